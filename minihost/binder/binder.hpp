@@ -1,0 +1,81 @@
+// The binder: loads the module, checks its descriptor, resolves imports, finds exports by name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gdt/descriptor.hpp"
+
+namespace minihost {
+
+class Host;
+
+// One record of the descriptor's tag chain.
+struct Tag {
+  std::string tag;
+  std::uint32_t offset;
+  std::uint32_t length;
+  std::string value;  // the value's bytes
+};
+
+class Binder {
+ public:
+  // Loads the module at `path` with dlopen and binds it to `host`. Null on failure, with the
+  // reason in `error`.
+  static std::unique_ptr<Binder> load(const std::string& path, Host& host, std::string& error);
+  // Binds a descriptor linked into this program, the same way.
+  static std::unique_ptr<Binder> bindImage(gdt::desc::Descriptor* head, Host& host,
+                                           std::string& error);
+  ~Binder();
+  Binder(const Binder&) = delete;
+  Binder& operator=(const Binder&) = delete;
+
+  // Every import record back to the zero cell and every cell empty; the resolver cell and the
+  // shared areas stay bound.
+  void unbindImports();
+  // Binds the shared areas of `host` (after a new host has taken over).
+  void bindAreas(Host& host);
+
+  // The exported routine named `name`, typed with its shared signature; null when absent.
+  template <class Export>
+  typename Export::Sig* find() const {
+    const void* e = exportEntry(Export::name);
+    return e ? static_cast<const gdt::desc::TypedEntry<typename Export::Sig>*>(e)->fn : nullptr;
+  }
+
+  // Calls an exported routine by name. The routine must be exported.
+  template <class Export, class... A>
+  auto call(A&&... a) const {
+    return find<Export>()(std::forward<A>(a)...);
+  }
+
+  // The native entry of the export named `name`, or null.
+  [[nodiscard]] const void* exportEntry(std::string_view name) const;
+  [[nodiscard]] std::vector<std::string> exportNames() const;
+  [[nodiscard]] std::uint32_t exportCount() const;
+  [[nodiscard]] std::uint32_t importCount() const;
+  [[nodiscard]] std::vector<Tag> tags() const;
+
+  // Calls of the resolver since the binder was made.
+  [[nodiscard]] std::int32_t resolverCalls() const { return resolverCalls_; }
+  // Whether import `index` is resolved now.
+  [[nodiscard]] bool resolved(std::uint32_t index) const;
+
+  [[nodiscard]] const gdt::desc::Descriptor& descriptor() const { return *head_; }
+
+ private:
+  Binder(gdt::desc::Descriptor* head, void* dl) : head_(head), dl_(dl) {}
+  bool check(std::string& error) const;
+  void bind(Host& host);
+  static void resolve(void* record);
+  void resolveRecord(std::uint8_t* record);
+
+  gdt::desc::Descriptor* head_;
+  void* dl_;
+  std::int32_t resolverCalls_ = 0;
+};
+
+}  // namespace minihost

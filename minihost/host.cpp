@@ -1,0 +1,119 @@
+// The in-process host: its common areas, work stacks and arrays, and pools.
+#include "minihost/host.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace minihost {
+
+namespace {
+Host* gCurrent = nullptr;
+}
+
+void* CommonAreas::area(gdt::desc::Area a) {
+  using gdt::desc::Area;
+  switch (a) {
+    case Area::gmacer: return &gmacer;
+    case Area::ensor: return ensor;
+    case Area::decalv: return decalv;
+    case Area::decale: return decale;
+    case Area::data: return data;
+    case Area::dynar: return dynar;
+    case Area::ges: return ges;
+  }
+  return nullptr;
+}
+
+Host::Host() : areas_(std::make_unique<CommonAreas>()), previous_(gCurrent) {
+  std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
+  // The switch block sits at a non-zero offset inside ensor, as in the host.
+  const std::int32_t switchBlock = 1024;
+  std::memcpy(areas_->decalv + gdt::kDecalvSwitchWord, &switchBlock, sizeof switchBlock);
+  addPool("TOLERANC");
+  gCurrent = this;
+}
+
+Host::~Host() {
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Host& Host::current() { return *gCurrent; }
+Host* Host::currentOrNull() { return gCurrent; }
+
+void Host::setTrace(bool on) {
+  std::int32_t base = 0;
+  std::memcpy(&base, areas_->decalv + gdt::kDecalvSwitchWord, sizeof base);
+  areas_->ensor[static_cast<std::size_t>(base) + gdt::kTraceSwitchOffset] = on ? 1 : 0;
+}
+
+bool Host::trace() const {
+  std::int32_t base = 0;
+  std::memcpy(&base, areas_->decalv + gdt::kDecalvSwitchWord, sizeof base);
+  return areas_->ensor[static_cast<std::size_t>(base) + gdt::kTraceSwitchOffset] != 0;
+}
+
+std::int32_t Host::giufinAnswer(std::int32_t code) const {
+  auto it = giufinAnswers_.find(code);
+  if (it != giufinAnswers_.end()) return it->second;
+  return code != 0 ? 1 : 0;
+}
+
+std::int32_t Host::severity(std::int32_t code) const {
+  if (code == 0) return 0;
+  auto it = severities_.find(code);
+  if (it != severities_.end()) return it->second;
+  // The module's warning codes, and the leader warning, are warnings; everything else fails.
+  static constexpr std::int32_t kWarnings[] = {18112, 18113, 18114, 18117, 18122, 18124, 18127,
+                                               18147, 18149, 18179, 18180, 18185, 18191, 18198};
+  return std::find(std::begin(kWarnings), std::end(kWarnings), code) != std::end(kWarnings) ? 2 : 3;
+}
+
+std::int32_t Host::newStack(std::int32_t itemSize) {
+  const std::int32_t h = nextHandle_++;
+  stacks_[h].itemSize = itemSize;
+  return h;
+}
+
+WorkStack* Host::stack(std::int32_t handle) {
+  auto it = stacks_.find(handle);
+  return it == stacks_.end() ? nullptr : &it->second;
+}
+
+bool Host::freeStack(std::int32_t handle) { return stacks_.erase(handle) == 1; }
+
+std::int32_t Host::newArray(WorkArray a) {
+  const std::int32_t h = nextHandle_++;
+  arrays_[h] = std::move(a);
+  return h;
+}
+
+WorkArray* Host::array(std::int32_t handle) {
+  auto it = arrays_.find(handle);
+  return it == arrays_.end() ? nullptr : &it->second;
+}
+
+bool Host::freeArray(std::int32_t handle) { return arrays_.erase(handle) == 1; }
+
+void Host::addPool(std::string_view name) {
+  if (std::find(pools_.begin(), pools_.end(), name) == pools_.end()) pools_.emplace_back(name);
+}
+
+bool Host::selectPool(std::string_view name) {
+  if (std::find(pools_.begin(), pools_.end(), name) == pools_.end()) return false;
+  currentPool_ = name;
+  return true;
+}
+
+bool Host::withdrawn(std::string_view service) const {
+  return std::find(withdrawn_.begin(), withdrawn_.end(), service) != withdrawn_.end();
+}
+
+testing::Ledger Host::ledger() const {
+  testing::Ledger l;
+  l.stacks = static_cast<std::int32_t>(stacks_.size());
+  l.arrays = static_cast<std::int32_t>(arrays_.size());
+  l.frames = openFrames;
+  return l;
+}
+
+}  // namespace minihost

@@ -1,0 +1,132 @@
+// The in-process host: common areas, work stacks and arrays, pools, and the test support.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gdt/common_areas.hpp"
+#include "gdt/descriptor.hpp"
+#include "minihost/testing/call_log.hpp"
+#include "minihost/testing/faults.hpp"
+#include "minihost/testing/ledger.hpp"
+
+namespace minihost {
+
+// Codes of the host's own.
+namespace code {
+inline constexpr std::int32_t kNotProvided = 9001;    // the service is not provided by this host
+inline constexpr std::int32_t kBadHandle = 9002;      // no work stack or work array with this handle
+inline constexpr std::int32_t kOutOfRange = 9003;     // item index outside 1..count
+inline constexpr std::int32_t kBadItemSize = 9004;    // item size not one of the nine
+inline constexpr std::int32_t kBadArgument = 9005;    // a count or length outside its field
+inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
+}  // namespace code
+
+// A work stack: items of one fixed size, read by 1-based index.
+struct WorkStack {
+  std::int32_t itemSize = 0;
+  std::vector<std::uint8_t> bytes;
+  [[nodiscard]] std::int32_t count() const {
+    return static_cast<std::int32_t>(bytes.size() / static_cast<std::size_t>(itemSize));
+  }
+  [[nodiscard]] const std::uint8_t* item(std::int32_t i) const {  // 1-based
+    return bytes.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(itemSize);
+  }
+};
+
+// A work array of 32-bit integers, 64-bit reals or texts.
+struct WorkArray {
+  enum class Kind : std::uint8_t { Int32, Real64, Text } kind = Kind::Int32;
+  std::int32_t textLength = 0;  // characters per item, for Text
+  std::vector<std::uint8_t> bytes;
+};
+
+// The host's common areas, bound into the module by name.
+struct CommonAreas {
+  gdt::ErrorContext gmacer{};
+  std::uint8_t ensor[gdt::kEnsorSize]{};
+  std::uint8_t decalv[16]{};
+  std::uint8_t decale[112]{};
+  std::uint8_t data[28]{};
+  std::uint8_t dynar[8]{};
+  std::uint8_t ges[1104]{};
+
+  void* area(gdt::desc::Area a);
+};
+
+class Host {
+ public:
+  Host();
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // The host that services calls reach (the most recently constructed one still alive).
+  static Host& current();
+  static Host* currentOrNull();
+
+  CommonAreas& areas() { return *areas_; }
+  gdt::ErrorContext& errorContext() { return areas_->gmacer; }
+
+  // The TraceSwitch, kept where the module reads it.
+  void setTrace(bool on);
+  [[nodiscard]] bool trace() const;
+
+  // giufin's answer for a code: by default every non-zero code fails.
+  void setGiufinAnswer(std::int32_t code, std::int32_t answer) { giufinAnswers_[code] = answer; }
+  [[nodiscard]] std::int32_t giufinAnswer(std::int32_t code) const;
+
+  // Work stacks and work arrays.
+  std::int32_t newStack(std::int32_t itemSize);
+  WorkStack* stack(std::int32_t handle);
+  bool freeStack(std::int32_t handle);
+  std::int32_t newArray(WorkArray a);
+  WorkArray* array(std::int32_t handle);
+  bool freeArray(std::int32_t handle);
+
+  // Application pools: names known to the model and the current one.
+  void addPool(std::string_view name);
+  [[nodiscard]] const std::vector<std::string>& pools() const { return pools_; }
+  bool selectPool(std::string_view name);
+  [[nodiscard]] const std::string& currentPool() const { return currentPool_; }
+
+  // Services withdrawn by a test behave as not provided.
+  void withdraw(std::string_view service) { withdrawn_.emplace_back(service); }
+  [[nodiscard]] bool withdrawn(std::string_view service) const;
+
+  testing::CallLog& log() { return log_; }
+  testing::FaultPlan& faults() { return faults_; }
+  // What the host holds for the module now.
+  [[nodiscard]] testing::Ledger ledger() const;
+
+  // Severity of a code for guersm: below 3 is a warning.
+  [[nodiscard]] std::int32_t severity(std::int32_t code) const;
+  void setSeverity(std::int32_t code, std::int32_t severity) { severities_[code] = severity; }
+
+  // Open execution frames (giuope minus giuclo).
+  std::int32_t openFrames = 0;
+  // The error the host holds for the user until it is forgotten (guedis, guerjo).
+  std::int32_t pendingError = 0;
+  // Error activation mode (gueact): 0 = off.
+  std::int32_t errorActivation = 1;
+
+ private:
+  std::unique_ptr<CommonAreas> areas_;
+  std::map<std::int32_t, std::int32_t> giufinAnswers_;
+  std::map<std::int32_t, std::int32_t> severities_;
+  std::map<std::int32_t, WorkStack> stacks_;
+  std::map<std::int32_t, WorkArray> arrays_;
+  std::int32_t nextHandle_ = 1;
+  std::vector<std::string> pools_;
+  std::string currentPool_;
+  std::vector<std::string> withdrawn_;
+  testing::CallLog log_;
+  testing::FaultPlan faults_;
+  Host* previous_ = nullptr;
+};
+
+}  // namespace minihost

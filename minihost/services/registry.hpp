@@ -1,0 +1,18 @@
+// The host's registry of services: what the resolver hands to each import record.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "gdt/descriptor.hpp"
+
+namespace minihost {
+
+// The routine for the import named `name` (lower case): the host's service when it provides
+// it, otherwise a stub that fails with code::kNotProvided and names the service in the log.
+gdt::desc::AnyRoutine serviceFor(std::string_view name);
+
+// Whether the host provides the service (withdrawn ones included).
+bool provides(std::string_view name);
+
+}  // namespace minihost

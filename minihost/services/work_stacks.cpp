@@ -1,0 +1,193 @@
+// Work stacks: creation, push, indexed read, count, pop, search, append, intersection, release.
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "minihost/host.hpp"
+#include "minihost/services/services.hpp"
+
+namespace minihost::svc {
+
+namespace {
+
+constexpr std::int32_t kItemSizes[] = {1, 4, 8, 12, 16, 20, 76, 80, 132};
+
+bool validItemSize(std::int32_t s) {
+  return std::find(std::begin(kItemSizes), std::end(kItemSizes), s) != std::end(kItemSizes);
+}
+
+// The stack `handle`, or null with err set.
+WorkStack* find(std::int32_t handle, std::int32_t& err) {
+  WorkStack* s = Host::current().stack(handle);
+  if (!s) err = code::kBadHandle;
+  return s;
+}
+
+std::int32_t firstWord(const std::uint8_t* item, std::int32_t itemSize) {
+  std::int32_t w = 0;
+  std::memcpy(&w, item, static_cast<std::size_t>(std::min(itemSize, 4)));
+  return w;
+}
+
+// The first words of a stack's items, as a set.
+std::set<std::int32_t> identifiers(const WorkStack& s) {
+  std::set<std::int32_t> ids;
+  for (std::int32_t i = 1; i <= s.count(); ++i) ids.insert(firstWord(s.item(i), s.itemSize));
+  return ids;
+}
+
+}  // namespace
+
+int gusini(const std::int32_t& itemSize, std::int32_t& handle, std::int32_t& err) {
+  if (!validItemSize(itemSize)) {
+    err = code::kBadItemSize;
+    return 1;
+  }
+  handle = Host::current().newStack(itemSize);
+  return 0;
+}
+
+int guspus(const std::int32_t& handle, const void* item, std::int32_t& count, std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  const auto* p = static_cast<const std::uint8_t*>(item);
+  s->bytes.insert(s->bytes.end(), p, p + s->itemSize);
+  count = s->count();
+  return 0;
+}
+
+int gusrea(const std::int32_t& handle, const std::int32_t& index, void* item, std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  if (index < 1 || index > s->count()) {
+    err = code::kOutOfRange;
+    return 1;
+  }
+  std::memcpy(item, s->item(index), static_cast<std::size_t>(s->itemSize));
+  return 0;
+}
+
+int gusinf(const std::int32_t& handle, std::int32_t& word, std::int32_t& count, std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  word = s->itemSize;
+  count = s->count();
+  return 0;
+}
+
+int guspop(const std::int32_t& handle, void* item, std::int32_t& empty, std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  if (s->count() == 0) {
+    empty = 1;
+    return 0;
+  }
+  empty = 0;
+  std::memcpy(item, s->item(s->count()), static_cast<std::size_t>(s->itemSize));
+  s->bytes.resize(s->bytes.size() - static_cast<std::size_t>(s->itemSize));
+  return 0;
+}
+
+int gusemp(const std::int32_t& handle, std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  s->bytes.clear();
+  return 0;
+}
+
+int gusend(const std::int32_t& handle, std::int32_t& err) {
+  if (!Host::current().freeStack(handle)) {
+    err = code::kBadHandle;
+    return 1;
+  }
+  return 0;
+}
+
+int asguss(const std::int32_t& handle, const std::int32_t& key, std::int32_t& position,
+           std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  position = 0;
+  for (std::int32_t i = 1; i <= s->count(); ++i)
+    if (firstWord(s->item(i), s->itemSize) == key) {
+      position = i;
+      break;
+    }
+  return 0;
+}
+
+int asgusp(const std::int32_t& handle, const std::int32_t& id, std::int32_t& count,
+           std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  if (s->itemSize != 4) {
+    err = code::kBadItemSize;
+    return 1;
+  }
+  std::int32_t at = 0;
+  if (asguss(handle, id, at, err)) return 1;
+  if (at == 0) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&id);
+    s->bytes.insert(s->bytes.end(), p, p + 4);
+  }
+  count = s->count();
+  return 0;
+}
+
+int asgusm(const std::int32_t& handle, const std::int32_t& index, const void* item,
+           std::int32_t& err) {
+  WorkStack* s = find(handle, err);
+  if (!s) return 1;
+  if (index < 1 || index > s->count()) {
+    err = code::kOutOfRange;
+    return 1;
+  }
+  std::memcpy(s->bytes.data() + static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(s->itemSize),
+              item, static_cast<std::size_t>(s->itemSize));
+  return 0;
+}
+
+int asgusc(const std::int32_t& source, const std::int32_t& target, std::int32_t& err) {
+  WorkStack* src = find(source, err);
+  if (!src) return 1;
+  WorkStack* dst = find(target, err);
+  if (!dst) return 1;
+  if (src->itemSize != dst->itemSize) {
+    err = code::kBadItemSize;
+    return 1;
+  }
+  const std::vector<std::uint8_t> copy = src->bytes;  // source and target may be one stack
+  dst->bytes.insert(dst->bytes.end(), copy.begin(), copy.end());
+  return 0;
+}
+
+int asgusx(const std::int32_t& a, const std::int32_t& b, std::int32_t& common, std::int32_t& err) {
+  WorkStack* sa = find(a, err);
+  if (!sa) return 1;
+  WorkStack* sb = find(b, err);
+  if (!sb) return 1;
+  common = 0;
+  const std::set<std::int32_t> inB = identifiers(*sb);
+  std::vector<std::int32_t> both;
+  for (std::int32_t i = 1; i <= sa->count(); ++i) {
+    const std::int32_t id = firstWord(sa->item(i), sa->itemSize);
+    if (inB.count(id) && std::find(both.begin(), both.end(), id) == both.end()) both.push_back(id);
+  }
+  if (both.empty()) return 0;
+  common = Host::current().newStack(4);
+  WorkStack* c = Host::current().stack(common);
+  c->bytes.resize(both.size() * 4);
+  std::memcpy(c->bytes.data(), both.data(), both.size() * 4);
+  return 0;
+}
+
+int asgust8(const std::int32_t& a, const std::int32_t& b, std::int32_t& same, std::int32_t& err) {
+  WorkStack* sa = find(a, err);
+  if (!sa) return 1;
+  WorkStack* sb = find(b, err);
+  if (!sb) return 1;
+  same = identifiers(*sa) == identifiers(*sb) ? 1 : 0;
+  return 0;
+}
+
+}  // namespace minihost::svc

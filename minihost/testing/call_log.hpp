@@ -1,0 +1,64 @@
+// The call log: services called, in order, with the error reports the module made.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace minihost::testing {
+
+struct Call {
+  std::string service;              // lower-case service name
+  std::vector<std::int64_t> ints;   // integer details (codes, handles, counts)
+  std::string text;                 // text detail (message, name)
+  bool failed = false;              // the service reported a failure
+};
+
+// One error report: asftier, asilerr, guepar or gueror.
+struct ErrorReport {
+  ErrorReport(std::string s, std::int32_t c, std::int32_t st = 0, std::string m = {})
+      : service(std::move(s)), code(c), step(st), message(std::move(m)) {}
+  std::string service;
+  std::int32_t code = 0;            // asftier, guepar, gueror: the code; asilerr: the status word
+  std::int32_t step = 0;            // asftier
+  std::string message;              // asftier; guepar: text parameter 1
+  std::vector<std::int32_t> ints;   // guepar: integer parameters
+  std::vector<double> reals;        // guepar: real parameters
+};
+
+class CallLog {
+ public:
+  void add(Call c) { calls_.push_back(std::move(c)); }
+  // Adds a detail to the last call logged (a service noting what it was given).
+  void note(std::int64_t v) {
+    if (!calls_.empty()) calls_.back().ints.push_back(v);
+  }
+  // Marks call `at` as failed with `code`.
+  void markFailed(std::size_t at, std::int64_t code) {
+    if (at < calls_.size()) {
+      calls_[at].failed = true;
+      calls_[at].ints.push_back(code);
+    }
+  }
+  void report(ErrorReport r) { reports_.push_back(std::move(r)); }
+  void clear() {
+    calls_.clear();
+    reports_.clear();
+  }
+
+  [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
+  [[nodiscard]] const std::vector<ErrorReport>& reports() const { return reports_; }
+  [[nodiscard]] std::int32_t count(std::string_view service) const;
+  // Services called, in order, names only.
+  [[nodiscard]] std::vector<std::string> names() const;
+  // The last report by `service`, or null.
+  [[nodiscard]] const ErrorReport* last(std::string_view service) const;
+
+ private:
+  std::vector<Call> calls_;
+  std::vector<ErrorReport> reports_;
+};
+
+}  // namespace minihost::testing

@@ -1,0 +1,24 @@
+// The resource ledger: what the host holds for the module at one moment.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+namespace minihost::testing {
+
+struct Ledger {
+  std::int32_t stacks = 0;             // live work stacks
+  std::int32_t arrays = 0;             // live work arrays
+  std::int32_t temporaries = 0;        // temporary elements
+  std::int32_t frames = 0;             // open execution frames
+  std::int32_t draftingContexts = 0;   // saved drafting contexts
+
+  friend bool operator==(const Ledger&, const Ledger&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Ledger& l) {
+    return os << "{stacks " << l.stacks << ", arrays " << l.arrays << ", temporaries "
+              << l.temporaries << ", frames " << l.frames << ", drafting contexts "
+              << l.draftingContexts << "}";
+  }
+};
+
+}  // namespace minihost::testing

@@ -1,0 +1,55 @@
+// Lazy resolution of imports and access to the host's shared data areas.
+#include "host/binding.hpp"
+
+#include "host/stubs.hpp"
+
+namespace gdt::imp {
+
+namespace {
+
+// The cell named by an import record's first word, or null while it names the zero cell.
+desc::AnyRoutine* cellOf(desc::Descriptor& d, std::uint32_t index) {
+  const std::uint32_t w = desc::loadWord(d.image.data() + desc::importRecordOffset(index) + desc::kRecCell);
+  if (w == desc::kZeroCell) return nullptr;
+  const std::uint32_t i = desc::cellIndexAt(w);
+  return i < desc::kImportCount ? &d.native.cells[i] : nullptr;
+}
+
+}  // namespace
+
+desc::AnyRoutine resolved(std::uint32_t index) {
+  desc::Descriptor& d = descriptor();
+  // The resolver is asked again while the cell stays empty; twice is enough for a host
+  // whose resolver always resolves, and bounds the loop for one that does not.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (desc::AnyRoutine* cell = cellOf(d, index); cell && *cell) return *cell;
+    if (attempt == 2) break;
+    if (desc::loadWord(d.image.data() + desc::kResolverCell) != desc::kResolverSlotOffset) break;
+    desc::BinderResolver r = d.native.resolver;
+    if (!r) break;
+    r(d.image.data() + desc::importRecordOffset(index));
+  }
+  return nullptr;
+}
+
+}  // namespace gdt::imp
+
+namespace gdt {
+
+void* sharedArea(desc::Area a) {
+  return imp::descriptor().native.areas[static_cast<std::size_t>(a)];
+}
+
+ErrorContext* errorContext() { return static_cast<ErrorContext*>(sharedArea(desc::Area::gmacer)); }
+
+bool traceSwitch() {
+  const auto* decalv = static_cast<const std::uint8_t*>(sharedArea(desc::Area::decalv));
+  const auto* ensor = static_cast<const std::uint8_t*>(sharedArea(desc::Area::ensor));
+  if (!decalv || !ensor) return false;
+  std::int32_t base = 0;
+  std::memcpy(&base, decalv + kDecalvSwitchWord, sizeof base);
+  if (base < 0 || static_cast<std::size_t>(base) + kTraceSwitchOffset >= kEnsorSize) return false;
+  return ensor[static_cast<std::size_t>(base) + kTraceSwitchOffset] != 0;
+}
+
+}  // namespace gdt

@@ -1,0 +1,52 @@
+// The import stubs: each declared service callable by its own name, resolved on first call.
+#pragma once
+
+#include <cstdint>
+#include <tuple>
+#include <utility>
+
+#include "gdt/descriptor.hpp"
+#include "host/imports.hpp"
+
+namespace gdt::imp {
+
+// The routine address in the cell of import `index`, asking the host's resolver while the
+// record is unresolved. Null when the module is not bound.
+desc::AnyRoutine resolved(std::uint32_t index);
+
+// Code left in the error word when a service is called before the module is bound.
+inline constexpr std::int32_t kNotBound = 18100;
+
+template <Id I, class Sig = typename Service<I>::Sig>
+struct Stub;
+
+template <Id I, class... A>
+struct Stub<I, void(A...)> {
+  void operator()(A... a) const {
+    if (auto fn = resolved(index(I))) reinterpret_cast<void (*)(A...)>(fn)(std::forward<A>(a)...);
+  }
+};
+
+template <Id I, class R, class... A>
+struct Stub<I, R(A...)> {
+  [[nodiscard]] R operator()(A... a) const {
+    if (auto fn = resolved(index(I)))
+      return reinterpret_cast<R (*)(A...)>(fn)(std::forward<A>(a)...);
+    if constexpr (Service<I>::err == ErrWord::Yes) {
+      auto args = std::forward_as_tuple(a...);
+      std::get<sizeof...(A) - 1>(args) = kNotBound;
+      return R{1};
+    } else {
+      return R{};
+    }
+  }
+};
+
+}  // namespace gdt::imp
+
+namespace gdt {
+#define GDT_SERVICE(name, errWord, ret, params) \
+  inline constexpr imp::Stub<imp::Id::name> name{};
+#include "host/services.def"
+#undef GDT_SERVICE
+}  // namespace gdt
