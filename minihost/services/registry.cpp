@@ -85,11 +85,13 @@ constexpr std::array<gdt::desc::AnyRoutine, kCount> undeclaredTable(std::index_s
 struct Registry {
   std::array<gdt::desc::AnyRoutine, kCount> routine{};
   std::array<bool, kCount> provided{};
+  std::array<bool, kCount> reportsStatus{};
 
   Registry() : routine(undeclaredTable(std::make_index_sequence<kCount>{})) {
 #define GDT_SERVICE(name, errWord, ret, params)   \
   routine[gdt::imp::index(Id::name)] =            \
-      reinterpret_cast<gdt::desc::AnyRoutine>(&Missing<Id::name>::call);
+      reinterpret_cast<gdt::desc::AnyRoutine>(&Missing<Id::name>::call); \
+  reportsStatus[gdt::imp::index(Id::name)] = Service<Id::name>::err == ErrWord::Yes;
 #include "host/services.def"
 #undef GDT_SERVICE
 #define GDT_PROVIDE(name)                                                              \
@@ -117,6 +119,11 @@ std::size_t indexOf(std::string_view name) {
 gdt::desc::AnyRoutine serviceFor(std::string_view name) {
   const std::size_t i = indexOf(name);
   return i < kCount ? registry().routine[i] : nullptr;
+}
+
+bool reportsStatus(std::string_view name) {
+  const std::size_t i = indexOf(name);
+  return i < kCount && registry().reportsStatus[i];
 }
 
 bool provides(std::string_view name) {

@@ -15,4 +15,7 @@ gdt::desc::AnyRoutine serviceFor(std::string_view name);
 // Whether the host provides the service (withdrawn ones included).
 bool provides(std::string_view name);
 
+// Whether the service takes an error word, and so reports a status that can be failed.
+bool reportsStatus(std::string_view name);
+
 }  // namespace minihost
