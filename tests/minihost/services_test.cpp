@@ -1,0 +1,523 @@
+// Calls the host's services directly: work stacks, work arrays, text, pools and error services.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "minihost/host.hpp"
+#include "minihost/services/services.hpp"
+
+namespace minihost::svc {
+namespace {
+
+constexpr std::int32_t kMissing = 4711;  // a handle the host never gave out
+
+class HostServices : public ::testing::Test {
+ protected:
+  Host host;
+  std::int32_t err = 0;
+
+  std::int32_t newStack(std::int32_t itemSize) {
+    std::int32_t h = 0;
+    EXPECT_EQ(gusini(itemSize, h, err), 0);
+    return h;
+  }
+
+  // A 4-byte stack holding `ids` in order.
+  std::int32_t stackOf(const std::vector<std::int32_t>& ids) {
+    const std::int32_t h = newStack(4);
+    std::int32_t count = 0;
+    for (std::int32_t id : ids) EXPECT_EQ(guspus(h, &id, count, err), 0);
+    return h;
+  }
+
+  std::int32_t countOf(std::int32_t h) {
+    std::int32_t word = 0;
+    std::int32_t count = -1;
+    EXPECT_EQ(gusinf(h, word, count, err), 0);
+    return count;
+  }
+
+  // The first words of a stack's items.
+  std::vector<std::int32_t> idsOf(std::int32_t h) {
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 1, n = countOf(h); i <= n; ++i) {
+      std::uint8_t item[132]{};
+      EXPECT_EQ(gusrea(h, i, item, err), 0);
+      std::int32_t id = 0;
+      std::memcpy(&id, item, 4);
+      ids.push_back(id);
+    }
+    return ids;
+  }
+};
+
+// --- Work stacks ------------------------------------------------------------------------------
+
+class ValidItemSize : public HostServices, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ValidItemSize, CreatesAnEmptyStack) {
+  std::int32_t h = 0;
+  ASSERT_EQ(gusini(GetParam(), h, err), 0);
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(countOf(h), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ValidItemSize, ::testing::Values(1, 4, 8, 12, 16, 20, 76, 80, 132));
+
+class InvalidItemSize : public HostServices, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(InvalidItemSize, IsRefusedWithoutAStack) {
+  std::int32_t h = -7;
+  EXPECT_EQ(gusini(GetParam(), h, err), 1);
+  EXPECT_EQ(err, code::kBadItemSize);
+  EXPECT_EQ(h, -7);
+  EXPECT_EQ(host.ledger().stacks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InvalidItemSize, ::testing::Values(0, 2, 7, 133, -4));
+
+class PushedItems : public HostServices, public ::testing::WithParamInterface<std::int32_t> {};
+
+// Each push gives the new count; the item is copied, so the caller's buffer can be reused, and
+// a read writes exactly the item size.
+TEST_P(PushedItems, AreCountedCopiedAndReadBack) {
+  const std::int32_t size = GetParam();
+  const std::int32_t h = newStack(size);
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(size));
+  for (std::int32_t k = 1; k <= 3; ++k) {
+    std::fill(buffer.begin(), buffer.end(), static_cast<std::uint8_t>(k));
+    buffer.back() = static_cast<std::uint8_t>(0x40 + k);
+    std::int32_t count = 0;
+    ASSERT_EQ(guspus(h, buffer.data(), count, err), 0);
+    EXPECT_EQ(count, k);
+  }
+  std::fill(buffer.begin(), buffer.end(), 0xEE);
+
+  for (std::int32_t k = 1; k <= 3; ++k) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) + 4, 0xCC);
+    ASSERT_EQ(gusrea(h, k, out.data(), err), 0);
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(size), static_cast<std::uint8_t>(k));
+    expected.back() = static_cast<std::uint8_t>(0x40 + k);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << "item " << k;
+    EXPECT_EQ(std::vector<std::uint8_t>(out.end() - 4, out.end()),
+              std::vector<std::uint8_t>(4, 0xCC));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PushedItems, ::testing::Values(1, 4, 8, 132));
+
+TEST_F(HostServices, GusreaReadsOnlyWithinTheCount) {
+  const std::int32_t h = stackOf({10, 20, 30});
+  struct Case {
+    const char* what;
+    std::int32_t handle, index, status, err, item;
+  };
+  const Case cases[] = {
+      {"first", h, 1, 0, 0, 10},
+      {"last", h, 3, 0, 0, 30},
+      {"zero", h, 0, 1, code::kOutOfRange, -1},
+      {"count+1", h, 4, 1, code::kOutOfRange, -1},
+      {"bad handle", kMissing, 1, 1, code::kBadHandle, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t e = 0;
+    std::int32_t item = -1;
+    EXPECT_EQ(gusrea(c.handle, c.index, &item, e), c.status);
+    EXPECT_EQ(e, c.err);
+    EXPECT_EQ(item, c.item);
+  }
+}
+
+// The count comes third; the scratch word gets the item size, never the count.
+TEST_F(HostServices, GusinfGivesTheCountAndTheItemSizeAsScratch) {
+  const std::int32_t h = newStack(20);
+  std::uint8_t item[20]{};
+  std::int32_t count = 0;
+  for (int k = 0; k < 3; ++k) ASSERT_EQ(guspus(h, item, count, err), 0);
+  std::int32_t word = -1;
+  count = -1;
+  ASSERT_EQ(gusinf(h, word, count, err), 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(word, 20);
+  EXPECT_EQ(gusinf(kMissing, word, count, err), 1);
+  EXPECT_EQ(err, code::kBadHandle);
+}
+
+TEST_F(HostServices, GuspopTakesTheLastItem) {
+  const std::int32_t h = stackOf({10, 20});
+  std::int32_t item = 0;
+  std::int32_t empty = -1;
+  ASSERT_EQ(guspop(h, &item, empty, err), 0);
+  EXPECT_EQ(item, 20);
+  EXPECT_EQ(empty, 0);
+  EXPECT_EQ(idsOf(h), std::vector<std::int32_t>{10});
+}
+
+TEST_F(HostServices, GuspopOnAnEmptyStackOnlySetsTheFlag) {
+  const std::int32_t h = newStack(4);
+  std::int32_t item = 77;
+  std::int32_t empty = 0;
+  EXPECT_EQ(guspop(h, &item, empty, err), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(empty, 1);
+  EXPECT_EQ(item, 77);
+}
+
+TEST_F(HostServices, GusempKeepsTheHandleAndPushesRestartAtItemOne) {
+  const std::int32_t h = stackOf({1, 2, 3});
+  ASSERT_EQ(gusemp(h, err), 0);
+  EXPECT_EQ(countOf(h), 0);
+  std::int32_t id = 9;
+  std::int32_t count = 0;
+  ASSERT_EQ(guspus(h, &id, count, err), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(idsOf(h), std::vector<std::int32_t>{9});
+}
+
+TEST_F(HostServices, AReleasedStackIsGoneForEveryService) {
+  const std::int32_t other = stackOf({1});
+  const std::int32_t h = stackOf({1});
+  ASSERT_EQ(gusend(h, err), 0);
+  EXPECT_EQ(host.ledger().stacks, 1);
+
+  std::int32_t item = 1;
+  std::int32_t out = 0;
+  std::int32_t word = 0;
+  const std::pair<const char*, std::function<int(std::int32_t&)>> uses[] = {
+      {"guspus", [&](std::int32_t& e) { return guspus(h, &item, out, e); }},
+      {"gusrea", [&](std::int32_t& e) { return gusrea(h, 1, &item, e); }},
+      {"gusinf", [&](std::int32_t& e) { return gusinf(h, word, out, e); }},
+      {"guspop", [&](std::int32_t& e) { return guspop(h, &item, out, e); }},
+      {"gusemp", [&](std::int32_t& e) { return gusemp(h, e); }},
+      {"gusend twice", [&](std::int32_t& e) { return gusend(h, e); }},
+      {"asguss", [&](std::int32_t& e) { return asguss(h, 1, out, e); }},
+      {"asgusp", [&](std::int32_t& e) { return asgusp(h, 1, out, e); }},
+      {"asgusm", [&](std::int32_t& e) { return asgusm(h, 1, &item, e); }},
+      {"asgusc source", [&](std::int32_t& e) { return asgusc(h, other, e); }},
+      {"asgusc target", [&](std::int32_t& e) { return asgusc(other, h, e); }},
+      {"asgusx", [&](std::int32_t& e) { return asgusx(other, h, out, e); }},
+      {"asgust8", [&](std::int32_t& e) { return asgust8(h, other, out, e); }},
+  };
+  for (const auto& [what, use] : uses) {
+    SCOPED_TRACE(what);
+    std::int32_t e = 0;
+    EXPECT_EQ(use(e), 1);
+    EXPECT_EQ(e, code::kBadHandle);
+  }
+  EXPECT_EQ(idsOf(other), std::vector<std::int32_t>{1});
+}
+
+// Items of 8 bytes (id, value): only the first word is compared, the first match wins, and an
+// absent key is position 0 without a failure.
+TEST_F(HostServices, AsgussFindsTheFirstItemWhoseFirstWordIsTheKey) {
+  const std::int32_t h = newStack(8);
+  const std::int32_t pairs[][2] = {{5, 100}, {7, 5}, {5, 200}};
+  std::int32_t count = 0;
+  for (const auto& p : pairs) ASSERT_EQ(guspus(h, p, count, err), 0);
+  struct Case {
+    std::int32_t key, position;
+  };
+  for (const Case c : {Case{5, 1}, Case{7, 2}, Case{100, 0}, Case{9, 0}}) {
+    SCOPED_TRACE(c.key);
+    std::int32_t position = -1;
+    EXPECT_EQ(asguss(h, c.key, position, err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(position, c.position);
+  }
+}
+
+TEST_F(HostServices, AsguspAppendsOnlyNewIdsAndGivesTheCountEitherWay) {
+  const std::int32_t h = stackOf({3});
+  std::int32_t count = 0;
+  ASSERT_EQ(asgusp(h, 4, count, err), 0);
+  EXPECT_EQ(count, 2);
+  ASSERT_EQ(asgusp(h, 3, count, err), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(idsOf(h), (std::vector<std::int32_t>{3, 4}));
+}
+
+TEST_F(HostServices, AsgusmOverwritesTheWholeItemWithinTheCount) {
+  const std::int32_t h = newStack(12);
+  const std::int32_t items[][3] = {{1, 11, 111}, {2, 22, 222}, {3, 33, 333}};
+  std::int32_t count = 0;
+  for (const auto& it : items) ASSERT_EQ(guspus(h, it, count, err), 0);
+  const std::int32_t replacement[3] = {9, 99, 999};
+  ASSERT_EQ(asgusm(h, 2, replacement, err), 0);
+  std::int32_t read[3]{};
+  ASSERT_EQ(gusrea(h, 2, read, err), 0);
+  EXPECT_EQ(std::vector<std::int32_t>(read, read + 3), (std::vector<std::int32_t>{9, 99, 999}));
+  EXPECT_EQ(idsOf(h), (std::vector<std::int32_t>{1, 9, 3}));
+
+  for (std::int32_t index : {0, 4}) {
+    SCOPED_TRACE(index);
+    std::int32_t e = 0;
+    EXPECT_EQ(asgusm(h, index, replacement, e), 1);
+    EXPECT_EQ(e, code::kOutOfRange);
+  }
+  EXPECT_EQ(idsOf(h), (std::vector<std::int32_t>{1, 9, 3}));
+}
+
+TEST_F(HostServices, AsguscAppendsTheSourceInOrderAndLeavesItAlone) {
+  const std::int32_t source = stackOf({1, 2});
+  const std::int32_t target = stackOf({9});
+  ASSERT_EQ(asgusc(source, target, err), 0);
+  EXPECT_EQ(idsOf(target), (std::vector<std::int32_t>{9, 1, 2}));
+  EXPECT_EQ(idsOf(source), (std::vector<std::int32_t>{1, 2}));
+}
+
+TEST_F(HostServices, AsguscRefusesStacksOfDifferentItemSizes) {
+  const std::int32_t source = stackOf({1, 2});
+  const std::int32_t target = newStack(8);
+  EXPECT_EQ(asgusc(source, target, err), 1);
+  EXPECT_EQ(err, code::kBadItemSize);
+  EXPECT_EQ(countOf(target), 0);
+}
+
+TEST_F(HostServices, AsguscOfAStackOntoItselfDoublesIt) {
+  const std::int32_t h = stackOf({1, 2});
+  ASSERT_EQ(asgusc(h, h, err), 0);
+  EXPECT_EQ(idsOf(h), (std::vector<std::int32_t>{1, 2, 1, 2}));
+}
+
+TEST_F(HostServices, AsgusxGivesANewStackOfTheCommonIds) {
+  const std::int32_t a = stackOf({1, 2, 3, 4});
+  const std::int32_t b = stackOf({4, 9, 2});
+  std::int32_t common = 0;
+  ASSERT_EQ(asgusx(a, b, common, err), 0);
+  EXPECT_NE(common, 0);
+  EXPECT_NE(common, a);
+  EXPECT_NE(common, b);
+  EXPECT_EQ(idsOf(common), (std::vector<std::int32_t>{2, 4}));
+  EXPECT_EQ(host.ledger().stacks, 3);
+  EXPECT_EQ(idsOf(a), (std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(HostServices, AsgusxGivesHandleZeroWhenNothingIsCommon) {
+  const std::int32_t a = stackOf({1, 2});
+  const std::int32_t b = stackOf({3});
+  std::int32_t common = -1;
+  EXPECT_EQ(asgusx(a, b, common, err), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(common, 0);
+  EXPECT_EQ(host.ledger().stacks, 2);
+}
+
+TEST_F(HostServices, Asgust8ComparesTheIdsWhateverTheirOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> a, b;
+    std::int32_t same;
+  };
+  const Case cases[] = {
+      {"same order", {1, 2, 3}, {1, 2, 3}, 1},
+      {"other order", {1, 2, 3}, {3, 1, 2}, 1},
+      {"one id differs", {1, 2, 3}, {1, 2, 4}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t same = -1;
+    EXPECT_EQ(asgust8(stackOf(c.a), stackOf(c.b), same, err), 0);
+    EXPECT_EQ(same, c.same);
+  }
+}
+
+// --- Work arrays ------------------------------------------------------------------------------
+
+TEST_F(HostServices, WorkArraysStartZeroOrBlankAndAreUsableThroughTheirPointer) {
+  std::int32_t hi = 0, hr = 0, hc = 0;
+  std::int32_t* ints = nullptr;
+  double* reals = nullptr;
+  char* chars = nullptr;
+  ASSERT_EQ(giali4(5, hi, ints, err), 0);
+  ASSERT_EQ(gialr8(3, hr, reals, err), 0);
+  ASSERT_EQ(gialcn(4, 16, hc, chars, err), 0);
+  EXPECT_EQ(std::vector<std::int32_t>(ints, ints + 5), std::vector<std::int32_t>(5, 0));
+  EXPECT_EQ(std::vector<double>(reals, reals + 3), std::vector<double>(3, 0.0));
+  EXPECT_EQ(std::string_view(chars, 64), std::string(64, ' '));
+  EXPECT_EQ(host.ledger().arrays, 3);
+
+  ints[4] = 42;
+  reals[2] = 2.5;
+  std::memcpy(chars + 48, "LAST", 4);
+  EXPECT_EQ(ints[4], 42);
+  EXPECT_EQ(reals[2], 2.5);
+  EXPECT_EQ(std::string_view(chars + 48, 4), "LAST");
+
+  for (std::int32_t h : {hi, hr, hc}) {
+    EXPECT_EQ(giares(h, err), 0);
+    std::int32_t e = 0;
+    EXPECT_EQ(giares(h, e), 1);
+    EXPECT_EQ(e, code::kBadHandle);
+  }
+  EXPECT_EQ(host.ledger().arrays, 0);
+}
+
+TEST_F(HostServices, WorkArraysRefuseCountsBelowOne) {
+  for (std::int32_t count : {0, -1}) {
+    SCOPED_TRACE(count);
+    std::int32_t h = 0;
+    std::int32_t* ints = nullptr;
+    double* reals = nullptr;
+    char* chars = nullptr;
+    std::int32_t e1 = 0, e2 = 0, e3 = 0;
+    EXPECT_EQ(giali4(count, h, ints, e1), 1);
+    EXPECT_EQ(gialr8(count, h, reals, e2), 1);
+    EXPECT_EQ(gialcn(count, 16, h, chars, e3), 1);
+    EXPECT_EQ(std::vector<std::int32_t>({e1, e2, e3}),
+              std::vector<std::int32_t>(3, code::kBadArgument));
+  }
+  EXPECT_EQ(host.ledger().arrays, 0);
+}
+
+TEST_F(HostServices, TheLedgerCountsLiveStacksAndArrays) {
+  const std::int32_t s1 = newStack(4);
+  const std::int32_t s2 = newStack(132);
+  std::int32_t a = 0;
+  std::int32_t* ints = nullptr;
+  ASSERT_EQ(giali4(2, a, ints, err), 0);
+  testing::Ledger held;
+  held.stacks = 2;
+  held.arrays = 1;
+  EXPECT_EQ(host.ledger(), held);
+
+  ASSERT_EQ(gusend(s1, err), 0);
+  ASSERT_EQ(gusend(s2, err), 0);
+  ASSERT_EQ(giares(a, err), 0);
+  EXPECT_EQ(host.ledger(), testing::Ledger{});
+}
+
+// --- Text -------------------------------------------------------------------------------------
+
+TEST_F(HostServices, CrcindFindsACharacterWithinTheFirstNOfTheSet) {
+  struct Case {
+    const char* what;
+    gdt::TextIn set;
+    std::int32_t n;
+    gdt::TextIn pattern;
+    std::int32_t position;
+  };
+  const Case cases[] = {
+      {"digit", "0123456789", 10, "7", 8},
+      {"first", "IOQ", 3, "I", 1},
+      {"last of n", "IOQ", 3, "Q", 3},
+      {"absent", "IOQ", 3, "Z", 0},
+      {"beyond n", "ABCDEF", 3, "E", 0},
+      {"n is zero", "ABC", 0, "A", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t position = -1;
+    std::int32_t e = 0;
+    EXPECT_EQ(crcind(c.set, c.n, c.pattern, 1, position, e), 0);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(position, c.position);
+  }
+}
+
+TEST_F(HostServices, CrcindRefusesNBeyondTheDeclaredLength) {
+  const char chars[] = "ABCD";
+  std::int32_t position = -1;
+  EXPECT_EQ(crcind(gdt::TextIn(chars, 3), 4, "D", 1, position, err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+}
+
+TEST_F(HostServices, CrcsupGivesTheSignificantLengthWithinTheWidth) {
+  std::string label(254, ' ');
+  label.replace(0, 4, "TOL1");
+  label[199] = 'X';
+  const gdt::TextIn text(label.data(), 254);
+  struct Case {
+    const char* what;
+    gdt::TextIn text;
+    std::int32_t width, length;
+  };
+  const Case cases[] = {
+      {"blanks", "        ", 8, 0},
+      {"label, width 8", text, 8, 4},
+      {"label, whole", text, 254, 200},
+      {"width 0", text, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t length = -1;
+    EXPECT_EQ(crcsup(c.text, c.width, length, err), 0);
+    EXPECT_EQ(length, c.length);
+  }
+
+  std::int32_t length = -1;
+  EXPECT_EQ(crcsup(text, 255, length, err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+}
+
+// --- Pools ------------------------------------------------------------------------------------
+
+TEST_F(HostServices, GmupplSelectsAKnownPoolAndRefusesAnUnknownOne) {
+  ASSERT_EQ(gmuppl("TOLERANC", err), 0);
+  EXPECT_EQ(host.currentPool(), "TOLERANC");
+  EXPECT_EQ(gmuppl("NOSUCHPL", err), 1);
+  EXPECT_EQ(err, code::kUnknownPool);
+  EXPECT_EQ(err, 1706);
+  EXPECT_EQ(host.currentPool(), "TOLERANC");
+}
+
+TEST_F(HostServices, GmuppsListsThePoolsAsEightCharacterItems) {
+  host.addPool("DRAFT");
+  const std::string before = host.currentPool();
+  std::int32_t count = 0;
+  std::int32_t list = 0;
+  ASSERT_EQ(gmupps(1, count, list, err), 0);
+  EXPECT_EQ(count, 2);
+  std::int32_t word = 0;
+  std::int32_t n = 0;
+  ASSERT_EQ(gusinf(list, word, n, err), 0);
+  EXPECT_EQ(word, 8);
+  EXPECT_EQ(n, 2);
+  char name[8];
+  ASSERT_EQ(gusrea(list, 1, name, err), 0);
+  EXPECT_EQ(std::string_view(name, 8), "TOLERANC");
+  ASSERT_EQ(gusrea(list, 2, name, err), 0);
+  EXPECT_EQ(std::string_view(name, 8), "DRAFT   ");
+  EXPECT_EQ(host.currentPool(), before);
+  EXPECT_EQ(host.ledger().stacks, 1);
+}
+
+// --- Errors -----------------------------------------------------------------------------------
+
+TEST_F(HostServices, GuersmGivesTheSeverityAndWritesWithinTheDeclaredLength) {
+  struct Case {
+    std::int32_t code, severity, declared;
+  };
+  for (const Case c : {Case{18185, 2, 35}, Case{18100, 3, 254}, Case{18100, 3, 5}}) {
+    SCOPED_TRACE(c.code);
+    std::string buffer(static_cast<std::size_t>(c.declared) + 8, '#');
+    std::int32_t severity = -1;
+    std::int32_t e = 0;
+    EXPECT_EQ(guersm(c.code, severity, gdt::Text(buffer.data(), c.declared), e), 0);
+    EXPECT_EQ(severity, c.severity);
+    EXPECT_EQ(buffer.find('#'), static_cast<std::size_t>(c.declared));
+    EXPECT_EQ(buffer.substr(static_cast<std::size_t>(c.declared)), std::string(8, '#'));
+  }
+}
+
+TEST_F(HostServices, GueactReturnsThePreviousMode) {
+  std::int32_t saved = -1;
+  gueact(0, saved);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(host.errorActivation, 0);
+  std::int32_t scratch = -1;
+  gueact(saved, scratch);
+  EXPECT_EQ(scratch, 0);
+  EXPECT_EQ(host.errorActivation, 1);
+}
+
+}  // namespace
+}  // namespace minihost::svc
