@@ -55,6 +55,8 @@ std::string_view ownText(Code code, std::string_view routine) {
 
 Frame::Frame(Spec s, std::int32_t& err)
     : spec_(s), err_(err), framed_(s.routine->kind == Kind::Framed) {
+  for (std::string_view r : kBlankMessageRoutines)
+    if (r == s.routine->routine) message_.assign("");
   if (framed_) {
     if (traceSwitch()) giuddb();
     giuope();

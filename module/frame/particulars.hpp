@@ -85,6 +85,9 @@ struct CodeText {
   std::string_view routines;
 };
 
+// Routines whose ErrorMessage starts blank instead of "AUCUN" (all their entries).
+inline constexpr std::array<std::string_view, 1> kBlankMessageRoutines = {"gt3elw"};
+
 std::span<const RoutineParticulars> routineTable();
 std::span<const EntryParticulars> entryTable();
 std::span<const CodeText> codeTable();

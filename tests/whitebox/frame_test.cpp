@@ -221,6 +221,24 @@ TEST_F(FrameTest, EachEntryWritesItsOwnName) {
   }
 }
 
+TEST_F(FrameTest, TheMessageStartsAsAucunButBlankForGt3elw) {
+  host().faults().failCall("guspus", 1, 954, true);
+  for (Spec s : {spec("gt3elw"), spec("gt3elw1"), spec("gt3sts")}) {
+    ASSERT_EQ(run(s), 1);
+    const bool blank = s.routine->routine == "gt3elw";
+    EXPECT_EQ(asftier()->message, blank ? std::string(80, ' ') : "AUCUN" + std::string(75, ' '))
+        << s.entry->entry;
+  }
+}
+
+TEST_F(FrameTest, ServicesWithoutErrorWordCannotBeFailed) {
+  for (const char* service : {"giuope", "giuclo", "asilerr", "asftier", "giufin"})
+    host().faults().failCall(service, 1, 198, true);
+  ASSERT_EQ(run(spec("gt3xx2")), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(host().faults().fired());
+}
+
 TEST_F(FrameTest, SomeRoutinesWriteNoName) {
   ASSERT_EQ(run(spec("gt3rs1")), 0);
   ASSERT_EQ(run(spec("gt3xceg")), 0);
