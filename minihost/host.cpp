@@ -40,16 +40,20 @@ Host::~Host() {
 Host& Host::current() { return *gCurrent; }
 Host* Host::currentOrNull() { return gCurrent; }
 
-void Host::setTrace(bool on) {
+std::uint8_t* Host::traceByte() const {
   std::int32_t base = 0;
   std::memcpy(&base, areas_->decalv + gdt::kDecalvSwitchWord, sizeof base);
-  areas_->ensor[static_cast<std::size_t>(base) + gdt::kTraceSwitchOffset] = on ? 1 : 0;
+  const std::size_t at = gdt::traceSwitchIndex(base);
+  return at < gdt::kEnsorSize ? &areas_->ensor[at] : nullptr;
+}
+
+void Host::setTrace(bool on) {
+  if (std::uint8_t* b = traceByte()) *b = on ? 1 : 0;
 }
 
 bool Host::trace() const {
-  std::int32_t base = 0;
-  std::memcpy(&base, areas_->decalv + gdt::kDecalvSwitchWord, sizeof base);
-  return areas_->ensor[static_cast<std::size_t>(base) + gdt::kTraceSwitchOffset] != 0;
+  const std::uint8_t* b = traceByte();
+  return b && *b != 0;
 }
 
 std::int32_t Host::giufinAnswer(std::int32_t code) const {
@@ -62,9 +66,9 @@ std::int32_t Host::severity(std::int32_t code) const {
   if (code == 0) return 0;
   auto it = severities_.find(code);
   if (it != severities_.end()) return it->second;
-  // The module's warning codes, and the leader warning, are warnings; everything else fails.
+  // The module's warning codes are warnings; everything else fails.
   static constexpr std::int32_t kWarnings[] = {18112, 18113, 18114, 18117, 18122, 18124, 18127,
-                                               18147, 18149, 18179, 18180, 18185, 18191, 18198};
+                                               18147, 18149, 18179, 18180, 18191, 18198};
   return std::find(std::begin(kWarnings), std::end(kWarnings), code) != std::end(kWarnings) ? 2 : 3;
 }
 

@@ -10,21 +10,13 @@
 
 #include "gdt/common_areas.hpp"
 #include "gdt/descriptor.hpp"
+#include "minihost/codes.hpp"
 #include "minihost/testing/call_log.hpp"
 #include "minihost/testing/faults.hpp"
 #include "minihost/testing/ledger.hpp"
 
 namespace minihost {
 
-// Codes of the host's own.
-namespace code {
-inline constexpr std::int32_t kNotProvided = 9001;    // the service is not provided by this host
-inline constexpr std::int32_t kBadHandle = 9002;      // no work stack or work array with this handle
-inline constexpr std::int32_t kOutOfRange = 9003;     // item index outside 1..count
-inline constexpr std::int32_t kBadItemSize = 9004;    // item size not one of the nine
-inline constexpr std::int32_t kBadArgument = 9005;    // a count or length outside its field
-inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
-}  // namespace code
 
 // A work stack: items of one fixed size, read by 1-based index.
 struct WorkStack {
@@ -38,11 +30,12 @@ struct WorkStack {
   }
 };
 
-// A work array of 32-bit integers, 64-bit reals or texts.
+// A work array of 32-bit integers, 64-bit reals or texts: one of the three vectors is used.
 struct WorkArray {
-  enum class Kind : std::uint8_t { Int32, Real64, Text } kind = Kind::Int32;
-  std::int32_t textLength = 0;  // characters per item, for Text
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::int32_t> ints;
+  std::vector<double> reals;
+  std::vector<char> chars;      // texts, item after item
+  std::int32_t textLength = 0;  // characters per text item
 };
 
 // The host's common areas, bound into the module by name.
@@ -115,6 +108,8 @@ class Host {
   std::int32_t errorActivation = 1;
 
  private:
+  std::uint8_t* traceByte() const;
+
   std::unique_ptr<CommonAreas> areas_;
   std::map<std::int32_t, std::int32_t> giufinAnswers_;
   std::map<std::int32_t, std::int32_t> severities_;

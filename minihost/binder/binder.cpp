@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gdt/calling.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 
@@ -60,7 +61,7 @@ std::unique_ptr<Binder> Binder::bindImage(d::Descriptor* head, Host& host, std::
 }
 
 Binder::~Binder() {
-  if (head_) {
+  if (active_) {
     unbindImports();
     d::storeWord(head_->image.data() + d::kResolverCell, 0);
     head_->native.resolver = nullptr;
@@ -75,6 +76,11 @@ bool Binder::check(std::string& error) const {
   const std::uint8_t* im = head_->image.data();
   if (d::loadWord(im + d::kBinderPointer) != d::kBinderRecord) {
     error = "descriptor: no BINDER record at +36";
+    return false;
+  }
+  if (d::loadWord(im + d::kImportCountPointer) != d::kImportCountWord ||
+      d::loadWord(im + d::kExportTablePointer) != d::kExportTable) {
+    error = "descriptor: import count or export table not where the binder reads them";
     return false;
   }
   std::uint32_t at = d::kBinderRecord;
@@ -102,22 +108,25 @@ bool Binder::check(std::string& error) const {
       error = "descriptor: import record of another kind";
       return false;
     }
-  for (std::uint32_t i = 0; i < exportCount(); ++i)
-    if (d::loadWord(im + d::kExportTable + 4 + i * d::kExportEntrySize + 8) >= d::kExportCapacity) {
-      error = "descriptor: export routine index";
+  for (std::uint32_t i = 0; i < exportCount(); ++i) {
+    const std::uint32_t routine = d::loadWord(im + d::kExportTable + 4 + i * d::kExportEntrySize + 8);
+    if (routine >= d::kExportCapacity || !head_->native.exports[routine]) {
+      error = "descriptor: export without a routine";
       return false;
     }
+  }
   return true;
 }
 
 void Binder::bind(Host& host) {
   auto& b = bound();
-  // One binder per descriptor: a later one takes over.
+  // One binder per descriptor: a later one takes over, and the earlier one leaves the
+  // descriptor alone from then on.
   for (Binder* other : b)
-    if (other->head_ == head_) other->head_ = nullptr;
-  b.erase(std::remove_if(b.begin(), b.end(), [](Binder* x) { return x->head_ == nullptr; }),
-          b.end());
+    if (other->head_ == head_) other->active_ = false;
+  b.erase(std::remove_if(b.begin(), b.end(), [](Binder* x) { return !x->active_; }), b.end());
   b.push_back(this);
+  active_ = true;
   unbindImports();
   head_->native.resolver = &Binder::resolve;
   d::storeWord(head_->image.data() + d::kResolverCell, d::kResolverSlotOffset);
@@ -130,7 +139,6 @@ void Binder::bindAreas(Host& host) {
 }
 
 void Binder::unbindImports() {
-  if (!head_) return;
   for (std::uint32_t i = 0; i < d::kImportCount; ++i) {
     d::storeWord(head_->image.data() + d::importRecordOffset(i) + d::kRecCell, d::kZeroCell);
     head_->native.cells[i] = nullptr;
@@ -153,8 +161,7 @@ void Binder::resolveRecord(std::uint8_t* rec) {
   const auto index = static_cast<std::uint32_t>(rec - (head_->image.data() + d::kImportRecords)) /
                      d::kImportRecordSize;
   std::string name = trimmed(text(rec + d::kRecName, 8));
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(name.begin(), name.end(), name.begin(), gdt::lowerCase);
   d::AnyRoutine fn = serviceFor(name);
   if (!fn) return;
   head_->native.cells[index] = fn;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "gdt/descriptor.hpp"
+#include "minihost/codes.hpp"
 
 namespace minihost {
 
@@ -46,10 +48,13 @@ class Binder {
     return e ? static_cast<const gdt::desc::TypedEntry<typename Export::Sig>*>(e)->fn : nullptr;
   }
 
-  // Calls an exported routine by name. The routine must be exported.
+  // Calls an exported routine by name. One the module does not export fails with the host's
+  // code kNotExported in its error word (the last argument).
   template <class Export, class... A>
   auto call(A&&... a) const {
-    return find<Export>()(std::forward<A>(a)...);
+    if (auto* fn = find<Export>()) return fn(std::forward<A>(a)...);
+    std::get<sizeof...(A) - 1>(std::forward_as_tuple(a...)) = code::kNotExported;
+    return decltype(find<Export>()(std::forward<A>(a)...)){1};
   }
 
   // The native entry of the export named `name`, or null.
@@ -75,6 +80,7 @@ class Binder {
 
   gdt::desc::Descriptor* head_;
   void* dl_;
+  bool active_ = false;  // this binder binds the descriptor (a later one may take over)
   std::int32_t resolverCalls_ = 0;
 };
 

@@ -20,10 +20,12 @@ void giurdb() {}
 
 std::int32_t giufin(const std::int32_t& code) { return Host::current().giufinAnswer(code); }
 
-void asilerr(const std::int32_t& status) { Host::current().log().report({"asilerr", status}); }
+void asilerr(const std::int32_t& status) { Host& h = Host::current();
+  h.log().report({"asilerr", status}, h.errorContext()); }
 
 void asftier(const std::int32_t& code, const std::int32_t& step, gdt::TextIn message) {
-  Host::current().log().report({"asftier", code, step, std::string(message.view())});
+  Host& h = Host::current();
+  h.log().report({"asftier", code, step, std::string(message.view())}, h.errorContext());
 }
 
 }  // namespace minihost::svc
@@ -68,13 +70,13 @@ void guepar(const std::int32_t& code, const std::int32_t& nInt, const std::int32
   }
   Host& h = Host::current();
   h.pendingError = code;
-  h.log().report(std::move(r));
+  h.log().report(std::move(r), h.errorContext());
 }
 
 void gueror(const std::int32_t& code) {
   Host& h = Host::current();
   h.pendingError = code;
-  h.log().report({"gueror", code});
+  h.log().report({"gueror", code}, h.errorContext());
 }
 
 }  // namespace minihost::svc

@@ -5,6 +5,14 @@
 
 namespace minihost::testing {
 
+void CallLog::report(ErrorReport r, const gdt::ErrorContext& ec) {
+  r.routine.assign(ec.name, sizeof ec.name);
+  r.intCount = ec.intCount;
+  r.realCount = ec.realCount;
+  r.textCount = ec.textCount;
+  reports_.push_back(std::move(r));
+}
+
 std::int32_t CallLog::count(std::string_view service) const {
   return static_cast<std::int32_t>(std::count_if(
       calls_.begin(), calls_.end(), [&](const Call& c) { return c.service == service; }));

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "gdt/common_areas.hpp"
+
 namespace minihost::testing {
 
 struct Call {
@@ -26,6 +28,9 @@ struct ErrorReport {
   std::string message;              // asftier; guepar: text parameter 1
   std::vector<std::int32_t> ints;   // guepar: integer parameters
   std::vector<double> reals;        // guepar: real parameters
+  // The ErrorContext as the module left it when it reported.
+  std::string routine;              // name at +0
+  std::int32_t intCount = 0, realCount = 0, textCount = 0;
 };
 
 class CallLog {
@@ -42,7 +47,8 @@ class CallLog {
       calls_[at].ints.push_back(code);
     }
   }
-  void report(ErrorReport r) { reports_.push_back(std::move(r)); }
+  // Records an error report with the ErrorContext as it stands.
+  void report(ErrorReport r, const gdt::ErrorContext& ec);
   void clear() {
     calls_.clear();
     reports_.clear();

@@ -76,9 +76,7 @@ constexpr void putText(Image& im, std::uint32_t at, std::string_view text, std::
 }
 constexpr void putUpper(Image& im, std::uint32_t at, std::string_view text, std::uint32_t width) {
   for (std::uint32_t i = 0; i < width; ++i) {
-    char c = i < text.size() ? text[i] : ' ';
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    im[at + i] = static_cast<std::uint8_t>(c);
+    im[at + i] = static_cast<std::uint8_t>(upperCase(i < text.size() ? text[i] : ' '));
   }
 }
 constexpr void putWord(Image& im, std::uint32_t at, std::uint32_t v) { storeWord(im.data() + at, v); }

@@ -2,6 +2,8 @@
 #include "frame/frame.hpp"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/binding.hpp"
@@ -10,9 +12,6 @@
 namespace gdt::frame {
 
 namespace {
-
-constexpr std::string_view kTextAllocation = "IMPOSSIBLE ALLOCATION";
-constexpr std::string_view kTextInternal = "TOLERANCING INTERNAL ERROR";
 
 bool isAllocationCode(Code c) { return c == 36 || c == 198 || c == 200; }
 
@@ -32,25 +31,30 @@ void writeName(const EntryParticulars& e) {
   switch (e.nameWrite) {
     case NameWrite::Nothing: return;
     case NameWrite::Text: padCopy({ec->name, 8}, e.written); return;
-    case NameWrite::OwnUpper: {
-      char upper[8];
-      const std::size_t n = std::min<std::size_t>(8, e.entry.size());
-      for (std::size_t i = 0; i < 8; ++i) {
-        const char c = i < n ? e.entry[i] : ' ';
-        upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-      }
-      std::memcpy(ec->name, upper, 8);
+    case NameWrite::OwnUpper:
+      for (std::size_t i = 0; i < 8; ++i)
+        ec->name[i] = upperCase(i < e.entry.size() ? e.entry[i] : ' ');
       return;
-    }
   }
+}
+
+// The text the style-1 code selection gives the code it chose.
+std::string_view mappedText(Code code) {
+  for (const CodeText& row : codeTable())
+    if (row.code == code && (row.routines == "(mapped)" || row.routines == "*")) return row.text;
+  return kNoMessage;
 }
 
 }  // namespace
 
 std::string_view ownText(Code code, std::string_view routine) {
-  for (const CodeText& row : codeTable())
-    if (row.code == code && listed(row.routines, routine)) return row.text;
-  return kNoMessage;
+  const CodeText* any = nullptr;
+  for (const CodeText& row : codeTable()) {
+    if (row.code != code) continue;
+    if (listed(row.routines, routine)) return row.text;
+    if (row.routines == "*") any = &row;
+  }
+  return any ? any->text : kNoMessage;
 }
 
 Frame::Frame(Spec s, std::int32_t& err)
@@ -87,11 +91,18 @@ void Frame::writeCounts(std::int32_t ints, std::int32_t reals, std::int32_t text
   ec->textCount = texts;
 }
 
+Frame::~Frame() {
+  // Every routine leaves through done(), fail() or raise(), which close the host frame.
+  assert(exited_);
+}
+
 void Frame::hold(Held kind, std::int32_t& h, bool result, Model model) {
   for (std::size_t i = 0; i < nHeld_; ++i)
     if (held_[i].handle == &h) return;
-  // A routine holds a handful of resources; more is a fault of the routine, caught by tests.
-  if (nHeld_ < kMaxHeld) held_[nHeld_++] = {kind, result, model, &h};
+  // A routine holds a handful of resources at once; more is a fault in the routine itself,
+  // and dropping one would leak it.
+  if (nHeld_ == kMaxHeld) std::abort();
+  held_[nHeld_++] = {kind, result, model, &h};
 }
 
 int Frame::releaseSlot(const Slot& s, std::int32_t& st) {
@@ -110,14 +121,15 @@ int Frame::releaseSlot(const Slot& s, std::int32_t& st) {
 int Frame::release(std::int32_t& h) {
   for (std::size_t i = 0; i < nHeld_; ++i)
     if (held_[i].handle == &h) return releaseSlot(held_[i], status);
-  // Not held by the frame: a stack handed in by the caller's code path.
-  if (h == 0) return kGoOn;
-  if (gusend(h, status)) return kFailed;
-  h = 0;
-  return kGoOn;
+  // Not held by the frame: a work stack the routine was given.
+  return releaseSlot({Held::Stack, false, 0, &h}, status);
 }
 
 int Frame::done() {
+  // What the routine still holds, but for its results, goes now.
+  for (std::size_t i = 0; i < nHeld_; ++i)
+    if (!held_[i].result && releaseSlot(held_[i], status) != kGoOn) return fail();
+  exited_ = true;
   err_ = 0;
   if (framed_) {
     writeCounts(0, 0, 0);
@@ -130,14 +142,14 @@ int Frame::done() {
 int Frame::fail() {
   const RoutineParticulars& r = routine();
   const Code s = status;
+  if (s == 0) {
+    // A failure that left no code: the routine's default code.
+    err_ = 0;
+    return errorExit(false);
+  }
   if (r.style == Style::Style1 && !r.pass.contains(s)) {
-    if (isAllocationCode(s)) {
-      err_ = kCodeAllocation;
-      message_.assign(kTextAllocation);
-    } else {
-      err_ = kCodeDefault18100;
-      message_.assign(kTextInternal);
-    }
+    err_ = isAllocationCode(s) ? kCodeAllocation : kCodeDefault18100;
+    message_.assign(mappedText(err_));
     nInt_ = nReal_ = nText_ = 0;
     return errorExit(true);
   }
@@ -148,7 +160,9 @@ int Frame::fail() {
 
 int Frame::raise(Code code) {
   err_ = code;
-  message_.assign(ownText(code, routine().routine));
+  // The code's text where it has one; otherwise the message stays as it started.
+  if (const std::string_view text = ownText(code, routine().routine); text != kNoMessage)
+    message_.assign(text);
   if (ErrorContext* ec = errorContext()) {
     for (std::int32_t i = 0; i < nInt_; ++i) ec->ints[i] = ints_[static_cast<std::size_t>(i)];
     for (std::int32_t i = 0; i < nReal_; ++i) ec->reals[i] = reals_[static_cast<std::size_t>(i)];
@@ -161,6 +175,7 @@ int Frame::raise(Code code) {
 }
 
 int Frame::errorExit(bool report) {
+  exited_ = true;
   const RoutineParticulars& r = routine();
   if (report) {
     writeCounts(nInt_, nReal_, nText_);

@@ -54,6 +54,7 @@ std::string_view ownText(Code code, std::string_view routine);
 class Frame {
  public:
   Frame(Spec s, std::int32_t& err);
+  ~Frame();
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
@@ -78,8 +79,8 @@ class Frame {
   void param(double value);
   void param(TextIn value);
 
-  // Resources the routine holds: the error exit releases every one that is not 0.
-  // Handles given as results are released by the error exit only.
+  // Resources the routine holds: every exit releases those that are not 0, but for results,
+  // which only the error exit releases.
   void holdStack(Handle& h) { hold(Held::Stack, h, false); }
   void holdResultStack(Handle& h) { hold(Held::Stack, h, true); }
   void holdArray(Handle& h) { hold(Held::Array, h, false); }
@@ -118,6 +119,7 @@ class Frame {
   std::int32_t textLen_ = 0;
   std::array<Slot, kMaxHeld> held_{};
   std::size_t nHeld_ = 0;
+  bool exited_ = false;
 };
 
 }  // namespace gdt::frame

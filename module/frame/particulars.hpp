@@ -78,7 +78,8 @@ struct EntryParticulars {
 
 // One row of the code and message table. A code can carry a different text in
 // different routines; `routines` lists the routines (space separated) for which
-// this row's text holds, "*" for every routine not named in another row.
+// this row's text holds, "*" for every routine not named in another row, "(mapped)" for the
+// style-1 code selection alone.
 struct CodeText {
   std::int32_t code;
   std::string_view text;           // "AUCUN" when the code has no text

@@ -490,9 +490,9 @@ inline constexpr auto kEntries = std::to_array<EntryParticulars>({
 });
 
 // Every code a routine reports in its error word, with the text it carries in the routines named.
-// "*" stands for every routine not named in another row of the same code.
-// 18100 is also the default code of most routines, and some raise it without text: then the
-// message stays "AUCUN". That is the frame's default-code path, not a row of its own here.
+// "*" stands for every routine not named in another row of the same code. "(mapped)" is the
+// text of the style-1 code selection only: a routine that raises 18100 itself, or ends with it
+// as its default code, reports it with "AUCUN" unless it is named in a row of its own.
 // Warning codes go to the WarningList only and never reach an error word:
 // 18112 18113 18114 18117 18122 18124 18127 18147 18149 18179 18180 18191 18198.
 inline constexpr auto kCodes = std::to_array<CodeText>({
@@ -505,7 +505,7 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {36,    "IMPOSSIBLE ALLOCATION",             "*"},
     {417,   "AUCUN",                             "gt3ucyl"},
     {3860,  "AUCUN",                             "gt3ucyl"},
-    {18100, "TOLERANCING INTERNAL ERROR",        "*"},
+    {18100, "TOLERANCING INTERNAL ERROR",        "(mapped)"},
     {18100, "TOLERANCING ERROR",                 "gt3capl gt3cegr"},
     {18100, "INTERNAL ERROR (TOLERANCING)",      "t3gawrn t3gewrn"},
     {18100, "ERROR IN VX&R SOFTWARE",            "gt3xbp"},

@@ -19,17 +19,15 @@ desc::AnyRoutine* cellOf(desc::Descriptor& d, std::uint32_t index) {
 
 desc::AnyRoutine resolved(std::uint32_t index) {
   desc::Descriptor& d = descriptor();
-  // The resolver is asked again while the cell stays empty; twice is enough for a host
-  // whose resolver always resolves, and bounds the loop for one that does not.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    if (desc::AnyRoutine* cell = cellOf(d, index); cell && *cell) return *cell;
-    if (attempt == 2) break;
-    if (desc::loadWord(d.image.data() + desc::kResolverCell) != desc::kResolverSlotOffset) break;
-    desc::BinderResolver r = d.native.resolver;
-    if (!r) break;
-    r(d.image.data() + desc::importRecordOffset(index));
-  }
-  return nullptr;
+  if (desc::AnyRoutine* cell = cellOf(d, index); cell && *cell) return *cell;
+  // Unresolved: ask the host's resolver once. A host whose resolver always resolves needs no
+  // second attempt, and one that does not must not make the call hang.
+  if (desc::loadWord(d.image.data() + desc::kResolverCell) != desc::kResolverSlotOffset ||
+      !d.native.resolver)
+    return nullptr;
+  d.native.resolver(d.image.data() + desc::importRecordOffset(index));
+  desc::AnyRoutine* cell = cellOf(d, index);
+  return cell ? *cell : nullptr;
 }
 
 }  // namespace gdt::imp
@@ -48,8 +46,8 @@ bool traceSwitch() {
   if (!decalv || !ensor) return false;
   std::int32_t base = 0;
   std::memcpy(&base, decalv + kDecalvSwitchWord, sizeof base);
-  if (base < 0 || static_cast<std::size_t>(base) + kTraceSwitchOffset >= kEnsorSize) return false;
-  return ensor[static_cast<std::size_t>(base) + kTraceSwitchOffset] != 0;
+  const std::size_t at = traceSwitchIndex(base);
+  return at < kEnsorSize && ensor[at] != 0;
 }
 
 }  // namespace gdt

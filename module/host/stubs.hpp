@@ -14,8 +14,9 @@ namespace gdt::imp {
 // record is unresolved. Null when the module is not bound.
 desc::AnyRoutine resolved(std::uint32_t index);
 
-// Code left in the error word when a service is called before the module is bound.
-inline constexpr std::int32_t kNotBound = 18100;
+// Code left in the error word when a service is called before the module is bound (or by a
+// host that does not resolve it).
+inline constexpr std::int32_t kNotBound = 9000;
 
 template <Id I, class Sig = typename Service<I>::Sig>
 struct Stub;
@@ -37,7 +38,7 @@ struct Stub<I, R(A...)> {
       std::get<sizeof...(A) - 1>(args) = kNotBound;
       return R{1};
     } else {
-      return R{};
+      return R{1};  // giufin's answer: an error makes the routine fail
     }
   }
 };

@@ -496,7 +496,7 @@ TEST_F(HostServices, GuersmGivesTheSeverityAndWritesWithinTheDeclaredLength) {
   struct Case {
     std::int32_t code, severity, declared;
   };
-  for (const Case c : {Case{18185, 2, 35}, Case{18100, 3, 254}, Case{18100, 3, 5}}) {
+  for (const Case c : {Case{18112, 2, 35}, Case{18100, 3, 254}, Case{18100, 3, 5}}) {
     SCOPED_TRACE(c.code);
     std::string buffer(static_cast<std::size_t>(c.declared) + 8, '#');
     std::int32_t severity = -1;

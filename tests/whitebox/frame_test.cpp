@@ -20,6 +20,7 @@ struct Plan {
   Code ownCode = 0;          // raise this own code (0 = none)
   int intParams = 0;         // integer message parameters given with it
   bool secondStack = false;  // also make a second stack, freed on the normal path
+  bool keepList = false;     // leave the first stack to the normal exit
 };
 
 // A routine body on the frame: two service calls that can fail, then an optional own code.
@@ -42,7 +43,7 @@ int probe(Spec s, const Plan& p, std::int32_t& err) {
     for (int i = 0; i < p.intParams; ++i) f.param(std::int32_t{i + 3});
     return f.raise(p.ownCode);
   }
-  if (f.release(list)) return f.fail();
+  if (!p.keepList && f.release(list)) return f.fail();
   return f.done();
 }
 
@@ -90,8 +91,8 @@ const SelectionCase kSelection[] = {
     {"style 2 passes anything", spec("gt3sts"), 954, 954, "AUCUN", false},
     {"style 2 passes allocation", spec("gt3sts"), 198, 198, "AUCUN", false},
     {"a failure without code gives the default 4", spec("gt3sts"), 0, 4, "AUCUN", false},
-    {"a failure without code under style 1", spec("gt3xx2"), 0, 18100,
-     "TOLERANCING INTERNAL ERROR", true},
+    {"a failure without code under style 1", spec("gt3xx2"), 0, 18100, "AUCUN", false},
+    {"style 1 with the default 4", spec("gt3rst"), 0, 4, "AUCUN", false},
 };
 
 class CodeSelection : public FrameTest, public ::testing::WithParamInterface<SelectionCase> {};
@@ -185,6 +186,23 @@ TEST_F(FrameTest, NormalExitClearsTheErrorWordAndTheCounts) {
   EXPECT_EQ(log().reports().size(), 0u);
 }
 
+TEST_F(FrameTest, NormalExitFreesWhatTheRoutineStillHolds) {
+  ASSERT_EQ(run(spec("gt3xx2"), {0, 0, false, true}), 0);  // run() checks the ledger
+  EXPECT_EQ(log().count("gusend"), 1);
+
+  // A failure of that release takes the error exit.
+  checkLedger = false;
+  host().faults().failCall("gusend", 1, 198);
+  ASSERT_EQ(run(spec("gt3xx2"), {0, 0, false, true}), 1);
+  EXPECT_EQ(err, 36);
+}
+
+TEST_F(FrameTest, ReportsCarryTheErrorContextAsTheRoutineLeftIt) {
+  ASSERT_EQ(run(spec("gt3rto"), {18123, 2}), 1);
+  EXPECT_EQ(asftier()->routine, "GT3RTO  ");
+  EXPECT_EQ(asftier()->intCount, 2);
+}
+
 TEST_F(FrameTest, TraceCallsFollowTheSwitch) {
   ASSERT_EQ(run(spec("gt3xx2")), 0);
   EXPECT_EQ(log().count("giuddb") + log().count("giurdb"), 0);
@@ -229,6 +247,11 @@ TEST_F(FrameTest, TheMessageStartsAsAucunButBlankForGt3elw) {
     EXPECT_EQ(asftier()->message, blank ? std::string(80, ' ') : "AUCUN" + std::string(75, ' '))
         << s.entry->entry;
   }
+}
+
+TEST_F(FrameTest, AnOwnCodeWithoutTextKeepsTheBlankMessage) {
+  ASSERT_EQ(run(spec("gt3elw"), {18103}), 1);
+  EXPECT_EQ(asftier()->message, std::string(80, ' '));
 }
 
 TEST_F(FrameTest, ServicesWithoutErrorWordCannotBeFailed) {

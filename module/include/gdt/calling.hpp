@@ -24,6 +24,13 @@ using Code = std::int32_t;     // error code; 0 = success
 inline constexpr int kGoOn = 0;
 inline constexpr int kFailed = 1;
 
+[[nodiscard]] constexpr char upperCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+[[nodiscard]] constexpr char lowerCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // A read-only text argument: characters and declared length.
 struct TextIn {
   const char* chars = nullptr;
@@ -31,11 +38,13 @@ struct TextIn {
 
   constexpr TextIn() = default;
   constexpr TextIn(const char* c, std::int32_t n) : chars(c), len(n) {}
-  // A literal stands for a text of its own length ("TOLERANC" is 8 characters).
   constexpr explicit TextIn(std::string_view s)
       : chars(s.data()), len(static_cast<std::int32_t>(s.size())) {}
+  // A string literal stands for a text of its own length ("TOLERANC" is 8 characters); a
+  // character field without terminator stands for all its characters.
   template <std::size_t N>
-  constexpr TextIn(const char (&lit)[N]) : chars(lit), len(static_cast<std::int32_t>(N - 1)) {}
+  constexpr TextIn(const char (&field)[N])  // NOLINT: implicit from a literal is the point
+      : chars(field), len(static_cast<std::int32_t>(field[N - 1] == '\0' ? N - 1 : N)) {}
 
   [[nodiscard]] constexpr std::string_view view() const {
     return {chars, static_cast<std::size_t>(len < 0 ? 0 : len)};

@@ -38,4 +38,12 @@ inline constexpr std::size_t kEnsorSize = 40960;
 inline constexpr std::size_t kDecalvSwitchWord = 12;
 inline constexpr std::size_t kTraceSwitchOffset = 47;
 
+// The index in `ensor` of the TraceSwitch for the offset word of `decalv`; kEnsorSize when the
+// word leads outside the area.
+[[nodiscard]] constexpr std::size_t traceSwitchIndex(std::int32_t switchBlock) {
+  if (switchBlock < 0 || static_cast<std::size_t>(switchBlock) + kTraceSwitchOffset >= kEnsorSize)
+    return kEnsorSize;
+  return static_cast<std::size_t>(switchBlock) + kTraceSwitchOffset;
+}
+
 }  // namespace gdt

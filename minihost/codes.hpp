@@ -1,0 +1,19 @@
+// The host's own codes.
+#pragma once
+
+#include <cstdint>
+
+namespace minihost {
+
+// Codes of the host's own.
+namespace code {
+inline constexpr std::int32_t kNotProvided = 9001;    // the service is not provided by this host
+inline constexpr std::int32_t kBadHandle = 9002;      // no work stack or work array with this handle
+inline constexpr std::int32_t kOutOfRange = 9003;     // item index outside 1..count
+inline constexpr std::int32_t kBadItemSize = 9004;    // item size not one of the nine
+inline constexpr std::int32_t kBadArgument = 9005;    // a count or length outside its field
+inline constexpr std::int32_t kNotExported = 9006;    // the module exports no routine of this name
+inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
+}  // namespace code
+
+}  // namespace minihost
