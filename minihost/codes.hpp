@@ -13,6 +13,11 @@ inline constexpr std::int32_t kOutOfRange = 9003;     // item index outside 1..c
 inline constexpr std::int32_t kBadItemSize = 9004;    // item size not one of the nine
 inline constexpr std::int32_t kBadArgument = 9005;    // a count or length outside its field
 inline constexpr std::int32_t kNotExported = 9006;    // the module exports no routine of this name
+inline constexpr std::int32_t kBadModel = 9007;       // no model with this handle
+inline constexpr std::int32_t kRecordTooLarge = 9008; // a stored record larger than the reader's buffers
+inline constexpr std::int32_t kNoElement = 3;         // the element does not exist
+inline constexpr std::int32_t kNoLink = 954;          // the element holds no link
+inline constexpr std::int32_t kNoRecord = 1726;       // no such data record
 inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
 }  // namespace code
 

@@ -30,6 +30,7 @@ Host::Host() : areas_(std::make_unique<CommonAreas>()), previous_(gCurrent) {
   const std::int32_t switchBlock = 1024;
   std::memcpy(areas_->decalv + gdt::kDecalvSwitchWord, &switchBlock, sizeof switchBlock);
   addPool("TOLERANC");
+  addModel(kModel);
   gCurrent = this;
 }
 
@@ -54,6 +55,17 @@ void Host::setTrace(bool on) {
 bool Host::trace() const {
   const std::uint8_t* b = traceByte();
   return b && *b != 0;
+}
+
+model::Model* Host::model(std::int32_t handle) {
+  auto it = models_.find(handle);
+  return it == models_.end() ? nullptr : it->second.get();
+}
+
+model::Model& Host::addModel(std::int32_t handle) {
+  auto& m = models_[handle];
+  if (!m) m = std::make_unique<model::Model>(handle);
+  return *m;
 }
 
 std::int32_t Host::giufinAnswer(std::int32_t code) const {
@@ -117,6 +129,7 @@ testing::Ledger Host::ledger() const {
   l.stacks = static_cast<std::int32_t>(stacks_.size());
   l.arrays = static_cast<std::int32_t>(arrays_.size());
   l.frames = openFrames;
+  for (const auto& [handle, m] : models_) l.temporaries += m->temporaryCount();
   return l;
 }
 

@@ -11,6 +11,7 @@
 #include "gdt/common_areas.hpp"
 #include "gdt/descriptor.hpp"
 #include "minihost/codes.hpp"
+#include "minihost/model/model.hpp"
 #include "minihost/testing/call_log.hpp"
 #include "minihost/testing/faults.hpp"
 #include "minihost/testing/ledger.hpp"
@@ -63,6 +64,12 @@ class Host {
   static Host* currentOrNull();
 
   CommonAreas& areas() { return *areas_; }
+
+  // Models by handle; the host starts with model kModel.
+  static constexpr std::int32_t kModel = 1;
+  model::Model* model(std::int32_t handle);
+  model::Model& model() { return *model(kModel); }
+  model::Model& addModel(std::int32_t handle);
   gdt::ErrorContext& errorContext() { return areas_->gmacer; }
 
   // The TraceSwitch, kept where the module reads it.
@@ -111,6 +118,7 @@ class Host {
   std::uint8_t* traceByte() const;
 
   std::unique_ptr<CommonAreas> areas_;
+  std::map<std::int32_t, std::unique_ptr<model::Model>> models_;
   std::map<std::int32_t, std::int32_t> giufinAnswers_;
   std::map<std::int32_t, std::int32_t> severities_;
   std::map<std::int32_t, WorkStack> stacks_;

@@ -1,0 +1,127 @@
+// Tolerance numbering and owner data: SatelliteNumber ranges, datum-target slots, owner counters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace gdt {
+
+// AssociationKind: the host subtype of a TolerancingElement.
+namespace kind {
+inline constexpr std::int32_t kSing = 1;
+inline constexpr std::int32_t kPatt = 3;
+inline constexpr std::int32_t kProf = 4;
+inline constexpr std::int32_t kTtrs = 20;
+inline constexpr std::int32_t kTtr1 = 21;
+inline constexpr std::int32_t kTtr2 = 22;
+inline constexpr std::int32_t kTtr3 = 23;
+}  // namespace kind
+
+// Host types of the tolerancing elements.
+inline constexpr std::int32_t kTypeTolerancing = 130;
+inline constexpr std::int32_t kTypeTolerancingOld = 40;
+inline constexpr std::int32_t kTypeSatellite = 151;
+inline constexpr std::int32_t kTypeAnnotation = 37;
+
+// The ToleranceSatellite as the writer creates it: name, name length, kind constant.
+inline constexpr std::string_view kSatelliteName = "TOLERANC.SAT";
+inline constexpr std::int32_t kSatelliteNameLength = 12;
+inline constexpr std::int32_t kSatelliteKind = 2;
+inline constexpr std::int32_t kSatelliteNameCapacity = 254;
+inline constexpr std::int32_t kFirstSatelliteNumber = 801;  // valid numbers are above 800
+
+// SatelliteNumber ranges by record type: a type's c-th record (c from 0) has base + 10c.
+inline constexpr std::int32_t kBaseType6 = 801;
+inline constexpr std::int32_t kBaseDatum = 1001;   // datum family 1001 .. 1200
+inline constexpr std::int32_t kLastDatum = 1200;
+inline constexpr std::int32_t kBaseType2 = 1201;
+inline constexpr std::int32_t kBaseType3 = 1401;
+inline constexpr std::int32_t kBaseType4 = 1601;
+inline constexpr std::int32_t kBaseType5 = 1801;
+inline constexpr std::int32_t kNumberStep = 10;
+inline constexpr std::int32_t kMaxRecordsOfAType = 20;
+
+// Datum numbers and the datum-target slots on the three bases.
+inline constexpr std::int32_t kDatumSubtype12 = 1061;
+inline constexpr std::int32_t kDatumSubtype13 = 1121;
+inline constexpr std::int32_t kDatumOther = 1181;
+inline constexpr std::int32_t kMaxTargets = 50;
+
+// The record type a SatelliteNumber belongs to; 0 for a number outside every range.
+[[nodiscard]] constexpr std::int32_t recordTypeOf(std::int32_t n) {
+  if (n >= kBaseType5 && n < kBaseType5 + kMaxRecordsOfAType * kNumberStep) return 5;
+  if (n >= kBaseType4) return n < kBaseType5 ? 4 : 0;
+  if (n >= kBaseType3) return 3;
+  if (n >= kBaseType2) return 2;
+  if (n >= kBaseDatum) return 1;
+  if (n >= kBaseType6) return 6;
+  return 0;
+}
+
+// The number of the c-th record (from 0) of a type 2 to 6.
+[[nodiscard]] constexpr std::int32_t numberOf(std::int32_t type, std::int32_t c) {
+  constexpr std::array<std::int32_t, 7> kBase = {0, kBaseDatum, kBaseType2, kBaseType3,
+                                                 kBaseType4, kBaseType5, kBaseType6};
+  return kBase[static_cast<std::size_t>(type)] + kNumberStep * c;
+}
+
+// DatumTargetSlot: target j (1..50) of subtype 111, 112 or 113 has the number base + j.
+[[nodiscard]] constexpr std::int32_t targetBase(std::int32_t subtype) {
+  switch (subtype) {
+    case 111: return kBaseDatum;
+    case 112: return kDatumSubtype12;
+    case 113: return kDatumSubtype13;
+    default: return 0;
+  }
+}
+[[nodiscard]] constexpr std::int32_t targetNumber(std::int32_t subtype, std::int32_t j) {
+  return targetBase(subtype) + j;
+}
+// The datum-target subtype of a number (111, 112, 113), or 0 when it is no target slot.
+[[nodiscard]] constexpr std::int32_t targetSubtypeOf(std::int32_t n) {
+  for (std::int32_t s = 111; s <= 113; ++s)
+    if (n > targetBase(s) && n <= targetBase(s) + kMaxTargets) return s;
+  return 0;
+}
+
+// OwnerCounters as the sibling module keeps them for a TolerancingElement.
+struct OwnerCounters {
+  std::int32_t classWord = 0;            // X: its magnitude M and its sign matter
+  std::int32_t relation = 0;             // relation word (220, 222, 223 tested; or -1)
+  std::array<std::int32_t, 6> detail{};  // handed back unchanged by every writer
+  std::array<std::int32_t, 7> counts{};  // counts(0) total, counts(t) per record type
+};
+
+// TargetOwnerCondition: a SING owner whose class word has magnitude 6 or 7.
+[[nodiscard]] constexpr bool targetOwnerCondition(std::int32_t associationKind,
+                                                  std::int32_t classWord) {
+  const std::int32_t m = classWord < 0 ? -classWord : classWord;
+  return associationKind == kind::kSing && (m == 6 || m == 7);
+}
+
+// VersionLevel: 1 to 7, kept by the sibling module per owner.
+inline constexpr std::int32_t kVersionLowest = 1;
+inline constexpr std::int32_t kVersionHighest = 7;
+
+// The valid (type, subtype) pairs of a ToleranceRecord.
+[[nodiscard]] constexpr bool validPair(std::int32_t type, std::int32_t subtype) {
+  switch (type) {
+    case 1:
+      return subtype == 1 || subtype == 2 || (subtype >= 11 && subtype <= 13) ||
+             (subtype >= 111 && subtype <= 113);
+    case 2: return subtype >= 1 && subtype <= 7;
+    case 3: return subtype == 1 || subtype == 2 || subtype == 3 || subtype == 5;
+    case 4: return subtype >= 1 && subtype <= 10;
+    case 5:
+    case 6: return true;
+    default: return false;
+  }
+}
+
+// The reader's buffers: a ToleranceRecord holds at most this much.
+inline constexpr std::int32_t kRecordInts = 6;
+inline constexpr std::int32_t kRecordReals = 3;
+inline constexpr std::int32_t kRecordTexts = 24;
+
+}  // namespace gdt
