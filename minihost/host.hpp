@@ -107,6 +107,15 @@ class Host {
   [[nodiscard]] std::int32_t severity(std::int32_t code) const;
   void setSeverity(std::int32_t code, std::int32_t severity) { severities_[code] = severity; }
 
+  // Temporary creation: the next element only (gictem), or every element while the mode is on
+  // (gictmm 1).
+  bool temporaryNext = false;
+  bool temporaryMode = false;
+
+  // Sibling module state that takes no model: declarations (64-character keys) and its mode word.
+  std::map<std::string, std::int32_t> declarations;
+  std::int32_t siblingModeWord = 0;
+
   // Open execution frames (giuope minus giuclo).
   std::int32_t openFrames = 0;
   // The error the host holds for the user until it is forgotten (guedis, guerjo).

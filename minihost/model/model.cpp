@@ -171,6 +171,21 @@ std::vector<LinkId> Model::linksOfClass(Id holder, std::int32_t cls, std::int32_
   return out;
 }
 
+void Model::setPointedSet(Id e, std::vector<Id> pointed) {
+  Element* el = find(e);
+  if (!el) return;
+  for (Id p : el->pointedSet)
+    if (Element* q = find(p)) {
+      auto& by = q->pointedBy;
+      by.erase(std::remove(by.begin(), by.end(), e), by.end());
+    }
+  el->pointedSet = std::move(pointed);
+  for (Id p : el->pointedSet)
+    if (Element* q = find(p))
+      if (std::find(q->pointedBy.begin(), q->pointedBy.end(), e) == q->pointedBy.end())
+        q->pointedBy.push_back(e);
+}
+
 Id Model::createApplication(Id owner, std::string_view name, std::int32_t number,
                             std::int32_t kind) {
   if (!find(owner)) return 0;

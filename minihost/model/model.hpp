@@ -54,6 +54,17 @@ struct OwnerCounters {
   std::vector<double> values;              // second form: the 64-bit values it carries
 };
 
+// The sibling module's classification of a feature (set by the model where the geometry says
+// it, by a fixture otherwise).
+struct Classification {
+  std::int32_t featureClass = 0;  // 1..7
+  std::int32_t featureCase = 0;   // 1..5, 30..33
+  std::int32_t flag = 0;
+  std::int32_t featureCode = 0;   // three digits
+  std::int32_t work = 0;
+  std::int32_t countWord = 0;
+};
+
 // A link: held by one element, pointing at one target, in the holder's creation order.
 struct Link {
   Id holder = 0;
@@ -100,9 +111,12 @@ struct Element {
   std::vector<double> geometry;
 
   // Data the sibling module keeps per element.
-  std::vector<Id> pointedSet;
+  std::vector<Id> pointedSet;     // set through Model::setPointedSet
+  std::vector<Id> pointedBy;      // the elements whose PointedSet holds this one
   OwnerCounters counters;
   std::int32_t versionLevel = 1;
+  Classification classification;
+  std::int32_t owningSet = 0;     // the tolerancing set (sibling notion), 0 = none
 };
 
 class Model {
@@ -145,6 +159,14 @@ class Model {
   // in creation order.
   [[nodiscard]] std::vector<LinkId> linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
                                                  std::int32_t n) const;
+
+  // The PointedSet of an element, in order, with the reverse index kept.
+  void setPointedSet(Id e, std::vector<Id> pointed);
+
+  // Model-wide settings.
+  std::array<double, 5> tolerances{0.001, 0.01, 0.001, 0.0001, 0.01};  // girtol t1..t5
+  double unit = 1.0;                                                  // 25.4 = inch
+  std::map<std::int32_t, std::string> enumerations;                   // value -> 4-character name
 
   // Application elements (satellites and other type-151 blocks) of an owner.
   Id createApplication(Id owner, std::string_view name, std::int32_t number, std::int32_t kind);
