@@ -99,6 +99,7 @@ struct Registry {
       reinterpret_cast<gdt::desc::AnyRoutine>(&Wrapped<Id::name, &svc::name>::call);  \
   provided[gdt::imp::index(Id::name)] = true;
 #include "minihost/services/provided.def"
+#include "minihost/sibling/provided.def"
 #undef GDT_PROVIDE
   }
 };
