@@ -24,7 +24,10 @@ void* CommonAreas::area(gdt::desc::Area a) {
   return nullptr;
 }
 
-Host::Host() : areas_(std::make_unique<CommonAreas>()), previous_(gCurrent) {
+Host::Host()
+    : areas_(std::make_unique<CommonAreas>()),
+      geometry_(std::make_unique<geometry::Kernel>()),
+      previous_(gCurrent) {
   std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
   // The switch block sits at a non-zero offset inside ensor, as in the host.
   const std::int32_t switchBlock = 1024;

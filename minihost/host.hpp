@@ -11,6 +11,7 @@
 #include "gdt/common_areas.hpp"
 #include "gdt/descriptor.hpp"
 #include "minihost/codes.hpp"
+#include "minihost/geometry/kernel.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/call_log.hpp"
 #include "minihost/testing/faults.hpp"
@@ -70,6 +71,9 @@ class Host {
   model::Model* model(std::int32_t handle);
   model::Model& model() { return *model(kModel); }
   model::Model& addModel(std::int32_t handle);
+
+  // The geometry kernel that computes the model's geometry.
+  geometry::Kernel& geometry() { return *geometry_; }
   gdt::ErrorContext& errorContext() { return areas_->gmacer; }
 
   // The TraceSwitch, kept where the module reads it.
@@ -128,6 +132,7 @@ class Host {
 
   std::unique_ptr<CommonAreas> areas_;
   std::map<std::int32_t, std::unique_ptr<model::Model>> models_;
+  std::unique_ptr<geometry::Kernel> geometry_;
   std::map<std::int32_t, std::int32_t> giufinAnswers_;
   std::map<std::int32_t, std::int32_t> severities_;
   std::map<std::int32_t, WorkStack> stacks_;

@@ -120,7 +120,12 @@ int Frame::releaseSlot(const Slot& s, std::int32_t& st) {
 
 int Frame::release(std::int32_t& h) {
   for (std::size_t i = 0; i < nHeld_; ++i)
-    if (held_[i].handle == &h) return releaseSlot(held_[i], status);
+    if (held_[i].handle == &h) {
+      if (releaseSlot(held_[i], status) != kGoOn) return kFailed;
+      for (std::size_t j = i + 1; j < nHeld_; ++j) held_[j - 1] = held_[j];
+      --nHeld_;
+      return kGoOn;
+    }
   // Not held by the frame: a work stack the routine was given.
   return releaseSlot({Held::Stack, false, 0, &h}, status);
 }

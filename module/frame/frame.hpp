@@ -86,7 +86,8 @@ class Frame {
   void holdArray(Handle& h) { hold(Held::Array, h, false); }
   void holdTemporary(const Model& model, Element& e) { hold(Held::Temporary, e, false, model); }
 
-  // Frees a held stack (or array, or temporary element) now and sets its handle to 0.
+  // Frees a held stack (or array, or temporary element) now, sets its handle to 0 and forgets
+  // it. Every handle held must live as long as the frame's exits can run.
   [[nodiscard]] int release(std::int32_t& h);
 
   [[nodiscard]] const EntryParticulars& entry() const { return *spec_.entry; }

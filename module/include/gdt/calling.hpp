@@ -20,6 +20,7 @@ using Model = std::int32_t;    // model (or workspace) handle
 using Element = std::int32_t;  // element identifier; 0 = none
 using Handle = std::int32_t;   // work stack or work array handle; 0 = none
 using Code = std::int32_t;     // error code; 0 = success
+using LinkId = std::int32_t;   // link handle; 0 = none
 
 inline constexpr int kGoOn = 0;
 inline constexpr int kFailed = 1;

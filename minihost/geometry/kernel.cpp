@@ -1,0 +1,347 @@
+// The geometry layer over the kernel: solids, element <-> shape maps, face and distance queries.
+#include "minihost/geometry/kernel.hpp"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepGProp.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeInteger.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+#include <utility>
+
+namespace minihost::geometry {
+
+std::string_view statusName(Status s) {
+  switch (s) {
+    case Status::Ok: return "ok";
+    case Status::NotFound: return "not found";
+    case Status::WrongKind: return "wrong kind";
+    case Status::InvalidArgument: return "invalid argument";
+    case Status::KernelFailure: return "kernel failure";
+  }
+  return "unknown";
+}
+
+namespace {
+
+enum class Kind { Solid, Face, Edge, Vertex };
+
+// What the kernel remembers for one element.
+struct Entry {
+  TopoDS_Shape shape;  // with its orientation in the solid
+  Kind kind = Kind::Solid;
+  model::Id solid = 0;  // the solid it belongs to (itself for a solid)
+};
+
+template <class T>
+Result<T> ok(T value) {
+  return {Status::Ok, std::move(value)};
+}
+
+template <class T>
+Result<T> fail(Status s) {
+  return {s, T{}};
+}
+
+// Runs a kernel computation; an error the kernel raises becomes KernelFailure.
+template <class T, class F>
+Result<T> guarded(F&& compute) {
+  try {
+    return compute();
+  } catch (const Standard_Failure&) {
+    return fail<T>(Status::KernelFailure);
+  }
+}
+
+Vec3 toVec3(const gp_XYZ& p) { return {p.X(), p.Y(), p.Z()}; }
+gp_Pnt toPnt(Vec3 v) { return {v.x, v.y, v.z}; }
+
+bool positive(double v) { return std::isfinite(v) && v > 0.0; }
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+SurfaceKind surfaceKindOf(GeomAbs_SurfaceType t) {
+  switch (t) {
+    case GeomAbs_Plane: return SurfaceKind::Plane;
+    case GeomAbs_Cylinder: return SurfaceKind::Cylinder;
+    case GeomAbs_Cone: return SurfaceKind::Cone;
+    case GeomAbs_Sphere: return SurfaceKind::Sphere;
+    case GeomAbs_Torus: return SurfaceKind::Torus;
+    default: return SurfaceKind::Other;
+  }
+}
+
+bool isPlane(const TopoDS_Face& face) {
+  return BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane;
+}
+
+// The face's normal at the middle of its parameter range, unit, out of the solid: the surface
+// normal, reversed for a face that lies reversed in the solid.
+gp_Dir outwardNormal(const TopoDS_Face& face) {
+  BRepGProp_Face props(face);
+  double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+  props.Bounds(u1, u2, v1, v2);
+  gp_Pnt p;
+  gp_Vec n;
+  props.Normal((u1 + u2) / 2, (v1 + v2) / 2, p, n);
+  return gp_Dir(n);  // raises for a degenerate point, which guarded() reports
+}
+
+GProp_GProps surfaceProperties(const TopoDS_Shape& face) {
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(face, props);
+  return props;
+}
+
+}  // namespace
+
+struct Kernel::Impl {
+  std::vector<TopoDS_Shape> solids;  // by handle - 1
+  std::vector<bool> added;           // by handle - 1
+  std::unordered_map<model::Id, Entry> byId;
+  TopTools_DataMapOfShapeInteger idOf;  // shape (orientation aside) -> element id
+  std::int32_t modelHandle = 0;
+  bool bound = false;  // modelHandle is the model served
+
+  SolidHandle keep(const TopoDS_Shape& solid) {
+    solids.push_back(solid);
+    added.push_back(false);
+    return {static_cast<std::int32_t>(solids.size())};
+  }
+
+  // The element's entry when it is of `kind`; null with the reason otherwise.
+  const Entry* find(model::Id id, Kind kind, Status& why) const {
+    const auto it = byId.find(id);
+    if (it == byId.end()) {
+      why = Status::NotFound;
+      return nullptr;
+    }
+    if (it->second.kind != kind) {
+      why = Status::WrongKind;
+      return nullptr;
+    }
+    return &it->second;
+  }
+
+  // The ids of the sub-shapes of `kind` still known, in exploration order, each once.
+  std::vector<model::Id> known(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) const {
+    TopTools_IndexedMapOfShape subs;
+    TopExp::MapShapes(shape, kind, subs);
+    std::vector<model::Id> ids;
+    for (int i = 1; i <= subs.Extent(); ++i)
+      if (const Standard_Integer* id = idOf.Seek(subs(i))) ids.push_back(*id);
+    return ids;
+  }
+
+  void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid) {
+    byId[id] = Entry{shape, kind, solid};
+    idOf.Bind(shape, id);
+  }
+};
+
+Kernel::Kernel() : impl_(std::make_unique<Impl>()) {}
+Kernel::~Kernel() = default;
+Kernel::Kernel(Kernel&&) noexcept = default;
+Kernel& Kernel::operator=(Kernel&&) noexcept = default;
+
+Result<SolidHandle> Kernel::makeBox(Vec3 origin, double dx, double dy, double dz) {
+  if (!finite(origin) || !positive(dx) || !positive(dy) || !positive(dz))
+    return fail<SolidHandle>(Status::InvalidArgument);
+  return guarded<SolidHandle>([&] {
+    BRepPrimAPI_MakeBox box(toPnt(origin), dx, dy, dz);
+    return ok(impl_->keep(box.Solid()));
+  });
+}
+
+Result<SolidHandle> Kernel::makeBoxWithHole(Vec3 origin, double dx, double dy, double dz,
+                                            Vec3 axisPoint, double radius) {
+  if (!finite(origin) || !finite(axisPoint) || !positive(dx) || !positive(dy) ||
+      !positive(dz) || !positive(radius))
+    return fail<SolidHandle>(Status::InvalidArgument);
+  const bool inside = axisPoint.x - radius > origin.x && axisPoint.x + radius < origin.x + dx &&
+                      axisPoint.y - radius > origin.y && axisPoint.y + radius < origin.y + dy;
+  if (!inside) return fail<SolidHandle>(Status::InvalidArgument);
+  return guarded<SolidHandle>([&]() -> Result<SolidHandle> {
+    BRepPrimAPI_MakeBox box(toPnt(origin), dx, dy, dz);
+    // The tool sticks out of both ends, so that no face of it lies on a face of the box.
+    const gp_Ax2 axis(gp_Pnt(axisPoint.x, axisPoint.y, origin.z - dz), gp_Dir(0, 0, 1));
+    BRepPrimAPI_MakeCylinder tool(axis, radius, 3 * dz);
+    BRepAlgoAPI_Cut cut(box.Solid(), tool.Solid());
+    if (!cut.IsDone() || cut.HasErrors()) return fail<SolidHandle>(Status::KernelFailure);
+    TopExp_Explorer solids(cut.Shape(), TopAbs_SOLID);
+    if (!solids.More()) return fail<SolidHandle>(Status::KernelFailure);
+    const TopoDS_Shape solid = solids.Current();
+    solids.Next();
+    if (solids.More()) return fail<SolidHandle>(Status::KernelFailure);
+    return ok(impl_->keep(solid));
+  });
+}
+
+Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, SolidHandle solid) {
+  Impl& k = *impl_;
+  const auto index = static_cast<std::size_t>(solid.value) - 1;
+  if (solid.value <= 0 || index >= k.solids.size() || k.added[index])
+    return fail<SolidElements>(Status::InvalidArgument);
+  if (k.bound && model.handle() != k.modelHandle) return fail<SolidElements>(Status::InvalidArgument);
+  if (set != 0) {
+    const model::Element* s = model.find(set);
+    if (!s || s->type != model::type::kSet) return fail<SolidElements>(Status::InvalidArgument);
+  }
+  // The kernel's part first, so that a kernel error leaves the model as it was.
+  const TopoDS_Shape& shape = k.solids[index];
+  TopTools_IndexedMapOfShape faces, edges, vertices;
+  std::vector<gp_Pnt> points;
+  const Result<bool> explored = guarded<bool>([&] {
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    for (int i = 1; i <= vertices.Extent(); ++i)
+      points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
+    return ok(true);
+  });
+  if (!explored.ok()) return fail<SolidElements>(explored.status);
+
+  SolidElements out;
+  out.solid = model.create(kSolidType, 0, set);
+  k.remember(out.solid, shape, Kind::Solid, out.solid);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    out.faces.push_back(model.create(kFaceType, 0, set));
+    k.remember(out.faces.back(), faces(i), Kind::Face, out.solid);
+  }
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    out.edges.push_back(model.create(kEdgeType, 0, set));
+    k.remember(out.edges.back(), edges(i), Kind::Edge, out.solid);
+  }
+  for (int i = 1; i <= vertices.Extent(); ++i) {
+    const gp_Pnt& p = points[static_cast<std::size_t>(i) - 1];
+    out.vertices.push_back(model.create(kVertexType, kVertexSubtype, set));
+    model.find(out.vertices.back())->geometry = {p.X(), p.Y(), p.Z()};
+    k.remember(out.vertices.back(), vertices(i), Kind::Vertex, out.solid);
+  }
+  k.added[index] = true;
+  k.bound = true;
+  k.modelHandle = model.handle();
+  return ok(std::move(out));
+}
+
+bool Kernel::forget(model::Id element) {
+  const auto it = impl_->byId.find(element);
+  if (it == impl_->byId.end()) return false;
+  impl_->idOf.UnBind(it->second.shape);
+  impl_->byId.erase(it);
+  return true;
+}
+
+bool Kernel::knows(model::Id element) const { return impl_->byId.count(element) != 0; }
+
+Result<SurfaceKind> Kernel::surfaceKind(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<SurfaceKind>(why);
+  return guarded<SurfaceKind>([&] {
+    return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType()));
+  });
+}
+
+Result<PlaneFace> Kernel::plane(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<PlaneFace>(why);
+  return guarded<PlaneFace>([&]() -> Result<PlaneFace> {
+    const TopoDS_Face& f = TopoDS::Face(e->shape);
+    if (!isPlane(f)) return fail<PlaneFace>(Status::WrongKind);
+    return ok(PlaneFace{toVec3(surfaceProperties(f).CentreOfMass().XYZ()),
+                        toVec3(outwardNormal(f).XYZ())});
+  });
+}
+
+Result<CylinderFace> Kernel::cylinder(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<CylinderFace>(why);
+  return guarded<CylinderFace>([&]() -> Result<CylinderFace> {
+    const BRepAdaptor_Surface s(TopoDS::Face(e->shape));
+    if (s.GetType() != GeomAbs_Cylinder) return fail<CylinderFace>(Status::WrongKind);
+    const gp_Cylinder c = s.Cylinder();
+    const gp_XYZ base = c.Axis().Location().XYZ();
+    const gp_XYZ dir = c.Axis().Direction().XYZ();
+    const gp_XYZ centre = surfaceProperties(e->shape).CentreOfMass().XYZ();
+    const gp_XYZ onAxis = base + dir * (centre - base).Dot(dir);
+    return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius()});
+  });
+}
+
+Result<double> Kernel::area(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<double>(why);
+  return guarded<double>([&] { return ok(surfaceProperties(e->shape).Mass()); });
+}
+
+Result<std::vector<model::Id>> Kernel::edgesOf(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<std::vector<model::Id>>(why);
+  return guarded<std::vector<model::Id>>([&] { return ok(impl_->known(e->shape, TopAbs_EDGE)); });
+}
+
+Result<model::Id> Kernel::solidOf(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<model::Id>(why);
+  if (!knows(e->solid)) return fail<model::Id>(Status::NotFound);
+  return ok(e->solid);
+}
+
+Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(solid, Kind::Solid, why);
+  if (!e) return fail<std::vector<model::Id>>(why);
+  return guarded<std::vector<model::Id>>([&] { return ok(impl_->known(e->shape, TopAbs_FACE)); });
+}
+
+Result<double> Kernel::distance(model::Id a, model::Id b) const {
+  const auto ea = impl_->byId.find(a);
+  const auto eb = impl_->byId.find(b);
+  if (ea == impl_->byId.end() || eb == impl_->byId.end()) return fail<double>(Status::NotFound);
+  return guarded<double>([&]() -> Result<double> {
+    BRepExtrema_DistShapeShape d(ea->second.shape, eb->second.shape);
+    if (!d.IsDone()) return fail<double>(Status::KernelFailure);
+    return ok(d.Value());
+  });
+}
+
+Result<bool> Kernel::parallel(model::Id faceA, model::Id faceB, double angularTolerance) const {
+  if (!(angularTolerance >= 0.0)) return fail<bool>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  const Entry* a = impl_->find(faceA, Kind::Face, why);
+  if (!a) return fail<bool>(why);
+  const Entry* b = impl_->find(faceB, Kind::Face, why);
+  if (!b) return fail<bool>(why);
+  return guarded<bool>([&]() -> Result<bool> {
+    const TopoDS_Face& fa = TopoDS::Face(a->shape);
+    const TopoDS_Face& fb = TopoDS::Face(b->shape);
+    if (!isPlane(fa) || !isPlane(fb)) return fail<bool>(Status::WrongKind);
+    return ok(static_cast<bool>(outwardNormal(fa).IsParallel(outwardNormal(fb), angularTolerance)));
+  });
+}
+
+}  // namespace minihost::geometry

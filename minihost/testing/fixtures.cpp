@@ -1,0 +1,222 @@
+// Fixture builders.
+#include "minihost/testing/fixtures.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
+#include "minihost/host.hpp"
+
+namespace minihost::testing {
+
+namespace {
+
+std::array<char, 8> text8(std::string_view s) {
+  std::array<char, 8> t;
+  t.fill(' ');
+  std::copy_n(s.begin(), std::min<std::size_t>(8, s.size()), t.begin());
+  return t;
+}
+
+model::DataRecord stored(std::vector<std::int32_t> ints, std::vector<double> reals,
+                         const std::vector<std::string_view>& texts) {
+  model::DataRecord r;
+  r.ints = std::move(ints);
+  r.r8 = std::move(reals);
+  for (std::string_view t : texts) r.texts.push_back(text8(t));
+  return r;
+}
+
+// The satellite and, when it has content, the stored record.
+Id writeTolerance(model::Model& m, Id owner, std::int32_t number, model::DataRecord r) {
+  const Id s = addSatellite(m, owner, number);
+  if (!r.isFlag()) m.writeRecord(owner, number, std::move(r));
+  return s;
+}
+
+std::vector<std::int32_t> withSubtype(std::int32_t subtype, std::vector<std::int32_t> rest) {
+  rest.insert(rest.begin(), subtype);
+  return rest;
+}
+
+}  // namespace
+
+Id addSet(model::Model& m) { return m.create(model::type::kSet, 0); }
+
+Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> elements, Id set,
+            std::int32_t classWord) {
+  const Id o = m.create(model::type::kTolerancing, associationKind, set);
+  for (Id e : elements) m.link(o, gdt::rel::kLinkPlain, e);
+  m.setPointedSet(o, std::move(elements));
+  m.find(o)->counters.classWord = classWord;
+  return o;
+}
+
+Id addSatellite(model::Model& m, Id owner, std::int32_t number) {
+  const Id s = m.createApplication(owner, gdt::kSatelliteName, number, gdt::kSatelliteKind);
+  if (model::Element* o = m.find(owner)) {
+    ++o->counters.counts[0];
+    ++o->counters.counts[static_cast<std::size_t>(gdt::recordTypeOf(number))];
+  }
+  return s;
+}
+
+Id addForeignBlock(model::Model& m, Id owner, std::string_view name, std::int32_t number) {
+  return m.createApplication(owner, name, number, gdt::kSatelliteKind);
+}
+
+Id addDatum(model::Model& m, Id owner, std::int32_t number, std::string_view label) {
+  std::vector<std::string_view> texts;
+  if (!label.empty()) texts.push_back(label);
+  return writeTolerance(m, owner, number, stored({}, {}, texts));
+}
+
+Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t j, Id target,
+                  std::vector<double> sizes) {
+  const std::int32_t n = gdt::targetNumber(subtype, j);
+  m.link(owner, gdt::rel::targetGeometry(n), target);
+  m.setMark(target, gdt::rel::kMarkDatumTarget);
+  return writeTolerance(m, owner, n, stored({}, std::move(sizes), {}));
+}
+
+Id addType2(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+            std::vector<std::int32_t> afterSubtype, std::vector<double> reals) {
+  return writeTolerance(m, owner, gdt::numberOf(2, c),
+                        stored(withSubtype(subtype, std::move(afterSubtype)), std::move(reals), {}));
+}
+
+Id addSize(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+           std::vector<std::int32_t> afterSubtype, double lower, double upper,
+           std::string_view text) {
+  std::vector<std::string_view> texts;
+  if (!text.empty()) texts.push_back(text);
+  return writeTolerance(m, owner, gdt::numberOf(3, c),
+                        stored(withSubtype(subtype, std::move(afterSubtype)), {lower, upper}, texts));
+}
+
+Id addThread(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+             std::string_view threadClass, double pitch) {
+  std::vector<double> reals;
+  if (pitch != 0.0) reals.push_back(pitch);
+  std::vector<std::string_view> texts{"MTHR_CHO"};
+  if (!threadClass.empty()) texts.push_back(threadClass);
+  return writeTolerance(m, owner, gdt::numberOf(3, c), stored({subtype}, reals, texts));
+}
+
+Id addType4(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+            std::vector<std::int32_t> afterSubtype, std::vector<double> reals) {
+  return writeTolerance(m, owner, gdt::numberOf(4, c),
+                        stored(withSubtype(subtype, std::move(afterSubtype)), std::move(reals), {}));
+}
+
+Id addFreeText(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+               std::string_view text, bool withSwitch) {
+  const auto length = static_cast<std::int32_t>(std::max<std::size_t>(1, text.size()));
+  std::vector<std::int32_t> ints{length};
+  if (subtype != 0 || withSwitch) ints.push_back(subtype);
+  if (withSwitch) ints.push_back(1);
+  std::vector<std::string_view> pieces;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(length); at += 8)
+    pieces.push_back(text.substr(std::min(at, text.size()), 8));
+  return writeTolerance(m, owner, gdt::numberOf(5, c), stored(ints, {}, pieces));
+}
+
+Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+               std::int32_t value, std::vector<std::string_view> labels) {
+  return writeTolerance(m, owner, gdt::numberOf(6, c), stored({subtype, value}, {}, labels));
+}
+
+void writeStored(model::Model& m, Id owner, std::int32_t number, std::vector<std::int32_t> ints,
+                 std::vector<double> reals, std::vector<std::string_view> texts) {
+  m.writeRecord(owner, number, stored(std::move(ints), std::move(reals), texts));
+}
+
+Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number) {
+  const Id a = m.create(model::type::kAnnotation, 1);
+  m.link(a, gdt::rel::draftingToOwner(number), owner);
+  m.link(owner, gdt::rel::ownerToDrafting(number), a);
+  return a;
+}
+
+Id addSecondaryAnnotation(model::Model& m, Id main) {
+  const Id a = m.create(model::type::kAnnotation, 2);
+  m.setMark(a, gdt::rel::kMarkSecondary);
+  m.setMark(a, gdt::rel::kMarkAdditionalText);
+  m.link(a, gdt::rel::kLinkAdditionalText, main);
+  m.link(main, gdt::rel::kLinkAdditionalText, a);
+  return a;
+}
+
+Id addOlderAnnotation(model::Model& m, Id satellite) {
+  const Id a = m.create(model::type::kAnnotation, 1);
+  m.link(a, gdt::rel::kLinkSatelliteZone, satellite);
+  return a;
+}
+
+model::Classification classifyFace(Host& host, Id face) {
+  // Plane faces are class 1 and cylinders class 2, both of case 1; the feature code names the
+  // surface. A fixture sets anything finer itself.
+  model::Classification c;
+  const auto kind = host.geometry().surfaceKind(face);
+  if (!kind.ok()) return c;
+  switch (kind.value) {
+    case geometry::SurfaceKind::Plane: c = {1, 1, 0, 111, 0, 1}; break;
+    case geometry::SurfaceKind::Cylinder: c = {2, 1, 0, 222, 0, 1}; break;
+    default: break;
+  }
+  return c;
+}
+
+namespace {
+
+// A SING owner over one face, classified from the face.
+Id singOwner(Host& host, Id face, Id set) {
+  model::Model& m = host.model();
+  const Id o = addOwner(m, gdt::kind::kSing, {face}, set);
+  m.find(o)->classification = classifyFace(host, face);
+  return o;
+}
+
+}  // namespace
+
+BoxPart addBoxPart(Host& host) {
+  model::Model& m = host.model();
+  BoxPart p;
+  p.set = addSet(m);
+  auto solid = host.geometry().makeBox({0, 0, 0}, 100, 60, 40);
+  auto elements = host.geometry().addToModel(m, p.set, solid.value);
+  p.solid = elements.value.solid;
+  p.faces = elements.value.faces;
+  for (Id f : p.faces) {
+    const auto plane = host.geometry().plane(f);
+    if (!plane.ok()) continue;
+    if (plane.value.normal.z > 0.5) p.top = f;
+    if (plane.value.normal.z < -0.5) p.bottom = f;
+  }
+  p.owner = singOwner(host, p.top, p.set);
+  return p;
+}
+
+HolePart addHolePart(Host& host) {
+  model::Model& m = host.model();
+  HolePart p;
+  p.set = addSet(m);
+  auto solid = host.geometry().makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10);
+  auto elements = host.geometry().addToModel(m, p.set, solid.value);
+  p.solid = elements.value.solid;
+  for (Id f : elements.value.faces) {
+    const auto kind = host.geometry().surfaceKind(f);
+    if (!kind.ok()) continue;
+    if (kind.value == geometry::SurfaceKind::Cylinder) p.holeFace = f;
+    else if (p.sideFace == 0 && host.geometry().plane(f).value.normal.x > 0.5) p.sideFace = f;
+  }
+  p.holeOwner = singOwner(host, p.holeFace, p.set);
+  p.sideOwner = singOwner(host, p.sideFace, p.set);
+  p.ttrs = addOwner(m, gdt::kind::kTtrs, {p.holeOwner, p.sideOwner}, p.set);
+  m.find(p.ttrs)->classification = {2, 1, 0, 332, 0, 2};
+  return p;
+}
+
+}  // namespace minihost::testing

@@ -1,0 +1,94 @@
+// Fixture builders: owners, tolerances written the way the writers write them, annotations.
+//
+// Everything is written straight into the model, in the stored layout the module's writers
+// use, so that readers can be tested before (and independently of) the writers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "minihost/model/model.hpp"
+
+namespace minihost {
+class Host;
+}
+
+namespace minihost::testing {
+
+using model::Id;
+
+// A TolerancingElement (host type 130) of an AssociationKind over the given elements (its
+// PointedSet and its class-0 links, in order), in `set`.
+Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> elements, Id set = 0,
+            std::int32_t classWord = 0);
+
+// A ToleranceSatellite numbered `number` on `owner` ("TOLERANC.SAT", kind 2), counted in the
+// owner's counters under the number's record type.
+Id addSatellite(model::Model& m, Id owner, std::int32_t number);
+
+// Another application's block on `owner`, skipped by the tolerance walks.
+Id addForeignBlock(model::Model& m, Id owner, std::string_view name, std::int32_t number);
+
+// Stored records, in the layout of the storage rules. Each returns the satellite.
+Id addDatum(model::Model& m, Id owner, std::int32_t number, std::string_view label);  // label "" = none
+Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t j, Id target,
+                  std::vector<double> sizes);
+Id addType2(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+            std::vector<std::int32_t> afterSubtype, std::vector<double> reals);
+Id addSize(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+           std::vector<std::int32_t> afterSubtype, double lower, double upper,
+           std::string_view text = {});
+Id addThread(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+             std::string_view threadClass, double pitch);
+Id addType4(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+            std::vector<std::int32_t> afterSubtype, std::vector<double> reals);
+Id addFreeText(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+               std::string_view text, bool withSwitch);
+Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
+               std::int32_t value, std::vector<std::string_view> labels);
+
+// A stored record written as it stands (for records a writer would not make).
+void writeStored(model::Model& m, Id owner, std::int32_t number, std::vector<std::int32_t> ints,
+                 std::vector<double> reals, std::vector<std::string_view> texts);
+
+// Annotations of tolerance `number` on `owner`: the main annotation (host type 37, subtype 1)
+// with +N to the owner and -N from the owner; a secondary annotation (37/2, mark 115, links
+// 115 both ways with the main one); and the older layout whose first link, of class 102,
+// points straight at the satellite.
+Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number);
+Id addSecondaryAnnotation(model::Model& m, Id main);
+Id addOlderAnnotation(model::Model& m, Id satellite);
+
+// A set (host type 1000).
+Id addSet(model::Model& m);
+
+// A box part: a set holding a 100 x 60 x 40 box solid with six planar faces (their edges and
+// vertices too), and a SING owner on its top face (normal +z).
+struct BoxPart {
+  Id set = 0;
+  Id solid = 0;
+  std::vector<Id> faces;
+  Id top = 0;
+  Id bottom = 0;
+  Id owner = 0;
+};
+BoxPart addBoxPart(Host& host);
+
+// A part with a cylindrical hole (radius 10 along z): a SING owner on the hole's face, one on a
+// side face, and a TTRS owner over both (its classification count word 2).
+struct HolePart {
+  Id set = 0;
+  Id solid = 0;
+  Id holeFace = 0;
+  Id sideFace = 0;
+  Id holeOwner = 0;
+  Id sideOwner = 0;
+  Id ttrs = 0;
+};
+HolePart addHolePart(Host& host);
+
+// The classification this host gives the owner of one face, from the face's surface kind.
+model::Classification classifyFace(Host& host, Id face);
+
+}  // namespace minihost::testing
