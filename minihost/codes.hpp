@@ -18,6 +18,7 @@ inline constexpr std::int32_t kRecordTooLarge = 9008; // a stored record larger 
 inline constexpr std::int32_t kNoElement = 3;         // the element does not exist
 inline constexpr std::int32_t kNoLink = 954;          // the element holds no link
 inline constexpr std::int32_t kNoRecord = 1726;       // no such data record
+inline constexpr std::int32_t kNotRegistered = 1716;  // the enumerated kind is not registered
 inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
 }  // namespace code
 

@@ -222,4 +222,47 @@ Id Model::nextApplication(Id owner, Id prev) const {
   return (p && p->type == type::kApplication && p->owner == owner) ? p->nextApp : 0;
 }
 
+bool Model::setTemporary(Id id, bool temporary) {
+  Element* e = find(id);
+  if (!e) return false;
+  if (e->temporary != temporary) temporaries_ += temporary ? 1 : -1;
+  e->temporary = temporary;
+  return true;
+}
+
+std::int32_t Model::eraseTemporaries() {
+  // A pass over the whole model is what this clean-up is; no service answering for one
+  // element comes here.
+  std::int32_t erased = 0;
+  for (Id id = 1; id <= lastId() && temporaries_ > 0; ++id) {
+    const Element* e = find(id);
+    if (e && e->temporary && erase(id)) ++erased;
+  }
+  return erased;
+}
+
+bool Model::attach(Id owner, Id member) {
+  if (!find(owner) || !find(member)) return false;
+  attached_.emplace(owner, member);
+  return true;
+}
+
+std::vector<Id> Model::attachedMembers(Id owner) const {
+  std::vector<Id> out;
+  const auto end = attached_.end();
+  for (auto it = attached_.lower_bound({owner, 0}); it != end && it->first == owner; ++it)
+    if (find(it->second)) out.push_back(it->second);
+  return out;
+}
+
+std::int32_t Model::linkStateWord(LinkId l) const {
+  auto it = linkStateWords_.find(l);
+  return it == linkStateWords_.end() ? 0 : it->second;
+}
+
+void Model::setLinkStateWord(LinkId l, std::int32_t word) {
+  if (word == 0) linkStateWords_.erase(l);
+  else linkStateWords_[l] = word;
+}
+
 }  // namespace minihost::model

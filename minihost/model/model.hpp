@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace minihost::model {
@@ -181,6 +183,29 @@ class Model {
   std::deque<Element> elements_{Element{}};
   std::deque<Link> links_{Link{}};
   std::int32_t temporaries_ = 0;
+
+ public:
+  // Marks an existing element temporary (or clears it), keeping the count of temporaries right.
+  bool setTemporary(Id id, bool temporary);
+  // The whole-model clean-up: erases every temporary element; gives how many went.
+  std::int32_t eraseTemporaries();
+  // Attaches `member` under `owner` (the "NOERASE " aggregation); attaching twice keeps one entry.
+  bool attach(Id owner, Id member);
+  // The owner's attached members that still exist, in creation order.
+  [[nodiscard]] std::vector<Id> attachedMembers(Id owner) const;
+
+ private:
+  std::set<std::pair<Id, Id>> attached_;  // (owner, member), so one owner's members are adjacent
+
+ public:
+  // The sibling's integer state of a link: 0 followed, 1 to be marked followed, 2 target to be
+  // refreshed. The host tracks no change of its own, so a fixture sets it; marking the link
+  // "UPDATE  " puts it back to 0. 0 for a link never set.
+  [[nodiscard]] std::int32_t linkStateWord(LinkId l) const;
+  void setLinkStateWord(LinkId l, std::int32_t word);
+
+ private:
+  std::map<LinkId, std::int32_t> linkStateWords_;
 };
 
 }  // namespace minihost::model

@@ -56,10 +56,10 @@ struct Wrapped<I, Fn, R(A...)> {
       }
     }
     const std::size_t at = h->log().calls().size();
-    h->log().add({std::string(name), {}, {}, false});
+    if (h->log().enabled()) h->log().add({std::string(name), {}, {}, false});
     if constexpr (Service<I>::err == ErrWord::Yes) {
       R r = Fn(std::forward<A>(a)...);
-      if (r != 0) h->log().markFailed(at, lastArgument(a...));
+      if (r != 0 && h->log().enabled()) h->log().markFailed(at, lastArgument(a...));
       return r;
     } else {
       return Fn(std::forward<A>(a)...);

@@ -35,10 +35,16 @@ struct ErrorReport {
 
 class CallLog {
  public:
-  void add(Call c) { calls_.push_back(std::move(c)); }
+  // A log switched off records nothing (for benchmarks); it starts on.
+  void setEnabled(bool on) { enabled_ = on; }
+  [[nodiscard]] bool enabled() const { return enabled_; }
+
+  void add(Call c) {
+    if (enabled_) calls_.push_back(std::move(c));
+  }
   // Adds a detail to the last call logged (a service noting what it was given).
   void note(std::int64_t v) {
-    if (!calls_.empty()) calls_.back().ints.push_back(v);
+    if (enabled_ && !calls_.empty()) calls_.back().ints.push_back(v);
   }
   // Marks call `at` as failed with `code`.
   void markFailed(std::size_t at, std::int64_t code) {
@@ -65,6 +71,7 @@ class CallLog {
  private:
   std::vector<Call> calls_;
   std::vector<ErrorReport> reports_;
+  bool enabled_ = true;
 };
 
 }  // namespace minihost::testing

@@ -1,0 +1,194 @@
+// Elements and sets: type and state, deletion and erasure, temporary creation, model settings,
+// the set of an element, the walk of a set's members and attachment under an owner.
+#include "minihost/host.hpp"
+#include "minihost/services/model_access.hpp"
+#include "minihost/services/services.hpp"
+
+namespace minihost::svc {
+
+using access::elementIn;
+using access::fail;
+using access::modelOf;
+
+namespace {
+
+// girele's third word: the host keeps one workspace, so every element is in the current one.
+constexpr std::int32_t kInCurrentWorkspace = 1;
+
+// Whether a set member is of the kind gmasel asks for: 0 any, 100 a marker, else a host type.
+bool ofKind(const model::Element& e, std::int32_t kind) {
+  if (kind == 0) return true;
+  if (kind == access::kKindMarker)
+    return e.type == access::kTypeMarker && e.subtype == access::kKindMarker;
+  return e.type == kind;
+}
+
+// Erases element `id` of model `handle`; shared by gidelt and gieras.
+int eraseElement(std::int32_t handle, std::int32_t id, std::int32_t& err) {
+  model::Model* m = modelOf(handle, err);
+  if (!elementIn(m, id, err)) return 1;
+  m->erase(id);
+  return 0;
+}
+
+}  // namespace
+
+// Host type, subtype and temporary flag (1 or 0) of an element; code 3 when it does not exist.
+int girtps(const std::int32_t& model, const std::int32_t& element, std::int32_t& type,
+           std::int32_t& subtype, std::int32_t& temporary, std::int32_t& err) {
+  const model::Element* e = elementIn(modelOf(model, err), element, err);
+  type = subtype = temporary = 0;
+  if (!e) return 1;
+  type = e->type;
+  subtype = e->subtype;
+  temporary = e->temporary ? 1 : 0;
+  return 0;
+}
+
+// State words of an element: the second is the passive flag, the third says it lies in the
+// current workspace (always, in this host); the others are 0.
+int girele(const std::int32_t& model, const std::int32_t& element, std::int32_t& word1,
+           std::int32_t& passive, std::int32_t& word3, std::int32_t& word4, std::int32_t& word5,
+           std::int32_t& err) {
+  const model::Element* e = elementIn(modelOf(model, err), element, err);
+  word1 = passive = word3 = word4 = word5 = 0;
+  if (!e) return 1;
+  passive = e->passive ? 1 : 0;
+  word3 = kInCurrentWorkspace;
+  return 0;
+}
+
+// Deletes an element, temporary or not. Element 0 is the whole-model clean-up: every temporary
+// element goes.
+int gidelt(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
+  if (element != 0) return eraseElement(model, element, err);
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  m->eraseTemporaries();
+  return 0;
+}
+
+// Erases an element: its links and application elements go, links to it keep target 0.
+int gieras(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
+  return eraseElement(model, element, err);
+}
+
+// The next element created is temporary.
+int gictem(std::int32_t& err) {
+  (void)err;
+  Host::current().temporaryNext = true;
+  return 0;
+}
+
+// Mode 1: every element created is temporary until mode 0, which also ends a pending gictem.
+// The error word is written only on failure, so a caller's scratch word keeps its code.
+int gictmm(const std::int32_t& mode, std::int32_t& err) {
+  Host& h = Host::current();
+  if (mode == 1) {
+    h.temporaryMode = true;
+  } else if (mode == 0) {
+    h.temporaryMode = false;
+    h.temporaryNext = false;
+  } else {
+    return fail(err, code::kBadArgument);
+  }
+  return 0;
+}
+
+// Flag 1 marks an existing element temporary, 0 makes it permanent again.
+int giitns(const std::int32_t& model, const std::int32_t& element, const std::int32_t& flag,
+           std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return 1;
+  if (flag != 0 && flag != 1) return fail(err, code::kBadArgument);
+  m->setTemporary(element, flag == 1);
+  return 0;
+}
+
+// Visual attributes: the shown flag first; the host keeps no other, so they read 0.
+int girvis(const std::int32_t& model, const std::int32_t& element, std::int32_t& shown,
+           std::int32_t& pickable, std::int32_t& colour, std::int32_t& blink,
+           std::int32_t& thickness, std::int32_t& text, std::int32_t& err) {
+  const model::Element* e = elementIn(modelOf(model, err), element, err);
+  shown = pickable = colour = blink = thickness = text = 0;
+  if (!e) return 1;
+  shown = e->shown ? 1 : 0;
+  return 0;
+}
+
+// The five model tolerances.
+int girtol(const std::int32_t& model, double& t1, double& t2, double& t3, double& t4, double& t5,
+           std::int32_t& err) {
+  const model::Model* m = modelOf(model, err);
+  t1 = t2 = t3 = t4 = t5 = 0.0;
+  if (!m) return 1;
+  t1 = m->tolerances[0];
+  t2 = m->tolerances[1];
+  t3 = m->tolerances[2];
+  t4 = m->tolerances[3];
+  t5 = m->tolerances[4];
+  return 0;
+}
+
+// The model unit (25.4 for an inch model).
+int giruni(const std::int32_t& model, double& unit, std::int32_t& err) {
+  const model::Model* m = modelOf(model, err);
+  unit = 0.0;
+  if (!m) return 1;
+  unit = m->unit;
+  return 0;
+}
+
+// The set that owns an element, 0 when none (or when that set was erased).
+int gmares(const std::int32_t& model, const std::int32_t& element, std::int32_t& set,
+           std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, element, err);
+  set = 0;
+  if (!e) return 1;
+  if (m->find(e->set)) set = e->set;
+  return 0;
+}
+
+// The next member of `set` of the given kind after `previous` (0 = from the first), in creation
+// order; end 1 and element 0 past the last. Mode 1 is the only mode; a previous that is not a
+// member of the set is a bad argument.
+int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
+           const std::int32_t& previous, const std::int32_t& mode, std::int32_t& element,
+           std::int32_t& end, std::int32_t& err) {
+  const model::Id s = set, prev = previous;  // read before the outputs, which may share them
+  const std::int32_t k = kind, md = mode;
+  model::Model* m = modelOf(model, err);
+  const model::Element* owner = elementIn(m, s, err);
+  element = 0;
+  end = 1;
+  if (!owner) return 1;
+  if (md != 1) return fail(err, code::kBadArgument);
+  model::Id next = owner->firstMember;
+  if (prev != 0) {
+    const model::Element* p = m->find(prev);
+    if (!p || p->set != s) return fail(err, code::kBadArgument);
+    next = p->nextInSet;
+  }
+  for (; next != 0; next = m->find(next)->nextInSet) {
+    if (!ofKind(*m->find(next), k)) continue;
+    element = next;
+    end = 0;
+    break;
+  }
+  return 0;
+}
+
+// Attaches `member` under `owner` so that erasing the owner leaves it ("NOERASE ", flag 0, the
+// only option this host knows).
+int gmalng(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& member,
+           gdt::TextIn option, const std::int32_t& flag, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, owner, err) || !elementIn(m, member, err)) return 1;
+  if (!gdt::samePadded(access::given(option), "NOERASE ") || flag != 0)
+    return fail(err, code::kBadArgument);
+  m->attach(owner, member);
+  return 0;
+}
+
+}  // namespace minihost::svc

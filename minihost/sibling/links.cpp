@@ -1,0 +1,215 @@
+// The sibling's link services: create, read by class, walk, analyse, state, delete. They work on
+// the model's one link store, the one the host's own link services use.
+#include <limits>
+
+#include "minihost/services/services.hpp"
+#include "minihost/sibling/sibling.hpp"
+
+namespace minihost::svc {
+
+using sibling::elementOf;
+using sibling::fail;
+using sibling::modelOf;
+
+namespace {
+
+constexpr std::int32_t kMaxSlots = 1000;  // t3grcsa's n
+
+// The live link `link` of `holder`, or null with err set: an unknown holder is kNoElement, a
+// handle that is no live link of that holder a bad argument.
+model::Link* holderLink(std::int32_t modelHandle, std::int32_t holder, std::int32_t link,
+                        std::int32_t& err, model::Model** out = nullptr) {
+  model::Model* m = modelOf(modelHandle, err);
+  if (!m || !elementOf(*m, holder, err)) return nullptr;
+  model::Link* k = m->findLink(link);
+  if (!k || k->holder != holder) {
+    err = code::kBadArgument;
+    return nullptr;
+  }
+  if (out) *out = m;
+  return k;
+}
+
+// t3grcsa's body, shared by its two names.
+int readClassSlots(std::int32_t modelHandle, std::int32_t holder, std::int32_t linkClass,
+                   std::int32_t start, std::int32_t n, std::int32_t* targets, std::int32_t* links,
+                   std::int32_t& err) {
+  model::Model* m = modelOf(modelHandle, err);
+  if (!m || !elementOf(*m, holder, err)) return 1;
+  if (n < 0 || n > kMaxSlots || start < 0 || (n > 0 && (!targets || !links)))
+    return fail(err, code::kBadArgument);
+  // start 0 and 1 both mean from the first link of the class.
+  const std::int32_t skip = start > 1 ? start - 1 : 0;
+  const std::vector<model::LinkId> found = m->linksOfClass(holder, linkClass, skip, n);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const model::Link* k = at < found.size() ? m->findLink(found[at]) : nullptr;
+    targets[i] = k ? k->target : 0;
+    links[i] = k ? found[at] : 0;
+  }
+  return 0;
+}
+
+// Every link of a class held by `holder`, in creation order.
+std::vector<model::LinkId> allOfClass(const model::Model& m, std::int32_t holder,
+                                      std::int32_t linkClass) {
+  return m.linksOfClass(holder, linkClass, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+}  // namespace
+
+// Creates a link of `linkClass` from holder to target, after the holder's other links; its
+// handle goes to `link` (0 on a failure).
+int t3glecr(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& linkClass,
+            const std::int32_t& target, std::int32_t& link, std::int32_t& err) {
+  const model::Id h = holder, t = target;  // read before the output, which may share them
+  const std::int32_t cls = linkClass;
+  link = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, h, err) || !elementOf(*m, t, err)) return 1;
+  link = m->link(h, cls, t);
+  return 0;
+}
+
+// The first n links of a class from the start-th on: targets(i) and links(i), 0 in every slot
+// without a link (a target 0 with a link means the target was erased).
+int t3grcsa(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& linkClass,
+            const std::int32_t& start, const std::int32_t& n, std::int32_t* targets,
+            std::int32_t* links, std::int32_t& err) {
+  return readClassSlots(model, holder, linkClass, start, n, targets, links, err);
+}
+
+int t3grcs3(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& linkClass,
+            const std::int32_t& start, const std::int32_t& n, std::int32_t* targets,
+            std::int32_t* links, std::int32_t& err) {
+  return readClassSlots(model, holder, linkClass, start, n, targets, links, err);
+}
+
+// Gives a link a LinkState: "JELREF  " re-points it to the element `value`, "INFUSR  " gives it
+// the class `value`, "UPDATE  " and "DESYNC  " set its state word and keep `value` with it
+// ("UPDATE  " also clears its pending integer state). Any other word is a bad argument.
+int t3glmod(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
+            gdt::TextIn state, const std::int32_t& value, std::int32_t& err) {
+  model::Model* m = nullptr;
+  model::Link* k = holderLink(model, holder, link, err, &m);
+  if (!k) return 1;
+  if (gdt::samePadded(state, "JELREF  ")) {
+    if (!elementOf(*m, value, err)) return 1;
+    m->retarget(link, value);
+  } else if (gdt::samePadded(state, "INFUSR  ")) {
+    k->cls = value;
+  } else if (gdt::samePadded(state, "UPDATE  ") || gdt::samePadded(state, "DESYNC  ")) {
+    gdt::padCopy(gdt::Text(k->state, sizeof k->state), state.view());
+    k->value = value;
+    if (gdt::samePadded(state, "UPDATE  ")) m->setLinkStateWord(link, 0);
+  } else {
+    return fail(err, code::kBadArgument);
+  }
+  return 0;
+}
+
+// Removes one link of the holder.
+int t3gldel(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
+            std::int32_t& err) {
+  model::Model* m = nullptr;
+  if (!holderLink(model, holder, link, err, &m)) return 1;
+  m->removeLink(link);
+  return 0;
+}
+
+// The holder's link after `previous` (its first for 0). An element that holds no link fails
+// with 954 on the first call; after the last link the walk gives link 0 with the end flag.
+// A `previous` that is no longer a live link of the holder fails as a bad argument.
+int t3glesc(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& previous,
+            std::int32_t& link, std::int32_t& end, std::int32_t& err) {
+  const model::Id holderId = holder;  // read before the outputs: the cursor is often `link`
+  const model::LinkId prev = previous;
+  link = 0;
+  end = 1;
+  model::Model* m = modelOf(model, err);
+  model::Element* h = m ? elementOf(*m, holderId, err) : nullptr;
+  if (!h) return 1;
+  if (prev == 0) {
+    if (h->firstLink == 0) return fail(err, code::kNoLink);
+  } else {
+    const model::Link* k = m->findLink(prev);
+    if (!k || k->holder != holderId) return fail(err, code::kBadArgument);
+  }
+  link = m->nextLink(holderId, prev);
+  end = link == 0 ? 1 : 0;
+  return 0;
+}
+
+// Class, target (0 once erased) and integer state of one link.
+int t3glanl(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
+            std::int32_t& linkClass, std::int32_t& target, std::int32_t& state,
+            std::int32_t& err) {
+  model::Model* m = nullptr;
+  const model::Link* k = holderLink(model, holder, link, err, &m);
+  if (!k) return 1;
+  linkClass = k->cls;
+  target = k->target;
+  state = m->linkStateWord(link);
+  return 0;
+}
+
+// As t3glanl, with the value last given with the link's state as a further word.
+int t3granl(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
+            std::int32_t& linkClass, std::int32_t& target, std::int32_t& state,
+            std::int32_t& word, std::int32_t& err) {
+  model::Model* m = nullptr;
+  const model::Link* k = holderLink(model, holder, link, err, &m);
+  if (!k) return 1;
+  linkClass = k->cls;
+  target = k->target;
+  state = m->linkStateWord(link);
+  word = k->value;
+  return 0;
+}
+
+// The integer state of one link: 1 to be marked followed, 2 target to be refreshed, 0 neither.
+int t3glupd(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
+            std::int32_t& state, std::int32_t& err) {
+  model::Model* m = nullptr;
+  if (!holderLink(model, holder, link, err, &m)) return 1;
+  state = m->linkStateWord(link);
+  return 0;
+}
+
+// All links of a class: a new 4-byte stack of their targets (0 for an erased one) and the count;
+// stack 0 when there is none.
+int gt3xael(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& linkClass,
+            std::int32_t& count, std::int32_t& targets, std::int32_t& err) {
+  const model::Id h = holder;  // read before the outputs, which may share them
+  const std::int32_t cls = linkClass;
+  count = 0;
+  targets = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, h, err)) return 1;
+  std::vector<std::int32_t> ids;
+  for (model::LinkId l : allOfClass(*m, h, cls)) ids.push_back(m->findLink(l)->target);
+  count = static_cast<std::int32_t>(ids.size());
+  targets = sibling::newIdStack(ids);
+  return 0;
+}
+
+// As gt3xael, with a second stack of the link handles at the same positions.
+int gt3xae1(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& linkClass,
+            std::int32_t& count, std::int32_t& targets, std::int32_t& links, std::int32_t& err) {
+  const model::Id h = holder;  // read before the outputs, which may share them
+  const std::int32_t cls = linkClass;
+  count = 0;
+  targets = 0;
+  links = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, h, err)) return 1;
+  const std::vector<model::LinkId> found = allOfClass(*m, h, cls);
+  std::vector<std::int32_t> ids;
+  for (model::LinkId l : found) ids.push_back(m->findLink(l)->target);
+  count = static_cast<std::int32_t>(ids.size());
+  targets = sibling::newIdStack(ids);
+  links = sibling::newIdStack(found);
+  return 0;
+}
+
+}  // namespace minihost::svc

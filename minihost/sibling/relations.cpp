@@ -1,0 +1,197 @@
+// The sibling's relations: PointedSets and the TolerancingElements pointing at elements, the
+// classification of a feature, the satellites of an element by record type and subtype, and
+// the declarations.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "minihost/services/services.hpp"
+#include "minihost/sibling/sibling.hpp"
+
+namespace minihost::svc {
+
+using sibling::elementOf;
+using sibling::fail;
+using sibling::modelOf;
+
+namespace {
+
+constexpr std::int32_t kPlainLink = 0;  // LinkClass of the links a derived PointedSet follows
+
+// gt3rsp's selectors.
+constexpr std::int32_t kPointsAtAny[] = {0, 1, 3, 21};
+constexpr std::int32_t kPointsAtAll = 20;
+
+// gt3rts's datum-family selections.
+constexpr std::int32_t kAllOfTheType = 0;
+constexpr std::int32_t kLabelledDatums = 10;
+constexpr std::int32_t kLabelledSubtypes[] = {1, 11, 12, 13};
+
+bool derivesPointedSet(const model::Element& e) { return e.pointedSet.empty(); }
+
+// The PointedSet of an element: the one set for it, or else the targets of its class-0 links in
+// creation order. An erased element reads as 0, keeping the positions.
+std::vector<model::Id> pointedSetOf(const model::Model& m, const model::Element& e) {
+  std::vector<model::Id> out;
+  if (!derivesPointedSet(e)) {
+    for (model::Id p : e.pointedSet) out.push_back(m.find(p) ? p : 0);
+    return out;
+  }
+  for (model::LinkId l : m.linksOfClass(e.id, kPlainLink, 0, e.linkCount))
+    out.push_back(m.findLink(l)->target);
+  return out;
+}
+
+// The TolerancingElements whose PointedSet holds `e`: through the pointedBy index for a set
+// PointedSet, through the incoming class-0 links for a derived one.
+std::set<model::Id> pointingAt(const model::Model& m, const model::Element& e) {
+  std::set<model::Id> out;
+  for (model::Id by : e.pointedBy) {
+    const model::Element* t = m.find(by);
+    if (t && sibling::isTolerancingElement(*t) &&
+        std::find(t->pointedSet.begin(), t->pointedSet.end(), e.id) != t->pointedSet.end())
+      out.insert(by);
+  }
+  for (model::LinkId l : e.incoming) {
+    const model::Link* k = m.findLink(l);
+    if (!k || k->cls != kPlainLink) continue;
+    const model::Element* t = m.find(k->holder);
+    if (t && sibling::isTolerancingElement(*t) && derivesPointedSet(*t)) out.insert(k->holder);
+  }
+  return out;
+}
+
+// Whether a satellite's subtype is picked by a gt3rts selection.
+bool selected(std::int32_t type, std::int32_t selection, std::int32_t subtype) {
+  if (selection == kAllOfTheType) return true;
+  if (type == 1 && selection == kLabelledDatums)
+    return std::find(std::begin(kLabelledSubtypes), std::end(kLabelledSubtypes), subtype) !=
+           std::end(kLabelledSubtypes);
+  return subtype == selection;
+}
+
+}  // namespace
+
+// The PointedSet of an element as a new 4-byte stack owned by the caller (0 when empty) and its
+// count. The word is left as the caller gave it.
+int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t& /*word*/,
+           std::int32_t& count, std::int32_t& stack, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share it
+  count = 0;
+  stack = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  if (!e) return 1;
+  const std::vector<model::Id> pointed = pointedSetOf(*m, *e);
+  count = static_cast<std::int32_t>(pointed.size());
+  stack = sibling::newIdStack(pointed);
+  return 0;
+}
+
+// The TolerancingElements whose PointedSet holds one of the elements of the 4-byte stack
+// `elements` (selectors 0, 1, 3, 21) or all of them (selector 20), each once, in id order, as a
+// new stack owned by the caller (0 when none). Items 0 are passed over; an item that is no live
+// element fails with 3; any other selector is a bad argument. The given stack is only read.
+int gt3rsp(const std::int32_t& model, const std::int32_t& elements, const std::int32_t& selector,
+           std::int32_t& count, std::int32_t& records, std::int32_t& err) {
+  const std::int32_t list = elements, sel = selector;  // read before the outputs
+  count = 0;
+  records = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  const bool all = sel == kPointsAtAll;
+  if (!all && std::find(std::begin(kPointsAtAny), std::end(kPointsAtAny), sel) ==
+                  std::end(kPointsAtAny))
+    return fail(err, code::kBadArgument);
+  const WorkStack* given = Host::current().stack(list);
+  if (!given) return fail(err, code::kBadHandle);
+  if (given->itemSize < 4) return fail(err, code::kBadArgument);
+  std::set<model::Id> found;
+  bool first = true;
+  for (std::int32_t i = 1; i <= given->count(); ++i) {
+    model::Id id = 0;
+    std::memcpy(&id, given->item(i), sizeof id);
+    if (id == 0) continue;
+    const model::Element* e = elementOf(*m, id, err);
+    if (!e) return 1;
+    std::set<model::Id> pointing = pointingAt(*m, *e);
+    if (!all || first) {
+      found.merge(pointing);
+    } else {
+      std::set<model::Id> both;
+      std::set_intersection(found.begin(), found.end(), pointing.begin(), pointing.end(),
+                            std::inserter(both, both.end()));
+      found = std::move(both);
+    }
+    first = false;
+  }
+  count = static_cast<std::int32_t>(found.size());
+  records = sibling::newIdStack({found.begin(), found.end()});
+  return 0;
+}
+
+// The sibling's classification of a feature, as the model or a fixture set it.
+int gt3rc1(const std::int32_t& model, const std::int32_t& element, std::int32_t& featureClass,
+           std::int32_t& featureCase, std::int32_t& flag, std::int32_t& featureCode,
+           std::int32_t& work, std::int32_t& countWord, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = m ? elementOf(*m, element, err) : nullptr;
+  if (!e) return 1;
+  const model::Classification& c = e->classification;
+  featureClass = c.featureClass;
+  featureCase = c.featureCase;
+  flag = c.flag;
+  featureCode = c.featureCode;
+  work = c.work;
+  countWord = c.countWord;
+  return 0;
+}
+
+// The element's ToleranceSatellites of record `type` (by number range) whose subtype, as the
+// record reader derives it, the selection picks: 0 all of the type; for type 1 also 10 the
+// labelled datums (subtypes 1, 11, 12, 13); any other value that subtype (111, 112, 113: those
+// targets). They come in slot order (by SatelliteNumber). listFlag 1 gives them as a new 4-byte
+// stack owned by the caller (0 when none), listFlag 0 only their count (list 0).
+int gt3rts(const std::int32_t& model, const std::int32_t& element, const std::int32_t& type,
+           const std::int32_t& subtype, const std::int32_t& listFlag, std::int32_t& count,
+           std::int32_t& list, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  const std::int32_t t = type, selection = subtype, withList = listFlag;
+  count = 0;
+  list = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* o = m ? elementOf(*m, id, err) : nullptr;
+  if (!o) return 1;
+  if (t < 1 || t > 6 || (withList != 0 && withList != 1)) return fail(err, code::kBadArgument);
+  std::vector<std::pair<std::int32_t, model::Id>> picked;  // (number, satellite)
+  for (model::Id a = m->nextApplication(id, 0); a != 0; a = m->nextApplication(id, a)) {
+    const model::Element* app = m->find(a);
+    if (!sibling::isSatellite(*app) || gdt::recordTypeOf(app->appNumber) != t) continue;
+    if (selected(t, selection, sibling::subtypeOf(*m, *o, app->appNumber)))
+      picked.emplace_back(app->appNumber, a);
+  }
+  std::stable_sort(picked.begin(), picked.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  count = static_cast<std::int32_t>(picked.size());
+  if (withList == 1) {
+    std::vector<model::Id> ids;
+    for (const auto& [number, sat] : picked) ids.push_back(sat);
+    list = sibling::newIdStack(ids);
+  }
+  return 0;
+}
+
+// Whether a declaration is set: its 64-character key without trailing blanks looked up in the
+// host's declarations (0 when absent).
+void t3gqdec(gdt::TextIn key, std::int32_t& flag) {
+  const std::string k(key.view().substr(0, static_cast<std::size_t>(gdt::significantLength(key))));
+  const auto& declarations = Host::current().declarations;
+  auto it = declarations.find(k);
+  flag = it == declarations.end() ? 0 : it->second;
+}
+
+}  // namespace minihost::svc

@@ -1,0 +1,76 @@
+// What the sibling services share: argument checks, result stacks, satellites and subtypes.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "gdt/numbering.hpp"
+#include "minihost/host.hpp"
+#include "minihost/model/model.hpp"
+
+namespace minihost::sibling {
+
+// The sibling's refusal of a passive element (t3gwmk).
+inline constexpr std::int32_t kPassiveElement = 5;
+
+// Sets the error word and gives the failing status.
+inline int fail(std::int32_t& err, std::int32_t code) {
+  err = code;
+  return 1;
+}
+
+// The model of `handle`, or null with err = kBadModel.
+inline model::Model* modelOf(std::int32_t handle, std::int32_t& err) {
+  model::Model* m = Host::current().model(handle);
+  if (!m) err = code::kBadModel;
+  return m;
+}
+
+// The live element `id` of `m`, or null with err = kNoElement (0, unknown or erased).
+inline model::Element* elementOf(model::Model& m, model::Id id, std::int32_t& err) {
+  model::Element* e = m.find(id);
+  if (!e) err = code::kNoElement;
+  return e;
+}
+
+[[nodiscard]] inline bool isTolerancingElement(const model::Element& e) {
+  return e.type == gdt::kTypeTolerancing || e.type == gdt::kTypeTolerancingOld;
+}
+
+// A TolerancingElement (type 130 or 40); an element of another type is a bad argument.
+inline model::Element* tolerancingElementOf(model::Model& m, model::Id id, std::int32_t& err) {
+  model::Element* e = elementOf(m, id, err);
+  if (e && !isTolerancingElement(*e)) {
+    err = code::kBadArgument;
+    return nullptr;
+  }
+  return e;
+}
+
+// A new 4-byte work stack holding `ids` in order, owned by the caller; 0 when `ids` is empty.
+inline std::int32_t newIdStack(const std::vector<std::int32_t>& ids) {
+  if (ids.empty()) return 0;
+  Host& h = Host::current();
+  const std::int32_t handle = h.newStack(4);
+  WorkStack* s = h.stack(handle);
+  s->bytes.resize(ids.size() * 4);
+  std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
+  return handle;
+}
+
+// Whether an application element is a ToleranceSatellite (its name, trailing blanks aside).
+[[nodiscard]] inline bool isSatellite(const model::Element& app) {
+  std::string_view name = app.appName;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return app.type == model::type::kApplication && name == gdt::kSatelliteName;
+}
+
+// The subtype of the owner's ToleranceRecord `number` (a number of recordTypeOf's ranges), as the
+// record reader derives it from the stored content and, for the datum family, from the number
+// and the owner. Defined with the reader (records.cpp).
+[[nodiscard]] std::int32_t subtypeOf(const model::Model& m, const model::Element& owner,
+                                     std::int32_t number);
+
+}  // namespace minihost::sibling
