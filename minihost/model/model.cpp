@@ -37,6 +37,12 @@ bool Model::erase(Id id) {
     if (Link* k = findLink(l)) k->target = 0;
   e->incoming.clear();
   removeFromSet(id);
+  // It no longer points at anything; PointedSets that hold it keep its place (readers see 0).
+  for (Id p : e->pointedSet)
+    if (Element* q = find(p)) {
+      auto& by = q->pointedBy;
+      by.erase(std::remove(by.begin(), by.end(), id), by.end());
+    }
   e->records.clear();
   e->erased = true;
   if (e->temporary) --temporaries_;

@@ -15,23 +15,17 @@ using access::modelOf;
 
 namespace {
 
-// The state words a link can carry, with the integer gmlanl gives for each; a blank or any
-// other word reads 0.
-struct StateWord {
-  std::string_view word;
-  std::int32_t code;
-};
-constexpr std::int32_t kUpdated = 1;
-constexpr std::int32_t kDesynced = 2;
-constexpr StateWord kStateWords[] = {{"UPDATE  ", kUpdated}, {"DESYNC  ", kDesynced}};
+// The state words a link can carry.
+constexpr std::string_view kUpdated = "UPDATE  ";
+constexpr std::string_view kStateWords[] = {kUpdated, "DESYNC  "};
 
 // The words gmlmod takes besides the state words: re-point the link, give it a new class.
 constexpr std::string_view kRepoint = "JELREF  ";
 constexpr std::string_view kNewClass = "INFUSR  ";
 
-const StateWord* stateWord(gdt::TextIn t) {
-  for (const StateWord& s : kStateWords)
-    if (gdt::samePadded(t, gdt::TextIn(s.word))) return &s;
+const std::string_view* stateWord(gdt::TextIn t) {
+  for (const std::string_view& s : kStateWords)
+    if (gdt::samePadded(t, gdt::TextIn(s))) return &s;
   return nullptr;
 }
 
@@ -88,8 +82,8 @@ int gmlesc(const std::int32_t& model, const std::int32_t& holder, const std::int
   return 0;
 }
 
-// Class, target (0 once the target was erased) and state of a link: 1 for "UPDATE  ", 2 for
-// "DESYNC  ", 0 for a blank or any other word.
+// Class, target (0 once the target was erased) and the integer state of a link: 1 to be marked
+// followed, 2 target to be refreshed, 0 neither (a fixture sets it; "UPDATE  " clears it).
 int gmlanl(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
            std::int32_t& linkClass, std::int32_t& target, std::int32_t& word, std::int32_t& err) {
   model::Model* m = nullptr;
@@ -98,8 +92,7 @@ int gmlanl(const std::int32_t& model, const std::int32_t& holder, const std::int
   if (!k) return 1;
   linkClass = k->cls;
   target = k->target;
-  const StateWord* s = stateWord(gdt::TextIn(k->state, sizeof k->state));
-  word = s ? s->code : 0;
+  word = m->linkStateWord(link);
   return 0;
 }
 
@@ -128,10 +121,10 @@ int gmlmod(const std::int32_t& model, const std::int32_t& holder, const std::int
     m->retarget(link, value);
   } else if (gdt::samePadded(word, gdt::TextIn(kNewClass))) {
     k->cls = value;
-  } else if (const StateWord* s = stateWord(word)) {
-    std::memcpy(k->state, s->word.data(), sizeof k->state);
+  } else if (const std::string_view* s = stateWord(word)) {
+    std::memcpy(k->state, s->data(), sizeof k->state);
     k->value = value;
-    if (s->code == kUpdated) m->setLinkStateWord(link, 0);  // followed: nothing pending
+    if (*s == kUpdated) m->setLinkStateWord(link, 0);  // followed: nothing pending
   } else {
     return fail(err, code::kBadArgument);
   }

@@ -58,17 +58,11 @@ std::vector<model::LinkId> allOfClass(const model::Model& m, std::int32_t holder
 
 }  // namespace
 
-// Creates a link of `linkClass` from holder to target, after the holder's other links; its
-// handle goes to `link` (0 on a failure).
+// The sibling's link services with the host's shapes work on the one link store through the
+// host's own: creation, walk, state words, deletion.
 int t3glecr(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& linkClass,
             const std::int32_t& target, std::int32_t& link, std::int32_t& err) {
-  const model::Id h = holder, t = target;  // read before the output, which may share them
-  const std::int32_t cls = linkClass;
-  link = 0;
-  model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, h, err) || !elementOf(*m, t, err)) return 1;
-  link = m->link(h, cls, t);
-  return 0;
+  return gmlecr(model, holder, linkClass, target, link, err);
 }
 
 // The first n links of a class from the start-th on: targets(i) and links(i), 0 in every slot
@@ -85,72 +79,25 @@ int t3grcs3(const std::int32_t& model, const std::int32_t& holder, const std::in
   return readClassSlots(model, holder, linkClass, start, n, targets, links, err);
 }
 
-// Gives a link a LinkState: "JELREF  " re-points it to the element `value`, "INFUSR  " gives it
-// the class `value`, "UPDATE  " and "DESYNC  " set its state word and keep `value` with it
-// ("UPDATE  " also clears its pending integer state). Any other word is a bad argument.
 int t3glmod(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
             gdt::TextIn state, const std::int32_t& value, std::int32_t& err) {
-  model::Model* m = nullptr;
-  model::Link* k = holderLink(model, holder, link, err, &m);
-  if (!k) return 1;
-  if (gdt::samePadded(state, "JELREF  ")) {
-    if (!elementOf(*m, value, err)) return 1;
-    m->retarget(link, value);
-  } else if (gdt::samePadded(state, "INFUSR  ")) {
-    k->cls = value;
-  } else if (gdt::samePadded(state, "UPDATE  ") || gdt::samePadded(state, "DESYNC  ")) {
-    gdt::padCopy(gdt::Text(k->state, sizeof k->state), state.view());
-    k->value = value;
-    if (gdt::samePadded(state, "UPDATE  ")) m->setLinkStateWord(link, 0);
-  } else {
-    return fail(err, code::kBadArgument);
-  }
-  return 0;
+  return gmlmod(model, holder, link, state, value, err);
 }
 
-// Removes one link of the holder.
 int t3gldel(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
             std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!holderLink(model, holder, link, err, &m)) return 1;
-  m->removeLink(link);
-  return 0;
+  return gmldel(model, holder, link, err);
 }
 
-// The holder's link after `previous` (its first for 0). An element that holds no link fails
-// with 954 on the first call; after the last link the walk gives link 0 with the end flag.
-// A `previous` that is no longer a live link of the holder fails as a bad argument.
 int t3glesc(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& previous,
             std::int32_t& link, std::int32_t& end, std::int32_t& err) {
-  const model::Id holderId = holder;  // read before the outputs: the cursor is often `link`
-  const model::LinkId prev = previous;
-  link = 0;
-  end = 1;
-  model::Model* m = modelOf(model, err);
-  model::Element* h = m ? elementOf(*m, holderId, err) : nullptr;
-  if (!h) return 1;
-  if (prev == 0) {
-    if (h->firstLink == 0) return fail(err, code::kNoLink);
-  } else {
-    const model::Link* k = m->findLink(prev);
-    if (!k || k->holder != holderId) return fail(err, code::kBadArgument);
-  }
-  link = m->nextLink(holderId, prev);
-  end = link == 0 ? 1 : 0;
-  return 0;
+  return gmlesc(model, holder, previous, link, end, err);
 }
 
-// Class, target (0 once erased) and integer state of one link.
 int t3glanl(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
             std::int32_t& linkClass, std::int32_t& target, std::int32_t& state,
             std::int32_t& err) {
-  model::Model* m = nullptr;
-  const model::Link* k = holderLink(model, holder, link, err, &m);
-  if (!k) return 1;
-  linkClass = k->cls;
-  target = k->target;
-  state = m->linkStateWord(link);
-  return 0;
+  return gmlanl(model, holder, link, linkClass, target, state, err);
 }
 
 // As t3glanl, with the value last given with the link's state as a further word.

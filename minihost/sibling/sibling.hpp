@@ -9,30 +9,19 @@
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/model/model.hpp"
+#include "minihost/services/model_access.hpp"
 
 namespace minihost::sibling {
 
 // The sibling's refusal of a passive element (t3gwmk).
 inline constexpr std::int32_t kPassiveElement = 5;
 
-// Sets the error word and gives the failing status.
-inline int fail(std::int32_t& err, std::int32_t code) {
-  err = code;
-  return 1;
-}
-
-// The model of `handle`, or null with err = kBadModel.
-inline model::Model* modelOf(std::int32_t handle, std::int32_t& err) {
-  model::Model* m = Host::current().model(handle);
-  if (!m) err = code::kBadModel;
-  return m;
-}
+using svc::access::fail;
+using svc::access::modelOf;
 
 // The live element `id` of `m`, or null with err = kNoElement (0, unknown or erased).
 inline model::Element* elementOf(model::Model& m, model::Id id, std::int32_t& err) {
-  model::Element* e = m.find(id);
-  if (!e) err = code::kNoElement;
-  return e;
+  return svc::access::elementIn(&m, id, err);
 }
 
 [[nodiscard]] inline bool isTolerancingElement(const model::Element& e) {

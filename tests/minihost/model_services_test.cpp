@@ -687,24 +687,23 @@ TEST_F(ModelServices, ALinkOfAnotherHolderOrAGoneLinkIsABadArgument) {
   EXPECT_EQ(links(holder), std::vector<model::LinkId>{mine});
 }
 
-TEST_F(ModelServices, GmlanlGivesClassTargetAndTheStateAsAnInteger) {
+TEST_F(ModelServices, GmlanlGivesClassTargetAndThePendingState) {
   const Id holder = element();
   const Id target = element();
   const model::LinkId l = link(holder, -802, target);
-  const struct {
-    const char* word;  // nullptr: the link as created
-    std::int32_t state;
-  } cases[] = {{nullptr, 0}, {"UPDATE  ", 1}, {"DESYNC  ", 2}, {"UPDATE", 1}};
-  for (const auto& c : cases) {
-    if (c.word) {
-      ASSERT_EQ(gmlmod(kModel, holder, l, gdt::TextIn(std::string_view(c.word)), 0, err), 0);
-    }
+  const auto read = [&] {
     std::int32_t cls = 0, t = 0, state = -1;
-    ASSERT_EQ(gmlanl(kModel, holder, l, cls, t, state, err), 0);
+    EXPECT_EQ(gmlanl(kModel, holder, l, cls, t, state, err), 0);
     EXPECT_EQ(cls, -802);
     EXPECT_EQ(t, target);
-    EXPECT_EQ(state, c.state) << (c.word ? c.word : "as created");
-  }
+    return state;
+  };
+  EXPECT_EQ(read(), 0);
+  m().setLinkStateWord(l, 2);  // target to be refreshed
+  EXPECT_EQ(read(), 2);
+  ASSERT_EQ(gmlmod(kModel, holder, l, gdt::TextIn(std::string_view("UPDATE")), 0, err), 0);
+  EXPECT_EQ(read(), 0);  // followed: nothing pending
+  EXPECT_EQ(std::string_view(m().findLink(l)->state, 8), "UPDATE  ");
 }
 
 // One store with the sibling's links: marking a link followed clears what its readers see pending.
