@@ -187,6 +187,15 @@ TEST_F(Satellites, AnInvalidPairIsReportedWithItsTypeAndSubtype) {
   EXPECT_EQ(ec().ints[1], 4);
 }
 
+TEST_F(Satellites, ARecordLargerThanTheBuffersIsRefusedAndPassedOn) {
+  const Id owner = fx::addOwner(m(), kind::kSing, {});
+  const Id s = fx::addSatellite(m(), owner, 1201);
+  fx::writeStored(m(), owner, 1201, {1, 0, 1, 2, 3, 4, 5, 6}, {0.1}, {});  // 7 after the subtype
+  const Record r = rto(s);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, minihost::code::kRecordTooLarge);  // style 2: the reader's code passes
+}
+
 TEST_F(Satellites, CountsOnlyLeaveTheValuesAlone) {
   const Mixed x = addMixed(m());
   Id owner = 0;
