@@ -10,6 +10,18 @@ int readHeader(const Model& model, Element e, SatelliteHeader& h, std::int32_t& 
   return g7lsgt(model, e, h.nameLength, h.name, h.number, h.kind, h.owner, status);
 }
 
+int nextApplication(const Model& model, Element owner, Element& app, SatelliteHeader& h,
+                    std::int32_t& status) {
+  const Element prev = app;
+  std::int32_t end = 0;
+  if (g7lsnx(model, owner, prev, app, end, status)) return kFailed;
+  if (end != 0) {
+    app = 0;
+    return kGoOn;
+  }
+  return readHeader(model, app, h, status);
+}
+
 bool isToleranceSatellite(const SatelliteHeader& h) {
   return startsWith(h.name, kSatelliteName) && h.number >= kFirstSatelliteNumber;
 }

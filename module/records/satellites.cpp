@@ -33,14 +33,10 @@ struct Filters {
 int nextOnOwner(Frame& f, const Model& model, Element owner, Element prev, const Filters& filters,
                 std::int32_t v, Element& found) {
   found = 0;
-  for (;;) {
-    Element app = 0;
-    std::int32_t end = 0;
-    if (g7lsnx(model, owner, prev, app, end, f.status)) return kFailed;
-    if (end != 0) return kGoOn;
-    prev = app;
+  for (Element app = prev;;) {
     SatelliteHeader h;
-    if (records::readHeader(model, app, h, f.status)) return kFailed;
+    if (records::nextApplication(model, owner, app, h, f.status)) return kFailed;
+    if (app == 0) return kGoOn;
     if (!records::isToleranceSatellite(h)) continue;
     if (filters.activity) {
       bool active = true;
@@ -85,15 +81,10 @@ int firstSizeTolerance(Frame& f, const Model& model, Element x, bool activity, s
                        Element& found) {
   found = 0;
   std::int32_t lowest = 0;
-  Element prev = 0;
-  for (;;) {
-    Element app = 0;
-    std::int32_t end = 0;
-    if (g7lsnx(model, x, prev, app, end, f.status)) return kFailed;
-    if (end != 0) return kGoOn;
-    prev = app;
+  for (Element app = 0;;) {
     SatelliteHeader h;
-    if (records::readHeader(model, app, h, f.status)) return kFailed;
+    if (records::nextApplication(model, x, app, h, f.status)) return kFailed;
+    if (app == 0) return kGoOn;
     if (!records::isToleranceSatellite(h) || recordTypeOf(h.number) != 3) continue;
     if (lowest != 0 && h.number >= lowest) continue;
     if (activity) {

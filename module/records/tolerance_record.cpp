@@ -47,15 +47,10 @@ int satelliteOf(Frame& f, const Model& model, std::int32_t n, Element& owner, El
   }
   // Numbers from 1602 are taken down to the slot 1601 + 10k below them.
   if (n > kBaseType4) n = kBaseType4 + kNumberStep * ((n - kBaseType4) / kNumberStep);
-  Element prev = 0;
-  for (;;) {
-    Element app = 0;
-    std::int32_t end = 0;
-    if (g7lsnx(model, owner, prev, app, end, f.status)) return kFailed;
-    if (end != 0) return kGoOn;
-    prev = app;
+  for (Element app = 0;;) {
     SatelliteHeader h;
-    if (records::readHeader(model, app, h, f.status)) return kFailed;
+    if (records::nextApplication(model, owner, app, h, f.status)) return kFailed;
+    if (app == 0) return kGoOn;
     if (startsWith(h.name, kSatelliteName) && h.number == n) {
       satellite = app;
       return kGoOn;
