@@ -113,7 +113,7 @@ LinkId Model::link(Id holder, std::int32_t cls, Id target) {
   else h->firstLink = id;
   h->lastLink = id;
   ++h->linkCount;
-  if (Element* t = find(target)) t->incoming.push_back(id);
+  if (Element* t = find(target)) t->incoming.insert(id);
   return id;
 }
 
@@ -144,10 +144,7 @@ bool Model::removeLink(LinkId l) {
     else h->lastLink = k->prev;
     --h->linkCount;
   }
-  if (Element* t = find(k->target)) {
-    auto& in = t->incoming;
-    in.erase(std::remove(in.begin(), in.end(), l), in.end());
-  }
+  if (Element* t = find(k->target)) t->incoming.erase(l);
   k->alive = false;
   k->prev = k->next = 0;
   return true;
@@ -156,12 +153,9 @@ bool Model::removeLink(LinkId l) {
 bool Model::retarget(LinkId l, Id target) {
   Link* k = findLink(l);
   if (!k) return false;
-  if (Element* old = find(k->target)) {
-    auto& in = old->incoming;
-    in.erase(std::remove(in.begin(), in.end(), l), in.end());
-  }
+  if (Element* old = find(k->target)) old->incoming.erase(l);
   k->target = target;
-  if (Element* t = find(target)) t->incoming.push_back(l);
+  if (Element* t = find(target)) t->incoming.insert(l);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,7 @@ struct Element {
 
   LinkId firstLink = 0, lastLink = 0;
   std::int32_t linkCount = 0;
-  std::vector<LinkId> incoming;  // links whose target is this element
+  std::unordered_set<LinkId> incoming;  // links whose target is this element
 
   // Application elements (type 151) hung on this element, in creation order.
   Id firstApp = 0, lastApp = 0;

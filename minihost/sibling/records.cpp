@@ -96,13 +96,13 @@ Reading readRecord(const model::Model& m, const model::Element& owner, std::int3
     out.ints = {target, static_cast<std::int32_t>(r.r8.size()),
                 targetIndex(m, owner, out.subtype, n)};
     const model::DataRecord& datum = storedRecord(m, owner.id, gdt::targetBase(out.subtype));
-    out.texts.clear();
-    if (!datum.texts.empty()) out.texts.push_back(datum.texts.front());
+    // Text 1 is always there: blank when the datum has no label.
+    std::array<char, 8> label;
+    label.fill(' ');
+    if (!datum.texts.empty()) label = datum.texts.front();
+    out.texts = {label};
   } else if (type == 1) {
     out.ints = r.ints;
-  } else if (isThread(type, r)) {
-    // As the storage rules take it back: no integers, the pitch as real 3.
-    if (!r.r8.empty()) out.reals = {0.0, 0.0, r.r8.front()};
   } else if (type == 5) {
     // [L, switch]: the switch when it is stored.
     if (!r.ints.empty()) out.ints.push_back(r.ints.front());
@@ -110,6 +110,8 @@ Reading readRecord(const model::Model& m, const model::Element& owner, std::int3
   } else if (!r.ints.empty()) {
     out.ints.assign(r.ints.begin() + 1, r.ints.end());
   }
+  // A thread's reals read as the storage rules take them back: the pitch as real 3.
+  if (isThread(type, r)) out.reals = r.r8.empty() ? std::vector<double>{} : std::vector<double>{0.0, 0.0, r.r8.front()};
   return out;
 }
 
@@ -146,7 +148,7 @@ using namespace sibling;
 // room for 24). A missing or empty record reads with counts 0 (a datum target still gets its
 // element, size count, index and label). A stored record larger than the buffers 6/3/24, or
 // holding 32-bit reals, is refused with kRecordTooLarge and nothing is copied; a number outside
-// the ranges is a bad argument. Every output is 0 after a failure.
+// the ranges reads as type 0 with nothing. Every output is 0 after a failure.
 int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& number,
             std::int32_t& type, std::int32_t& subtype, std::int32_t& nInt, std::int32_t* ints,
             std::int32_t& nReal, double* reals, std::int32_t& nStr, gdt::Text strs,
@@ -157,9 +159,9 @@ int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int
   model::Model* m = modelOf(model, err);
   const model::Element* o = m ? elementOf(*m, ownerId, err) : nullptr;
   if (!o) return 1;
+  if (!ints || !reals || !strs.chars || strs.len != kTextItem) return fail(err, code::kBadArgument);
   const std::int32_t t = gdt::recordTypeOf(n);
-  if (t == 0 || !ints || !reals || !strs.chars || strs.len != kTextItem)
-    return fail(err, code::kBadArgument);
+  if (t == 0) return 0;  // no range: type 0 and nothing stored, which the reader's caller refuses
   const Reading r = readRecord(*m, *o, t, n);
   if (!fitsTheBuffers(storedRecord(*m, ownerId, n), r)) return fail(err, code::kRecordTooLarge);
   type = t;

@@ -49,11 +49,12 @@ inline std::int32_t newIdStack(const std::vector<std::int32_t>& ids) {
   return handle;
 }
 
-// Whether an application element is a ToleranceSatellite (its name, trailing blanks aside).
+// Whether an application element is a ToleranceSatellite: its name begins with "TOLERANC.SAT"
+// and its number is above 800, as the module checks a satellite.
 [[nodiscard]] inline bool isSatellite(const model::Element& app) {
-  std::string_view name = app.appName;
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return app.type == model::type::kApplication && name == gdt::kSatelliteName;
+  return app.type == model::type::kApplication &&
+         std::string_view(app.appName).substr(0, gdt::kSatelliteName.size()) == gdt::kSatelliteName &&
+         app.appNumber >= gdt::kFirstSatelliteNumber;
 }
 
 // The subtype of the owner's ToleranceRecord `number` (a number of recordTypeOf's ranges), as the

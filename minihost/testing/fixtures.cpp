@@ -56,9 +56,10 @@ Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> eleme
 
 Id addSatellite(model::Model& m, Id owner, std::int32_t number) {
   const Id s = m.createApplication(owner, gdt::kSatelliteName, number, gdt::kSatelliteKind);
-  if (model::Element* o = m.find(owner)) {
+  const std::int32_t type = gdt::recordTypeOf(number);
+  if (model::Element* o = m.find(owner); o && type != 0) {
     ++o->counters.counts[0];
-    ++o->counters.counts[static_cast<std::size_t>(gdt::recordTypeOf(number))];
+    ++o->counters.counts[static_cast<std::size_t>(type)];
   }
   return s;
 }
@@ -75,6 +76,7 @@ Id addDatum(model::Model& m, Id owner, std::int32_t number, std::string_view lab
 
 Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t j, Id target,
                   std::vector<double> sizes) {
+  if (j < 1 || j > gdt::kMaxTargets || gdt::targetBase(subtype) == 0) return 0;
   const std::int32_t n = gdt::targetNumber(subtype, j);
   m.link(owner, gdt::rel::targetGeometry(n), target);
   m.setMark(target, gdt::rel::kMarkDatumTarget);

@@ -32,6 +32,8 @@ Id addForeignBlock(model::Model& m, Id owner, std::string_view name, std::int32_
 
 // Stored records, in the layout of the storage rules. Each returns the satellite.
 Id addDatum(model::Model& m, Id owner, std::int32_t number, std::string_view label);  // label "" = none
+// Target j (1..50) of subtype 111, 112 or 113, with its N x 1000 link and mark 113; 0 when j
+// or the subtype is out of range.
 Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t j, Id target,
                   std::vector<double> sizes);
 Id addType2(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,

@@ -97,8 +97,9 @@ int firstSizeTolerance(Frame& f, const Model& model, Element x, bool activity, s
   }
 }
 
-// The related elements of E as a new work stack: the PointedSet of a two-sided TTRS, otherwise
-// the tolerancing records that point at E (asked with the one-item stack `one`).
+// The related elements of E as a new work stack, held by the frame: the PointedSet of a
+// two-sided TTRS, otherwise the tolerancing records that point at E (asked with the one-item
+// stack `one`).
 int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtype, Handle& one,
                     Handle& related, std::int32_t& count) {
   related = 0;
@@ -108,7 +109,9 @@ int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtyp
     if (gt3rc1(model, e, cls, cas, flag, code, work, countWord, f.status)) return kFailed;
     if (countWord == kTwoSides) {
       std::int32_t word = 0;
-      return gt3rps(model, e, word, count, related, f.status);
+      if (gt3rps(model, e, word, count, related, f.status)) return kFailed;
+      f.holdStack(related);
+      return kGoOn;
     }
   }
   if (gusini(kItemId, one, f.status)) return kFailed;
@@ -116,6 +119,7 @@ int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtyp
   std::int32_t n = 0;
   if (guspus(one, &e, n, f.status)) return kFailed;
   if (gt3rsp(model, one, kRelatedOfRecords, count, related, f.status)) return kFailed;
+  f.holdStack(related);
   return f.release(one);
 }
 
@@ -136,8 +140,10 @@ int nextOfElement(Spec s, const Model& model, Element e, Element current, Elemen
     if (!valid) return f.raise(18103);
     w = h.owner;
   }
+  // One activity value for the whole iteration: E's, also when a call resumes after the
+  // satellite of a related element.
   std::int32_t v = 0;
-  if (activity && records::activityValue(model, w, v, f.status)) return f.fail();
+  if (activity && records::activityValue(model, e, v, f.status)) return f.fail();
 
   if (w == e) {
     // Phase 1: E's own satellites after the current one.
@@ -152,11 +158,11 @@ int nextOfElement(Spec s, const Model& model, Element e, Element current, Elemen
   Handle one = 0, related = 0;
   std::int32_t count = 0;
   if (relatedElements(f, model, e, subtype, one, related, count)) return f.fail();
-  f.holdStack(related);
   bool passedW = w == e;
   for (std::int32_t i = 1; i <= count && next == 0; ++i) {
     Element x = 0;
     if (gusrea(related, i, &x, f.status)) return f.fail();
+    if (x == 0) continue;  // an erased element keeps its place in a PointedSet
     if (!passedW) {
       passedW = x == w;
       continue;

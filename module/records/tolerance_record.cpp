@@ -31,7 +31,7 @@ constexpr std::int32_t kFitText = 2;
 
 // An annotation's link that names its tolerance: +N (a SatelliteNumber) or the older 102.
 bool namesTolerance(std::int32_t cls) {
-  return cls == rel::kLinkSatelliteZone || cls >= kFirstSatelliteNumber;
+  return cls == rel::kLinkSatelliteZone || recordTypeOf(cls) != 0;
 }
 
 // The shared step: the satellite numbered `n` on owner `owner`. For 102 the owner is itself the
@@ -88,11 +88,15 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
     f.param(subtype);
     return f.raise(kInvalidPair);
   }
+  // The reader refuses records larger than its buffers; counts beyond them would overrun the
+  // caller's arrays, so they are refused here too.
+  if (nInt < 0 || nInt > kRecordInts || nReal < 0 || nReal > kRecordReals || nStr < 0 ||
+      nStr > kRecordTexts)
+    return f.raise(frame::kCodeDefault18100);
   if (out) {
-    // The reader refuses records larger than its buffers; the copy stays within them anyway.
-    const auto ni = static_cast<std::size_t>(std::clamp(nInt, 0, kRecordInts));
-    const auto nr = static_cast<std::size_t>(std::clamp(nReal, 0, kRecordReals));
-    const auto nt = static_cast<std::size_t>(std::clamp(nStr, 0, kRecordTexts));
+    const auto ni = static_cast<std::size_t>(nInt);
+    const auto nr = static_cast<std::size_t>(nReal);
+    const auto nt = static_cast<std::size_t>(nStr);
     std::copy_n(ints.begin(), ni, out->ints);
     std::copy_n(reals.begin(), nr, out->reals);
     for (std::size_t i = 0; i < nt; ++i)

@@ -103,6 +103,21 @@ TEST_F(Satellites, TheFiltersOfTheOwnerWalk) {
             (std::vector<Id>{x.datum, x.target, x.type2, x.size, x.type4, x.inactive}));
 }
 
+TEST_F(Satellites, TheDatumFilterSkipsBuiltDatumsAndTargetFrames) {
+  // Under the TargetOwnerCondition, 1001 is subtype 11.
+  const Id owner = fx::addOwner(m(), kind::kSing, {}, 0, 6);
+  const Id d11 = fx::addDatum(m(), owner, 1001, "A");
+  const Id d13 = fx::addDatum(m(), owner, 1121, "C");
+  const Id d2 = fx::addDatum(m(), owner, 1181, "");
+  const Id target = fx::addDatumTarget(m(), owner, 111, 1, m().create(1, 1), {});
+  const Id flatness = fx::addType2(m(), owner, 0, 1, {0}, {0.1});
+  EXPECT_EQ(walk<exp::GT3STL>(owner), (std::vector<Id>{target, flatness}));
+  EXPECT_EQ(walk<exp::GT3ST2>(owner), (std::vector<Id>{target, flatness}));
+  EXPECT_EQ(rto(d11).subtype, 11);
+  EXPECT_EQ(rto(d13).subtype, 13);
+  EXPECT_EQ(rto(d2).subtype, 2);
+}
+
 TEST_F(Satellites, ActivityFilterFollowsTheOwnersMainMarkAndRecord92) {
   const Mixed x = addMixed(m());
   m().find(x.owner)->mainMark = 5;  // below 10 and no record 92: no filter
@@ -255,6 +270,39 @@ TEST_F(Satellites, AnAnnotationGivesTheSatelliteItShows) {
   expectBalanced();
 }
 
+TEST_F(Satellites, ASecondaryAnnotationWithoutItsMainOneShowsNothing) {
+  const Id owner = fx::addOwner(m(), kind::kSing, {});
+  fx::addType2(m(), owner, 0, 1, {0}, {0.1});
+  const Id lone = m().create(37, 2);
+  m().setMark(lone, rel::kMarkSecondary);  // no 115 link
+  const Id main = fx::addMainAnnotation(m(), owner, 1201);
+  const Id orphan = fx::addSecondaryAnnotation(m(), main);
+  m().erase(main);  // its 115 link stays, with target 0
+  for (Id a : {lone, orphan}) {
+    Id satellite = -1, o = -1;
+    std::int32_t err = 0;
+    EXPECT_EQ(module().call<exp::GT3RST>(kModel, a, satellite, o, err), 0);
+    EXPECT_EQ(satellite, 0);
+    EXPECT_EQ(o, 0);
+  }
+  expectBalanced();
+}
+
+TEST_F(Satellites, OnlyASatelliteNumberOr102NamesTheTolerance) {
+  const Id owner = fx::addOwner(m(), kind::kSing, {});
+  const Id s = fx::addType2(m(), owner, 0, 1, {0}, {0.1});
+  const Id a = m().create(37, 1);
+  m().link(a, rel::kLinkRebuild, m().create(4, 0));        // 16001
+  m().link(a, rel::kLinkConstructed, m().create(4, 0));    // 46001
+  m().link(a, rel::targetGeometry(1002), m().create(1, 1));  // a target class
+  m().link(a, 1201, owner);
+  Id satellite = -1, o = -1;
+  std::int32_t err = 0;
+  ASSERT_EQ(module().call<exp::GT3RST>(kModel, a, satellite, o, err), 0);
+  EXPECT_EQ(satellite, s);
+  EXPECT_EQ(o, owner);
+}
+
 TEST_F(Satellites, AnnotationsThatShowNoTolerance) {
   const Id owner = fx::addOwner(m(), kind::kSing, {});
   const Id plain = m().create(37, 1);  // no link at all
@@ -286,23 +334,35 @@ TEST_F(Satellites, AnnotationsThatShowNoTolerance) {
   }
 }
 
+// The satellite of `owner` numbered `number`.
+Id satelliteNumbered(minihost::model::Model& m, Id owner, std::int32_t number) {
+  for (Id a = m.nextApplication(owner, 0); a != 0; a = m.nextApplication(owner, a))
+    if (m.find(a)->appNumber == number) return a;
+  return 0;
+}
+
 TEST_F(Satellites, ATtrsOwnerGivesOneSizeToleranceOfEachRelatedElement) {
   const fx::HolePart p = fx::addHolePart(host());
   const Id own = fx::addSize(m(), p.ttrs, 0, 1, {2}, 9.9, 10.1);
-  fx::addSize(m(), p.holeOwner, 0, 1, {2}, 0.0, 0.1);       // 1401: inactive below
-  const Id hole2 = fx::addSize(m(), p.holeOwner, 1, 1, {2}, 0.0, 0.2);  // 1411
-  fx::addSize(m(), p.holeOwner, 2, 1, {2}, 0.0, 0.3);       // 1421: not returned
-  const Id side = fx::addSize(m(), p.sideOwner, 0, 1, {2}, 0.0, 0.1);
-  fx::addSize(m(), p.sideOwner, 1, 1, {2}, 0.0, 0.2);
-  fx::addType2(m(), p.sideOwner, 0, 1, {0}, {0.1});         // not a size tolerance
-  // The first size tolerance of the hole is inactive, under the TTRS's activity filter.
+  // The hole's 1411 is made before its 1401: the lowest number is taken, not the first made.
+  fx::addSize(m(), p.holeOwner, 1, 1, {2}, 0.0, 0.2);
+  const Id hole1401 = fx::addSize(m(), p.holeOwner, 0, 1, {2}, 0.0, 0.1);
+  fx::addSize(m(), p.holeOwner, 2, 1, {2}, 0.0, 0.3);
+  // The side's 1401 is inactive under the TTRS's filter, whose one value holds for the whole walk.
+  fx::addSize(m(), p.sideOwner, 0, 1, {2}, 0.0, 0.1);
+  const Id side1411 = fx::addSize(m(), p.sideOwner, 1, 1, {2}, 0.0, 0.2);
+  fx::addType2(m(), p.sideOwner, 0, 1, {0}, {0.1});  // not a size tolerance
   m().find(p.ttrs)->mainMark = 10;
-  Id inactive = 0;
-  for (Id a = m().nextApplication(p.holeOwner, 0); a != 0; a = m().nextApplication(p.holeOwner, a))
-    if (m().find(a)->appNumber == 1401) inactive = a;
-  m().find(inactive)->mainMark = 1;
+  m().find(satelliteNumbered(m(), p.sideOwner, 1401))->mainMark = 1;
 
-  EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{own, hole2, side}));
+  EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{own, hole1401, side1411}));
+}
+
+TEST_F(Satellites, AnErasedRelatedElementIsPassedOver) {
+  const fx::HolePart p = fx::addHolePart(host());
+  const Id side = fx::addSize(m(), p.sideOwner, 0, 1, {2}, 0.0, 0.1);
+  m().erase(p.holeOwner);  // the TTRS's PointedSet keeps its place, as 0
+  EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{side}));
 }
 
 TEST_F(Satellites, ASingOwnerGivesTheSizeToleranceOfTheRecordsPointingAtIt) {
@@ -323,6 +383,7 @@ TEST_F(Satellites, FaultSweepOfEveryReader) {
   const Id hole = fx::addSize(m(), p.holeOwner, 0, 1, {2}, 0.0, 0.1, "H7");
   fx::addDatum(m(), p.holeOwner, 1061, "B");
   m().find(p.ttrs)->mainMark = 10;
+  m().find(p.holeOwner)->mainMark = 10;
   const Id main = fx::addMainAnnotation(m(), p.holeOwner, 1401);
   const Id secondary = fx::addSecondaryAnnotation(m(), main);
 
@@ -334,6 +395,10 @@ TEST_F(Satellites, FaultSweepOfEveryReader) {
   const Case cases[] = {
       {"GT3STS", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3STS>(kModel, p.ttrs, hole, n, e, err); }, false},
+      {"GT3STS SING from 0", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+         return module().call<exp::GT3STS>(kModel, p.holeOwner, 0, n, e, err); }, false},
+      {"GT3STS SING after its own", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+         return module().call<exp::GT3STS>(kModel, p.holeOwner, hole, n, e, err); }, false},
       {"GT3STL", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3STL>(kModel, p.holeOwner, 0, n, e, err); }, false},
       {"GT3ST2", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;

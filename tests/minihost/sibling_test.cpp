@@ -198,8 +198,9 @@ const ReaderCase kReaderCases[] = {
     // Datum targets: element from the N x 1000 link, size count, index; the datum's label.
     {"TargetWithSizesLinkAndLabel", 1003, stored({}, {2.0, 3.0}), datumWithTargets, 1, 111, {-1, 2, 2}, {2.0, 3.0}, {"A"}},
     {"TargetIndexAfterAGap", 1005, stored({}, {4.0}), targetAfterAGap, 1, 111, {-1, 1, 2}, {4.0}, {"B"}},
-    {"TargetWithoutRecordLinkOrLabel", 1062, std::nullopt, nullptr, 1, 112, {0, 0, 1}, {}, {}},
-    {"TargetUnderALabellessDatum", 1122, stored({}, {1.0}), labellessDatum13, 1, 113, {0, 1, 1}, {1.0}, {}},
+    // Text 1 is always there, blank when the datum has no label.
+    {"TargetWithoutRecordLinkOrLabel", 1062, std::nullopt, nullptr, 1, 112, {0, 0, 1}, {}, {""}},
+    {"TargetUnderALabellessDatum", 1122, stored({}, {1.0}), labellessDatum13, 1, 113, {0, 1, 1}, {1.0}, {""}},
     // Missing and empty records: counts 0, subtype 1 for types 2 to 4, 0 for 5 and 6.
     {"MissingType2", 1231, std::nullopt, nullptr, 2, 1, {}, {}, {}},
     {"MissingType3", 1441, std::nullopt, nullptr, 3, 1, {}, {}, {}},
@@ -254,8 +255,6 @@ const RefusalCase kRefusals[] = {
     {"TwentyFiveTexts", 801, stored({1, 0}, {}, Texts(25, "A")), 8, code::kRecordTooLarge},
     {"SingleRealsStored", 1211, withSingleReal(), 8, code::kRecordTooLarge},
     {"FourTargetSizes", 1002, stored({}, {1.0, 2.0, 3.0, 4.0}), 8, code::kRecordTooLarge},
-    {"NumberBelowTheRanges", 800, stored({1}), 8, code::kBadArgument},
-    {"NumberAboveTheRanges", 2001, stored({1}), 8, code::kBadArgument},
     {"TextItemsNotOf8", 1201, stored({1, 0}, {0.1}), 16, code::kBadArgument},
 };
 
@@ -272,6 +271,18 @@ TEST_P(ReaderRefusal, CopiesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Records, ReaderRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A number outside every range reads as type 0 with nothing, which gt3rto refuses as an
+// invalid pair.
+TEST_F(Sibling, ANumberOutsideTheRangesReadsAsTypeZero) {
+  for (std::int32_t n : {800, 2001}) {
+    tolerance(n, stored({1}));
+    const Read r = readRecord(owner, n);
+    EXPECT_EQ(r.status, 0) << n;
+    EXPECT_EQ(r.type, 0) << n;
+    EXPECT_TRUE(r.ints.empty()) << n;
+  }
+}
 
 TEST_F(Sibling, ReaderNeedsALiveOwner) {
   EXPECT_EQ(readRecord(0, 1201).err, code::kNoElement);

@@ -41,13 +41,14 @@ TEST_F(SatelliteEntries, ANumberIsLookedForInItsSlot) {
   const Id owner = fx::addOwner(m(), kind::kSing, {});
   const Id t1601 = fx::addType4(m(), owner, 0, 1, {0, 555}, {0.1});
   const Id t1621 = fx::addType4(m(), owner, 2, 1, {0, 555}, {0.1});
-  const Id target = fx::addDatumTarget(m(), owner, 111, 54, m().create(1, 1), {});
+  const Id target = fx::addDatumTarget(m(), owner, 111, 50, m().create(1, 1), {});  // 1051
   struct Case {
     std::int32_t number;
     Id satellite;
   };
-  for (const Case& c : {Case{1601 + 22, t1621}, Case{1601, t1601}, Case{1055, target},
-                        Case{1611, 0}}) {
+  const Id between = fx::addSatellite(m(), owner, 1055);  // a number below 1602 is taken as it is
+  for (const Case& c : {Case{1601 + 22, t1621}, Case{1601, t1601}, Case{1055, between},
+                        Case{1051, target}, Case{1611, 0}}) {
     Id o = owner, s = -1;
     std::int32_t err = 0;
     ASSERT_EQ(gt3rs1(kModel, o, c.number, s, err), 0);
