@@ -12,8 +12,8 @@
 //   }
 //
 // The frame keeps the routine's status word (handed to every call), ErrorMessage, StepMarker
-// and message parameters, and the work stacks, work arrays and temporary elements it holds,
-// which the error exit releases.
+// and message parameters, and the work stacks, work arrays and temporary elements it holds:
+// every exit releases those still held, but for results, which only the error exit releases.
 #pragma once
 
 #include <array>
