@@ -52,16 +52,28 @@ int gmdwri(const std::int32_t& model, const std::int32_t& element, const std::in
   return 0;
 }
 
+namespace {
+
+// Record `number` of the element (null when it has none); false with the code when the model
+// or the element is not there.
+bool findRecord(std::int32_t model, std::int32_t element, std::int32_t number,
+                const model::DataRecord*& r, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return false;
+  r = m->record(element, number);
+  return true;
+}
+
+}  // namespace
+
 // Whether record `number` is defined, and its four counts; a mark reads as a defined record
 // with all counts 0, an absent record as defined 0 without error.
 int gmdrdl(const std::int32_t& model, const std::int32_t& element, const std::int32_t& number,
            std::int32_t& defined, std::int32_t& nInt, std::int32_t& nR4, std::int32_t& nR8,
            std::int32_t& nText, std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  const model::Element* e = elementIn(m, element, err);
-  const model::DataRecord* r = e ? m->record(element, number) : nullptr;
+  const model::DataRecord* r = nullptr;
   defined = nInt = nR4 = nR8 = nText = 0;
-  if (!e) return 1;
+  if (!findRecord(model, element, number, r, err)) return 1;
   if (!r) return 0;
   defined = 1;
   nInt = static_cast<std::int32_t>(r->ints.size());
@@ -79,11 +91,9 @@ int gmdrdv(const std::int32_t& model, const std::int32_t& element, const std::in
            std::int32_t& defined, std::int32_t& nInt, std::int32_t* ints, std::int32_t& nR4,
            float* r4, std::int32_t& nR8, double* r8, std::int32_t& nText, gdt::Text texts,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  const model::Element* e = elementIn(m, element, err);
-  const model::DataRecord* r = e ? m->record(element, number) : nullptr;
+  const model::DataRecord* r = nullptr;
   defined = nInt = nR4 = nR8 = nText = 0;
-  if (!e) return 1;
+  if (!findRecord(model, element, number, r, err)) return 1;
   if (!r) return 0;
   if (!r->texts.empty() && texts.chars && texts.len != kTextItem)
     return fail(err, code::kBadArgument);

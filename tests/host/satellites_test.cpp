@@ -10,6 +10,7 @@
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
+#include "support/walk.hpp"
 
 namespace gdt::test {
 namespace {
@@ -23,22 +24,10 @@ class Satellites : public HostTest {
  protected:
   minihost::model::Model& m() { return host().model(); }
 
-  // Every satellite an iterator gives, from the start to its end flag.
+  // Every satellite an exported iterator gives, from the start to its end flag.
   template <class Export>
   std::vector<Id> walk(Id element) {
-    std::vector<Id> out;
-    Id current = 0;
-    for (int guard = 0; guard < 100; ++guard) {
-      Id next = 0;
-      std::int32_t end = 0, err = 0;
-      EXPECT_EQ(module().call<Export>(kModel, element, current, next, end, err), 0) << err;
-      if (end != 0) {
-        EXPECT_EQ(next, 0);
-        break;
-      }
-      out.push_back(next);
-      current = next;
-    }
+    const std::vector<Id> out = walkSatellites(module().find<Export>(), element);
     expectBalanced();
     return out;
   }

@@ -7,6 +7,7 @@
 #include "minihost/testing/fixtures.hpp"
 #include "records/records.hpp"
 #include "support/fixture.hpp"
+#include "support/walk.hpp"
 
 namespace gdt::test {
 namespace {
@@ -22,16 +23,7 @@ class SatelliteEntries : public HostTest {
 
   template <class Fn>
   std::vector<Id> walk(Fn fn, Id element) {
-    std::vector<Id> out;
-    Id current = 0;
-    for (int guard = 0; guard < 100; ++guard) {
-      Id next = 0;
-      std::int32_t end = 0, err = 0;
-      EXPECT_EQ(fn(kModel, element, current, next, end, err), 0) << err;
-      if (end != 0) break;
-      out.push_back(next);
-      current = next;
-    }
+    const std::vector<Id> out = walkSatellites(fn, element);
     expectBalanced();
     return out;
   }
