@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "gdt/numbering.hpp"
+
 namespace minihost::model {
 
 using Id = std::int32_t;      // element identifier, 0 = none
@@ -29,11 +31,11 @@ inline constexpr std::int32_t kFace = 6;
 inline constexpr std::int32_t kReference = 12;
 inline constexpr std::int32_t kTopology = 35;
 inline constexpr std::int32_t kSolidFace = 36;
-inline constexpr std::int32_t kAnnotation = 37;
-inline constexpr std::int32_t kTolerancingOld = 40;
+inline constexpr std::int32_t kAnnotation = gdt::kTypeAnnotation;
+inline constexpr std::int32_t kTolerancingOld = gdt::kTypeTolerancingOld;
 inline constexpr std::int32_t kOtherAnnotation = 98;
-inline constexpr std::int32_t kTolerancing = 130;
-inline constexpr std::int32_t kApplication = 151;
+inline constexpr std::int32_t kTolerancing = gdt::kTypeTolerancing;
+inline constexpr std::int32_t kApplication = gdt::kTypeSatellite;
 inline constexpr std::int32_t kSet = 1000;
 }  // namespace type
 
@@ -49,12 +51,8 @@ struct DataRecord {
 };
 
 // Per-owner counters kept for the sibling module.
-struct OwnerCounters {
-  std::int32_t classWord = 0;              // X: signed class word
-  std::int32_t relation = 0;               // relation word
-  std::array<std::int32_t, 6> detail{};    // detail words
-  std::array<std::int32_t, 7> counts{};    // counts(0) total, counts(t) per record type
-  std::vector<double> values;              // second form: the 64-bit values it carries
+struct OwnerCounters : gdt::OwnerCounters {
+  std::vector<double> values;  // second form: the 64-bit values it carries
 };
 
 // The sibling module's classification of a feature (set by the model where the geometry says
