@@ -14,7 +14,8 @@ enum class Kind : std::uint8_t { Framed, Light };
 // How a routine's error path ends.
 enum class ExitKind : std::uint8_t {
   Asftier,       // the common error exit (asftier, then status 1 or giufin's answer)
-  GueparGueror,  // reports through guepar then gueror (its body does it)
+  GueparGueror,  // reports the code it sets through guepar then gueror, asilerr, status 1
+  GueparGoOn,    // reports through guepar then gueror, then asftier and asilerr; returns 0
   None,          // no error exit: always returns 0
 };
 

@@ -50,7 +50,10 @@ TEST(RoutineTable, DocumentedCounts) {
       {"light ending with asftier",
        [](const auto& r) { return r.kind == Kind::Light && r.exit == ExitKind::Asftier; }, 23},
       {"light reporting through guepar",
-       [](const auto& r) { return r.kind == Kind::Light && r.exit == ExitKind::GueparGueror; }, 3},
+       [](const auto& r) {
+         return r.kind == Kind::Light &&
+                (r.exit == ExitKind::GueparGueror || r.exit == ExitKind::GueparGoOn);
+       }, 3},
       {"light without error exit",
        [](const auto& r) { return r.kind == Kind::Light && r.exit == ExitKind::None; }, 11},
       {"without error exit", [](const auto& r) { return r.exit == ExitKind::None; }, 13},
@@ -84,8 +87,8 @@ TEST(RoutineTable, LightGroupsAndNoExitRoutines) {
        {"t3gxsts", "t3gxpta", "t3gxpdb", "t3gxnbl", "t3gxfrm", "t3gxdir", "t3gwtci", "t3gupre",
         "t3gumsa", "t3gufor", "t3grtgv", "t3grtgu", "t3grpp",  "t3goats", "t3gmptg", "t3gmgdt",
         "t3gmgdb", "t3gesat", "t3genoa", "t3gebdt", "t3gcog2", "t3gadvt", "t3gadec"}},
-      {"light, guepar then gueror", Kind::Light, ExitKind::GueparGueror,
-       {"gt3xrs", "gt3xft", "gt3dats"}},
+      {"light, guepar then gueror", Kind::Light, ExitKind::GueparGueror, {"gt3xrs", "gt3xft"}},
+      {"light, guepar then gueror, going on", Kind::Light, ExitKind::GueparGoOn, {"gt3dats"}},
       {"light, no error exit", Kind::Light, ExitKind::None,
        {"gt3xx4", "gt3xx5", "gt3xx6", "gt3xx7", "gt3xx8", "gt3xx9", "gt3esca", "gt3tstm",
         "gt3cvcf", "t3gfrch", "t3gqdat"}},
