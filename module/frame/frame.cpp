@@ -1,13 +1,19 @@
 // The routine frame: prologue, normal exit, error exit with code selection and clean-up.
+//
+// Note on the default code: when a routine's error word ends at 0 (a failure without a code, or
+// a clean-up that failed after its code was chosen), the default code goes out with the message
+// the routine started with ("AUCUN", blank in gt3elw and gt3elw1) and all three counts 0, never
+// with the text of the code it replaced.
 #include "frame/frame.hpp"
 
 #include <algorithm>
-#include <cassert>
-#include <cstdlib>
 #include <cstring>
 
+#include "gdt/descriptor.hpp"
 #include "host/binding.hpp"
 #include "host/stubs.hpp"
+
+extern "C" std::uint8_t ascoerr[gdt::desc::kAscoerrSize];
 
 namespace gdt::frame {
 
@@ -45,6 +51,19 @@ std::string_view mappedText(Code code) {
   return kNoMessage;
 }
 
+constexpr std::string_view kInternalError = "TOLERANCING INTERNAL ERROR";
+
+// Parameter areas of ascoerr handed to guepar: reals at +0, texts at +96, integers at +116,
+// text lengths at +164.
+constexpr std::size_t kAscoReals = 0, kAscoTexts = 96, kAscoInts = 116, kAscoLengths = 164;
+constexpr std::int32_t kAscoTextLength = 80;
+
+std::string_view startMessage(const RoutineParticulars& r) {
+  for (std::string_view b : kBlankMessageRoutines)
+    if (b == r.routine) return "";
+  return kNoMessage;
+}
+
 }  // namespace
 
 std::string_view ownText(Code code, std::string_view routine) {
@@ -59,13 +78,17 @@ std::string_view ownText(Code code, std::string_view routine) {
 
 Frame::Frame(Spec s, std::int32_t& err)
     : spec_(s), err_(err), framed_(s.routine->kind == Kind::Framed) {
-  for (std::string_view r : kBlankMessageRoutines)
-    if (r == s.routine->routine) message_.assign("");
+  message_.assign(startMessage(*s.routine));
   if (framed_) {
     if (traceSwitch()) giuddb();
     giuope();
     writeName(*s.entry);
   }
+}
+
+Frame::~Frame() {
+  // A routine that returned without taking an exit: its error word gets its default code.
+  if (!exited_) (void)defaultExit();
 }
 
 int Frame::selectPool() { return gmuppl(TextIn{kPoolTolerance}, status); }
@@ -91,49 +114,109 @@ void Frame::writeCounts(std::int32_t ints, std::int32_t reals, std::int32_t text
   ec->textCount = texts;
 }
 
-Frame::~Frame() {
-  // Every routine leaves through done(), fail() or raise(), which close the host frame.
-  assert(exited_);
-}
-
-void Frame::hold(Held kind, std::int32_t& h, bool result, Model model) {
+Frame::Slot* Frame::find(Held kind, std::int32_t value) {
   for (std::size_t i = 0; i < nHeld_; ++i)
-    if (held_[i].handle == &h) return;
-  // A routine holds a handful of resources at once; more is a fault in the routine itself,
-  // and dropping one would leak it.
-  if (nHeld_ == kMaxHeld) std::abort();
-  held_[nHeld_++] = {kind, result, model, &h};
+    if (held_[i].kind == kind && held_[i].value == value) return &held_[i];
+  return nullptr;
 }
 
-int Frame::releaseSlot(const Slot& s, std::int32_t& st) {
-  std::int32_t& h = *s.handle;
-  if (h == 0) return kGoOn;
-  int r = kGoOn;
-  switch (s.kind) {
-    case Held::Stack: r = gusend(h, st); break;
-    case Held::Array: r = giares(h, st); break;
-    case Held::Temporary: r = gidelt(s.model, h, st); break;
+int Frame::freeOne(Held kind, std::int32_t value, Model model, std::int32_t& st) {
+  switch (kind) {
+    case Held::Stack: return gusend(value, st);
+    case Held::Array: return giares(value, st);
+    case Held::Temporary: return gidelt(model, value, st);
   }
-  if (r == kGoOn) h = 0;
-  return r;
+  return kFailed;
 }
 
-int Frame::release(std::int32_t& h) {
-  for (std::size_t i = 0; i < nHeld_; ++i)
-    if (held_[i].handle == &h) {
-      if (releaseSlot(held_[i], status) != kGoOn) return kFailed;
-      for (std::size_t j = i + 1; j < nHeld_; ++j) held_[j - 1] = held_[j];
-      --nHeld_;
-      return kGoOn;
+void Frame::hold(Held kind, std::int32_t value, Model model) {
+  if (value == 0 || find(kind, value)) return;
+  if (nHeld_ == kMaxHeld) {
+    // More than a routine ever holds: free it rather than lose it, and fail the routine.
+    std::int32_t st = 0;
+    (void)freeOne(kind, value, model, st);
+    fault_ = true;
+    return;
+  }
+  held_[nHeld_++] = {kind, value, model, false, OnError::Freed, nullptr};
+}
+
+void Frame::holdRestore(const Restore& r) {
+  if (nRestores_ == kMaxRestores) {
+    std::int32_t st = 0;
+    (void)r.fn(r, st);
+    fault_ = true;
+    return;
+  }
+  restores_[nRestores_++] = r;
+}
+
+void Frame::give(Held kind, std::int32_t& out, OnError onError) {
+  if (out == 0) return;
+  Slot* s = find(kind, out);
+  if (!s) {
+    fault_ = true;
+    return;
+  }
+  s->result = true;
+  s->onError = onError;
+  s->out = &out;
+}
+
+int Frame::drop(Held kind, std::int32_t& h) {
+  if (h == 0) return kGoOn;
+  Slot* s = find(kind, h);
+  if (!s) {
+    // Not the frame's to free: freeing it could free what another owner still uses.
+    fault_ = true;
+    status = 0;
+    return kFailed;
+  }
+  if (freeOne(kind, s->value, s->model, status) != kGoOn) return kFailed;
+  if (s->result && s->out) *s->out = 0;
+  const auto at = static_cast<std::size_t>(s - held_.data());
+  std::copy(held_.begin() + static_cast<std::ptrdiff_t>(at + 1),
+            held_.begin() + static_cast<std::ptrdiff_t>(nHeld_),
+            held_.begin() + static_cast<std::ptrdiff_t>(at));
+  --nHeld_;
+  h = 0;
+  return kGoOn;
+}
+
+bool Frame::cleanUp(bool error) {
+  bool ok = true;
+  for (std::size_t i = 0; i < nHeld_; ++i) {
+    Slot& s = held_[i];
+    if (s.value == 0) continue;
+    if (s.result && (!error || s.onError == OnError::Kept)) continue;
+    std::int32_t st = 0;
+    if (freeOne(s.kind, s.value, s.model, st) != kGoOn || st > 0) {
+      ok = false;
+      if (!error) {
+        status = st > 0 ? st : status;
+        return false;  // the error exit takes over, and frees the rest
+      }
     }
-  // Not held by the frame: a work stack the routine was given.
-  return releaseSlot({Held::Stack, false, 0, &h}, status);
+    if (s.result && s.out) *s.out = 0;
+    s.value = 0;
+  }
+  while (nRestores_ > 0) {
+    const Restore r = restores_[--nRestores_];
+    std::int32_t st = 0;
+    if (r.fn(r, st) != kGoOn || st > 0) {
+      ok = false;
+      if (!error) {
+        status = st;
+        return false;
+      }
+    }
+  }
+  return ok;
 }
 
 int Frame::done() {
-  // What the routine still holds, but for its results, goes now.
-  for (std::size_t i = 0; i < nHeld_; ++i)
-    if (!held_[i].result && releaseSlot(held_[i], status) != kGoOn) return fail();
+  if (fault_) return defaultExit();
+  if (!cleanUp(false)) return fail();
   exited_ = true;
   err_ = 0;
   if (framed_) {
@@ -144,17 +227,28 @@ int Frame::done() {
   return kGoOn;
 }
 
+int Frame::defaultExit() {
+  status = 0;
+  err_ = 0;
+  return errorExit(false);
+}
+
 int Frame::fail() {
+  if (fault_) return defaultExit();
   const RoutineParticulars& r = routine();
   const Code s = status;
-  if (s == 0) {
-    // A failure that left no code: the routine's default code.
-    err_ = 0;
-    return errorExit(false);
-  }
+  if (s == 0) return defaultExit();
   if (r.style == Style::Style1 && !r.pass.contains(s)) {
-    err_ = isAllocationCode(s) ? kCodeAllocation : kCodeDefault18100;
-    message_.assign(mappedText(err_));
+    if (isAllocationCode(s)) {
+      err_ = kCodeAllocation;
+      message_.assign(mappedText(err_));
+    } else if (r.exit == ExitKind::GueparGoOn) {
+      err_ = r.defaultCode;
+      message_.assign(kInternalError);
+    } else {
+      err_ = kCodeDefault18100;
+      message_.assign(mappedText(err_));
+    }
     nInt_ = nReal_ = nText_ = 0;
     return errorExit(true);
   }
@@ -164,6 +258,7 @@ int Frame::fail() {
 }
 
 int Frame::raise(Code code) {
+  if (fault_) return defaultExit();
   err_ = code;
   // The code's text where it has one; otherwise the message stays as it started.
   if (const std::string_view text = ownText(code, routine().routine); text != kNoMessage)
@@ -179,23 +274,50 @@ int Frame::raise(Code code) {
   return errorExit(true);
 }
 
-int Frame::errorExit(bool report) {
+void Frame::report(Code code) {
+  const std::int32_t none = 0;
+  guepar(code, none, reinterpret_cast<const std::int32_t*>(ascoerr + kAscoInts), none,
+         reinterpret_cast<const double*>(ascoerr + kAscoReals), none,
+         TextIn{reinterpret_cast<const char*>(ascoerr + kAscoTexts), kAscoTextLength},
+         reinterpret_cast<const std::int32_t*>(ascoerr + kAscoLengths));
+  gueror(code);
+}
+
+int Frame::errorExit(bool chosen) {
   exited_ = true;
   const RoutineParticulars& r = routine();
-  if (report) {
+  const Code failedCall = status;
+  // An own code or a mapped one: its counts, and the report the exit kind makes of it now.
+  if (chosen) {
     writeCounts(nInt_, nReal_, nText_);
-    if (r.callsAsilerr) asilerr(status);
+    if (r.exit == ExitKind::Asftier && r.callsAsilerr) asilerr(failedCall);
+    if (r.exit == ExitKind::GueparGoOn) {
+      asilerr(failedCall);
+      report(err_);
+    }
   }
   // Clean-up, in the order the resources were taken; a failure here hides the code.
   status = 0;
-  for (std::size_t i = 0; i < nHeld_; ++i) {
-    std::int32_t st = 0;
-    if (releaseSlot(held_[i], st) != kGoOn || st > 0) status = st > 0 ? st : 1;
-  }
-  if (status > 0) err_ = 0;
+  if (!cleanUp(true)) err_ = 0;
   if (err_ == 0) {
     err_ = r.defaultCode != 0 ? r.defaultCode : kCodeDefault18100;
+    message_.assign(startMessage(r));
     writeCounts(0, 0, 0);
+    if (r.exit != ExitKind::Asftier) report(err_);
+  }
+  switch (r.exit) {
+    case ExitKind::GueparGueror:
+      if (r.callsAsilerr) asilerr(failedCall);
+      return kFailed;
+    case ExitKind::GueparGoOn:
+      // Reported to the user; the caller goes on.
+      asftier(err_, step_, message_);
+      asilerr(err_);
+      err_ = 0;
+      return kGoOn;
+    case ExitKind::Asftier:
+    case ExitKind::None:
+      break;
   }
   asftier(err_, step_, message_);
   if (!framed_) return kFailed;

@@ -2,18 +2,28 @@
 //
 // A routine builds a Frame first and leaves only through done(), fail() or raise():
 //
-//   int gt3xyz(const Model& model, ..., std::int32_t& err) {
+//   int gt3xyz(const Model& model, ..., Handle& out, std::int32_t& err) {
 //     Frame f(spec("gt3xyz"), err);
+//     out = 0;
 //     if (f.selectPool()) return f.fail();
+//     Handle list = 0;
 //     if (gusini(kItem4, list, f.status)) return f.fail();
-//     f.holdStack(list);
+//     f.holdStack(list);                 // held once it exists
 //     if (bad) return f.raise(18103);
+//     out = list;
+//     f.handOver(out);                   // the caller's from the normal exit on
 //     return f.done();
 //   }
 //
 // The frame keeps the routine's status word (handed to every call), ErrorMessage, StepMarker
-// and message parameters, and the work stacks, work arrays and temporary elements it holds:
-// every exit releases those still held, but for results, which only the error exit releases.
+// and message parameters, and what the routine holds: work stacks, work arrays and temporary
+// elements by their handle (whichever variable named them), and restore actions. Every exit
+// frees what is held in the order it was taken, then runs the restores last taken first; a
+// result handed over stays with the caller (on the normal exit, or on both exits).
+//
+// A routine that returns without taking an exit is caught: the frame's destructor takes the
+// error exit with the routine's default code, so its error word is set although its status
+// result may say 0.
 #pragma once
 
 #include <array>
@@ -51,6 +61,22 @@ inline constexpr std::string_view kPoolTolerance = "TOLERANC";
 // The text a routine reports with an own code: its row of the code table, else "AUCUN".
 std::string_view ownText(Code code, std::string_view routine);
 
+// An action the frame runs on every exit to put back what the routine changed for its call (a
+// mode word, a drafting context, a forced parameter). `fn` gets the action itself and a status
+// word, and answers 1 when it failed.
+struct Restore {
+  using Fn = int (*)(const Restore& r, std::int32_t& status);
+  Fn fn = nullptr;
+  Model model = 0;
+  std::array<std::int32_t, 4> words{};
+};
+
+// What becomes of a result handed over to the caller when the routine fails.
+enum class OnError : std::uint8_t {
+  Freed,  // the error exit frees it and sets the result argument to 0
+  Kept,   // the caller keeps it on both exits
+};
+
 class Frame {
  public:
   Frame(Spec s, std::int32_t& err);
@@ -63,7 +89,7 @@ class Frame {
 
   // Normal exit: error word 0, status result 0.
   [[nodiscard]] int done();
-  // Error exit after a call that failed with the code in the status word.
+  // Error exit after a call that failed with the code in the status word (0: the default code).
   [[nodiscard]] int fail();
   // Error exit with an own code, after the message parameters given with param().
   [[nodiscard]] int raise(Code code);
@@ -79,16 +105,30 @@ class Frame {
   void param(double value);
   void param(TextIn value);
 
-  // Resources the routine holds: every exit releases those that are not 0, but for results,
-  // which only the error exit releases.
-  void holdStack(Handle& h) { hold(Held::Stack, h, false); }
-  void holdResultStack(Handle& h) { hold(Held::Stack, h, true); }
-  void holdArray(Handle& h) { hold(Held::Array, h, false); }
-  void holdTemporary(const Model& model, Element& e) { hold(Held::Temporary, e, false, model); }
+  // Resources the routine holds from the moment they exist (0 holds nothing; holding one twice
+  // holds it once). A frame too full to hold one more frees it at once, and the routine's next
+  // exit is the error exit with its default code.
+  void holdStack(Handle h) { hold(Held::Stack, h, 0); }
+  void holdArray(Handle h) { hold(Held::Array, h, 0); }
+  void holdTemporary(const Model& model, Element e) { hold(Held::Temporary, e, model); }
+  // A restore action, run on every exit after the frees, last taken first.
+  void holdRestore(const Restore& r);
 
-  // Frees a held stack (or array, or temporary element) now, sets its handle to 0 and forgets
-  // it. Every handle held must live as long as the frame's exits can run.
-  [[nodiscard]] int release(std::int32_t& h);
+  // The held stack (or temporary element) that `out` names becomes the caller's result. `out`
+  // is the routine's result argument: it outlives the frame, and the error exit sets it to 0
+  // when it frees the result. Handing over what is not held is a fault of the routine: its next
+  // exit is the error exit with its default code.
+  void handOver(Handle& out, OnError onError = OnError::Freed) { give(Held::Stack, out, onError); }
+  void handOverTemporary(Element& out, OnError onError = OnError::Freed) {
+    give(Held::Temporary, out, onError);
+  }
+
+  // Frees a held stack (array, temporary element) now, forgets it and sets `h` to 0, whichever
+  // variable held it before. 0 frees nothing. A handle the frame does not hold is not freed: the
+  // call answers 1 with the status word 0, and the routine's error exit gives its default code.
+  [[nodiscard]] int release(Handle& h) { return drop(Held::Stack, h); }
+  [[nodiscard]] int releaseArray(Handle& h) { return drop(Held::Array, h); }
+  [[nodiscard]] int releaseTemporary(Element& e) { return drop(Held::Temporary, e); }
 
   [[nodiscard]] const EntryParticulars& entry() const { return *spec_.entry; }
   [[nodiscard]] const RoutineParticulars& routine() const { return *spec_.routine; }
@@ -97,15 +137,25 @@ class Frame {
   enum class Held : std::uint8_t { Stack, Array, Temporary };
   struct Slot {
     Held kind;
-    bool result;
-    Model model;  // for temporary elements
-    std::int32_t* handle;
+    std::int32_t value;   // handle or element; 0 once freed
+    Model model;          // for temporary elements
+    bool result;          // handed over to the caller
+    OnError onError;
+    std::int32_t* out;    // the result argument, for a result
   };
   static constexpr std::size_t kMaxHeld = 24;
+  static constexpr std::size_t kMaxRestores = 8;
 
-  void hold(Held kind, std::int32_t& h, bool result, Model model = 0);
-  [[nodiscard]] int releaseSlot(const Slot& s, std::int32_t& st);
-  [[nodiscard]] int errorExit(bool own);
+  void hold(Held kind, std::int32_t value, Model model);
+  void give(Held kind, std::int32_t& out, OnError onError);
+  [[nodiscard]] int drop(Held kind, std::int32_t& h);
+  Slot* find(Held kind, std::int32_t value);
+  [[nodiscard]] static int freeOne(Held kind, std::int32_t value, Model model, std::int32_t& st);
+  // Frees what the exit frees and runs every restore; false when one of them failed.
+  bool cleanUp(bool error);
+  [[nodiscard]] int errorExit(bool chosen);
+  [[nodiscard]] int defaultExit();
+  void report(Code code);  // guepar then gueror, no parameters
   void writeCounts(std::int32_t ints, std::int32_t reals, std::int32_t texts);
 
   Spec spec_;
@@ -120,6 +170,9 @@ class Frame {
   std::int32_t textLen_ = 0;
   std::array<Slot, kMaxHeld> held_{};
   std::size_t nHeld_ = 0;
+  std::array<Restore, kMaxRestores> restores_{};
+  std::size_t nRestores_ = 0;
+  bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
 };
 

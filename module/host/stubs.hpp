@@ -28,9 +28,22 @@ struct Stub<I, void(A...)> {
   }
 };
 
+// The item services copy the stack's own item size into or out of the buffer they are given,
+// which they cannot check: the module reaches them only through the typed items of
+// host/work_stack.hpp, never by their names.
+template <Id I>
+inline constexpr bool kItemService =
+    I == Id::guspus || I == Id::gusrea || I == Id::guspop || I == Id::asgusm;
+
 template <Id I, class R, class... A>
 struct Stub<I, R(A...)> {
-  [[nodiscard]] R operator()(A... a) const {
+  [[nodiscard]] R operator()(A... a) const
+    requires(!kItemService<I>)
+  {
+    return call(std::forward<A>(a)...);
+  }
+
+  [[nodiscard]] static R call(A... a) {
     if (auto fn = resolved(index(I)))
       return reinterpret_cast<R (*)(A...)>(fn)(std::forward<A>(a)...);
     if constexpr (Service<I>::err == ErrWord::Yes) {

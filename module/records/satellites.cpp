@@ -3,6 +3,7 @@
 #include "frame/frame.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
+#include "host/work_stack.hpp"
 #include "records/records.hpp"
 #include "records/satellite_header.hpp"
 
@@ -15,7 +16,6 @@ using frame::Spec;
 using frame::spec;
 using records::SatelliteHeader;
 
-constexpr std::int32_t kItemId = 4;  // work stack of element identifiers
 constexpr std::int32_t kRelatedOfRecords = 3;  // gt3rsp selector: tolerancing records pointing at E
 constexpr std::int32_t kTwoSides = 2;          // gt3rc1 count word of a two-sided TTRS
 
@@ -98,10 +98,9 @@ int firstSizeTolerance(Frame& f, const Model& model, Element x, bool activity, s
 }
 
 // The related elements of E as a new work stack, held by the frame: the PointedSet of a
-// two-sided TTRS, otherwise the tolerancing records that point at E (asked with the one-item
-// stack `one`).
-int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtype, Handle& one,
-                    Handle& related, std::int32_t& count) {
+// two-sided TTRS, otherwise the tolerancing records that point at E (asked with a one-item stack).
+int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtype, Handle& related,
+                    std::int32_t& count) {
   related = 0;
   count = 0;
   if (subtype == kind::kTtrs) {
@@ -114,10 +113,12 @@ int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtyp
       return kGoOn;
     }
   }
-  if (gusini(kItemId, one, f.status)) return kFailed;
+  Handle one = 0;
+  Items<Element> ids(one);
+  if (ids.create(f.status)) return kFailed;
   f.holdStack(one);
   std::int32_t n = 0;
-  if (guspus(one, &e, n, f.status)) return kFailed;
+  if (ids.push(e, n, f.status)) return kFailed;
   if (gt3rsp(model, one, kRelatedOfRecords, count, related, f.status)) return kFailed;
   f.holdStack(related);
   return f.release(one);
@@ -155,13 +156,15 @@ int nextOfElement(Spec s, const Model& model, Element e, Element current, Elemen
     }
   }
   // Phase 2: one size tolerance of each related element, resuming after W.
-  Handle one = 0, related = 0;
+  Handle related = 0;
   std::int32_t count = 0;
-  if (relatedElements(f, model, e, subtype, one, related, count)) return f.fail();
+  if (relatedElements(f, model, e, subtype, related, count)) return f.fail();
+  Items<Element> relatedIds(related);
+  if (relatedIds.receive(f.status)) return f.fail();
   bool passedW = w == e;
   for (std::int32_t i = 1; i <= count && next == 0; ++i) {
     Element x = 0;
-    if (gusrea(related, i, &x, f.status)) return f.fail();
+    if (relatedIds.read(i, x, f.status)) return f.fail();
     if (x == 0) continue;  // an erased element keeps its place in a PointedSet
     if (!passedW) {
       passedW = x == w;

@@ -15,7 +15,9 @@ constexpr std::int32_t kLowerCase = 1;
 
 // Result 1 when none of the first n characters of the text is a letter of the case asked
 // (1 = lower case, any other value = upper case), 0 when one is. A count beyond the text's
-// declared length stops at its end. Light routine without error exit: always status 0.
+// declared length stops at its end. Light routine without error exit: always status 0. A
+// character the host cannot search (crcind fails, or the module is not bound) is compared here
+// with the same rule, so the answer is right either way.
 int gt3tstm(const std::int32_t& n, TextIn text, const std::int32_t& letterCase,
             std::int32_t& result, std::int32_t& err) {
   err = 0;
@@ -26,8 +28,10 @@ int gt3tstm(const std::int32_t& n, TextIn text, const std::int32_t& letterCase,
     std::int32_t position = 0;
     std::int32_t status = 0;
     const std::int32_t one = 1;
-    if (crcind(alphabet, kLetterCount, TextIn{text.chars + i, 1}, one, position, status) != kGoOn)
-      continue;  // nothing to report from here: a character that cannot be searched is no letter
+    if (crcind(alphabet, kLetterCount, TextIn{text.chars + i, 1}, one, position, status) != kGoOn) {
+      const std::size_t at = alphabet.view().find(text.chars[i]);
+      position = at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at) + 1;
+    }
     if (position != 0) return kGoOn;
   }
   result = 1;

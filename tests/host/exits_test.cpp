@@ -108,7 +108,8 @@ TEST_F(TextCase, AServiceTheHostDoesNotProvideFailsCleanly) {
   module().unbindImports();
   host().withdraw("crcind");
   ASSERT_EQ(tstm(3, "abc", 1), 0);
-  EXPECT_EQ(result, 1);  // nothing could be searched, so nothing was found
+  EXPECT_EQ(result, 0);  // the module compares what the host cannot search
+  EXPECT_EQ(err, 0);
   ASSERT_FALSE(log().calls().empty());
   EXPECT_EQ(log().calls().front().service, "crcind");
   EXPECT_TRUE(log().calls().front().failed);

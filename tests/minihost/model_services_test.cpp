@@ -894,7 +894,7 @@ TEST_F(ModelServices, G7lsrpRenumbersAndRenames) {
   EXPECT_EQ(m().find(s)->appName, "OTHER.SAT");
   EXPECT_EQ(m().find(s)->appNumber, 1061);
 
-  const std::pair<std::int32_t, gdt::TextIn> refused[] = {{3, "X"}, {1, "   "}};
+  const std::pair<std::int32_t, gdt::TextIn> refused[] = {{3, gdt::TextIn("X")}, {1, gdt::TextIn("   ")}};
   for (const auto& [mode, text] : refused) {
     EXPECT_EQ(g7lsrp(kModel, s, mode, 5, text, err), 1) << mode;
     EXPECT_EQ(err, code::kBadArgument) << mode;

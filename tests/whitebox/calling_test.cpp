@@ -9,8 +9,11 @@ namespace {
 TEST(Text, ALiteralIsItsOwnLengthAFieldAllItsCharacters) {
   EXPECT_EQ(TextIn("TOLERANC").len, 8);
   const char field[8] = {'G', 'T', '3', 'R', 'T', 'O', ' ', ' '};  // no terminator
-  EXPECT_EQ(TextIn(field).len, 8);
-  EXPECT_EQ(TextIn(field).view(), "GT3RTO  ");
+  EXPECT_EQ(TextIn::field(field).len, 8);
+  EXPECT_EQ(TextIn::field(field).view(), "GT3RTO  ");
+  // A field's length never depends on what it holds: zero-filled, it is still 8 characters.
+  const char zeros[8] = {};
+  EXPECT_EQ(TextIn::field(zeros).len, 8);
 }
 
 TEST(Text, PadCopyBlankPadsAndTruncatesToTheDeclaredLength) {

@@ -6,6 +6,7 @@
 
 #include "frame/frame.hpp"
 #include "host/stubs.hpp"
+#include "host/work_stack.hpp"
 #include "support/fixture.hpp"
 
 namespace gdt::test {
@@ -28,14 +29,14 @@ int probe(Spec s, const Plan& p, std::int32_t& err) {
   Frame f(s, err);
   if (f.selectPool()) return f.fail();
   Handle list = 0, extra = 0;
-  const std::int32_t itemSize = 4;
-  if (gusini(itemSize, list, f.status)) return f.fail();
+  Items<std::int32_t> items(list);
+  if (items.create(f.status)) return f.fail();
   f.holdStack(list);
   const std::int32_t item = 7;
   std::int32_t count = 0;
-  if (guspus(list, &item, count, f.status)) return f.fail();
+  if (items.push(item, count, f.status)) return f.fail();
   if (p.secondStack) {
-    if (gusini(itemSize, extra, f.status)) return f.fail();
+    if (Items<double>(extra).create(f.status)) return f.fail();
     f.holdStack(extra);
     if (f.release(extra)) return f.fail();
   }

@@ -32,6 +32,8 @@ inline constexpr int kFailed = 1;
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+inline void notALiteral() {}  // not constexpr: reaching it in a constant evaluation fails the build
+
 // A read-only text argument: characters and declared length.
 struct TextIn {
   const char* chars = nullptr;
@@ -41,11 +43,19 @@ struct TextIn {
   constexpr TextIn(const char* c, std::int32_t n) : chars(c), len(n) {}
   constexpr explicit TextIn(std::string_view s)
       : chars(s.data()), len(static_cast<std::int32_t>(s.size())) {}
-  // A string literal stands for a text of its own length ("TOLERANC" is 8 characters); a
-  // character field without terminator stands for all its characters.
+  // A string literal stands for a text of its own length ("TOLERANC" is 8 characters). Only a
+  // literal (or another constant array ending in its terminator) converts implicitly: anything
+  // else does not compile.
   template <std::size_t N>
-  constexpr TextIn(const char (&field)[N])  // NOLINT: implicit from a literal is the point
-      : chars(field), len(static_cast<std::int32_t>(field[N - 1] == '\0' ? N - 1 : N)) {}
+  consteval TextIn(const char (&literal)[N])  // NOLINT: implicit from a literal is the point
+      : chars(literal), len(static_cast<std::int32_t>(N - 1)) {
+    if (literal[N - 1] != '\0') notALiteral();
+  }
+  // A character field as a text of its whole size, whatever it holds.
+  template <std::size_t N>
+  [[nodiscard]] static constexpr TextIn field(const char (&f)[N]) {
+    return {f, static_cast<std::int32_t>(N)};
+  }
 
   [[nodiscard]] constexpr std::string_view view() const {
     return {chars, static_cast<std::size_t>(len < 0 ? 0 : len)};

@@ -1,0 +1,102 @@
+// Typed work-stack items: the only way the module pushes, reads, pops and overwrites items.
+//
+// The host copies a stack's own item size into or out of whatever buffer it is given. So the
+// module knows the type of every stack it touches: a stack it makes is made for its item type
+// (gusini with sizeof(T)), and one it receives from a service is checked once, against the item
+// size gusinf gives, before its first item is read. An item of another size is never copied.
+//
+//   Handle list = 0;
+//   Items<Element> ids(list);
+//   if (ids.create(f.status)) return f.fail();
+//   f.holdStack(list);
+//   if (ids.push(e, count, f.status)) return f.fail();
+//
+// An Items view works on the handle variable it was given, as that variable stands at each
+// call. A view that was neither created nor received, or a received stack of another item size,
+// answers 1 with the status word 0: the routine fails with its default code, nothing read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <type_traits>
+
+#include "gdt/calling.hpp"
+#include "host/stubs.hpp"
+
+namespace gdt {
+
+// The documented item sizes of a work stack, in bytes.
+template <class T>
+concept StackItem =
+    std::is_trivially_copyable_v<T> &&
+    (sizeof(T) == 1 || sizeof(T) == 4 || sizeof(T) == 8 || sizeof(T) == 12 || sizeof(T) == 16 ||
+     sizeof(T) == 20 || sizeof(T) == 76 || sizeof(T) == 80 || sizeof(T) == 132);
+
+// Item types of more than one word.
+using Counts3 = std::array<std::int32_t, 3>;  // 12 bytes: three counts
+using Chars8 = std::array<char, 8>;           // an 8-character text
+using Chars80 = std::array<char, 80>;         // an 80-character text
+using Chars132 = std::array<char, 132>;       // a 132-character text
+
+template <StackItem T>
+class Items {
+ public:
+  explicit Items(Handle& h) : h_(h) {}
+
+  static constexpr std::int32_t kSize = static_cast<std::int32_t>(sizeof(T));
+
+  // Makes a new stack of T items into the handle (which names no live stack: 0 = none yet).
+  [[nodiscard]] int create(std::int32_t& status) {
+    if (gusini(kSize, h_, status)) return kFailed;
+    ready_ = true;
+    return kGoOn;
+  }
+
+  // Takes the stack the handle names as one of T items, once, before its first item is read.
+  // Handle 0 is an empty list. A stack of another item size is refused.
+  [[nodiscard]] int receive(std::int32_t& status) {
+    ready_ = false;
+    if (h_ == 0) return kGoOn;
+    std::int32_t itemSize = 0, count = 0;
+    if (gusinf(h_, itemSize, count, status)) return kFailed;
+    if (itemSize != kSize) {
+      status = 0;
+      return kFailed;
+    }
+    ready_ = true;
+    return kGoOn;
+  }
+
+  // Appends an item; `count` is the new count.
+  [[nodiscard]] int push(const T& item, std::int32_t& count, std::int32_t& status) {
+    if (!usable(status)) return kFailed;
+    return imp::Stub<imp::Id::guspus>::call(h_, &item, count, status);
+  }
+  // Reads item i, counted from 1.
+  [[nodiscard]] int read(const std::int32_t& i, T& item, std::int32_t& status) {
+    if (!usable(status)) return kFailed;
+    return imp::Stub<imp::Id::gusrea>::call(h_, i, &item, status);
+  }
+  // Takes the last item off; `empty` is 1 (item untouched) when there was none.
+  [[nodiscard]] int pop(T& item, std::int32_t& empty, std::int32_t& status) {
+    if (!usable(status)) return kFailed;
+    return imp::Stub<imp::Id::guspop>::call(h_, &item, empty, status);
+  }
+  // Overwrites item i, counted from 1.
+  [[nodiscard]] int overwrite(const std::int32_t& i, const T& item, std::int32_t& status) {
+    if (!usable(status)) return kFailed;
+    return imp::Stub<imp::Id::asgusm>::call(h_, i, &item, status);
+  }
+
+ private:
+  bool usable(std::int32_t& status) {
+    if (ready_ && h_ != 0) return true;
+    status = 0;
+    return false;
+  }
+
+  Handle& h_;
+  bool ready_ = false;
+};
+
+}  // namespace gdt
