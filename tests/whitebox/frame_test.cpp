@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/frame.hpp"
 #include "host/stubs.hpp"
@@ -59,6 +60,17 @@ class FrameTest : public HostTest {
     if (r != 0) {
       EXPECT_NE(err, 0);
     }
+    return r;
+  }
+  // A routine whose check fails without leaving a code.
+  int failsWithoutCode(Spec s) {
+    markLedger();
+    err = -1;
+    const int r = [&] {
+      Frame f(s, err);
+      return f.fail();
+    }();
+    expectBalanced();
     return r;
   }
   const minihost::testing::ErrorReport* asftier() { return log().last("asftier"); }
@@ -168,6 +180,69 @@ TEST_F(FrameTest, FailureWhileFreeingGivesTheDefaultCode) {
     EXPECT_EQ(ec().intCount, 0);
   }
 }
+
+TEST_F(FrameTest, TheDefaultCodeInPlaceOfAnOwnCodeCarriesTheStartMessage) {
+  checkLedger = false;  // the stack whose release failed stays
+  for (Spec s : {spec("gt3rst"), spec("gt3elw")}) {
+    host().faults().clear();
+    host().faults().failCall("gusend", 1, 5);
+    ASSERT_EQ(run(s, {s.routine->routine == "gt3rst" ? 18159 : 18103, 1}), 1);
+    EXPECT_EQ(err, 4);
+    const std::string start = s.routine->routine == "gt3elw" ? "" : "AUCUN";
+    EXPECT_EQ(asftier()->message, start + std::string(80 - start.size(), ' ')) << s.entry->entry;
+    EXPECT_EQ(ec().intCount, 0);
+  }
+}
+
+// The light routines that report through guepar and gueror.
+struct ReportingCase {
+  const char* what;
+  Spec routine;
+  Code injected;          // guspus fails with it; 0: a failure without a code
+  int status;
+  Code err;
+  std::vector<Code> reported;   // guepar codes, each followed by gueror
+  std::vector<Code> asftier;
+  std::vector<Code> asilerr;
+};
+
+const ReportingCase kReporting[] = {
+    {"gt3xrs passes a code unchanged", spec("gt3xrs"), 954, 1, 954, {}, {}, {954}},
+    {"gt3xrs reports the code it sets", spec("gt3xrs"), 0, 1, 18100, {18100}, {}, {0}},
+    {"gt3dats reports a mapped code and goes on", spec("gt3dats"), 954, 0, 0, {18100}, {18100},
+     {954, 18100}},
+    {"gt3dats maps allocation to 36", spec("gt3dats"), 198, 0, 0, {36}, {36}, {198, 36}},
+    {"gt3dats keeps a passed code for the end", spec("gt3dats"), 2, 0, 0, {}, {2}, {2}},
+};
+
+class ReportingExit : public FrameTest, public ::testing::WithParamInterface<ReportingCase> {};
+
+TEST_P(ReportingExit, ReportsAsItsExitKindSays) {
+  const ReportingCase& c = GetParam();
+  if (c.injected != 0) host().faults().failCall("guspus", 1, c.injected);
+  const int status = c.injected == 0 ? failsWithoutCode(c.routine) : run(c.routine);
+  EXPECT_EQ(status, c.status);
+  EXPECT_EQ(err, c.err);
+  std::vector<Code> guepar, gueror, asftiers, asilerrs;
+  for (const auto& r : log().reports()) {
+    if (r.service == "guepar") guepar.push_back(r.code);
+    if (r.service == "gueror") gueror.push_back(r.code);
+    if (r.service == "asftier") asftiers.push_back(r.code);
+    if (r.service == "asilerr") asilerrs.push_back(r.code);
+  }
+  EXPECT_EQ(guepar, c.reported);
+  EXPECT_EQ(gueror, c.reported);
+  EXPECT_EQ(asftiers, c.asftier);
+  EXPECT_EQ(asilerrs, c.asilerr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, ReportingExit, ::testing::ValuesIn(kReporting),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 TEST_F(FrameTest, ErrorExitFreesEveryStackItHolds) {
   host().faults().failCall("guspus", 1, 198);
