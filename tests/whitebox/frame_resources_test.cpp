@@ -9,6 +9,7 @@
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "support/case_name.hpp"
 #include "support/fixture.hpp"
 
 namespace gdt::test {
@@ -21,6 +22,13 @@ using frame::Spec;
 using frame::spec;
 
 constexpr Code kOwn = 18103;
+
+// Makes a new list of element identifiers in `h` and holds it.
+int holdNewList(Frame& f, Handle& h) {
+  if (Items<Element>(h).create(f.status)) return kFailed;
+  f.holdStack(h);
+  return kGoOn;
+}
 
 class FrameResources : public HostTest {
  protected:
@@ -91,12 +99,7 @@ TEST_P(HandOver, TheCallerGetsTheListOrNothing) {
   expectBalanced(c.what);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, HandOver, ::testing::ValuesIn(kHandOver), [](const auto& info) {
-  std::string n = info.param.what;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Frame, HandOver, ::testing::ValuesIn(kHandOver), ByWhat{});
 
 TEST_F(FrameResources, HandingOverWhatIsNotHeldFailsWithTheDefaultCode) {
   const Handle given = givenStack(4, 1);
@@ -121,8 +124,7 @@ TEST_F(FrameResources, ReleaseThroughACopyFreesOnceAndForgets) {
   auto routine = [&] {
     Frame f(spec("gt3xx2"), err);
     Handle list = 0;
-    if (Items<Element>(list).create(f.status)) return f.fail();
-    f.holdStack(list);
+    if (holdNewList(f, list)) return f.fail();
     f.holdStack(list);  // held once
     Handle copy = list;
     if (f.release(copy)) return f.fail();
@@ -141,8 +143,7 @@ TEST_F(FrameResources, ReleaseOfAStackNotHeldIsNoDoubleFree) {
   auto routine = [&] {
     Frame f(spec("gt3xx2"), err);
     Handle list = 0;
-    if (Items<Element>(list).create(f.status)) return f.fail();
-    f.holdStack(list);
+    if (holdNewList(f, list)) return f.fail();
     if (f.release(list)) return f.fail();
     Handle again = given;  // not the frame's
     if (f.release(again)) return f.fail();
@@ -163,8 +164,7 @@ TEST_F(FrameResources, ARoutineThatForgetsItsExitLeavesItsDefaultCode) {
   auto forgets = [&](Spec s) {
     Frame f(s, err);
     Handle list = 0;
-    if (Items<Element>(list).create(f.status)) return f.fail();
-    f.holdStack(list);
+    if (holdNewList(f, list)) return f.fail();
     return kGoOn;  // no exit taken
   };
   for (auto [s, code] : {std::pair{spec("gt3xx2"), 18100}, std::pair{spec("gt3sts"), 4}}) {
@@ -183,8 +183,7 @@ TEST_F(FrameResources, AFullFrameFreesWhatItCannotHoldAndFails) {
     Frame f(spec("gt3xx2"), err);
     for (int i = 0; i < 30; ++i) {
       Handle h = 0;
-      if (Items<Element>(h).create(f.status)) return f.fail();
-      f.holdStack(h);
+      if (holdNewList(f, h)) return f.fail();
     }
     return f.done();
   };
@@ -230,8 +229,7 @@ TEST_P(Restores, RunAfterTheFreesLastTakenFirst) {
     Frame f(spec("gt3xx2"), err);
     f.holdRestore({&restoreWord, 0, {1, 0}});
     Handle list = 0;
-    if (Items<Element>(list).create(f.status)) return f.fail();
-    f.holdStack(list);
+    if (holdNewList(f, list)) return f.fail();
     f.holdRestore({&restoreWord, 0, {2, c.secondFails ? 1 : 0}});
     if (c.raises) return f.raise(kOwn);
     return f.done();
@@ -246,12 +244,7 @@ TEST_P(Restores, RunAfterTheFreesLastTakenFirst) {
   expectBalanced();
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, Restores, ::testing::ValuesIn(kRestores), [](const auto& info) {
-  std::string n = info.param.what;
-  for (char& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+INSTANTIATE_TEST_SUITE_P(Frame, Restores, ::testing::ValuesIn(kRestores), ByWhat{});
 
 TEST_F(FrameResources, AFrameTooFullForARestoreRunsItAtOnceAndFails) {
   auto routine = [&] {

@@ -8,6 +8,7 @@
 #include "frame/frame.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "support/case_name.hpp"
 #include "support/fixture.hpp"
 
 namespace gdt::test {
@@ -135,13 +136,7 @@ TEST_P(CodeSelection, FailedCallReachesTheHostAsItsStyleSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, CodeSelection, ::testing::ValuesIn(kSelection),
-                         [](const auto& info) {
-                           std::string n = info.param.what;
-                           for (char& ch : n)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Frame, CodeSelection, ::testing::ValuesIn(kSelection), ByWhat{});
 
 TEST_F(FrameTest, OwnCodeAfterSuccessfulCallsReportsStatusZeroWithItsParameters) {
   ASSERT_EQ(run(spec("gt3rto"), {18123, 2}), 1);
@@ -236,13 +231,7 @@ TEST_P(ReportingExit, ReportsAsItsExitKindSays) {
   EXPECT_EQ(asilerrs, c.asilerr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, ReportingExit, ::testing::ValuesIn(kReporting),
-                         [](const auto& info) {
-                           std::string n = info.param.what;
-                           for (char& ch : n)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Frame, ReportingExit, ::testing::ValuesIn(kReporting), ByWhat{});
 
 TEST_F(FrameTest, ErrorExitFreesEveryStackItHolds) {
   host().faults().failCall("guspus", 1, 198);
