@@ -4,11 +4,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "minihost/binder/binder.hpp"
+
 namespace minihost {
 
 namespace {
-Host* gCurrent = nullptr;
+// The live hosts, oldest first; services reach the last.
+std::vector<Host*>& liveHosts() {
+  static std::vector<Host*> hosts;
+  return hosts;
 }
+}  // namespace
 
 void* CommonAreas::area(gdt::desc::Area a) {
   using gdt::desc::Area;
@@ -26,23 +32,25 @@ void* CommonAreas::area(gdt::desc::Area a) {
 
 Host::Host()
     : areas_(std::make_unique<CommonAreas>()),
-      geometry_(std::make_unique<geometry::Kernel>()),
-      previous_(gCurrent) {
+      geometry_(std::make_unique<geometry::Kernel>()) {
   std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
   // The switch block sits at a non-zero offset inside ensor, as in the host.
   const std::int32_t switchBlock = 1024;
   std::memcpy(areas_->decalv + gdt::kDecalvSwitchWord, &switchBlock, sizeof switchBlock);
   addPool("TOLERANC");
   addModel(kModel);
-  gCurrent = this;
+  liveHosts().push_back(this);
 }
 
 Host::~Host() {
-  if (gCurrent == this) gCurrent = previous_;
+  // A binder left binding a module to this host would leave the module reaching freed areas.
+  while (!binders_.empty()) binders_.back()->unbind();
+  auto& hosts = liveHosts();
+  hosts.erase(std::find(hosts.begin(), hosts.end(), this));
 }
 
-Host& Host::current() { return *gCurrent; }
-Host* Host::currentOrNull() { return gCurrent; }
+Host& Host::current() { return *liveHosts().back(); }
+Host* Host::currentOrNull() { return liveHosts().empty() ? nullptr : liveHosts().back(); }
 
 std::uint8_t* Host::traceByte() const {
   std::int32_t base = 0;

@@ -19,6 +19,7 @@
 
 namespace minihost {
 
+class Binder;
 
 // A work stack: items of one fixed size, read by 1-based index.
 struct WorkStack {
@@ -56,11 +57,13 @@ struct CommonAreas {
 class Host {
  public:
   Host();
+  // Unbinds every binder that still binds a module to this host first.
   ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // The host that services calls reach (the most recently constructed one still alive).
+  // The host that services calls reach (the most recently constructed one still alive); a host
+  // destroyed out of order leaves the others as they were.
   static Host& current();
   static Host* currentOrNull();
 
@@ -128,6 +131,8 @@ class Host {
   std::int32_t errorActivation = 1;
 
  private:
+  friend class Binder;  // registers itself in binders_ while it binds a module to this host
+
   std::uint8_t* traceByte() const;
 
   std::unique_ptr<CommonAreas> areas_;
@@ -143,7 +148,7 @@ class Host {
   std::vector<std::string> withdrawn_;
   testing::CallLog log_;
   testing::FaultPlan faults_;
-  Host* previous_ = nullptr;
+  std::vector<Binder*> binders_;
 };
 
 }  // namespace minihost

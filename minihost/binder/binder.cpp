@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gdt/calling.hpp"
+#include "host/imports.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 
@@ -29,6 +30,20 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// `s` with every byte outside printable ASCII shown as '?', for reasons.
+std::string printable(std::string s) {
+  for (char& c : s)
+    if (c < ' ' || c > '~') c = '?';
+  return s;
+}
+
+// An import name as an import record holds it: upper case, blank-padded to 8.
+std::string importField(std::string_view name) {
+  std::string f(8, ' ');
+  for (std::size_t i = 0; i < name.size() && i < 8; ++i) f[i] = gdt::upperCase(name[i]);
+  return f;
+}
+
 constexpr std::string_view kChain[] = {"BINDER  ", "TIMSTAMP", "LOGINAME", "MDFNAME ",
                                        "LOADNAME", "PRODNAME", "COPYRIGH"};
 
@@ -47,28 +62,21 @@ std::unique_ptr<Binder> Binder::load(const std::string& path, Host& host, std::s
     dlclose(dl);
     return nullptr;
   }
-  std::unique_ptr<Binder> b(new Binder(head, dl));
-  if (!b->check(error)) return nullptr;
-  b->bind(host);
-  return b;
+  return bindChecked(std::unique_ptr<Binder>(new Binder(head, dl)), host, error);
 }
 
 std::unique_ptr<Binder> Binder::bindImage(d::Descriptor* head, Host& host, std::string& error) {
-  std::unique_ptr<Binder> b(new Binder(head, nullptr));
-  if (!b->check(error)) return nullptr;
-  b->bind(host);
+  return bindChecked(std::unique_ptr<Binder>(new Binder(head, nullptr)), host, error);
+}
+
+std::unique_ptr<Binder> Binder::bindChecked(std::unique_ptr<Binder> b, Host& host,
+                                            std::string& error) {
+  if (!b->check(error) || !b->bind(host, error)) return nullptr;
   return b;
 }
 
 Binder::~Binder() {
-  if (active_) {
-    unbindImports();
-    d::storeWord(head_->image.data() + d::kResolverCell, 0);
-    head_->native.resolver = nullptr;
-    head_->native.areas.fill(nullptr);
-  }
-  auto& b = bound();
-  b.erase(std::remove(b.begin(), b.end(), this), b.end());
+  unbind();
   if (dl_) dlclose(dl_);
 }
 
@@ -103,11 +111,7 @@ bool Binder::check(std::string& error) const {
     error = "descriptor: import or export count";
     return false;
   }
-  for (std::uint32_t i = 0; i < d::kImportCount; ++i)
-    if (d::loadWord(im + d::importRecordOffset(i) + d::kRecKind) != 2) {
-      error = "descriptor: import record of another kind";
-      return false;
-    }
+  if (!checkImportRecords(error)) return false;
   for (std::uint32_t i = 0; i < exportCount(); ++i) {
     const std::uint32_t routine = d::loadWord(im + d::kExportTable + 4 + i * d::kExportEntrySize + 8);
     if (routine >= d::kExportCapacity || !head_->native.exports[routine]) {
@@ -118,27 +122,67 @@ bool Binder::check(std::string& error) const {
   return true;
 }
 
-void Binder::bind(Host& host) {
-  auto& b = bound();
-  // One binder per descriptor: a later one takes over, and the earlier one leaves the
-  // descriptor alone from then on.
-  for (Binder* other : b)
-    if (other->head_ == head_) other->active_ = false;
-  b.erase(std::remove_if(b.begin(), b.end(), [](Binder* x) { return !x->active_; }), b.end());
-  b.push_back(this);
-  active_ = true;
+// Each record, in order, names the module's import of its index and names the zero cell or its
+// own cell: the stub of index i calls with the signature of import i, and the resolver resolves
+// by the record's name, so a record of another name could hand it a service of another type.
+bool Binder::checkImportRecords(std::string& error) const {
+  const std::uint8_t* im = head_->image.data();
+  for (std::uint32_t i = 0; i < d::kImportCount; ++i) {
+    const std::uint8_t* rec = im + d::importRecordOffset(i);
+    const std::string name = text(rec + d::kRecName, 8);
+    const std::string where =
+        "descriptor: import record " + std::to_string(i) + " \"" + printable(name) + "\"";
+    if (d::loadWord(rec + d::kRecKind) != 2) {
+      error = where + " is of another kind";
+      return false;
+    }
+    if (name != importField(gdt::imp::kImports[i].name)) {
+      error = where + " is not the module's import " + std::to_string(i) + " \"" +
+              importField(gdt::imp::kImports[i].name) + "\"";
+      return false;
+    }
+    const std::uint32_t cell = d::loadWord(rec + d::kRecCell);
+    if (cell != d::kZeroCell && cell != d::cellOffset(i)) {
+      error = where + " names cell " + std::to_string(cell) +
+              ", neither the zero cell nor its own";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Binder::bind(Host& host, std::string& error) {
+  for (const Binder* other : bound())
+    if (other->head_ == head_) {
+      error = "descriptor already bound by another binder; it stays bound to that one";
+      return false;
+    }
+  bound().push_back(this);
+  host_ = &host;
+  host.binders_.push_back(this);
   unbindImports();
   head_->native.resolver = &Binder::resolve;
   d::storeWord(head_->image.data() + d::kResolverCell, d::kResolverSlotOffset);
-  bindAreas(host);
-}
-
-void Binder::bindAreas(Host& host) {
   for (std::uint32_t i = 0; i < d::kAreaCount; ++i)
     head_->native.areas[i] = host.areas().area(static_cast<d::Area>(i));
+  return true;
+}
+
+void Binder::unbind() {
+  if (!host_) return;
+  unbindImports();
+  d::storeWord(head_->image.data() + d::kResolverCell, 0);
+  head_->native.resolver = nullptr;
+  head_->native.areas.fill(nullptr);
+  auto& b = bound();
+  b.erase(std::remove(b.begin(), b.end(), this), b.end());
+  auto& h = host_->binders_;
+  h.erase(std::remove(h.begin(), h.end(), this), h.end());
+  host_ = nullptr;
 }
 
 void Binder::unbindImports() {
+  if (!host_) return;  // the descriptor is no longer this binder's to change
   for (std::uint32_t i = 0; i < d::kImportCount; ++i) {
     d::storeWord(head_->image.data() + d::importRecordOffset(i) + d::kRecCell, d::kZeroCell);
     head_->native.cells[i] = nullptr;
@@ -162,15 +206,23 @@ void Binder::resolveRecord(std::uint8_t* rec) {
                      d::kImportRecordSize;
   std::string name = trimmed(text(rec + d::kRecName, 8));
   std::transform(name.begin(), name.end(), name.begin(), gdt::lowerCase);
-  d::AnyRoutine fn = serviceFor(name);
-  if (!fn) return;
+  const d::AnyRoutine fn = serviceFor(name);
+  if (!fn) return logUnresolved(name, "unknown to the host");
+  // A record renamed since the binder checked it must not reach a service of another type.
+  if (name != gdt::imp::kImports[index].name)
+    return logUnresolved(name, "named by import record " + std::to_string(index) + " of " +
+                                   std::string(gdt::imp::kImports[index].name));
   head_->native.cells[index] = fn;
   d::storeWord(rec + d::kRecCell, d::cellOffset(index));
 }
 
+void Binder::logUnresolved(const std::string& name, std::string text) {
+  host_->log().add({name, {code::kNotProvided}, std::move(text), true});
+}
+
 bool Binder::resolved(std::uint32_t index) const {
   return index < d::kImportCount &&
-         d::loadWord(head_->image.data() + d::importRecordOffset(index)) != d::kZeroCell &&
+         d::loadWord(head_->image.data() + d::importRecordOffset(index)) == d::cellOffset(index) &&
          head_->native.cells[index] != nullptr;
 }
 

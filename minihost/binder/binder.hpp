@@ -26,20 +26,28 @@ struct Tag {
 class Binder {
  public:
   // Loads the module at `path` with dlopen and binds it to `host`. Null on failure, with the
-  // reason in `error`.
+  // reason in `error`: a descriptor that fails the checks, or one that another live binder
+  // binds already (dlopen of the same path gives the same descriptor).
   static std::unique_ptr<Binder> load(const std::string& path, Host& host, std::string& error);
   // Binds a descriptor linked into this program, the same way.
   static std::unique_ptr<Binder> bindImage(gdt::desc::Descriptor* head, Host& host,
                                            std::string& error);
+  // Unbinds the descriptor when this binder binds it, then unloads what it loaded.
   ~Binder();
   Binder(const Binder&) = delete;
   Binder& operator=(const Binder&) = delete;
 
   // Every import record back to the zero cell and every cell empty; the resolver cell and the
-  // shared areas stay bound.
+  // shared areas stay bound. Nothing when this binder no longer binds the descriptor.
   void unbindImports();
-  // Binds the shared areas of `host` (after a new host has taken over).
-  void bindAreas(Host& host);
+  // Unbinds the descriptor: import records and cells as unbindImports, the resolver cell 0 and
+  // the native resolver null, the shared areas null; forgets the host. The module stays loaded
+  // and its routines fail with the module's "not bound" code. Nothing when already unbound.
+  void unbind();
+
+  // Whether this binder binds its descriptor now, and to which host (null once unbound).
+  [[nodiscard]] bool isBound() const { return host_ != nullptr; }
+  [[nodiscard]] Host* host() const { return host_; }
 
   // The exported routine named `name`, typed with its shared signature; null when absent.
   template <class Export>
@@ -73,14 +81,18 @@ class Binder {
 
  private:
   Binder(gdt::desc::Descriptor* head, void* dl) : head_(head), dl_(dl) {}
+  static std::unique_ptr<Binder> bindChecked(std::unique_ptr<Binder> b, Host& host,
+                                             std::string& error);
   bool check(std::string& error) const;
-  void bind(Host& host);
+  bool checkImportRecords(std::string& error) const;
+  bool bind(Host& host, std::string& error);
   static void resolve(void* record);
   void resolveRecord(std::uint8_t* record);
+  void logUnresolved(const std::string& name, std::string text);
 
   gdt::desc::Descriptor* head_;
   void* dl_;
-  bool active_ = false;  // this binder binds the descriptor (a later one may take over)
+  Host* host_ = nullptr;  // the host this binder binds the descriptor to; null when unbound
   std::int32_t resolverCalls_ = 0;
 };
 

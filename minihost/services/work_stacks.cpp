@@ -38,7 +38,14 @@ std::set<std::int32_t> identifiers(const WorkStack& s) {
 
 }  // namespace
 
+// `handle` comes in as well as out: 0 ("none yet") or the handle of a freed stack gets a new
+// stack; the handle of a live stack is refused with nothing created and the handle unchanged,
+// so that the stack it names is never lost.
 int gusini(const std::int32_t& itemSize, std::int32_t& handle, std::int32_t& err) {
+  if (Host::current().stack(handle)) {
+    err = code::kLiveHandle;
+    return 1;
+  }
   if (!validItemSize(itemSize)) {
     err = code::kBadItemSize;
     return 1;

@@ -191,6 +191,11 @@ __attribute__((visibility("default"))) constinit std::uint8_t t3gcvxr[gdt::desc:
 __attribute__((visibility("default"))) constinit std::uint8_t ascoerr[gdt::desc::kAscoerrSize] = {};
 }
 
+// The module reaches its descriptor through a hidden alias: a direct reference that no other
+// object's `zorhead` can interpose.
+extern "C" __attribute__((alias("zorhead"), visibility("hidden")))
+gdt::desc::Descriptor gdt_own_descriptor;
+
 namespace gdt::imp {
-desc::Descriptor& descriptor() { return zorhead; }
+desc::Descriptor& descriptor() { return gdt_own_descriptor; }
 }  // namespace gdt::imp

@@ -7,12 +7,11 @@ namespace gdt::imp {
 
 namespace {
 
-// The cell named by an import record's first word, or null while it names the zero cell.
+// The cell of import `index` when its record names it, or null while the record names the
+// zero cell or anything else: only its own cell holds a routine of its signature.
 desc::AnyRoutine* cellOf(desc::Descriptor& d, std::uint32_t index) {
   const std::uint32_t w = desc::loadWord(d.image.data() + desc::importRecordOffset(index) + desc::kRecCell);
-  if (w == desc::kZeroCell) return nullptr;
-  const std::uint32_t i = desc::cellIndexAt(w);
-  return i < desc::kImportCount ? &d.native.cells[i] : nullptr;
+  return w == desc::cellOffset(index) ? &d.native.cells[index] : nullptr;
 }
 
 }  // namespace

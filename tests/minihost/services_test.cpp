@@ -84,6 +84,43 @@ TEST_P(InvalidItemSize, IsRefusedWithoutAStack) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InvalidItemSize, ::testing::Values(0, 2, 7, 133, -4));
 
+// The handle is read too: only one that names no live stack gets a new stack, so that a stack
+// is never lost behind a handle written over.
+TEST_F(HostServices, GusiniRefusesTheHandleOfALiveStack) {
+  const std::int32_t live = stackOf({10, 20});
+  const std::int32_t freed = stackOf({1});
+  ASSERT_EQ(gusend(freed, err), 0);
+  struct Case {
+    const char* what;
+    std::int32_t handle;
+    int status;
+    std::int32_t err;
+  };
+  const Case cases[] = {
+      {"none yet", 0, 0, 0},
+      {"a freed stack", freed, 0, 0},
+      {"a handle never given out", kMissing, 0, 0},
+      {"a live stack", live, 1, code::kLiveHandle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int32_t stacks = host.ledger().stacks;
+    std::int32_t h = c.handle;
+    std::int32_t e = 0;
+    EXPECT_EQ(gusini(8, h, e), c.status);
+    EXPECT_EQ(e, c.err);
+    if (c.status == 0) {
+      EXPECT_EQ(host.ledger().stacks, stacks + 1);
+      EXPECT_NE(h, live);
+      EXPECT_EQ(countOf(h), 0);
+    } else {
+      EXPECT_EQ(host.ledger().stacks, stacks) << "nothing created";
+      EXPECT_EQ(h, c.handle);
+    }
+  }
+  EXPECT_EQ(idsOf(live), (std::vector<std::int32_t>{10, 20}));
+}
+
 class PushedItems : public HostServices, public ::testing::WithParamInterface<std::int32_t> {};
 
 // Each push gives the new count; the item is copied, so the caller's buffer can be reused, and
