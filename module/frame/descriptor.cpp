@@ -188,14 +188,18 @@ __attribute__((visibility("default"))) constinit gdt::desc::Descriptor zorhead =
 // The module's own data areas, zero at load.
 __attribute__((visibility("default"))) constinit std::uint8_t pic[gdt::desc::kPicSize] = {};
 __attribute__((visibility("default"))) constinit std::uint8_t t3gcvxr[gdt::desc::kCvxrSize] = {};
-__attribute__((visibility("default"))) constinit std::uint8_t ascoerr[gdt::desc::kAscoerrSize] = {};
+// ascoerr is the parameter area handed to guepar; its reals lie at +0.
+alignas(8) __attribute__((visibility("default"))) constinit std::uint8_t ascoerr[gdt::desc::kAscoerrSize] = {};
 }
 
 // The module reaches its descriptor through a hidden alias: a direct reference that no other
 // object's `zorhead` can interpose.
 extern "C" __attribute__((alias("zorhead"), visibility("hidden")))
 gdt::desc::Descriptor gdt_own_descriptor;
+extern "C" __attribute__((alias("ascoerr"), visibility("hidden")))
+std::uint8_t gdt_own_ascoerr[gdt::desc::kAscoerrSize];
 
 namespace gdt::imp {
 desc::Descriptor& descriptor() { return gdt_own_descriptor; }
+std::uint8_t* errorParameterArea() { return gdt_own_ascoerr; }
 }  // namespace gdt::imp

@@ -13,8 +13,6 @@
 #include "host/binding.hpp"
 #include "host/stubs.hpp"
 
-extern "C" std::uint8_t ascoerr[gdt::desc::kAscoerrSize];
-
 namespace gdt::frame {
 
 namespace {
@@ -276,6 +274,7 @@ int Frame::raise(Code code) {
 
 void Frame::report(Code code) {
   const std::int32_t none = 0;
+  const std::uint8_t* ascoerr = imp::errorParameterArea();
   guepar(code, none, reinterpret_cast<const std::int32_t*>(ascoerr + kAscoInts), none,
          reinterpret_cast<const double*>(ascoerr + kAscoReals), none,
          TextIn{reinterpret_cast<const char*>(ascoerr + kAscoTexts), kAscoTextLength},

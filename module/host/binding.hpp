@@ -9,6 +9,8 @@
 namespace gdt::imp {
 // The module's own descriptor (the object behind `zorhead`).
 desc::Descriptor& descriptor();
+// The module's own area ascoerr: the parameter arrays it hands to guepar.
+std::uint8_t* errorParameterArea();
 }  // namespace gdt::imp
 
 namespace gdt {
