@@ -1,8 +1,13 @@
-// The registry of services, with the wrapper every call passes: log, withdrawal, fault injection.
+// The registry of services, with the wrapper every call passes: log, withdrawal, fault injection,
+// and the guard that keeps a service's exceptions out of the module.
 #include "minihost/services/registry.hpp"
 
 #include <array>
+#include <new>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "minihost/host.hpp"
@@ -22,47 +27,90 @@ auto& lastArgument(A&... a) {
   return std::get<sizeof...(A) - 1>(std::forward_as_tuple(a...));
 }
 
+// The host's code for an allocation that failed.
+constexpr std::int32_t kAllocationFailed = 198;
+constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+// The answer of a service that could not serve the call: its error word set to `code` and
+// result 1; without an error word result 1 (giufin: the routine fails), or nothing. The same
+// answer as the module's own stub for a service it cannot reach.
+template <Id I, class R, class... A>
+R failedAnswer(std::int32_t code, A&... a) {
+  if constexpr (Service<I>::err == ErrWord::Yes) {
+    lastArgument(a...) = code;
+    return R{1};
+  } else if constexpr (!std::is_void_v<R>) {
+    return R{1};
+  }
+}
+
+// Logs a failed call: marks entry `at` when the call has one, else adds one. Logging that
+// fails itself is dropped: nothing may leave the wrapper.
+void logFailure(Host& h, std::string_view name, std::size_t at, std::int32_t code,
+                std::string_view why) noexcept {
+  try {
+    if (at != kNoEntry) h.log().markFailed(at, code, why);
+    else h.log().add({std::string(name), {code}, std::string(why), true});
+  } catch (...) {
+  }
+}
+
 // A declared service the host does not provide (or that a test withdrew).
 template <Id I, class Sig = typename Service<I>::Sig>
 struct Missing;
 template <Id I, class R, class... A>
 struct Missing<I, R(A...)> {
-  static R call(A... a) {
+  static R call(A... a) noexcept {
     if (Host* h = Host::currentOrNull())
-      h->log().add({std::string(Service<I>::name), {code::kNotProvided}, "not provided", true});
-    if constexpr (Service<I>::err == ErrWord::Yes) {
-      lastArgument(a...) = code::kNotProvided;
-      return R{1};
-    } else if constexpr (!std::is_void_v<R>) {
-      return R{};
-    }
+      logFailure(*h, Service<I>::name, kNoEntry, code::kNotProvided, "not provided");
+    return failedAnswer<I, R>(code::kNotProvided, a...);
   }
 };
 
-// A provided service: every call is logged and may be failed by the fault plan.
+// A provided service: every call is logged and may be failed by the fault plan. No exception
+// crosses into the module: a service that runs out of memory answers the host's allocation
+// code, any other exception code::kServiceFault; a service without an error word gives its
+// failing answer, and the log says so.
 template <Id I, auto Fn, class Sig = typename Service<I>::Sig>
 struct Wrapped;
 template <Id I, auto Fn, class R, class... A>
 struct Wrapped<I, Fn, R(A...)> {
-  static R call(A... a) {
+  static R call(A... a) noexcept {
     Host* h = Host::currentOrNull();
     constexpr std::string_view name = Service<I>::name;
+    constexpr bool canFail = Service<I>::err == ErrWord::Yes;
     if (!h || h->withdrawn(name)) return Missing<I>::call(std::forward<A>(a)...);
-    if constexpr (Service<I>::err == ErrWord::Yes) {
-      if (auto c = h->faults().onCall(name)) {
-        h->log().add({std::string(name), {*c}, "injected", true});
-        lastArgument(a...) = *c;
-        return R{1};
+    std::size_t at = kNoEntry;
+    try {
+      const std::optional<testing::Fault> fault = h->faults().onCall(name, canFail);
+      if constexpr (canFail) {
+        if (fault && fault->when == testing::When::Instead) {
+          h->log().add({std::string(name), {fault->code}, "injected", true});
+          return failedAnswer<I, R>(fault->code, a...);
+        }
       }
-    }
-    const std::size_t at = h->log().calls().size();
-    if (h->log().enabled()) h->log().add({std::string(name), {}, {}, false});
-    if constexpr (Service<I>::err == ErrWord::Yes) {
-      R r = Fn(std::forward<A>(a)...);
-      if (r != 0 && h->log().enabled()) h->log().markFailed(at, lastArgument(a...));
-      return r;
-    } else {
-      return Fn(std::forward<A>(a)...);
+      if (h->log().enabled()) {
+        at = h->log().calls().size();
+        h->log().add({std::string(name), {}, {}, false});
+      }
+      if constexpr (canFail) {
+        R r = Fn(std::forward<A>(a)...);
+        if (fault) {
+          // The work is done; the call reports the planned code all the same.
+          logFailure(*h, name, at, fault->code, "injected after work");
+          return failedAnswer<I, R>(fault->code, a...);
+        }
+        if (r != 0 && at != kNoEntry) h->log().markFailed(at, lastArgument(a...));
+        return r;
+      } else {
+        return Fn(std::forward<A>(a)...);
+      }
+    } catch (const std::bad_alloc&) {
+      logFailure(*h, name, at, kAllocationFailed, "out of memory");
+      return failedAnswer<I, R>(kAllocationFailed, a...);
+    } catch (...) {
+      logFailure(*h, name, at, code::kServiceFault, "stopped on an exception");
+      return failedAnswer<I, R>(code::kServiceFault, a...);
     }
   }
 };
@@ -70,10 +118,9 @@ struct Wrapped<I, Fn, R(A...)> {
 // An import that is not even declared: the module cannot call it; resolve it to a stub
 // that logs its name should anything ever do.
 template <std::size_t Index>
-int undeclared() {
+int undeclared() noexcept {
   if (Host* h = Host::currentOrNull())
-    h->log().add({std::string(gdt::imp::kImports[Index].name), {code::kNotProvided},
-                  "not declared", true});
+    logFailure(*h, gdt::imp::kImports[Index].name, kNoEntry, code::kNotProvided, "not declared");
   return 1;
 }
 

@@ -46,11 +46,12 @@ class CallLog {
   void note(std::int64_t v) {
     if (enabled_ && !calls_.empty()) calls_.back().ints.push_back(v);
   }
-  // Marks call `at` as failed with `code`.
-  void markFailed(std::size_t at, std::int64_t code) {
+  // Marks call `at` as failed with `code`, saying why when the service itself did not fail.
+  void markFailed(std::size_t at, std::int64_t code, std::string_view why = {}) {
     if (at < calls_.size()) {
       calls_[at].failed = true;
       calls_[at].ints.push_back(code);
+      if (!why.empty()) calls_[at].text = why;
     }
   }
   // Records an error report with the ErrorContext as it stands.

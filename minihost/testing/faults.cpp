@@ -2,28 +2,55 @@
 #include "minihost/testing/faults.hpp"
 
 #include <algorithm>
+#include <new>
 
 namespace minihost::testing {
 
-void FaultPlan::failCall(std::string_view service, std::int32_t k, std::int32_t code, bool andLater) {
-  rules_.push_back({std::string(service), k, code, andLater});
+namespace {
+
+// Of no standard kind, so that only a catch-all sees it.
+struct InjectedFault {};
+
+}  // namespace
+
+void FaultPlan::failCall(std::string_view service, std::int32_t k, std::int32_t code, bool andLater,
+                         When when) {
+  rules_.push_back({std::string(service), k, code, andLater, when, std::nullopt});
 }
 
-std::optional<std::int32_t> FaultPlan::onCall(std::string_view service) {
-  std::optional<std::int32_t> out;
+void FaultPlan::throwOnCall(std::string_view service, std::int32_t k, Thrown what) {
+  rules_.push_back({std::string(service), k, 0, false, When::Instead, what});
+}
+
+std::optional<Fault> FaultPlan::onCall(std::string_view service, bool canFail) {
+  std::optional<Fault> out;
+  std::optional<Thrown> thrown;
   for (Rule& r : rules_) {
     if (r.service != kAnyService && r.service != service) continue;
+    if (!r.thrown && !canFail) continue;
     ++r.seen;
     if (r.seen == r.k || (r.andLater && r.seen > r.k)) {
       r.fired = true;
-      if (!out) out = r.code;
+      if (r.thrown) {
+        if (!thrown) thrown = r.thrown;
+      } else if (!out) {
+        out = Fault{r.code, r.when};
+      }
     }
   }
+  // Every rule has counted this call before anything is thrown.
+  if (thrown == Thrown::BadAlloc) throw std::bad_alloc();
+  if (thrown == Thrown::Other) throw InjectedFault{};
   return out;
 }
 
 bool FaultPlan::fired() const {
   return std::any_of(rules_.begin(), rules_.end(), [](const Rule& r) { return r.fired; });
+}
+
+bool FaultPlan::allFired() const {
+  return !rules_.empty() &&
+         std::all_of(rules_.begin(), rules_.end(), [](const Rule& r) { return r.fired; });
 }
 
 }  // namespace minihost::testing

@@ -95,12 +95,30 @@ TEST_F(TextCase, FirstCallResolvesTheImportOnceAndLaterCallsGoStraightThrough) {
   EXPECT_EQ(log().count("crcind"), 4);
 }
 
-TEST_F(TextCase, FaultSweepKeepsStatusZeroAndTheErrorWordZero) {
-  sweepFaults(host(), [&] { return tstm(3, "AB1", 1); },
-              [&](const FaultPoint& p, int status) {
-                EXPECT_EQ(status, 0) << p;
-                EXPECT_EQ(err, 0) << p;
-              });
+// A character crcind cannot search is compared by the routine itself: every run gives the
+// right answer, with status 0 and the error word 0.
+TEST_F(TextCase, FaultSweepKeepsTheAnswerStatusZeroAndTheErrorWordZero) {
+  struct Case {
+    const char* text;
+    std::int32_t result;
+  };
+  for (const Case& c : {Case{"AB1", 1}, Case{"ABc", 0}, Case{"aBc", 0}}) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    sweepFaults(host(), {.routine = "gt3tstm",
+                         .call = [&](std::int32_t& e) {
+                           result = -1;
+                           return module().call<exp::GT3TSTM>(
+                               3, TextIn{text.data(), static_cast<std::int32_t>(text.size())}, 1,
+                               result, e);
+                         },
+                         .check = [&](const FaultPoint& p, int status, std::int32_t e) {
+                           EXPECT_EQ(status, 0) << p;
+                           EXPECT_EQ(e, 0) << p;
+                           EXPECT_EQ(result, c.result) << p;
+                         },
+                         .afterWork = true});
+  }
   expectBalanced();
 }
 

@@ -377,43 +377,45 @@ TEST_F(Satellites, FaultSweepOfEveryReader) {
   const Id secondary = fx::addSecondaryAnnotation(m(), main);
 
   struct Case {
-    const char* routine;
+    const char* what;
+    const char* entry;
     std::function<int(std::int32_t&)> call;
     bool style1;  // {1, 7}: other codes become 18100
   };
   const Case cases[] = {
-      {"GT3STS", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+      {"TTRS", "gt3sts", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3STS>(kModel, p.ttrs, hole, n, e, err); }, false},
-      {"GT3STS SING from 0", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+      {"SING from 0", "gt3sts", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3STS>(kModel, p.holeOwner, 0, n, e, err); }, false},
-      {"GT3STS SING after its own", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+      {"SING after its own", "gt3sts", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3STS>(kModel, p.holeOwner, hole, n, e, err); }, false},
-      {"GT3STL", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+      {"owner walk", "gt3stl", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3STL>(kModel, p.holeOwner, 0, n, e, err); }, false},
-      {"GT3ST2", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
+      {"owner from the satellite", "gt3st2", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
          return module().call<exp::GT3ST2>(kModel, 0, hole, n, e, err); }, false},
-      {"GT3RST", [&](std::int32_t& err) { Id s = 0, o = 0;
+      {"secondary annotation", "gt3rst", [&](std::int32_t& err) { Id s = 0, o = 0;
          return module().call<exp::GT3RST>(kModel, secondary, s, o, err); }, true},
-      {"GT3RTO", [&](std::int32_t& err) { Record r;
-         return module().call<exp::GT3RTO>(kModel, hole, r.owner, r.type, r.subtype, r.nInt, r.ints,
-                                           r.nReal, r.reals, r.nStr, Text{r.texts, 8}, err); }, false},
-      {"GT3RTL", [&](std::int32_t& err) { Id o = 0; std::int32_t t, s, i, r, n;
+      {"record", "gt3rto", [&](std::int32_t& err) { Record r;
+         return module().call<exp::GT3RTO>(kModel, hole, r.owner, r.type, r.subtype, r.nInt,
+                                           r.ints, r.nReal, r.reals, r.nStr, Text{r.texts, 8},
+                                           err); }, false},
+      {"counts", "gt3rtl", [&](std::int32_t& err) { Id o = 0; std::int32_t t, s, i, r, n;
          return module().call<exp::GT3RTL>(kModel, hole, o, t, s, i, r, n, err); }, false},
-      {"GT3RTD", [&](std::int32_t& err) { std::int32_t k = 0, l = 0; double v[2]; char f[8];
+      {"size limits", "gt3rtd", [&](std::int32_t& err) {
+         std::int32_t k = 0, l = 0; double v[2]; char f[8];
          return module().call<exp::GT3RTD>(kModel, hole, k, v, Text{f, 8}, l, err); }, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.routine);
-    std::int32_t err = 0;
+    SCOPED_TRACE(std::string(c.entry) + " " + c.what);
     for (std::int32_t code : {9999, 198}) {
-      sweepFaults(host(), [&] { return c.call(err); },
-                  [&](const FaultPoint& point, int status) {
-                    EXPECT_EQ(status, 1) << point;
-                    const std::int32_t want = !c.style1 ? code : (code == 198 ? 36 : 18100);
-                    EXPECT_EQ(err, want) << point;
-                    EXPECT_EQ(host().openFrames, 0) << point;
-                  },
-                  code);
+      const std::int32_t want = !c.style1 ? code : (code == 198 ? 36 : 18100);
+      sweepFaults(host(), {.routine = c.entry,
+                           .call = c.call,
+                           .check = [&](const FaultPoint& point, int status, std::int32_t err) {
+                             EXPECT_EQ(status, 1) << point;
+                             EXPECT_EQ(err, want) << point;
+                           },
+                           .code = code});
     }
   }
   // In gt3rst a 954 of the link walk is the annotation managing no tolerance.

@@ -17,6 +17,7 @@ void HostTest::SetUp() {
 #endif
   ASSERT_TRUE(module_) << error;
   start_ = host_->ledger();
+  markModel();
 }
 
 void HostTest::TearDown() {

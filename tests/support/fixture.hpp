@@ -8,6 +8,7 @@
 
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
+#include "minihost/testing/snapshot.hpp"
 
 namespace gdt::test {
 
@@ -29,10 +30,18 @@ class HostTest : public ::testing::Test {
   }
   void markLedger() { start_ = host_->ledger(); }
 
+  // The model must stand as it stood at markModel() (at SetUp until then).
+  void markModel() { model_ = minihost::testing::snapshot(host_->model()); }
+  void expectModelUnchanged(const char* what = "") {
+    using minihost::testing::snapshot;
+    EXPECT_EQ(minihost::testing::firstDifference(model_, snapshot(host_->model())), "") << what;
+  }
+
  private:
   std::unique_ptr<minihost::Host> host_;
   std::unique_ptr<minihost::Binder> module_;
   minihost::testing::Ledger start_;
+  minihost::testing::ModelSnapshot model_;
 };
 
 }  // namespace gdt::test

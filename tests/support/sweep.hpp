@@ -1,63 +1,79 @@
-// The fault sweep: fail each service call that reports a status on a routine's path, in turn.
+// The fault sweep: fail each service call that reports a status on a routine's path, in turn,
+// and check every run against what the routine's particulars promise.
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <cstdint>
 #include <functional>
-#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "minihost/host.hpp"
-#include "minihost/services/registry.hpp"
 
 namespace gdt::test {
 
-// One call on the path: the k-th call of a service.
+// The k-th call of a service within one run.
+struct CallRef {
+  std::string service;
+  std::int32_t k = 0;
+  friend auto operator<=>(const CallRef&, const CallRef&) = default;
+};
+
+// One fault point: the call that fails, and the earlier failed calls that the routine handled
+// on the way to it (failed again, instead of their work, on this point's run).
 struct FaultPoint {
   std::string service;
-  std::int32_t k;
-  friend std::ostream& operator<<(std::ostream& os, const FaultPoint& p) {
-    return os << p.service << " call " << p.k;
-  }
+  std::int32_t k = 0;
+  std::vector<CallRef> kept;
+  bool afterWork = false;  // the call fails after doing its work
+  friend std::ostream& operator<<(std::ostream& os, const FaultPoint& p);
 };
 
 // The calls of `host`'s log since `from` that can be failed, as fault points.
-inline std::vector<FaultPoint> faultPoints(minihost::Host& host, std::size_t from = 0) {
-  std::vector<FaultPoint> points;
-  std::map<std::string, std::int32_t> seen;
-  const auto& calls = host.log().calls();
-  for (std::size_t i = from; i < calls.size(); ++i)
-    if (minihost::reportsStatus(calls[i].service))
-      points.push_back({calls[i].service, ++seen[calls[i].service]});
-  return points;
-}
+std::vector<FaultPoint> faultPoints(minihost::Host& host, std::size_t from = 0);
 
-// Runs `call` cleanly to find its fault points, then once per point with that call failing
-// with `code`. `check` sees the point and the status result; the sweep itself checks that the
-// fault fired and that a failed run left the ledger where it stood. `reset` restores the model
-// between runs.
-inline void sweepFaults(minihost::Host& host, const std::function<int()>& call,
-                        const std::function<void(const FaultPoint&, int)>& check,
-                        std::int32_t code = 9999, const std::function<void()>& reset = {}) {
-  host.faults().clear();
-  const std::size_t from = host.log().calls().size();
-  (void)call();
-  const std::vector<FaultPoint> points = faultPoints(host, from);
-  for (const FaultPoint& p : points) {
-    if (reset) reset();
-    host.faults().clear();
-    host.faults().failCall(p.service, p.k, code);
-    const minihost::testing::Ledger start = host.ledger();
-    const int status = call();
-    EXPECT_TRUE(host.faults().fired()) << p;
-    // A failed call hands nothing to its caller.
-    if (status != 0) {
-      EXPECT_EQ(host.ledger(), start) << p;
-    }
-    check(p, status);
-  }
-  host.faults().clear();
-}
+// What one run handed to its caller: the sweep frees it through the host, whichever exit the
+// routine took, before it checks the ledger and the model. 0 stands for nothing.
+struct Handed {
+  std::vector<std::int32_t> stacks;
+  std::vector<std::int32_t> arrays;
+  std::vector<minihost::model::Id> temporaries;  // temporary elements of the host's model
+};
+
+struct Sweep {
+  // The entry called, lower case ("gt3sts"): its particulars say what its exits must do.
+  std::string routine;
+  // One call of the routine with the error word it is given.
+  std::function<int(std::int32_t& err)> call;
+  // Checks of the routine's own on each fault point's run.
+  std::function<void(const FaultPoint& point, int status, std::int32_t err)> check = {};
+  // The code every injected failure reports.
+  std::int32_t code = 9999;
+  // Puts the model back between runs.
+  std::function<void()> reset = {};
+  // What the run that just ended handed to its caller.
+  std::function<Handed()> handed = {};
+  // A run that returns 0 may change the model (a failed run never may).
+  bool writes = false;
+  // Each point is run a second time with its call failing after its work.
+  bool afterWork = false;
+  // Failed calls the routine handled that are kept on the way to a further point, plus one.
+  int depth = 3;
+  // Runs at most; a sweep that needs more reports it.
+  int maxRuns = 2000;
+};
+
+// Runs `sweep.call` cleanly to find its fault points, then once per point with that call
+// failing, and gives what went wrong, one line per problem ("" never). On every run, the clean
+// one too, it checks: the ledger and the frames stand where they stood once what the run handed
+// over is freed; the status agrees with the error word and the exit kind's reports; a framed
+// routine wrote its name and its message counts; the sibling mode word is back; the model is
+// unchanged (unless the run succeeded and the routine writes); the faults fired. A run that
+// handles its fault and goes on gives further points: its later calls, with the fault kept.
+// The status checks assume giufin's default answers.
+std::vector<std::string> sweepProblems(minihost::Host& host, const Sweep& sweep);
+
+// The sweep as a test: one failure per problem.
+void sweepFaults(minihost::Host& host, const Sweep& sweep);
 
 }  // namespace gdt::test

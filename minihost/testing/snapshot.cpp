@@ -1,0 +1,324 @@
+// A snapshot of a model, its digest and the first difference between two snapshots.
+#include "minihost/testing/snapshot.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "gdt/numbering.hpp"
+
+namespace minihost::testing {
+
+namespace {
+
+using model::DataRecord;
+using model::Id;
+
+// Every value is compared, hashed and shown through one readable form, exact to the bit for
+// reals (shortest round-trip text), so that the three never disagree.
+std::string show(std::int32_t v) { return std::to_string(v); }
+std::string show(bool v) { return v ? "yes" : "no"; }
+std::string show(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+std::string show(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+std::string show(const std::string& v) { return "'" + v + "'"; }
+std::string show(const std::array<char, 8>& v) { return "'" + std::string(v.data(), 8) + "'"; }
+std::string show(const LinkState& l);
+std::string show(const DataRecord& r);
+template <class T, std::size_t N>
+std::string show(const std::array<T, N>& v);
+template <class T>
+std::string show(const std::vector<T>& v);
+template <class K, class V>
+std::string show(const std::map<K, V>& v);
+
+template <class It>
+std::string list(It first, It last) {
+  std::string s = "{";
+  for (It it = first; it != last; ++it) s += (it == first ? "" : ",") + show(*it);
+  return s + "}";
+}
+template <class T, std::size_t N>
+std::string show(const std::array<T, N>& v) {
+  return list(v.begin(), v.end());
+}
+template <class T>
+std::string show(const std::vector<T>& v) {
+  return list(v.begin(), v.end());
+}
+template <class K, class V>
+std::string show(const std::map<K, V>& v) {
+  std::string s = "{";
+  for (auto it = v.begin(); it != v.end(); ++it)
+    s += (it == v.begin() ? "" : ",") + show(it->first) + ":" + show(it->second);
+  return s + "}";
+}
+
+// The fields of a link and of a data record, named.
+template <class F, class... L>
+void linkFields(F&& f, const L&... l) {
+  f("class", l.cls...);
+  f("target", l.target...);
+  f("state", l.state...);
+  f("value", l.value...);
+  f("state word", l.stateWord...);
+}
+template <class F, class... R>
+void recordFields(F&& f, const R&... r) {
+  f("ints", r.ints...);
+  f("r4", r.r4...);
+  f("r8", r.r8...);
+  f("texts", r.texts...);
+}
+
+// "(name value name value ...)" of the fields a field list gives.
+struct Shown {
+  std::string s;
+  template <class T>
+  void operator()(const char* name, const T& v) {
+    s += (s.empty() ? "(" : " ") + std::string(name) + " " + show(v);
+  }
+  std::string text() const { return s + ")"; }
+};
+
+std::string show(const LinkState& l) {
+  Shown out;
+  linkFields(out, l);
+  return out.text();
+}
+std::string show(const DataRecord& r) {
+  Shown out;
+  recordFields(out, r);
+  return out.text();
+}
+
+// The one list of an element's fields. Records and links are compared item by item (see
+// Differ); everything else as a whole.
+template <class F, class... E>
+void elementFields(F&& f, const E&... e) {
+  f("type", e.type...);
+  f("subtype", e.subtype...);
+  f("temporary", e.temporary...);
+  f("passive", e.passive...);
+  f("shown", e.shown...);
+  f("set", e.set...);
+  f("set members", e.members...);
+  f("records", e.records...);
+  f("main mark", e.mainMark...);
+  f("links", e.links...);
+  f("application name", e.appName...);
+  f("application number", e.appNumber...);
+  f("application kind", e.appKind...);
+  f("application owner", e.owner...);
+  f("geometry", e.geometry...);
+  f("PointedSet", e.pointedSet...);
+  f("counters class word", e.counters.classWord...);
+  f("counters relation", e.counters.relation...);
+  f("counters detail", e.counters.detail...);
+  f("counters counts", e.counters.counts...);
+  f("counters values", e.counters.values...);
+  f("version level", e.versionLevel...);
+  f("feature class", e.classification.featureClass...);
+  f("feature case", e.classification.featureCase...);
+  f("classification flag", e.classification.flag...);
+  f("feature code", e.classification.featureCode...);
+  f("classification work", e.classification.work...);
+  f("classification count word", e.classification.countWord...);
+  f("owning set", e.owningSet...);
+  f("attached", e.attached...);
+}
+
+// The one list of the model-wide fields.
+template <class F, class... S>
+void modelFields(F&& f, const S&... s) {
+  f("tolerances", s.tolerances...);
+  f("unit", s.unit...);
+  f("enumerations", s.enumerations...);
+}
+
+// 64-bit FNV-1a over the shown fields.
+struct Digest {
+  std::uint64_t h = 14695981039346656037ull;
+  void add(std::string_view s) {
+    for (unsigned char c : s) {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    h ^= 0xff;  // field separator
+    h *= 1099511628211ull;
+  }
+  template <class T>
+  void operator()(const char* name, const T& v) {
+    add(name);
+    add(show(v));
+  }
+};
+
+// The first difference of two values of each field, in the list's order.
+struct Differ {
+  std::string found;
+
+  template <class T>
+  void operator()(const char* name, const T& a, const T& b) {
+    if (found.empty() && show(a) != show(b))
+      found = std::string(name) + " " + show(a) + " -> " + show(b);
+  }
+
+  void operator()(const char*, const std::map<std::int32_t, DataRecord>& a,
+                  const std::map<std::int32_t, DataRecord>& b) {
+    if (!found.empty()) return;
+    auto ia = a.begin(), ib = b.begin();
+    while (found.empty() && (ia != a.end() || ib != b.end())) {
+      if (ib == b.end() || (ia != a.end() && ia->first < ib->first)) {
+        found = what(*ia) + " removed";
+        return;
+      }
+      if (ia == a.end() || ib->first < ia->first) {
+        found = what(*ib) + (ib->second.isFlag() ? " set" : " added " + show(ib->second));
+        return;
+      }
+      recordFields(
+          [&](const char* field, const auto& x, const auto& y) {
+            if (found.empty() && show(x) != show(y))
+              found = "record " + show(ia->first) + " " + field + " " + show(x) + " -> " + show(y);
+          },
+          ia->second, ib->second);
+      ++ia;
+      ++ib;
+    }
+  }
+
+  void operator()(const char*, const std::vector<LinkState>& a, const std::vector<LinkState>& b) {
+    if (!found.empty()) return;
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < n && found.empty(); ++i) {
+      const std::string at = "link " + std::to_string(i + 1);
+      if (i >= a.size()) found = at + " added " + show(b[i]);
+      else if (i >= b.size()) found = at + " removed " + show(a[i]);
+      else
+        linkFields(
+            [&](const char* field, const auto& x, const auto& y) {
+              if (found.empty() && show(x) != show(y))
+                found = at + " (class " + show(a[i].cls) + ") " + field + " " + show(x) + " -> " +
+                        show(y);
+            },
+            a[i], b[i]);
+    }
+  }
+
+  static std::string what(const std::pair<const std::int32_t, DataRecord>& r) {
+    return (r.second.isFlag() ? "mark " : "record ") + show(r.first);
+  }
+};
+
+std::vector<Id> setMembers(const model::Model& m, const model::Element& s) {
+  std::vector<Id> out;
+  for (Id id = s.firstMember; id != 0;) {
+    out.push_back(id);
+    const model::Element* e = m.find(id);
+    id = e ? e->nextInSet : 0;
+  }
+  return out;
+}
+
+std::vector<LinkState> linksOf(const model::Model& m, Id holder) {
+  std::vector<LinkState> out;
+  for (model::LinkId l = m.nextLink(holder, 0); l != 0; l = m.nextLink(holder, l)) {
+    const model::Link* k = m.findLink(l);
+    if (!k) break;
+    LinkState s;
+    s.cls = k->cls;
+    s.target = k->target;
+    std::copy(std::begin(k->state), std::end(k->state), s.state.begin());
+    s.value = k->value;
+    s.stateWord = m.linkStateWord(l);
+    out.push_back(s);
+  }
+  return out;
+}
+
+bool isSatellite(const ElementState& e) {
+  if (e.type != model::type::kApplication) return false;
+  std::string_view name = e.appName;
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name == gdt::kSatelliteName;
+}
+
+ElementState stateOf(const model::Model& m, const model::Element& e) {
+  ElementState s;
+  s.id = e.id;
+  s.type = e.type;
+  s.subtype = e.subtype;
+  s.temporary = e.temporary;
+  s.passive = e.passive;
+  s.shown = e.shown;
+  s.set = e.set;
+  s.members = setMembers(m, e);
+  s.records = e.records;
+  s.mainMark = e.mainMark;
+  s.links = linksOf(m, e.id);
+  s.appName = e.appName;
+  s.appNumber = e.appNumber;
+  s.appKind = e.appKind;
+  s.owner = e.owner;
+  s.geometry = e.geometry;
+  s.pointedSet = e.pointedSet;
+  s.counters = e.counters;
+  s.versionLevel = e.versionLevel;
+  s.classification = e.classification;
+  s.owningSet = e.owningSet;
+  s.attached = m.attachedMembers(e.id);
+  return s;
+}
+
+}  // namespace
+
+ModelSnapshot snapshot(const model::Model& m) {
+  ModelSnapshot s;
+  s.tolerances = m.tolerances;
+  s.unit = m.unit;
+  s.enumerations = m.enumerations;
+  Digest d;
+  for (Id id = 1; id <= m.lastId(); ++id) {
+    const model::Element* e = m.find(id);
+    if (!e) continue;
+    ElementState es = stateOf(m, *e);
+    d("element", es.id);
+    elementFields(d, es);
+    ++s.counts.elements;
+    for (const auto& [number, r] : es.records) ++(r.isFlag() ? s.counts.marks : s.counts.records);
+    s.counts.links += static_cast<std::int32_t>(es.links.size());
+    if (isSatellite(es)) ++s.counts.satellites;
+    s.elements.push_back(std::move(es));
+  }
+  modelFields(d, s);
+  s.digest = d.h;
+  return s;
+}
+
+std::string firstDifference(const ModelSnapshot& before, const ModelSnapshot& after) {
+  auto a = before.elements.begin(), b = after.elements.begin();
+  while (a != before.elements.end() || b != after.elements.end()) {
+    if (b == after.elements.end() || (a != before.elements.end() && a->id < b->id))
+      return "element " + show(a->id) + " erased";
+    if (a == before.elements.end() || b->id < a->id)
+      return "element " + show(b->id) + " added (type " + show(b->type) + ")";
+    Differ diff;
+    elementFields(diff, *a, *b);
+    if (!diff.found.empty()) return "element " + show(a->id) + ": " + diff.found;
+    ++a;
+    ++b;
+  }
+  Differ diff;
+  modelFields(diff, before, after);
+  return diff.found.empty() ? "" : "model " + diff.found;
+}
+
+}  // namespace minihost::testing

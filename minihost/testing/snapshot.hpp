@@ -1,0 +1,87 @@
+// A snapshot of a model: everything a routine can change, to compare before and after a call.
+//
+// Only live elements are taken, so an element made and erased within one call is no change; a
+// link whose target went is one (its target reads 0). To take more state into the snapshot, add
+// a member to ElementState (or ModelSnapshot) and one line to the field list in snapshot.cpp:
+// the digest, the counts and firstDifference all follow that list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "minihost/model/model.hpp"
+
+namespace minihost::testing {
+
+// A link as its holder holds it.
+struct LinkState {
+  std::int32_t cls = 0;
+  model::Id target = 0;
+  std::array<char, 8> state{};
+  std::int32_t value = 0;
+  std::int32_t stateWord = 0;  // the sibling's integer state of the link
+};
+
+// One live element.
+struct ElementState {
+  model::Id id = 0;
+  std::int32_t type = 0;
+  std::int32_t subtype = 0;
+  bool temporary = false;
+  bool passive = false;
+  bool shown = true;
+  model::Id set = 0;
+  std::vector<model::Id> members;                     // a set's members, in order
+  std::map<std::int32_t, model::DataRecord> records;  // data records and marks
+  std::int32_t mainMark = 0;
+  std::vector<LinkState> links;                       // in the holder's order
+  std::string appName;                                // application element header
+  std::int32_t appNumber = 0;
+  std::int32_t appKind = 0;
+  model::Id owner = 0;
+  std::vector<double> geometry;
+  std::vector<model::Id> pointedSet;
+  model::OwnerCounters counters;
+  std::int32_t versionLevel = 0;
+  model::Classification classification;
+  std::int32_t owningSet = 0;
+  std::vector<model::Id> attached;                    // members attached under it
+};
+
+struct SnapshotCounts {
+  std::int32_t elements = 0;
+  std::int32_t records = 0;     // data records with content
+  std::int32_t marks = 0;       // records without content
+  std::int32_t links = 0;
+  std::int32_t satellites = 0;  // tolerance satellites
+  friend bool operator==(const SnapshotCounts&, const SnapshotCounts&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const SnapshotCounts& c) {
+    return os << "{elements " << c.elements << ", records " << c.records << ", marks " << c.marks
+              << ", links " << c.links << ", satellites " << c.satellites << "}";
+  }
+};
+
+struct ModelSnapshot {
+  std::vector<ElementState> elements;  // by increasing id
+  std::array<double, 5> tolerances{};
+  double unit = 0;
+  std::map<std::int32_t, std::string> enumerations;
+  SnapshotCounts counts;
+  std::uint64_t digest = 0;
+  // The quick check: same counts and same digest.
+  friend bool operator==(const ModelSnapshot& a, const ModelSnapshot& b) {
+    return a.counts == b.counts && a.digest == b.digest;
+  }
+};
+
+ModelSnapshot snapshot(const model::Model& m);
+
+// The first difference from `before` to `after`, readably ("element 12: record 1401 ints
+// {1,2} -> {1,3}", "element 40 added"); "" when they are equal.
+std::string firstDifference(const ModelSnapshot& before, const ModelSnapshot& after);
+
+}  // namespace minihost::testing

@@ -1,0 +1,167 @@
+// The model snapshot: what it counts, and the first difference it names after each kind of change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gdt/numbering.hpp"
+#include "minihost/model/model.hpp"
+#include "minihost/testing/snapshot.hpp"
+
+namespace minihost::testing {
+namespace {
+
+using model::Id;
+using model::Model;
+
+// A small model: element 1 a set holding 2, the owner; 3 the target of the owner's class-1201
+// link; 4 the owner's satellite 1401; 5 a point on its own. The owner has record 1401 {1,2} and
+// mark 113.
+struct Small {
+  Model m{1};
+  Id set = 0, owner = 0, target = 0, satellite = 0, point = 0;
+  model::LinkId link = 0;
+
+  Small() {
+    set = m.create(model::type::kSet, 0);
+    owner = m.create(model::type::kTolerancing, 1, set);
+    target = m.create(model::type::kFace, 0);
+    satellite = m.createApplication(owner, gdt::kSatelliteName, 1401, gdt::kSatelliteKind);
+    point = m.create(model::type::kPoint, 1);
+    link = m.link(owner, 1201, target);
+    model::DataRecord r;
+    r.ints = {1, 2};
+    m.writeRecord(owner, 1401, r);
+    m.setMark(owner, 113);
+  }
+};
+
+TEST(Snapshot, CountsWhatTheModelHolds) {
+  Small s;
+  const ModelSnapshot snap = snapshot(s.m);
+  EXPECT_EQ(snap.counts, (SnapshotCounts{5, 1, 1, 1, 1}));
+  ASSERT_EQ(snap.elements.size(), 5u);
+  EXPECT_EQ(snap.elements[1].links.front().target, s.target);
+  EXPECT_EQ(snap.elements[0].members, (std::vector<Id>{s.owner}));
+  EXPECT_EQ(snapshot(s.m), snap);
+  EXPECT_EQ(firstDifference(snap, snapshot(s.m)), "");
+}
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(Small&)> change;
+  const char* difference;  // "" = none
+  friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+};
+
+model::DataRecord ints(std::vector<std::int32_t> v) {
+  model::DataRecord r;
+  r.ints = std::move(v);
+  return r;
+}
+
+const ChangeCase kChanges[] = {
+    {"nothing", [](Small&) {}, ""},
+    {"a record value", [](Small& s) { s.m.writeRecord(s.owner, 1401, ints({1, 3})); },
+     "element 2: record 1401 ints {1,2} -> {1,3}"},
+    {"a record added", [](Small& s) { s.m.writeRecord(s.point, 1201, ints({4})); },
+     "element 5: record 1201 added (ints {4} r4 {} r8 {} texts {})"},
+    {"a record removed", [](Small& s) { s.m.removeRecord(s.owner, 1401); },
+     "element 2: record 1401 removed"},
+    {"a mark set", [](Small& s) { s.m.setMark(s.owner, 92); }, "element 2: mark 92 set"},
+    {"a mark removed", [](Small& s) { s.m.removeRecord(s.owner, 113); },
+     "element 2: mark 113 removed"},
+    {"an element made", [](Small& s) { s.m.create(model::type::kPlane, 0); },
+     "element 6 added (type 4)"},
+    {"an element made and erased", [](Small& s) { s.m.erase(s.m.create(model::type::kPlane, 0)); },
+     ""},
+    {"an element erased", [](Small& s) { s.m.erase(s.point); }, "element 5 erased"},
+    {"a link target erased", [](Small& s) { s.m.erase(s.target); },
+     "element 2: link 1 (class 1201) target 3 -> 0"},
+    {"a link added", [](Small& s) { s.m.link(s.owner, 7, s.point); },
+     "element 2: link 2 added (class 7 target 5 state '        ' value 0 state word 0)"},
+    {"a link removed", [](Small& s) { s.m.removeLink(s.link); },
+     "element 2: link 1 removed (class 1201 target 3 state '        ' value 0 state word 0)"},
+    {"a link value", [](Small& s) { s.m.findLink(s.link)->value = 4; },
+     "element 2: link 1 (class 1201) value 0 -> 4"},
+    {"a link state", [](Small& s) { std::copy_n("UPDATE  ", 8, s.m.findLink(s.link)->state); },
+     "element 2: link 1 (class 1201) state '        ' -> 'UPDATE  '"},
+    {"a link state word", [](Small& s) { s.m.setLinkStateWord(s.link, 2); },
+     "element 2: link 1 (class 1201) state word 0 -> 2"},
+    {"a link made and removed", [](Small& s) { s.m.removeLink(s.m.link(s.owner, 7, s.point)); },
+     ""},
+    {"a main mark", [](Small& s) { s.m.find(s.owner)->mainMark = 10; },
+     "element 2: main mark 0 -> 10"},
+    {"temporary", [](Small& s) { s.m.setTemporary(s.point, true); },
+     "element 5: temporary no -> yes"},
+    {"passive", [](Small& s) { s.m.find(s.point)->passive = true; },
+     "element 5: passive no -> yes"},
+    {"shown", [](Small& s) { s.m.find(s.point)->shown = false; }, "element 5: shown yes -> no"},
+    {"a set member leaves", [](Small& s) { s.m.removeFromSet(s.owner); },
+     "element 1: set members {2} -> {}"},
+    {"a set member joins", [](Small& s) { s.m.addToSet(s.set, s.point); },
+     "element 1: set members {2} -> {2,5}"},
+    {"a satellite number", [](Small& s) { s.m.find(s.satellite)->appNumber = 1411; },
+     "element 4: application number 1401 -> 1411"},
+    {"geometry", [](Small& s) { s.m.find(s.point)->geometry = {0.5, 0, 0}; },
+     "element 5: geometry {} -> {0.5,0,0}"},
+    {"a PointedSet", [](Small& s) { s.m.setPointedSet(s.owner, {s.target}); },
+     "element 2: PointedSet {} -> {3}"},
+    {"an owner counter", [](Small& s) { s.m.find(s.owner)->counters.counts[3] = 1; },
+     "element 2: counters counts {0,0,0,0,0,0,0} -> {0,0,0,1,0,0,0}"},
+    {"the class word", [](Small& s) { s.m.find(s.owner)->counters.classWord = -6; },
+     "element 2: counters class word 0 -> -6"},
+    {"a counter value", [](Small& s) { s.m.find(s.owner)->counters.values = {0.25}; },
+     "element 2: counters values {} -> {0.25}"},
+    {"the version level", [](Small& s) { s.m.find(s.owner)->versionLevel = 2; },
+     "element 2: version level 1 -> 2"},
+    {"the classification", [](Small& s) { s.m.find(s.owner)->classification.featureCode = 111; },
+     "element 2: feature code 0 -> 111"},
+    {"the owning set", [](Small& s) { s.m.find(s.owner)->owningSet = 1; },
+     "element 2: owning set 0 -> 1"},
+    {"an attachment", [](Small& s) { s.m.attach(s.owner, s.point); },
+     "element 2: attached {} -> {5}"},
+    {"a tolerance setting", [](Small& s) { s.m.tolerances[1] = 0.02; },
+     "model tolerances {0.001,0.01,0.001,1e-04,0.01} -> {0.001,0.02,0.001,1e-04,0.01}"},
+    {"the unit", [](Small& s) { s.m.unit = 25.4; }, "model unit 1 -> 25.4"},
+    {"an enumeration", [](Small& s) { s.m.enumerations[3] = "PLAN"; },
+     "model enumerations {} -> {3:'PLAN'}"},
+    {"a real that differs past six digits", [](Small& s) { s.m.unit = 1.0000001; },
+     "model unit 1 -> 1.0000001"},
+};
+
+class SnapshotChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(SnapshotChange, FirstDifferenceNamesIt) {
+  const ChangeCase& c = GetParam();
+  Small s;
+  const ModelSnapshot before = snapshot(s.m);
+  c.change(s);
+  const ModelSnapshot after = snapshot(s.m);
+  EXPECT_EQ(firstDifference(before, after), c.difference);
+  // The digest and the counts agree with the full comparison.
+  EXPECT_EQ(before == after, std::string(c.difference).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SnapshotChange, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(Snapshot, TheFirstDifferenceIsTheLowestElementsFirstField) {
+  Small s;
+  const ModelSnapshot before = snapshot(s.m);
+  s.m.find(s.point)->mainMark = 3;
+  s.m.find(s.owner)->subtype = 9;
+  s.m.find(s.owner)->mainMark = 4;
+  EXPECT_EQ(firstDifference(before, snapshot(s.m)), "element 2: subtype 1 -> 9");
+}
+
+}  // namespace
+}  // namespace minihost::testing
