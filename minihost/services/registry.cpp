@@ -85,7 +85,14 @@ struct Wrapped<I, Fn, R(A...)> {
       const std::optional<testing::Fault> fault = h->faults().onCall(name, canFail);
       if constexpr (canFail) {
         if (fault && fault->when == testing::When::Instead) {
-          h->log().add({std::string(name), {fault->code}, "injected", true});
+          // The code, then the call's integer arguments (what the refused call was about).
+          std::vector<std::int64_t> ints{fault->code};
+          (
+              [&](const auto& arg) {
+                if constexpr (std::is_same_v<A, const std::int32_t&>) ints.push_back(arg);
+              }(a),
+              ...);
+          h->log().add({std::string(name), std::move(ints), "injected", true});
           return failedAnswer<I, R>(fault->code, a...);
         }
       }

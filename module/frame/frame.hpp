@@ -116,8 +116,10 @@ class Frame {
 
   // The held stack (or temporary element) that `out` names becomes the caller's result. `out`
   // is the routine's result argument: it outlives the frame, and the error exit sets it to 0
-  // when it frees the result. Handing over what is not held is a fault of the routine: its next
-  // exit is the error exit with its default code.
+  // when it frees the result. A result made in the result argument itself is handed over as
+  // soon as it is held, so that no exit leaves the argument naming a freed stack. Handing over
+  // what is not held is a fault of the routine: its next exit is the error exit with its default
+  // code.
   void handOver(Handle& out, OnError onError = OnError::Freed) { give(Held::Stack, out, onError); }
   void handOverTemporary(Element& out, OnError onError = OnError::Freed) {
     give(Held::Temporary, out, onError);

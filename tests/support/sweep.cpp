@@ -218,6 +218,19 @@ Run Sweeper::run(const FaultPoint* point) {
 
   freeHanded(point);
   minihost::testing::Ledger after = host_.ledger();
+  // A release the host refused (failed instead of its work) leaves its resource with the host
+  // when no later call freed it. The log gives the code, then the call's integer arguments.
+  for (std::size_t i = r.callsFrom; i < r.callsTo; ++i) {
+    const minihost::testing::Call& c = host_.log().calls()[i];
+    if (!c.failed || c.text != "injected" || c.ints.size() < 2) continue;
+    const auto first = static_cast<std::int32_t>(c.ints[1]);
+    if (c.service == "gusend" && host_.stack(first)) --after.stacks;
+    if (c.service == "giares" && host_.array(first)) --after.arrays;
+    if (c.service == "gidelt" && c.ints.size() >= 3) {
+      const minihost::model::Element* e = host_.model().find(static_cast<std::int32_t>(c.ints[2]));
+      if (e && e->temporary) --after.temporaries;
+    }
+  }
   if (after.frames != ledger.frames)
     problem(point, "frames left open: " + std::to_string(after.frames - ledger.frames));
   after.frames = ledger.frames;

@@ -11,6 +11,7 @@
 #include "host/work_stack.hpp"
 #include "support/case_name.hpp"
 #include "support/fixture.hpp"
+#include "support/sweep.hpp"
 
 namespace gdt::test {
 namespace {
@@ -62,10 +63,13 @@ int giveList(const HandOverCase& c, Handle& out, std::int32_t& err) {
   Items<Element> ids(h);
   if (ids.create(f.status)) return f.fail();
   f.holdStack(h);
+  if (c.made == Made::InResultArgument) f.handOver(out, c.onError);
   std::int32_t n = 0;
   if (ids.push(42, n, f.status)) return f.fail();
-  if (c.made == Made::InLocalThenCopied) out = local;
-  f.handOver(out, c.onError);
+  if (c.made == Made::InLocalThenCopied) {
+    out = local;
+    f.handOver(out, c.onError);
+  }
   if (c.fails) return f.raise(kOwn);
   return f.done();
 }
@@ -97,6 +101,20 @@ TEST_P(HandOver, TheCallerGetsTheListOrNothing) {
     EXPECT_EQ(out, 0);
   }
   expectBalanced(c.what);
+}
+
+TEST_P(HandOver, EveryFailureOnTheWayLeavesTheCallerItsListOrNothing) {
+  const HandOverCase& c = GetParam();
+  Handle out = 0;
+  sweepFaults(host(), {.routine = "gt3xx2",
+                       .call = [&](std::int32_t& e) { return giveList(c, out, e); },
+                       .check =
+                           [&](const FaultPoint& p, int status, std::int32_t) {
+                             if (status == 1 && c.onError == OnError::Freed) {
+                               EXPECT_EQ(out, 0) << p;
+                             }
+                           },
+                       .handed = [&] { return Handed{{out}, {}, {}}; }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, HandOver, ::testing::ValuesIn(kHandOver), ByWhat{});
