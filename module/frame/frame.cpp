@@ -112,9 +112,11 @@ void Frame::writeCounts(std::int32_t ints, std::int32_t reals, std::int32_t text
   ec->textCount = texts;
 }
 
-Frame::Slot* Frame::find(Held kind, std::int32_t value) {
-  for (std::size_t i = 0; i < nHeld_; ++i)
-    if (held_[i].kind == kind && held_[i].value == value) return &held_[i];
+Frame::Slot* Frame::find(Held kind, std::int32_t value, Model model, bool anyModel) {
+  for (std::size_t i = 0; i < nHeld_; ++i) {
+    const Slot& s = held_[i];
+    if (s.kind == kind && s.value == value && (anyModel || s.model == model)) return &held_[i];
+  }
   return nullptr;
 }
 
@@ -128,7 +130,7 @@ int Frame::freeOne(Held kind, std::int32_t value, Model model, std::int32_t& st)
 }
 
 void Frame::hold(Held kind, std::int32_t value, Model model) {
-  if (value == 0 || find(kind, value)) return;
+  if (value == 0 || find(kind, value, model, false)) return;
   if (nHeld_ == kMaxHeld) {
     // More than a routine ever holds: free it rather than lose it, and fail the routine.
     std::int32_t st = 0;
@@ -151,8 +153,10 @@ void Frame::holdRestore(const Restore& r) {
 
 void Frame::give(Held kind, std::int32_t& out, OnError onError) {
   if (out == 0) return;
-  Slot* s = find(kind, out);
+  Slot* s = find(kind, out, 0, true);
   if (!s) {
+    // Nothing the frame can vouch for reaches the caller.
+    out = 0;
     fault_ = true;
     return;
   }
@@ -163,14 +167,16 @@ void Frame::give(Held kind, std::int32_t& out, OnError onError) {
 
 int Frame::drop(Held kind, std::int32_t& h) {
   if (h == 0) return kGoOn;
-  Slot* s = find(kind, h);
+  Slot* s = find(kind, h, 0, true);
   if (!s) {
     // Not the frame's to free: freeing it could free what another owner still uses.
     fault_ = true;
     status = 0;
     return kFailed;
   }
-  if (freeOne(kind, s->value, s->model, status) != kGoOn) return kFailed;
+  // Tried once, forgotten whatever the answer: a host that failed after freeing must not be
+  // asked to free the handle again.
+  const int r = freeOne(kind, s->value, s->model, status);
   if (s->result && s->out) *s->out = 0;
   const auto at = static_cast<std::size_t>(s - held_.data());
   std::copy(held_.begin() + static_cast<std::ptrdiff_t>(at + 1),
@@ -178,7 +184,7 @@ int Frame::drop(Held kind, std::int32_t& h) {
             held_.begin() + static_cast<std::ptrdiff_t>(at));
   --nHeld_;
   h = 0;
-  return kGoOn;
+  return r;
 }
 
 bool Frame::cleanUp(bool error) {
@@ -188,15 +194,17 @@ bool Frame::cleanUp(bool error) {
     if (s.value == 0) continue;
     if (s.result && (!error || s.onError == OnError::Kept)) continue;
     std::int32_t st = 0;
-    if (freeOne(s.kind, s.value, s.model, st) != kGoOn || st > 0) {
+    const bool freed = freeOne(s.kind, s.value, s.model, st) == kGoOn && st <= 0;
+    // Tried once, forgotten whatever the answer.
+    if (s.result && s.out) *s.out = 0;
+    s.value = 0;
+    if (!freed) {
       ok = false;
       if (!error) {
         status = st > 0 ? st : status;
         return false;  // the error exit takes over, and frees the rest
       }
     }
-    if (s.result && s.out) *s.out = 0;
-    s.value = 0;
   }
   while (nRestores_ > 0) {
     const Restore r = restores_[--nRestores_];
@@ -213,6 +221,7 @@ bool Frame::cleanUp(bool error) {
 }
 
 int Frame::done() {
+  if (exited_) return result_;  // a second exit changes nothing
   if (fault_) return defaultExit();
   if (!cleanUp(false)) return fail();
   exited_ = true;
@@ -222,7 +231,7 @@ int Frame::done() {
     if (traceSwitch()) giurdb();
     giuclo(0);
   }
-  return kGoOn;
+  return result_ = kGoOn;
 }
 
 int Frame::defaultExit() {
@@ -232,6 +241,7 @@ int Frame::defaultExit() {
 }
 
 int Frame::fail() {
+  if (exited_) return result_;  // a second exit changes nothing
   if (fault_) return defaultExit();
   const RoutineParticulars& r = routine();
   const Code s = status;
@@ -256,6 +266,7 @@ int Frame::fail() {
 }
 
 int Frame::raise(Code code) {
+  if (exited_) return result_;  // a second exit changes nothing
   if (fault_) return defaultExit();
   err_ = code;
   // The code's text where it has one; otherwise the message stays as it started.
@@ -307,22 +318,22 @@ int Frame::errorExit(bool chosen) {
   switch (r.exit) {
     case ExitKind::GueparGueror:
       if (r.callsAsilerr) asilerr(failedCall);
-      return kFailed;
+      return result_ = kFailed;
     case ExitKind::GueparGoOn:
       // Reported to the user; the caller goes on.
       asftier(err_, step_, message_);
       asilerr(err_);
       err_ = 0;
-      return kGoOn;
+      return result_ = kGoOn;
     case ExitKind::Asftier:
     case ExitKind::None:
       break;
   }
   asftier(err_, step_, message_);
-  if (!framed_) return kFailed;
+  if (!framed_) return result_ = kFailed;
   const std::int32_t fin = giufin(err_);
   giuclo(1);
-  return fin != 0 ? kFailed : kGoOn;
+  return result_ = fin != 0 ? kFailed : kGoOn;
 }
 
 }  // namespace gdt::frame

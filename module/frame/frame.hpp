@@ -87,6 +87,8 @@ class Frame {
   // The status word: the error word given to every call the routine makes.
   std::int32_t status = 0;
 
+  // The exits. Only the first one taken counts: a later one makes no host call and gives the
+  // first one's status result again.
   // Normal exit: error word 0, status result 0.
   [[nodiscard]] int done();
   // Error exit after a call that failed with the code in the status word (0: the default code).
@@ -126,7 +128,8 @@ class Frame {
   }
 
   // Frees a held stack (array, temporary element) now, forgets it and sets `h` to 0, whichever
-  // variable held it before. 0 frees nothing. A handle the frame does not hold is not freed: the
+  // variable held it before; a result handed over is taken back (its argument set to 0). It is
+  // forgotten even when the free fails, so it is never freed twice. 0 frees nothing. A handle the frame does not hold is not freed: the
   // call answers 1 with the status word 0, and the routine's error exit gives its default code.
   [[nodiscard]] int release(Handle& h) { return drop(Held::Stack, h); }
   [[nodiscard]] int releaseArray(Handle& h) { return drop(Held::Array, h); }
@@ -151,7 +154,8 @@ class Frame {
   void hold(Held kind, std::int32_t value, Model model);
   void give(Held kind, std::int32_t& out, OnError onError);
   [[nodiscard]] int drop(Held kind, std::int32_t& h);
-  Slot* find(Held kind, std::int32_t value);
+  // The slot holding `value`; temporaries of another model are other elements unless anyModel.
+  Slot* find(Held kind, std::int32_t value, Model model, bool anyModel);
   [[nodiscard]] static int freeOne(Held kind, std::int32_t value, Model model, std::int32_t& st);
   // Frees what the exit frees and runs every restore; false when one of them failed.
   bool cleanUp(bool error);
@@ -176,6 +180,7 @@ class Frame {
   std::size_t nRestores_ = 0;
   bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
+  int result_ = kFailed;  // the status the exit taken gave
 };
 
 }  // namespace gdt::frame

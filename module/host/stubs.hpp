@@ -8,6 +8,10 @@
 #include "gdt/descriptor.hpp"
 #include "host/imports.hpp"
 
+namespace gdt {
+class ItemCalls;  // the one way to the item services (host/work_stack.hpp)
+}  // namespace gdt
+
 namespace gdt::imp {
 
 // The routine address in the cell of import `index`, asking the host's resolver while the
@@ -42,6 +46,9 @@ struct Stub<I, R(A...)> {
   {
     return call(std::forward<A>(a)...);
   }
+
+ private:
+  friend class gdt::ItemCalls;
 
   [[nodiscard]] static R call(A... a) {
     if (auto fn = resolved(index(I)))

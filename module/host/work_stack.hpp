@@ -11,9 +11,10 @@
 //   f.holdStack(list);
 //   if (ids.push(e, count, f.status)) return f.fail();
 //
-// An Items view works on the handle variable it was given, as that variable stands at each
-// call. A view that was neither created nor received, or a received stack of another item size,
-// answers 1 with the status word 0: the routine fails with its default code, nothing read.
+// An Items view works on the handle variable it was given, and only while that variable names
+// the stack it made or checked. A view that was neither created nor received, whose variable
+// names another stack since, or that received a stack of another item size, answers 1 with the
+// status word 0: the routine fails with its default code, nothing read.
 #pragma once
 
 #include <array>
@@ -39,6 +40,29 @@ using Chars80 = std::array<char, 80>;         // an 80-character text
 using Chars132 = std::array<char, 132>;       // a 132-character text
 
 template <StackItem T>
+class Items;
+
+// The item services, for Items alone.
+class ItemCalls {
+  template <StackItem T>
+  friend class Items;
+
+  static int push(const Handle& h, const void* item, std::int32_t& count, std::int32_t& status) {
+    return imp::Stub<imp::Id::guspus>::call(h, item, count, status);
+  }
+  static int read(const Handle& h, const std::int32_t& i, void* item, std::int32_t& status) {
+    return imp::Stub<imp::Id::gusrea>::call(h, i, item, status);
+  }
+  static int pop(const Handle& h, void* item, std::int32_t& empty, std::int32_t& status) {
+    return imp::Stub<imp::Id::guspop>::call(h, item, empty, status);
+  }
+  static int overwrite(const Handle& h, const std::int32_t& i, const void* item,
+                       std::int32_t& status) {
+    return imp::Stub<imp::Id::asgusm>::call(h, i, item, status);
+  }
+};
+
+template <StackItem T>
 class Items {
  public:
   explicit Items(Handle& h) : h_(h) {}
@@ -48,14 +72,14 @@ class Items {
   // Makes a new stack of T items into the handle (which names no live stack: 0 = none yet).
   [[nodiscard]] int create(std::int32_t& status) {
     if (gusini(kSize, h_, status)) return kFailed;
-    ready_ = true;
+    checked_ = h_;
     return kGoOn;
   }
 
   // Takes the stack the handle names as one of T items, once, before its first item is read.
   // Handle 0 is an empty list. A stack of another item size is refused.
   [[nodiscard]] int receive(std::int32_t& status) {
-    ready_ = false;
+    checked_ = 0;
     if (h_ == 0) return kGoOn;
     std::int32_t itemSize = 0, count = 0;
     if (gusinf(h_, itemSize, count, status)) return kFailed;
@@ -63,40 +87,41 @@ class Items {
       status = 0;
       return kFailed;
     }
-    ready_ = true;
+    checked_ = h_;
     return kGoOn;
   }
 
   // Appends an item; `count` is the new count.
   [[nodiscard]] int push(const T& item, std::int32_t& count, std::int32_t& status) {
     if (!usable(status)) return kFailed;
-    return imp::Stub<imp::Id::guspus>::call(h_, &item, count, status);
+    return ItemCalls::push(h_, &item, count, status);
   }
   // Reads item i, counted from 1.
   [[nodiscard]] int read(const std::int32_t& i, T& item, std::int32_t& status) {
     if (!usable(status)) return kFailed;
-    return imp::Stub<imp::Id::gusrea>::call(h_, i, &item, status);
+    return ItemCalls::read(h_, i, &item, status);
   }
   // Takes the last item off; `empty` is 1 (item untouched) when there was none.
   [[nodiscard]] int pop(T& item, std::int32_t& empty, std::int32_t& status) {
     if (!usable(status)) return kFailed;
-    return imp::Stub<imp::Id::guspop>::call(h_, &item, empty, status);
+    return ItemCalls::pop(h_, &item, empty, status);
   }
   // Overwrites item i, counted from 1.
   [[nodiscard]] int overwrite(const std::int32_t& i, const T& item, std::int32_t& status) {
     if (!usable(status)) return kFailed;
-    return imp::Stub<imp::Id::asgusm>::call(h_, i, &item, status);
+    return ItemCalls::overwrite(h_, i, &item, status);
   }
 
  private:
+  // The variable still names the stack that was made or checked.
   bool usable(std::int32_t& status) {
-    if (ready_ && h_ != 0) return true;
+    if (h_ != 0 && h_ == checked_) return true;
     status = 0;
     return false;
   }
 
   Handle& h_;
-  bool ready_ = false;
+  Handle checked_ = 0;
 };
 
 }  // namespace gdt

@@ -44,11 +44,13 @@ struct TextIn {
   constexpr explicit TextIn(std::string_view s)
       : chars(s.data()), len(static_cast<std::int32_t>(s.size())) {}
   // A string literal stands for a text of its own length ("TOLERANC" is 8 characters). Only a
-  // literal (or another constant array ending in its terminator) converts implicitly: anything
-  // else does not compile.
+  // literal converts implicitly: a run-time array does not compile, nor does a constant one
+  // that is not a literal's exact shape (a terminator last and nowhere before).
   template <std::size_t N>
   consteval TextIn(const char (&literal)[N])  // NOLINT: implicit from a literal is the point
       : chars(literal), len(static_cast<std::int32_t>(N - 1)) {
+    for (std::size_t i = 0; i + 1 < N; ++i)
+      if (literal[i] == '\0') notALiteral();
     if (literal[N - 1] != '\0') notALiteral();
   }
   // A character field as a text of its whole size, whatever it holds.
