@@ -185,7 +185,8 @@ TEST_F(FrameResources, ARoutineThatForgetsItsExitLeavesItsDefaultCode) {
     if (holdNewList(f, list)) return f.fail();
     return kGoOn;  // no exit taken
   };
-  for (auto [s, code] : {std::pair{spec("gt3xx2"), 18100}, std::pair{spec("gt3sts"), 4}}) {
+  for (auto [s, code] : {std::pair{spec("gt3xx2"), 18100}, std::pair{spec("gt3sts"), 4},
+                         std::pair{spec("t3gxsts"), 4}}) {
     err = 0;
     EXPECT_EQ(forgets(s), 0);
     EXPECT_EQ(err, code) << "status 0 beside a non-zero error word shows the fault";
@@ -211,6 +212,115 @@ TEST_F(FrameResources, AFullFrameFreesWhatItCannotHoldAndFails) {
   expectBalanced();
 }
 
+TEST_F(FrameResources, AFullFrameHandsOverNothing) {
+  markLedger();
+  Handle out = -1;
+  auto routine = [&] {
+    Frame f(spec("gt3xx2"), err);
+    out = 0;
+    Handle list = 0;
+    for (int i = 0; i < 25; ++i)
+      if (holdNewList(f, list)) return f.fail();
+    out = list;  // the one the frame could not hold, freed already
+    f.handOver(out);
+    return f.done();
+  };
+  EXPECT_EQ(routine(), 1);
+  EXPECT_EQ(err, 18100);
+  EXPECT_EQ(out, 0);
+  expectBalanced();
+}
+
+TEST_F(FrameResources, AForgottenExitOfARoutineThatGoesOnIsReported) {
+  auto forgets = [&] {
+    Frame f(spec("gt3dats"), err);
+    return kGoOn;
+  };
+  err = -1;
+  EXPECT_EQ(forgets(), 0);
+  EXPECT_EQ(err, 0);  // it goes on by design; its reports show the fault
+  ASSERT_NE(log().last("gueror"), nullptr);
+  EXPECT_EQ(log().last("gueror")->code, 18100);
+  EXPECT_EQ(log().last("asftier")->code, 18100);
+}
+
+TEST_F(FrameResources, ASecondExitChangesNothing) {
+  markLedger();
+  auto exitsTwice = [&] {
+    Frame f(spec("gt3xx2"), err);
+    (void)f.raise(kOwn);
+    return f.done();
+  };
+  EXPECT_EQ(exitsTwice(), 1);
+  EXPECT_EQ(err, kOwn);
+  EXPECT_EQ(log().count("giuclo"), 1);
+  EXPECT_EQ(log().count("asftier"), 1);
+  expectBalanced();
+}
+
+// --- arrays and temporary elements -----------------------------------------------------------
+
+struct TemporaryCase {
+  const char* what;
+  bool handOver;    // the temporary becomes the result
+  bool release;     // released before the exit
+  bool fails;
+  bool kept;        // the temporary is still there afterwards
+};
+
+const TemporaryCase kTemporaries[] = {
+    {"held, normal exit", false, false, false, false},
+    {"held, error exit", false, false, true, false},
+    {"released at once", false, true, false, false},
+    {"handed over, normal exit", true, false, false, true},
+    {"handed over, error exit", true, false, true, false},
+    {"handed over then released", true, true, false, false},
+};
+
+class Temporaries : public FrameResources, public ::testing::WithParamInterface<TemporaryCase> {};
+
+TEST_P(Temporaries, GoWithTheirArrayUnlessHandedOver) {
+  const TemporaryCase& c = GetParam();
+  minihost::model::Model& m = host().model();
+  markLedger();
+  const Element made = m.create(minihost::model::type::kPoint, 0, 0, true);
+  Element out = -1;
+  auto routine = [&] {
+    Frame f(spec("gt3xx2"), err);
+    out = 0;
+    Handle array = 0;
+    std::int32_t* values = nullptr;
+    const std::int32_t n = 4;
+    if (giali4(n, array, values, f.status)) return f.fail();
+    f.holdArray(array);
+    Element e = made;  // as if the routine had made it
+    f.holdTemporary(minihost::Host::kModel, e);
+    if (c.handOver) {
+      out = e;
+      f.handOverTemporary(out);
+    }
+    if (c.release) {
+      if (f.releaseArray(array)) return f.fail();
+      Element copy = made;
+      if (f.releaseTemporary(copy)) return f.fail();
+    }
+    if (c.fails) return f.raise(kOwn);
+    return f.done();
+  };
+  EXPECT_EQ(routine(), c.fails ? 1 : 0);
+  EXPECT_EQ(log().count("giares"), 1);
+  EXPECT_EQ(log().count("gidelt"), c.kept ? 0 : 1);
+  EXPECT_EQ(out, c.kept ? made : 0);
+  if (c.kept) {
+    ASSERT_NE(m.find(made), nullptr);
+    m.erase(made);
+  }
+  EXPECT_EQ(m.find(made), nullptr);
+  expectBalanced(c.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, Temporaries, ::testing::ValuesIn(kTemporaries), ByWhat{});
+
 // --- restores --------------------------------------------------------------------------------
 
 // A restore action of a test: logs its word, and fails with 5 when its second word says so.
@@ -231,11 +341,12 @@ struct RestoreCase {
   Code err;
 };
 
+// gt3sts passes every code unchanged and has the default code 4.
 const RestoreCase kRestores[] = {
     {"normal exit", false, false, 0, 0},
     {"error exit", true, false, 1, kOwn},
-    {"a failed restore on the normal exit takes the error exit", false, true, 1, 18100},
-    {"a failed restore on the error exit gives the default code", true, true, 1, 18100},
+    {"a failed restore on the normal exit takes the error exit with its code", false, true, 1, 5},
+    {"a failed restore on the error exit gives the default code", true, true, 1, 4},
 };
 
 class Restores : public FrameResources, public ::testing::WithParamInterface<RestoreCase> {};
@@ -244,7 +355,7 @@ TEST_P(Restores, RunAfterTheFreesLastTakenFirst) {
   const RestoreCase& c = GetParam();
   markLedger();
   auto routine = [&] {
-    Frame f(spec("gt3xx2"), err);
+    Frame f(spec("gt3sts"), err);
     f.holdRestore({&restoreWord, 0, {1, 0}});
     Handle list = 0;
     if (holdNewList(f, list)) return f.fail();
@@ -323,10 +434,36 @@ TEST_F(FrameResources, ItemsMadeHereCarryTheirSize) {
   Chars80 back{};
   ASSERT_EQ(texts.read(1, back, st), 0);
   EXPECT_EQ(back, line);
+  line.fill('M');
+  ASSERT_EQ(texts.overwrite(1, line, st), 0);
   std::int32_t empty = 0;
   ASSERT_EQ(texts.pop(back, empty, st), 0);
   EXPECT_EQ(empty, 0);
+  EXPECT_EQ(back, line);
   host().freeStack(h);
+
+  // Handle 0 is an empty list: received, but nothing to read.
+  Handle none = 0;
+  Items<Element> ids(none);
+  ASSERT_EQ(ids.receive(st), 0);
+  Element x = -1;
+  EXPECT_EQ(ids.read(1, x, st), 1);
+  EXPECT_EQ(x, -1);
+}
+
+TEST_F(FrameResources, AViewReadsOnlyTheStackItChecked) {
+  const Handle wide = givenStack(132, 1);
+  Handle h = 0;
+  std::int32_t st = 0;
+  Items<Element> ids(h);
+  ASSERT_EQ(ids.create(st), 0);
+  host().freeStack(h);
+  h = wide;  // the variable now names another stack, of another item size
+  Element x = -1;
+  EXPECT_EQ(ids.read(1, x, st), 1);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(log().count("gusrea"), 0);
 }
 
 // --- without a host --------------------------------------------------------------------------

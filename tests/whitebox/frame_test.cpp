@@ -199,9 +199,14 @@ struct ReportingCase {
   std::vector<Code> reported;   // guepar codes, each followed by gueror
   std::vector<Code> asftier;
   std::vector<Code> asilerr;
+  Code own = 0;            // raises this own code instead
+  bool freeFails = false;  // the clean-up's gusend fails too
 };
 
 const ReportingCase kReporting[] = {
+    {"gt3xrs raises its own code without a report", spec("gt3xrs"), 0, 1, 13, {}, {}, {0}, 13},
+    {"gt3dats reports again when its clean-up fails", spec("gt3dats"), 954, 0, 0, {18100, 18100},
+     {18100}, {954, 18100}, 0, true},
     {"gt3xrs passes a code unchanged", spec("gt3xrs"), 954, 1, 954, {}, {}, {954}},
     {"gt3xrs reports the code it sets", spec("gt3xrs"), 0, 1, 18100, {18100}, {}, {0}},
     {"gt3dats reports a mapped code and goes on", spec("gt3dats"), 954, 0, 0, {18100}, {18100},
@@ -215,7 +220,11 @@ class ReportingExit : public FrameTest, public ::testing::WithParamInterface<Rep
 TEST_P(ReportingExit, ReportsAsItsExitKindSays) {
   const ReportingCase& c = GetParam();
   if (c.injected != 0) host().faults().failCall("guspus", 1, c.injected);
-  const int status = c.injected == 0 ? failsWithoutCode(c.routine) : run(c.routine);
+  if (c.freeFails) host().faults().failCall("gusend", 1, 5);
+  checkLedger = !c.freeFails;  // a stack the host would not free stays
+  const int status = c.own != 0             ? run(c.routine, {c.own})
+                     : c.injected == 0 ? failsWithoutCode(c.routine)
+                                       : run(c.routine);
   EXPECT_EQ(status, c.status);
   EXPECT_EQ(err, c.err);
   std::vector<Code> guepar, gueror, asftiers, asilerrs;
