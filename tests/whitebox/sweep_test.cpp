@@ -49,14 +49,19 @@ int holdsItsStack(Args&, std::int32_t& err) {
   return f.done();
 }
 
+// Makes a list, asks its count and frees it, never holding it: a failure of gusinf leaves it.
+int unheldList(Frame& f) {
+  Handle list = 0;
+  if (gusini(kItem4, list, f.status)) return kFailed;
+  std::int32_t word = 0, count = 0;
+  if (gusinf(list, word, count, f.status)) return kFailed;
+  return gusend(list, f.status);
+}
+
 // Never holds its stack: the error exit after gusinf leaves it behind.
 int leaksItsStackOnError(Args&, std::int32_t& err) {
   Frame f(spec("gt3sts"), err);
-  Handle list = 0;
-  if (gusini(kItem4, list, f.status)) return f.fail();
-  std::int32_t word = 0, count = 0;
-  if (gusinf(list, word, count, f.status)) return f.fail();
-  if (gusend(list, f.status)) return f.fail();
+  if (unheldList(f)) return f.fail();
   return f.done();
 }
 
@@ -157,11 +162,7 @@ int toleratesThenLeaks(Args&, std::int32_t& err) {
   Frame f(spec("gt3sts"), err);
   if (f.selectPool()) {
     f.status = 0;
-    Handle list = 0;
-    if (gusini(kItem4, list, f.status)) return f.fail();
-    std::int32_t word = 0, count = 0;
-    if (gusinf(list, word, count, f.status)) return f.fail();
-    if (gusend(list, f.status)) return f.fail();
+    if (unheldList(f)) return f.fail();
   }
   return f.done();
 }
