@@ -1,6 +1,6 @@
 // The module reaches the item services only through typed items, never by their names.
 // wrong forms: GDT_RAW_CALL
-// refused with: no match for call|no matching function|constraints not satisfied|is private
+// refused with: no match for call|no matching function|constraints not satisfied|is private|private member
 #include "host/work_stack.hpp"
 
 int read(gdt::Handle& h, std::int32_t& status) {

@@ -260,8 +260,9 @@ TEST_F(DescriptorTest, FirstCallOfAnImportResolvesItOnceThroughTheResolver) {
   ASSERT_EQ(module().resolverCalls(), 0);
 
   const std::int32_t n = 3, lower = 1, upper = 2;
+  const gdt::TextIn ab1{"Ab1"};
   std::int32_t result = -1, err = -1;
-  ASSERT_EQ(module().call<gdt::exp::GT3TSTM>(n, gdt::TextIn{"Ab1"}, lower, result, err), 0);
+  ASSERT_EQ(module().call<gdt::exp::GT3TSTM>(n, ab1, lower, result, err), 0);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(module().resolverCalls(), 1);
@@ -274,7 +275,7 @@ TEST_F(DescriptorTest, FirstCallOfAnImportResolvesItOnceThroughTheResolver) {
       EXPECT_EQ(word(d::importRecordOffset(i)), d::kZeroCell) << kImports[i].name;
     }
 
-  ASSERT_EQ(module().call<gdt::exp::GT3TSTM>(n, gdt::TextIn{"Ab1"}, upper, result, err), 0);
+  ASSERT_EQ(module().call<gdt::exp::GT3TSTM>(n, ab1, upper, result, err), 0);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(module().resolverCalls(), 1) << "a resolved import is reached directly";
 
@@ -283,7 +284,7 @@ TEST_F(DescriptorTest, FirstCallOfAnImportResolvesItOnceThroughTheResolver) {
     EXPECT_EQ(word(d::importRecordOffset(i)), d::kZeroCell) << kImports[i].name;
     EXPECT_EQ(module().descriptor().native.cells[i], nullptr) << kImports[i].name;
   }
-  ASSERT_EQ(module().call<gdt::exp::GT3TSTM>(n, gdt::TextIn{"Ab1"}, upper, result, err), 0);
+  ASSERT_EQ(module().call<gdt::exp::GT3TSTM>(n, ab1, upper, result, err), 0);
   EXPECT_EQ(module().resolverCalls(), 2) << "an unbound import is resolved again";
 }
 
