@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -84,9 +85,16 @@ int gmdrdl(const std::int32_t& model, const std::int32_t& element, const std::in
 }
 
 // Record `number` with its contents: each count, then exactly that many values into the
-// caller's array (a null array is skipped, the count still given). The caller sizes its arrays
-// from gmdrdl or from the record's known shape. Texts come as one text of item length 8; any
-// other item length is refused before anything is written.
+// caller's array (a null array is skipped, the count still given). Texts come as one text of
+// item length 8; any other item length is refused before anything is written.
+//
+// The room of the caller's arrays, which the service cannot see:
+// - under a SatelliteNumber the caller's arrays are those of the stored ToleranceRecord (5
+//   integers, no single-precision real, 3 reals, 24 texts), and a record beyond that room is
+//   refused with code::kRecordTooLarge, nothing copied;
+// - every other record is copied whole: its callers size their arrays with gmdrdl first.
+// gmdrds copies at most its count of numbers, and gmaeid reads exactly n values and names:
+// their callers pass arrays of that size.
 int gmdrdv(const std::int32_t& model, const std::int32_t& element, const std::int32_t& number,
            std::int32_t& defined, std::int32_t& nInt, std::int32_t* ints, std::int32_t& nR4,
            float* r4, std::int32_t& nR8, double* r8, std::int32_t& nText, gdt::Text texts,
@@ -97,6 +105,10 @@ int gmdrdv(const std::int32_t& model, const std::int32_t& element, const std::in
   if (!r) return 0;
   if (!r->texts.empty() && texts.chars && texts.len != kTextItem)
     return fail(err, code::kBadArgument);
+  if (gdt::recordTypeOf(number) != 0 &&
+      (r->ints.size() > gdt::kStoredInts || !r->r4.empty() || r->r8.size() > gdt::kStoredReals ||
+       r->texts.size() > gdt::kStoredTexts))
+    return fail(err, code::kRecordTooLarge);
   defined = 1;
   nInt = static_cast<std::int32_t>(r->ints.size());
   nR4 = static_cast<std::int32_t>(r->r4.size());

@@ -580,6 +580,50 @@ TEST_F(ModelServices, GmdrdvRefusesTextsOfAnotherItemLengthBeforeWritingAnything
   EXPECT_EQ(std::string_view(out, 16), std::string(16, '#'));
 }
 
+// Under a SatelliteNumber the caller's arrays are the stored ToleranceRecord's: a record beyond
+// that room is refused, nothing written; another number's record comes whole.
+TEST_F(ModelServices, GmdrdvReadsAToleranceRecordOnlyWithinItsRoom) {
+  struct Case {
+    const char* what;
+    std::int32_t number;
+    model::DataRecord stored;
+    bool refused;
+  };
+  const std::array<char, 8> text{'A', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const Case cases[] = {
+      {"five integers, three reals, 24 texts", 1401,
+       {{1, 2, 3, 4, 5}, {}, {0.1, 0.2, 0.3}, std::vector<std::array<char, 8>>(24, text)}, false},
+      {"six integers", 1401, {{1, 2, 3, 4, 5, 6}, {}, {}, {}}, true},
+      {"a single-precision real", 1201, {{1}, {0.5f}, {}, {}}, true},
+      {"four reals", 1601, {{1}, {}, {1, 2, 3, 4}, {}}, true},
+      {"25 texts", 1001, {{}, {}, {}, std::vector<std::array<char, 8>>(25, text)}, true},
+      {"six integers in a datum target's slot", 1062, {{1, 2, 3, 4, 5, 6}, {}, {}, {}}, true},
+      {"six integers under another number", 125, {{1, 2, 3, 4, 5, 6}, {}, {}, {}}, false},
+  };
+  for (const Case& c : cases) {
+    const Id e = element();
+    m().writeRecord(e, c.number, c.stored);
+    // Exactly the room of a stored ToleranceRecord, or the record's own size when larger.
+    std::vector<std::int32_t> ints(c.refused ? 5 : std::max<std::size_t>(5, c.stored.ints.size()), -1);
+    std::array<float, 1> r4{-1};
+    std::array<double, 3> r8{-1, -1, -1};
+    std::vector<char> texts(8 * 24, '#');
+    std::int32_t defined = -1, nInt = -1, nR4 = -1, nR8 = -1, nText = -1;
+    const int r = gmdrdv(kModel, e, c.number, defined, nInt, ints.data(), nR4, r4.data(), nR8,
+                         r8.data(), nText, gdt::Text(texts.data(), 8), err);
+    EXPECT_EQ(r, c.refused ? 1 : 0) << c.what;
+    if (!c.refused) {
+      EXPECT_EQ(nInt, static_cast<std::int32_t>(c.stored.ints.size())) << c.what;
+      continue;
+    }
+    EXPECT_EQ(err, code::kRecordTooLarge) << c.what;
+    EXPECT_EQ(ints, std::vector<std::int32_t>(5, -1)) << c.what;
+    EXPECT_EQ(r4[0], -1) << c.what;
+    EXPECT_EQ(r8[0], -1) << c.what;
+    EXPECT_EQ(texts[0], '#') << c.what;
+  }
+}
+
 // Numbers in increasing order, marks included; the room given is filled and never passed.
 TEST_F(ModelServices, GmdrdsListsTheRecordNumbersWithinTheRoomGiven) {
   const Id e = element();

@@ -48,22 +48,36 @@ inline constexpr std::int32_t kDatumSubtype13 = 1121;
 inline constexpr std::int32_t kDatumOther = 1181;
 inline constexpr std::int32_t kMaxTargets = 50;
 
-// The record type a SatelliteNumber belongs to; 0 for a number outside every range.
+// Whether n is base + 10c for a c from 0 to 19.
+[[nodiscard]] constexpr bool inSlots(std::int32_t n, std::int32_t base) {
+  return n >= base && n < base + kMaxRecordsOfAType * kNumberStep && (n - base) % kNumberStep == 0;
+}
+
+// The record type a SatelliteNumber belongs to: 801 + 10c is type 6, 1001 to 1200 the datum
+// family (numbers between its slots included), 1201 + 10c to 1801 + 10c types 2 to 5, c from 0
+// to 19. 0 for every other number.
 [[nodiscard]] constexpr std::int32_t recordTypeOf(std::int32_t n) {
-  if (n >= kBaseType5 && n < kBaseType5 + kMaxRecordsOfAType * kNumberStep) return 5;
-  if (n >= kBaseType4) return n < kBaseType5 ? 4 : 0;
-  if (n >= kBaseType3) return 3;
-  if (n >= kBaseType2) return 2;
-  if (n >= kBaseDatum) return 1;
-  if (n >= kBaseType6) return 6;
+  if (inSlots(n, kBaseType6)) return 6;
+  if (n >= kBaseDatum && n <= kLastDatum) return 1;
+  if (inSlots(n, kBaseType2)) return 2;
+  if (inSlots(n, kBaseType3)) return 3;
+  if (inSlots(n, kBaseType4)) return 4;
+  if (inSlots(n, kBaseType5)) return 5;
   return 0;
 }
 
-// The number of the c-th record (from 0) of a type 2 to 6.
+// The number of the c-th record (c from 0 to 19) of a type 2 to 6; 0 for any other type or c.
+// Datum numbers are the datum family's own (kBaseDatum, targetNumber).
 [[nodiscard]] constexpr std::int32_t numberOf(std::int32_t type, std::int32_t c) {
-  constexpr std::array<std::int32_t, 7> kBase = {0, kBaseDatum, kBaseType2, kBaseType3,
-                                                 kBaseType4, kBaseType5, kBaseType6};
-  return kBase[static_cast<std::size_t>(type)] + kNumberStep * c;
+  if (c < 0 || c >= kMaxRecordsOfAType) return 0;
+  switch (type) {
+    case 2: return kBaseType2 + kNumberStep * c;
+    case 3: return kBaseType3 + kNumberStep * c;
+    case 4: return kBaseType4 + kNumberStep * c;
+    case 5: return kBaseType5 + kNumberStep * c;
+    case 6: return kBaseType6 + kNumberStep * c;
+    default: return 0;
+  }
 }
 
 // DatumTargetSlot: target j (1..50) of subtype 111, 112 or 113 has the number base + j.
@@ -118,6 +132,12 @@ inline constexpr std::int32_t kVersionHighest = 7;
     default: return false;
   }
 }
+
+// The stored ToleranceRecord: the data record under a SatelliteNumber holds at most this much
+// (no single-precision reals).
+inline constexpr std::size_t kStoredInts = 5;
+inline constexpr std::size_t kStoredReals = 3;
+inline constexpr std::size_t kStoredTexts = 24;
 
 // The reader's buffers: a ToleranceRecord holds at most this much.
 inline constexpr std::int32_t kRecordInts = 6;
