@@ -96,7 +96,7 @@ TEST(SiblingRegistry, EveryServiceOfTheseFamiliesIsLive) {
        {"t3glecr", "t3grcsa", "t3grcs3", "t3glmod", "t3gldel", "t3glesc", "t3glanl", "t3granl",
         "t3glupd", "gt3xael", "gt3xae1", "t3gwmk", "t3grmk", "t3gemk", "t3grm1", "gt3rmk",
         "gt3rm1", "gt3emk", "t3grvtl", "t3gwver", "t3grver", "t3grads", "t3gmads", "t3grad1",
-        "t3grad2", "t3gmad1", "gt3rps", "gt3rsp", "gt3rc1", "gt3rts", "t3gqdec"})
+        "t3grad2", "t3gmad1", "gt3rps", "gt3rsp", "gt3rc1", "gt3rcl", "gt3rts", "t3gqdec"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
