@@ -47,7 +47,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "minihost/services/services.hpp"

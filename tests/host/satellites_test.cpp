@@ -348,6 +348,21 @@ TEST_F(Satellites, ATtrsOwnerGivesOneSizeToleranceOfEachRelatedElement) {
   EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{own, hole1401, side1411}));
 }
 
+// A width (two parallel planes facing apart) is two-sided as the model shows it: its sides'
+// size tolerances follow its own.
+TEST_F(Satellites, AWidthGivesASizeToleranceOfEachOfItsSides) {
+  const fx::HolePart p = fx::addHolePart(host());
+  const Id own = fx::addSize(m(), p.width, 0, 1, {2}, 99.9, 100.1);
+  const Id side = fx::addSize(m(), p.sideOwner, 0, 1, {2}, 0.0, 0.1);
+  const Id opposite = fx::addSize(m(), p.oppositeOwner, 0, 1, {2}, 0.0, 0.2);
+  EXPECT_EQ(m().classificationOverride(p.width), nullptr);
+  EXPECT_EQ(walk<exp::GT3STS>(p.width), (std::vector<Id>{own, side, opposite}));
+  // The TTRS of the hole and a side is no width: its related elements are the records that
+  // point at it, of which there is none.
+  const Id pair = fx::addSize(m(), p.ttrs, 0, 1, {2}, 9.9, 10.1);
+  EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{pair}));
+}
+
 TEST_F(Satellites, AnErasedRelatedElementIsPassedOver) {
   const fx::HolePart p = fx::addHolePart(host());
   fx::makeTwoSided(host(), p.ttrs);
