@@ -281,11 +281,7 @@ class Model {
 
   std::int32_t handle_;
   // Index = id (handle); 0 unused. Deques keep references stable as the model grows.
-  std::deque<Element> elements_ = [] {
-    std::deque<Element> d;
-    d.emplace_back();
-    return d;
-  }();
+  std::deque<Element> elements_ = std::deque<Element>(1);
   std::deque<Link> links_{Link{}};
   ClassIndex held_;      // (holder, class, link) of every live link
   ClassIndex incoming_;  // (target, class, link) of every live link with a live target
