@@ -31,8 +31,7 @@ void* CommonAreas::area(gdt::desc::Area a) {
 }
 
 Host::Host()
-    : areas_(std::make_unique<CommonAreas>()),
-      geometry_(std::make_unique<geometry::Kernel>()) {
+    : areas_(std::make_unique<CommonAreas>()) {
   std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
   // The switch block sits at a non-zero offset inside ensor, as in the host.
   const std::int32_t switchBlock = 1024;
@@ -70,13 +69,21 @@ bool Host::trace() const {
 
 model::Model* Host::model(std::int32_t handle) {
   auto it = models_.find(handle);
-  return it == models_.end() ? nullptr : it->second.get();
+  return it == models_.end() ? nullptr : it->second.model.get();
+}
+
+geometry::Kernel* Host::kernel(std::int32_t handle) {
+  auto it = models_.find(handle);
+  return it == models_.end() ? nullptr : it->second.kernel.get();
 }
 
 model::Model& Host::addModel(std::int32_t handle) {
-  auto& m = models_[handle];
-  if (!m) m = std::make_unique<model::Model>(handle);
-  return *m;
+  ModelSlot& slot = models_[handle];
+  if (!slot.model) {
+    slot.model = std::make_unique<model::Model>(handle);
+    slot.kernel = std::make_unique<geometry::Kernel>(*slot.model);
+  }
+  return *slot.model;
 }
 
 std::int32_t Host::giufinAnswer(std::int32_t code) const {
@@ -140,7 +147,7 @@ testing::Ledger Host::ledger() const {
   l.stacks = static_cast<std::int32_t>(stacks_.size());
   l.arrays = static_cast<std::int32_t>(arrays_.size());
   l.frames = openFrames;
-  for (const auto& [handle, m] : models_) l.temporaries += m->temporaryCount();
+  for (const auto& [handle, slot] : models_) l.temporaries += slot.model->temporaryCount();
   return l;
 }
 

@@ -69,14 +69,17 @@ class Host {
 
   CommonAreas& areas() { return *areas_; }
 
-  // Models by handle; the host starts with model kModel.
+  // Models by handle; the host starts with model kModel. Each model has a geometry kernel of
+  // its own.
   static constexpr std::int32_t kModel = 1;
   model::Model* model(std::int32_t handle);
   model::Model& model() { return *model(kModel); }
   model::Model& addModel(std::int32_t handle);
 
-  // The geometry kernel that computes the model's geometry.
-  geometry::Kernel& geometry() { return *geometry_; }
+  // The geometry kernel that computes model `handle`'s geometry (null for no such model), and
+  // the one of model kModel.
+  geometry::Kernel* kernel(std::int32_t handle);
+  geometry::Kernel& geometry() { return *kernel(kModel); }
   gdt::ErrorContext& errorContext() { return areas_->gmacer; }
 
   // The TraceSwitch, kept where the module reads it.
@@ -135,9 +138,14 @@ class Host {
 
   std::uint8_t* traceByte() const;
 
+  // A model and its kernel, which goes first.
+  struct ModelSlot {
+    std::unique_ptr<model::Model> model;
+    std::unique_ptr<geometry::Kernel> kernel;
+  };
+
   std::unique_ptr<CommonAreas> areas_;
-  std::map<std::int32_t, std::unique_ptr<model::Model>> models_;
-  std::unique_ptr<geometry::Kernel> geometry_;
+  std::map<std::int32_t, ModelSlot> models_;
   std::map<std::int32_t, std::int32_t> giufinAnswers_;
   std::map<std::int32_t, std::int32_t> severities_;
   std::map<std::int32_t, WorkStack> stacks_;

@@ -7,7 +7,9 @@
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
@@ -17,8 +19,12 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Cone.hxx>
 #include <gp_Cylinder.hxx>
+#include <gp_Sphere.hxx>
+#include <gp_Torus.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
@@ -85,6 +91,8 @@ SurfaceKind surfaceKindOf(GeomAbs_SurfaceType t) {
     case GeomAbs_Cone: return SurfaceKind::Cone;
     case GeomAbs_Sphere: return SurfaceKind::Sphere;
     case GeomAbs_Torus: return SurfaceKind::Torus;
+    case GeomAbs_SurfaceOfRevolution: return SurfaceKind::Revolution;
+    case GeomAbs_SurfaceOfExtrusion: return SurfaceKind::Extrusion;
     default: return SurfaceKind::Other;
   }
 }
@@ -113,13 +121,29 @@ GProp_GProps surfaceProperties(const TopoDS_Shape& face) {
 
 }  // namespace
 
-struct Kernel::Impl {
+struct Kernel::Impl final : model::ErasureObserver {
+  model::Model* model = nullptr;     // the model served
   std::vector<TopoDS_Shape> solids;  // by handle - 1
   std::vector<bool> added;           // by handle - 1
   std::unordered_map<model::Id, Entry> byId;
   TopTools_DataMapOfShapeInteger idOf;  // shape (orientation aside) -> element id
-  std::int32_t modelHandle = 0;
-  bool bound = false;  // modelHandle is the model served
+
+  explicit Impl(model::Model& m) : model(&m) { m.observeErasure(this); }
+  ~Impl() {
+    if (model->erasureObserver() == this) model->observeErasure(nullptr);
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  void erased(model::Id element) override { forget(element); }
+
+  bool forget(model::Id element) {
+    const auto it = byId.find(element);
+    if (it == byId.end()) return false;
+    idOf.UnBind(it->second.shape);
+    byId.erase(it);
+    return true;
+  }
 
   SolidHandle keep(const TopoDS_Shape& solid) {
     solids.push_back(solid);
@@ -157,7 +181,7 @@ struct Kernel::Impl {
   }
 };
 
-Kernel::Kernel() : impl_(std::make_unique<Impl>()) {}
+Kernel::Kernel(model::Model& model) : impl_(std::make_unique<Impl>(model)) {}
 Kernel::~Kernel() = default;
 Kernel::Kernel(Kernel&&) noexcept = default;
 Kernel& Kernel::operator=(Kernel&&) noexcept = default;
@@ -195,12 +219,31 @@ Result<SolidHandle> Kernel::makeBoxWithHole(Vec3 origin, double dx, double dy, d
   });
 }
 
+Result<SolidHandle> Kernel::makeSphere(Vec3 centre, double radius) {
+  if (!finite(centre) || !positive(radius)) return fail<SolidHandle>(Status::InvalidArgument);
+  return guarded<SolidHandle>([&] {
+    BRepPrimAPI_MakeSphere sphere(toPnt(centre), radius);
+    return ok(impl_->keep(sphere.Solid()));
+  });
+}
+
+Result<SolidHandle> Kernel::makeCone(Vec3 base, double baseRadius, double topRadius,
+                                     double height) {
+  const bool radii = std::isfinite(baseRadius) && std::isfinite(topRadius) && baseRadius >= 0 &&
+                     topRadius >= 0 && baseRadius != topRadius;
+  if (!finite(base) || !radii || !positive(height)) return fail<SolidHandle>(Status::InvalidArgument);
+  return guarded<SolidHandle>([&] {
+    BRepPrimAPI_MakeCone cone(gp_Ax2(toPnt(base), gp_Dir(0, 0, 1)), baseRadius, topRadius, height);
+    return ok(impl_->keep(cone.Solid()));
+  });
+}
+
 Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, SolidHandle solid) {
   Impl& k = *impl_;
   const auto index = static_cast<std::size_t>(solid.value) - 1;
   if (solid.value <= 0 || index >= k.solids.size() || k.added[index])
     return fail<SolidElements>(Status::InvalidArgument);
-  if (k.bound && model.handle() != k.modelHandle) return fail<SolidElements>(Status::InvalidArgument);
+  if (&model != k.model) return fail<SolidElements>(Status::InvalidArgument);
   if (set != 0) {
     const model::Element* s = model.find(set);
     if (!s || s->type != model::type::kSet) return fail<SolidElements>(Status::InvalidArgument);
@@ -237,18 +280,10 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
     k.remember(out.vertices.back(), vertices(i), Kind::Vertex, out.solid);
   }
   k.added[index] = true;
-  k.bound = true;
-  k.modelHandle = model.handle();
   return ok(std::move(out));
 }
 
-bool Kernel::forget(model::Id element) {
-  const auto it = impl_->byId.find(element);
-  if (it == impl_->byId.end()) return false;
-  impl_->idOf.UnBind(it->second.shape);
-  impl_->byId.erase(it);
-  return true;
-}
+bool Kernel::forget(model::Id element) { return impl_->forget(element); }
 
 bool Kernel::knows(model::Id element) const { return impl_->byId.count(element) != 0; }
 
@@ -258,6 +293,39 @@ Result<SurfaceKind> Kernel::surfaceKind(model::Id face) const {
   if (!e) return fail<SurfaceKind>(why);
   return guarded<SurfaceKind>([&] {
     return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType()));
+  });
+}
+
+Result<SurfaceFeature> Kernel::feature(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<SurfaceFeature>(why);
+  return guarded<SurfaceFeature>([&]() -> Result<SurfaceFeature> {
+    const TopoDS_Face& f = TopoDS::Face(e->shape);
+    const BRepAdaptor_Surface s(f);
+    SurfaceFeature out;
+    out.kind = surfaceKindOf(s.GetType());
+    const auto axis = [&](const gp_Ax1& a) {
+      out.point = toVec3(a.Location().XYZ());
+      out.direction = toVec3(a.Direction().XYZ());
+    };
+    switch (out.kind) {
+      case SurfaceKind::Plane:
+        out.point = toVec3(surfaceProperties(f).CentreOfMass().XYZ());
+        out.direction = toVec3(outwardNormal(f).XYZ());
+        break;
+      case SurfaceKind::Cylinder: axis(s.Cylinder().Axis()); break;
+      case SurfaceKind::Cone:
+        axis(s.Cone().Axis());
+        out.point = toVec3(s.Cone().Apex().XYZ());
+        break;
+      case SurfaceKind::Sphere: out.point = toVec3(s.Sphere().Location().XYZ()); break;
+      case SurfaceKind::Torus: axis(s.Torus().Axis()); break;
+      case SurfaceKind::Revolution: axis(s.AxeOfRevolution()); break;
+      case SurfaceKind::Extrusion: out.direction = toVec3(s.Direction().XYZ()); break;
+      case SurfaceKind::Other: break;
+    }
+    return ok(out);
   });
 }
 

@@ -1,7 +1,9 @@
 // The host's geometry layer: kernel solids, the model elements they become, and queries by element.
 //
-// A Kernel serves one model. It makes solids, turns a solid into model elements (the solid, its
-// faces, edges and vertices) and remembers which kernel shape each of those elements stands for.
+// A Kernel serves the one model it is made for, which must outlive it. It makes solids, turns a
+// solid into elements of that model (the solid, its faces, edges and vertices) and remembers
+// which kernel shape each of those elements stands for; the model tells it of every element it
+// erases, and the kernel forgets that element's shape.
 // Every query names elements by their model id and costs O(1) in the number of elements (plus the
 // size of the one shape it looks at). The kernel's own types stay in kernel.cpp.
 #pragma once
@@ -40,7 +42,7 @@ struct [[nodiscard]] Result {
   [[nodiscard]] bool ok() const { return status == Status::Ok; }
 };
 
-enum class SurfaceKind { Plane, Cylinder, Cone, Sphere, Torus, Other };
+enum class SurfaceKind { Plane, Cylinder, Cone, Sphere, Torus, Revolution, Extrusion, Other };
 
 struct Vec3 {
   double x = 0.0, y = 0.0, z = 0.0;
@@ -71,11 +73,21 @@ struct CylinderFace {
   double radius = 0.0;
 };
 
+// The element a face's surface is kept about: the centre of a sphere; the plane of a plane (its
+// centroid and outward normal); the axis of a cylinder, cone, torus or surface of revolution (a
+// point of it, the apex for a cone, and its unit direction, whose sense is the kernel's); the
+// unit direction of an extrusion (no point). Nothing for other surfaces.
+struct SurfaceFeature {
+  SurfaceKind kind = SurfaceKind::Other;
+  Vec3 point;
+  Vec3 direction;
+};
+
 inline constexpr double kAngularTolerance = 1e-9;  // radians
 
 class Kernel {
  public:
-  Kernel();
+  explicit Kernel(model::Model& model);
   ~Kernel();
   Kernel(const Kernel&) = delete;
   Kernel& operator=(const Kernel&) = delete;
@@ -87,19 +99,24 @@ class Kernel {
   Result<SolidHandle> makeBox(Vec3 origin, double dx, double dy, double dz);
   Result<SolidHandle> makeBoxWithHole(Vec3 origin, double dx, double dy, double dz,
                                       Vec3 axisPoint, double radius);
+  Result<SolidHandle> makeSphere(Vec3 centre, double radius);
+  // A cone along +z from `base`: radii at its base and top (one may be 0, not both, and they
+  // differ), height positive.
+  Result<SolidHandle> makeCone(Vec3 base, double baseRadius, double topRadius, double height);
 
   // Creates the solid's elements in `model`, all members of `set` (0 or a set element): one for
-  // the solid, one per face, edge and vertex. A solid goes into the model once; a Kernel serves the first model it
-  // was given and refuses any other.
+  // the solid, one per face, edge and vertex. A solid goes into the model once; any model but
+  // the kernel's own is refused.
   Result<SolidElements> addToModel(model::Model& model, model::Id set, SolidHandle solid);
 
-  // Drops what the kernel remembers for the element (the model erased it). Elements of the same
-  // solid stay as they are. False when the kernel did not know the element.
+  // Drops what the kernel remembers for the element (the model calls it as it erases one).
+  // Elements of the same solid stay as they are. False when the kernel did not know it.
   bool forget(model::Id element);
   [[nodiscard]] bool knows(model::Id element) const;
 
   // Faces.
   Result<SurfaceKind> surfaceKind(model::Id face) const;
+  Result<SurfaceFeature> feature(model::Id face) const;
   Result<PlaneFace> plane(model::Id face) const;
   Result<CylinderFace> cylinder(model::Id face) const;
   Result<double> area(model::Id face) const;

@@ -3,25 +3,39 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace minihost::model {
 
+namespace {
+constexpr std::int32_t kLowestClass = std::numeric_limits<std::int32_t>::min();
+}  // namespace
+
+const SiblingData& Element::sibling() const {
+  static const SiblingData kNone{};
+  return sibling_ ? *sibling_ : kNone;
+}
+
+SiblingData& Element::sibling() {
+  if (!sibling_) sibling_ = std::make_unique<SiblingData>();
+  return *sibling_;
+}
+
 Id Model::create(std::int32_t type, std::int32_t subtype, Id set, bool temporary) {
-  Element e;
-  e.id = static_cast<Id>(elements_.size());
+  Element& e = elements_.emplace_back();
+  e.id = static_cast<Id>(elements_.size()) - 1;
   e.type = type;
   e.subtype = subtype;
-  e.temporary = temporary;
-  elements_.push_back(std::move(e));
+  e.temporary_ = temporary;
   if (temporary) ++temporaries_;
-  if (set != 0) addToSet(set, elements_.back().id);
-  return elements_.back().id;
+  if (set != 0) addToSet(set, e.id);
+  return e.id;
 }
 
 Element* Model::find(Id id) {
   if (id <= 0 || static_cast<std::size_t>(id) >= elements_.size()) return nullptr;
   Element& e = elements_[static_cast<std::size_t>(id)];
-  return e.erased ? nullptr : &e;
+  return e.erased_ ? nullptr : &e;
 }
 
 const Element* Model::find(Id id) const { return const_cast<Model*>(this)->find(id); }
@@ -30,52 +44,70 @@ bool Model::erase(Id id) {
   Element* e = find(id);
   if (!e) return false;
   // Application elements hung on it go with it.
-  while (e->firstApp != 0) erase(e->firstApp);
-  if (e->type == type::kApplication && e->owner != 0) unlinkApplication(*e);
-  while (e->firstLink != 0) removeLink(e->firstLink);
-  for (LinkId l : e->incoming)
-    if (Link* k = findLink(l)) k->target = 0;
-  e->incoming.clear();
+  while (e->firstApp_ != 0) erase(e->firstApp_);
+  if (e->app_ && e->app_->owner_ != 0) unlinkApplication(*e);
+  while (e->firstLink_ != 0) removeLink(e->firstLink_);
+  // Links to it stay, with target 0; PointedSets that hold it keep its place (readers see 0).
+  const auto from = incoming_.lower_bound({id, kLowestClass, 0});
+  auto to = from;
+  for (; to != incoming_.end() && to->element == id; ++to)
+    links_[static_cast<std::size_t>(to->link)].target = 0;
+  incoming_.erase(from, to);
   removeFromSet(id);
-  // It no longer points at anything; PointedSets that hold it keep its place (readers see 0).
-  for (Id p : e->pointedSet)
-    if (Element* q = find(p)) {
-      auto& by = q->pointedBy;
-      by.erase(std::remove(by.begin(), by.end(), id), by.end());
-    }
   e->records.clear();
-  e->erased = true;
-  if (e->temporary) --temporaries_;
+  classifications_.erase(id);
+  e->erased_ = true;
+  if (e->temporary_) --temporaries_;
+  if (observer_) observer_->erased(id);
   return true;
+}
+
+bool Model::setTemporary(Id id, bool temporary) {
+  Element* e = find(id);
+  if (!e) return false;
+  if (e->temporary_ != temporary) temporaries_ += temporary ? 1 : -1;
+  e->temporary_ = temporary;
+  return true;
+}
+
+std::int32_t Model::eraseTemporaries() {
+  // A pass over the whole model is what this clean-up is; no service answering for one
+  // element comes here.
+  std::int32_t erased = 0;
+  for (Id id = 1; id <= lastId() && temporaries_ > 0; ++id) {
+    const Element* e = find(id);
+    if (e && e->temporary_ && erase(id)) ++erased;
+  }
+  return erased;
 }
 
 void Model::addToSet(Id set, Id member) {
   Element* s = find(set);
   Element* m = find(member);
-  if (!s || !m || m->set == set) return;
-  if (m->set != 0) removeFromSet(member);
-  m->set = set;
-  m->prevInSet = s->lastMember;
-  m->nextInSet = 0;
-  if (s->lastMember != 0) find(s->lastMember)->nextInSet = member;
-  else s->firstMember = member;
-  s->lastMember = member;
-  ++s->memberCount;
+  if (!s || !m || m->set_ == set) return;
+  if (m->set_ != 0) removeFromSet(member);
+  m->set_ = set;
+  m->prevInSet_ = s->lastMember_;
+  m->nextInSet_ = 0;
+  if (s->lastMember_ != 0) find(s->lastMember_)->nextInSet_ = member;
+  else s->firstMember_ = member;
+  s->lastMember_ = member;
+  ++s->memberCount_;
 }
 
 void Model::removeFromSet(Id member) {
   Element* m = find(member);
-  if (!m || m->set == 0) return;
-  Element* s = find(m->set);
+  if (!m || m->set_ == 0) return;
+  Element* s = find(m->set_);
   if (s) {
-    if (m->prevInSet != 0) find(m->prevInSet)->nextInSet = m->nextInSet;
-    else s->firstMember = m->nextInSet;
-    if (m->nextInSet != 0) find(m->nextInSet)->prevInSet = m->prevInSet;
-    else s->lastMember = m->prevInSet;
-    --s->memberCount;
+    if (m->prevInSet_ != 0) find(m->prevInSet_)->nextInSet_ = m->nextInSet_;
+    else s->firstMember_ = m->nextInSet_;
+    if (m->nextInSet_ != 0) find(m->nextInSet_)->prevInSet_ = m->prevInSet_;
+    else s->lastMember_ = m->prevInSet_;
+    --s->memberCount_;
   }
-  m->set = 0;
-  m->prevInSet = m->nextInSet = 0;
+  m->set_ = 0;
+  m->prevInSet_ = m->nextInSet_ = 0;
 }
 
 void Model::writeRecord(Id e, std::int32_t n, DataRecord r) {
@@ -100,90 +132,159 @@ void Model::setMark(Id e, std::int32_t n) {
 
 LinkId Model::link(Id holder, std::int32_t cls, Id target) {
   Element* h = find(holder);
-  if (!h) return 0;
+  if (!h || !find(target)) return 0;
   Link k;
   k.holder = holder;
   k.cls = cls;
   k.target = target;
   k.alive = true;
-  k.prev = h->lastLink;
+  k.prev = h->lastLink_;
   const auto id = static_cast<LinkId>(links_.size());
   links_.push_back(k);
-  if (h->lastLink != 0) links_[static_cast<std::size_t>(h->lastLink)].next = id;
-  else h->firstLink = id;
-  h->lastLink = id;
-  ++h->linkCount;
-  if (Element* t = find(target)) t->incoming.insert(id);
+  if (h->lastLink_ != 0) links_[static_cast<std::size_t>(h->lastLink_)].next = id;
+  else h->firstLink_ = id;
+  h->lastLink_ = id;
+  ++h->linkCount_;
+  held_.insert({holder, cls, id});
+  incoming_.insert({target, cls, id});
   return id;
 }
 
-Link* Model::findLink(LinkId l) {
+Link* Model::liveLink(LinkId l) {
   if (l <= 0 || static_cast<std::size_t>(l) >= links_.size()) return nullptr;
   Link& k = links_[static_cast<std::size_t>(l)];
   return k.alive ? &k : nullptr;
 }
 
-const Link* Model::findLink(LinkId l) const { return const_cast<Model*>(this)->findLink(l); }
+const Link* Model::findLink(LinkId l) const { return const_cast<Model*>(this)->liveLink(l); }
 
 LinkId Model::nextLink(Id holder, LinkId prev) const {
   const Element* h = find(holder);
   if (!h) return 0;
-  if (prev == 0) return h->firstLink;
+  if (prev == 0) return h->firstLink_;
   const Link* k = findLink(prev);
   return (k && k->holder == holder) ? k->next : 0;
 }
 
 bool Model::removeLink(LinkId l) {
-  Link* k = findLink(l);
+  Link* k = liveLink(l);
   if (!k) return false;
-  Element* h = find(k->holder);
-  if (h) {
+  if (Element* h = find(k->holder)) {
     if (k->prev != 0) links_[static_cast<std::size_t>(k->prev)].next = k->next;
-    else h->firstLink = k->next;
+    else h->firstLink_ = k->next;
     if (k->next != 0) links_[static_cast<std::size_t>(k->next)].prev = k->prev;
-    else h->lastLink = k->prev;
-    --h->linkCount;
+    else h->lastLink_ = k->prev;
+    --h->linkCount_;
   }
-  if (Element* t = find(k->target)) t->incoming.erase(l);
+  held_.erase({k->holder, k->cls, l});
+  if (k->target != 0) incoming_.erase({k->target, k->cls, l});
+  linkStateWords_.erase(l);
   k->alive = false;
   k->prev = k->next = 0;
   return true;
 }
 
 bool Model::retarget(LinkId l, Id target) {
-  Link* k = findLink(l);
-  if (!k) return false;
-  if (Element* old = find(k->target)) old->incoming.erase(l);
+  Link* k = liveLink(l);
+  if (!k || !find(target)) return false;
+  if (k->target != 0) incoming_.erase({k->target, k->cls, l});
   k->target = target;
-  if (Element* t = find(target)) t->incoming.insert(l);
+  incoming_.insert({target, k->cls, l});
   return true;
 }
 
-std::vector<LinkId> Model::linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
-                                        std::int32_t n) const {
+bool Model::setLinkClass(LinkId l, std::int32_t cls) {
+  Link* k = liveLink(l);
+  if (!k) return false;
+  held_.erase({k->holder, k->cls, l});
+  if (k->target != 0) incoming_.erase({k->target, k->cls, l});
+  k->cls = cls;
+  held_.insert({k->holder, cls, l});
+  if (k->target != 0) incoming_.insert({k->target, cls, l});
+  return true;
+}
+
+bool Model::setLinkState(LinkId l, std::string_view state, std::int32_t value) {
+  Link* k = liveLink(l);
+  if (!k) return false;
+  std::memset(k->state, ' ', sizeof k->state);
+  std::memcpy(k->state, state.data(), std::min(state.size(), sizeof k->state));
+  k->value = value;
+  return true;
+}
+
+std::vector<LinkId> Model::fromIndex(const ClassIndex& index, Id element, std::int32_t cls,
+                                     std::int32_t start, std::int32_t n) const {
   std::vector<LinkId> out;
-  std::int32_t seen = 0;
-  for (LinkId l = nextLink(holder, 0); l != 0 && static_cast<std::int32_t>(out.size()) < n;
-       l = findLink(l)->next) {
-    if (findLink(l)->cls != cls) continue;
-    if (seen++ >= start) out.push_back(l);
+  std::int32_t passed = 0;
+  for (auto it = index.lower_bound({element, cls, 0});
+       it != index.end() && it->element == element && it->cls == cls &&
+       static_cast<std::int32_t>(out.size()) < n;
+       ++it) {
+    ++indexSteps_;
+    if (passed < start) ++passed;
+    else out.push_back(it->link);
   }
   return out;
 }
 
-void Model::setPointedSet(Id e, std::vector<Id> pointed) {
-  Element* el = find(e);
-  if (!el) return;
-  for (Id p : el->pointedSet)
-    if (Element* q = find(p)) {
-      auto& by = q->pointedBy;
-      by.erase(std::remove(by.begin(), by.end(), e), by.end());
-    }
-  el->pointedSet = std::move(pointed);
-  for (Id p : el->pointedSet)
-    if (Element* q = find(p))
-      if (std::find(q->pointedBy.begin(), q->pointedBy.end(), e) == q->pointedBy.end())
-        q->pointedBy.push_back(e);
+std::vector<LinkId> Model::linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
+                                        std::int32_t n) const {
+  if (!find(holder)) return {};
+  return fromIndex(held_, holder, cls, start, n);
+}
+
+std::vector<LinkId> Model::linksOfClass(Id holder, std::int32_t cls) const {
+  return linksOfClass(holder, cls, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+std::vector<LinkId> Model::linksTo(Id target, std::int32_t cls) const {
+  return fromIndex(incoming_, target, cls, 0, std::numeric_limits<std::int32_t>::max());
+}
+
+std::vector<LinkId> Model::linksTo(Id target) const {
+  std::vector<LinkId> out;
+  for (auto it = incoming_.lower_bound({target, kLowestClass, 0});
+       it != incoming_.end() && it->element == target; ++it)
+    out.push_back(it->link);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Id> Model::pointedSet(Id e) const {
+  std::vector<Id> out;
+  for (LinkId l : linksOfClass(e, kPointedSetLink)) out.push_back(findLink(l)->target);
+  return out;
+}
+
+bool Model::setPointedSet(Id e, const std::vector<Id>& pointed) {
+  if (!find(e)) return false;
+  for (Id p : pointed)
+    if (!find(p)) return false;
+  for (LinkId l : linksOfClass(e, kPointedSetLink)) removeLink(l);
+  for (Id p : pointed) link(e, kPointedSetLink, p);
+  return true;
+}
+
+std::vector<Id> Model::pointingAt(Id e) const {
+  std::vector<Id> out;
+  for (LinkId l : linksTo(e, kPointedSetLink)) out.push_back(findLink(l)->holder);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+bool Model::setClassification(Id e, const Classification& c) {
+  if (!find(e)) return false;
+  classifications_[e] = c;
+  return true;
+}
+
+bool Model::clearClassification(Id e) { return classifications_.erase(e) == 1; }
+
+const Classification* Model::classificationOverride(Id e) const {
+  const auto it = classifications_.find(e);
+  return it == classifications_.end() ? nullptr : &it->second;
 }
 
 Id Model::createApplication(Id owner, std::string_view name, std::int32_t number,
@@ -191,54 +292,37 @@ Id Model::createApplication(Id owner, std::string_view name, std::int32_t number
   if (!find(owner)) return 0;
   const Id id = create(type::kApplication, 0);
   Element* app = find(id);
-  app->appName = std::string(name);
-  app->appNumber = number;
-  app->appKind = kind;
-  app->owner = owner;
+  app->app_ = std::make_unique<ApplicationHeader>();
+  ApplicationHeader& h = *app->app_;
+  h.name = std::string(name);
+  h.number = number;
+  h.kind = kind;
+  h.owner_ = owner;
   Element* o = find(owner);
-  app->prevApp = o->lastApp;
-  if (o->lastApp != 0) find(o->lastApp)->nextApp = id;
-  else o->firstApp = id;
-  o->lastApp = id;
+  h.prev_ = o->lastApp_;
+  if (o->lastApp_ != 0) find(o->lastApp_)->app_->next_ = id;
+  else o->firstApp_ = id;
+  o->lastApp_ = id;
   return id;
 }
 
 void Model::unlinkApplication(Element& app) {
-  Element* o = find(app.owner);
-  if (o) {
-    if (app.prevApp != 0) find(app.prevApp)->nextApp = app.nextApp;
-    else o->firstApp = app.nextApp;
-    if (app.nextApp != 0) find(app.nextApp)->prevApp = app.prevApp;
-    else o->lastApp = app.prevApp;
+  ApplicationHeader& h = *app.app_;
+  if (Element* o = find(h.owner_)) {
+    if (h.prev_ != 0) find(h.prev_)->app_->next_ = h.next_;
+    else o->firstApp_ = h.next_;
+    if (h.next_ != 0) find(h.next_)->app_->prev_ = h.prev_;
+    else o->lastApp_ = h.prev_;
   }
-  app.prevApp = app.nextApp = 0;
+  h.prev_ = h.next_ = 0;
 }
 
 Id Model::nextApplication(Id owner, Id prev) const {
   const Element* o = find(owner);
   if (!o) return 0;
-  if (prev == 0) return o->firstApp;
+  if (prev == 0) return o->firstApp_;
   const Element* p = find(prev);
-  return (p && p->type == type::kApplication && p->owner == owner) ? p->nextApp : 0;
-}
-
-bool Model::setTemporary(Id id, bool temporary) {
-  Element* e = find(id);
-  if (!e) return false;
-  if (e->temporary != temporary) temporaries_ += temporary ? 1 : -1;
-  e->temporary = temporary;
-  return true;
-}
-
-std::int32_t Model::eraseTemporaries() {
-  // A pass over the whole model is what this clean-up is; no service answering for one
-  // element comes here.
-  std::int32_t erased = 0;
-  for (Id id = 1; id <= lastId() && temporaries_ > 0; ++id) {
-    const Element* e = find(id);
-    if (e && e->temporary && erase(id)) ++erased;
-  }
-  return erased;
+  return (p && p->app_ && p->app_->owner_ == owner) ? p->app_->next_ : 0;
 }
 
 bool Model::attach(Id owner, Id member) {
@@ -262,7 +346,7 @@ std::int32_t Model::linkStateWord(LinkId l) const {
 
 void Model::setLinkStateWord(LinkId l, std::int32_t word) {
   if (word == 0) linkStateWords_.erase(l);
-  else linkStateWords_[l] = word;
+  else if (findLink(l)) linkStateWords_[l] = word;
 }
 
 }  // namespace minihost::model

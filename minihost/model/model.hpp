@@ -3,16 +3,22 @@
 // Element identifiers are handed out increasing from 1 and never reused; 0 is "none". Every
 // walk (links of a holder, application elements of an owner, members of a set) delivers in
 // creation order, and each step of a walk costs O(1): the lists are linked through the items.
+// Links are also indexed by (holder, class) and by (target, class), so that the links of one
+// class are found in O(log n) whatever else the element holds.
+//
+// State with an invariant (list links, the temporary flag and its count, link holders, classes
+// and targets, PointedSets, classification overrides) is written only by the Model: an Element
+// or Link reached from outside shows it read-only.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -39,6 +45,9 @@ inline constexpr std::int32_t kApplication = gdt::kTypeSatellite;
 inline constexpr std::int32_t kSet = 1000;
 }  // namespace type
 
+// The LinkClass whose links, in the holder's order, are its PointedSet.
+inline constexpr std::int32_t kPointedSetLink = 0;
+
 // A data record: four counted arrays. A record with all four empty is a flag (a mark).
 struct DataRecord {
   std::vector<std::int32_t> ints;
@@ -55,15 +64,15 @@ struct OwnerCounters : gdt::OwnerCounters {
   std::vector<double> values;  // second form: the 64-bit values it carries
 };
 
-// The sibling module's classification of a feature (set by the model where the geometry says
-// it, by a fixture otherwise).
+// The sibling module's classification words of a feature (gt3rc1's outputs in order).
 struct Classification {
   std::int32_t featureClass = 0;  // 1..7
-  std::int32_t featureCase = 0;   // 1..5, 30..33
+  std::int32_t featureCase = 0;
   std::int32_t flag = 0;
   std::int32_t featureCode = 0;   // three digits
   std::int32_t work = 0;
   std::int32_t countWord = 0;
+  friend bool operator==(const Classification&, const Classification&) = default;
 };
 
 // A link: held by one element, pointing at one target, in the holder's creation order.
@@ -77,52 +86,91 @@ struct Link {
   LinkId prev = 0, next = 0;  // within the holder's list
 };
 
-struct Element {
+// The header of an application element (type 151): its name, number and kind, and the owner
+// it hangs on. Name and number may be rewritten; the owner and the list place are the model's.
+class ApplicationHeader {
+ public:
+  std::string name;
+  std::int32_t number = 0;
+  std::int32_t kind = 0;
+  [[nodiscard]] Id owner() const { return owner_; }
+
+ private:
+  friend class Model;
+  Id owner_ = 0;
+  Id prev_ = 0, next_ = 0;  // among the owner's application elements
+};
+
+// What the sibling module keeps on an element: owner counters, version level, tolerancing set.
+struct SiblingData {
+  OwnerCounters counters;
+  std::int32_t versionLevel = 1;
+  std::int32_t owningSet = 0;  // the tolerancing set (sibling notion), 0 = none
+};
+
+// One element. Its parts beyond the common header are held apart and made on first use: the
+// application header only for type 151, the sibling data only where the sibling writes some.
+class Element {
+ public:
   Id id = 0;
   std::int32_t type = 0;
   std::int32_t subtype = 0;
-  bool temporary = false;
-  bool erased = false;
   bool passive = false;
   bool shown = true;
-  Id set = 0;              // owning set (0 = none)
-  Id prevInSet = 0, nextInSet = 0;
-
-  std::map<std::int32_t, DataRecord> records;  // data records and marks, one number space
   std::int32_t mainMark = 0;
-
-  LinkId firstLink = 0, lastLink = 0;
-  std::int32_t linkCount = 0;
-  std::unordered_set<LinkId> incoming;  // links whose target is this element
-
-  // Application elements (type 151) hung on this element, in creation order.
-  Id firstApp = 0, lastApp = 0;
-  // Header of an application element: name, number, kind, owner, and its place in the list.
-  std::string appName;
-  std::int32_t appNumber = 0;
-  std::int32_t appKind = 0;
-  Id owner = 0;
-  Id prevApp = 0, nextApp = 0;
-
-  // A set's members, in creation order.
-  Id firstMember = 0, lastMember = 0;
-  std::int32_t memberCount = 0;
-
+  // Data records and marks, one number space; written through the Model.
+  std::map<std::int32_t, DataRecord> records;
   // Geometry payload (points: 3 reals; frames: 9 reals; other records as their kind says).
   std::vector<double> geometry;
 
-  // Data the sibling module keeps per element.
-  std::vector<Id> pointedSet;     // set through Model::setPointedSet
-  std::vector<Id> pointedBy;      // the elements whose PointedSet holds this one
-  OwnerCounters counters;
-  std::int32_t versionLevel = 1;
-  Classification classification;
-  std::int32_t owningSet = 0;     // the tolerancing set (sibling notion), 0 = none
+  [[nodiscard]] bool temporary() const { return temporary_; }
+  // Set membership: the owning set (0 = none) and the next member after this one.
+  [[nodiscard]] Id set() const { return set_; }
+  [[nodiscard]] Id nextInSet() const { return nextInSet_; }
+  // As a set: its first member and how many it has.
+  [[nodiscard]] Id firstMember() const { return firstMember_; }
+  [[nodiscard]] std::int32_t memberCount() const { return memberCount_; }
+  // As a holder of links: its first link and how many it holds.
+  [[nodiscard]] LinkId firstLink() const { return firstLink_; }
+  [[nodiscard]] std::int32_t linkCount() const { return linkCount_; }
+  // As an owner: its first application element.
+  [[nodiscard]] Id firstApplication() const { return firstApp_; }
+
+  // The application header; null unless the element is an application element.
+  [[nodiscard]] const ApplicationHeader* application() const { return app_.get(); }
+  [[nodiscard]] ApplicationHeader* application() { return app_.get(); }
+  // The sibling data: defaults until some is written; the mutable form makes it.
+  [[nodiscard]] const SiblingData& sibling() const;
+  [[nodiscard]] SiblingData& sibling();
+
+ private:
+  friend class Model;
+  bool temporary_ = false;
+  bool erased_ = false;
+  Id set_ = 0, prevInSet_ = 0, nextInSet_ = 0;
+  Id firstMember_ = 0, lastMember_ = 0;
+  std::int32_t memberCount_ = 0;
+  LinkId firstLink_ = 0, lastLink_ = 0;
+  std::int32_t linkCount_ = 0;
+  Id firstApp_ = 0, lastApp_ = 0;
+  std::unique_ptr<ApplicationHeader> app_;
+  std::unique_ptr<SiblingData> sibling_;
+};
+
+// Told of every element the model erases (the geometry kernel, which then forgets its shape).
+class ErasureObserver {
+ public:
+  virtual void erased(Id element) = 0;
+
+ protected:
+  ~ErasureObserver() = default;
 };
 
 class Model {
  public:
   explicit Model(std::int32_t handle) : handle_(handle) {}
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
 
   [[nodiscard]] std::int32_t handle() const { return handle_; }
 
@@ -132,9 +180,16 @@ class Model {
   const Element* find(Id id) const;
   [[nodiscard]] Id lastId() const { return static_cast<Id>(elements_.size()) - 1; }
   // Erases an element: its links go, links to it keep target 0, its application elements and
-  // its records go with it, and it leaves its set.
+  // its records go with it, it leaves its set, and the erasure observer is told.
   bool erase(Id id);
   [[nodiscard]] std::int32_t temporaryCount() const { return temporaries_; }
+  // Marks an existing element temporary (or clears it), keeping the count of temporaries right.
+  bool setTemporary(Id id, bool temporary);
+  // The whole-model clean-up: erases every temporary element; gives how many went.
+  std::int32_t eraseTemporaries();
+  // The one observer told of erasures (null for none); it must outlive the model or be removed.
+  void observeErasure(ErasureObserver* observer) { observer_ = observer; }
+  [[nodiscard]] const ErasureObserver* erasureObserver() const { return observer_; }
 
   // Sets.
   void addToSet(Id set, Id member);
@@ -148,21 +203,44 @@ class Model {
   void setMark(Id e, std::int32_t n);
   [[nodiscard]] bool hasMark(Id e, std::int32_t n) const { return record(e, n) != nullptr; }
 
-  // Links.
+  // Links. A link needs a live holder and a live target: link() gives 0 otherwise, and
+  // retarget() refuses a target that is not live.
   LinkId link(Id holder, std::int32_t cls, Id target);
-  Link* findLink(LinkId l);
-  const Link* findLink(LinkId l) const;
+  [[nodiscard]] const Link* findLink(LinkId l) const;
   // The holder's link after `prev` (its first for 0); 0 at the end.
   [[nodiscard]] LinkId nextLink(Id holder, LinkId prev) const;
   bool removeLink(LinkId l);
   bool retarget(LinkId l, Id target);
+  bool setLinkClass(LinkId l, std::int32_t cls);
+  // The link's 8-character state word and the value given with it.
+  bool setLinkState(LinkId l, std::string_view state, std::int32_t value);
   // Up to `n` links of class `cls` held by `holder`, passing over the first `start` of them,
-  // in creation order.
+  // in creation order: O(log n) to reach the class, then one step per link of it delivered
+  // or passed over.
   [[nodiscard]] std::vector<LinkId> linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
                                                  std::int32_t n) const;
+  // Every link of class `cls` held by `holder`, in creation order.
+  [[nodiscard]] std::vector<LinkId> linksOfClass(Id holder, std::int32_t cls) const;
+  // The links of class `cls` whose target is `target`, in creation order; and of any class.
+  [[nodiscard]] std::vector<LinkId> linksTo(Id target, std::int32_t cls) const;
+  [[nodiscard]] std::vector<LinkId> linksTo(Id target) const;
+  // Link entries the class indexes have delivered so far (for tests that check what a query
+  // visits).
+  [[nodiscard]] std::uint64_t indexSteps() const { return indexSteps_; }
 
-  // The PointedSet of an element, in order, with the reverse index kept.
-  void setPointedSet(Id e, std::vector<Id> pointed);
+  // The PointedSet of an element: the targets of its class-0 links in creation order, 0 for an
+  // erased one. setPointedSet replaces those links; false, changing nothing, when the element
+  // or any item is not live.
+  [[nodiscard]] std::vector<Id> pointedSet(Id e) const;
+  bool setPointedSet(Id e, const std::vector<Id>& pointed);
+  // The elements whose PointedSet holds `e`, each once, in increasing id.
+  [[nodiscard]] std::vector<Id> pointingAt(Id e) const;
+
+  // The classification the sibling gives an element in place of the one it derives (for what
+  // the model cannot show). Erasing the element drops it.
+  bool setClassification(Id e, const Classification& c);
+  bool clearClassification(Id e);
+  [[nodiscard]] const Classification* classificationOverride(Id e) const;
 
   // Model-wide settings.
   std::array<double, 5> tolerances{0.001, 0.01, 0.001, 0.0001, 0.01};  // girtol t1..t5
@@ -174,29 +252,11 @@ class Model {
   // The owner's application element after `prev` (its first for 0); 0 at the end.
   [[nodiscard]] Id nextApplication(Id owner, Id prev) const;
 
- private:
-  void unlinkApplication(Element& app);
-
-  std::int32_t handle_;
-  // Index = id (handle); 0 unused. Deques keep references stable as the model grows.
-  std::deque<Element> elements_{Element{}};
-  std::deque<Link> links_{Link{}};
-  std::int32_t temporaries_ = 0;
-
- public:
-  // Marks an existing element temporary (or clears it), keeping the count of temporaries right.
-  bool setTemporary(Id id, bool temporary);
-  // The whole-model clean-up: erases every temporary element; gives how many went.
-  std::int32_t eraseTemporaries();
   // Attaches `member` under `owner` (the "NOERASE " aggregation); attaching twice keeps one entry.
   bool attach(Id owner, Id member);
   // The owner's attached members that still exist, in creation order.
   [[nodiscard]] std::vector<Id> attachedMembers(Id owner) const;
 
- private:
-  std::set<std::pair<Id, Id>> attached_;  // (owner, member), so one owner's members are adjacent
-
- public:
   // The sibling's integer state of a link: 0 followed, 1 to be marked followed, 2 target to be
   // refreshed. The host tracks no change of its own, so a fixture sets it; marking the link
   // "UPDATE  " puts it back to 0. 0 for a link never set.
@@ -204,6 +264,32 @@ class Model {
   void setLinkStateWord(LinkId l, std::int32_t word);
 
  private:
+  // An entry of a class index: (holder or target, class, link); link ids grow with creation,
+  // so the entries of one element and class come in creation order.
+  struct ClassKey {
+    Id element;
+    std::int32_t cls;
+    LinkId link;
+    friend auto operator<=>(const ClassKey&, const ClassKey&) = default;
+  };
+  using ClassIndex = std::set<ClassKey>;
+
+  Link* liveLink(LinkId l);
+  void unlinkApplication(Element& app);
+  std::vector<LinkId> fromIndex(const ClassIndex& index, Id element, std::int32_t cls,
+                                std::int32_t start, std::int32_t n) const;
+
+  std::int32_t handle_;
+  // Index = id (handle); 0 unused. Deques keep references stable as the model grows.
+  std::deque<Element> elements_ = std::deque<Element>(1);
+  std::deque<Link> links_{Link{}};
+  ClassIndex held_;      // (holder, class, link) of every live link
+  ClassIndex incoming_;  // (target, class, link) of every live link with a live target
+  mutable std::uint64_t indexSteps_ = 0;
+  std::int32_t temporaries_ = 0;
+  ErasureObserver* observer_ = nullptr;
+  std::map<Id, Classification> classifications_;
+  std::set<std::pair<Id, Id>> attached_;  // (owner, member), so one owner's members are adjacent
   std::map<LinkId, std::int32_t> linkStateWords_;
 };
 

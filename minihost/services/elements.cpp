@@ -41,7 +41,7 @@ int girtps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   if (!e) return 1;
   type = e->type;
   subtype = e->subtype;
-  temporary = e->temporary ? 1 : 0;
+  temporary = e->temporary() ? 1 : 0;
   return 0;
 }
 
@@ -146,7 +146,7 @@ int gmares(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Element* e = elementIn(m, element, err);
   set = 0;
   if (!e) return 1;
-  if (m->find(e->set)) set = e->set;
+  if (m->find(e->set())) set = e->set();
   return 0;
 }
 
@@ -164,13 +164,13 @@ int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_
   end = 1;
   if (!owner) return 1;
   if (md != 1) return fail(err, code::kBadArgument);
-  model::Id next = owner->firstMember;
+  model::Id next = owner->firstMember();
   if (prev != 0) {
     const model::Element* p = m->find(prev);
-    if (!p || p->set != s) return fail(err, code::kBadArgument);
-    next = p->nextInSet;
+    if (!p || p->set() != s) return fail(err, code::kBadArgument);
+    next = p->nextInSet();
   }
-  for (; next != 0; next = m->find(next)->nextInSet) {
+  for (; next != 0; next = m->find(next)->nextInSet()) {
     if (!ofKind(*m->find(next), k)) continue;
     element = next;
     end = 0;

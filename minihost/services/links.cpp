@@ -1,6 +1,5 @@
 // Links: creation, the walk of a holder's links in creation order, reading, deletion and the
 // state words. The store is the model's, shared with the sibling module's link services.
-#include <cstring>
 #include <string_view>
 
 #include "minihost/host.hpp"
@@ -30,8 +29,8 @@ const std::string_view* stateWord(gdt::TextIn t) {
 }
 
 // Link `l` when it is a live link held by `holder`, else null with kBadArgument.
-model::Link* linkOf(model::Model& m, model::Id holder, model::LinkId l, std::int32_t& err) {
-  model::Link* k = m.findLink(l);
+const model::Link* linkOf(model::Model& m, model::Id holder, model::LinkId l, std::int32_t& err) {
+  const model::Link* k = m.findLink(l);
   if (!k || k->holder != holder) {
     err = code::kBadArgument;
     return nullptr;
@@ -40,7 +39,7 @@ model::Link* linkOf(model::Model& m, model::Id holder, model::LinkId l, std::int
 }
 
 // Model, holder and link of a link service, or null with the code for the first that fails.
-model::Link* heldLink(std::int32_t handle, model::Id holder, model::LinkId l, model::Model*& m,
+const model::Link* heldLink(std::int32_t handle, model::Id holder, model::LinkId l, model::Model*& m,
                       std::int32_t& err) {
   m = modelOf(handle, err);
   if (!elementIn(m, holder, err)) return nullptr;
@@ -113,17 +112,15 @@ int gmldel(const std::int32_t& model, const std::int32_t& holder, const std::int
 int gmlmod(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
            gdt::TextIn state, const std::int32_t& value, std::int32_t& err) {
   model::Model* m = nullptr;
-  model::Link* k = heldLink(model, holder, link, m, err);
-  if (!k) return 1;
+  if (!heldLink(model, holder, link, m, err)) return 1;
   const gdt::TextIn word = access::given(state);
   if (gdt::samePadded(word, gdt::TextIn(kRepoint))) {
     if (!elementIn(m, value, err)) return 1;
     m->retarget(link, value);
   } else if (gdt::samePadded(word, gdt::TextIn(kNewClass))) {
-    k->cls = value;
+    m->setLinkClass(link, value);
   } else if (const std::string_view* s = stateWord(word)) {
-    std::memcpy(k->state, s->data(), sizeof k->state);
-    k->value = value;
+    m->setLinkState(link, *s, value);
     if (*s == kUpdated) m->setLinkStateWord(link, 0);  // followed: nothing pending
   } else {
     return fail(err, code::kBadArgument);

@@ -34,10 +34,10 @@ inline model::Element* elementIn(model::Model* m, std::int32_t id, std::int32_t&
   return e;
 }
 
-// Application element (type 151) `id` of `m`; an element of another type is a bad argument.
+// Application element (type 151) `id` of `m`; any other element is a bad argument.
 inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int32_t& err) {
   model::Element* e = elementIn(m, id, err);
-  if (e && e->type != model::type::kApplication) {
+  if (e && !e->application()) {
     err = code::kBadArgument;
     return nullptr;
   }

@@ -55,11 +55,12 @@ int g7lsgt(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   const model::Element* a = applicationIn(modelOf(model, err), satellite, err);
   nameLength = number = kind = owner = 0;
   if (!a) return 1;
-  nameLength = static_cast<std::int32_t>(a->appName.size());
-  if (name.chars) gdt::padCopy(name, a->appName);
-  number = a->appNumber;
-  kind = a->appKind;
-  owner = a->owner;
+  const model::ApplicationHeader& h = *a->application();
+  nameLength = static_cast<std::int32_t>(h.name.size());
+  if (name.chars) gdt::padCopy(name, h.name);
+  number = h.number;
+  kind = h.kind;
+  owner = h.owner();
   return 0;
 }
 
@@ -76,7 +77,7 @@ int g7lsnx(const std::int32_t& model, const std::int32_t& element, const std::in
   if (!found) return 1;
   if (prev != 0) {
     const model::Element* p = m->find(prev);
-    if (!p || p->type != model::type::kApplication || p->owner != o)
+    if (!p || !p->application() || p->application()->owner() != o)
       return fail(err, code::kBadArgument);
   }
   const model::Id next = m->nextApplication(o, prev);
@@ -92,7 +93,7 @@ int g7lsg1(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   const model::Element* a = applicationIn(modelOf(model, err), satellite, err);
   owner = 0;
   if (!a) return 1;
-  owner = a->owner;
+  owner = a->application()->owner();
   return 0;
 }
 
@@ -103,11 +104,11 @@ int g7lsrp(const std::int32_t& model, const std::int32_t& satellite, const std::
   model::Element* a = applicationIn(modelOf(model, err), satellite, err);
   if (!a) return 1;
   if (mode == kRenumber) {
-    a->appNumber = value;
+    a->application()->number = value;
   } else if (mode == kRename) {
     const std::int32_t n = gdt::significantLength(access::given(name));
     if (!validNameLength(n)) return fail(err, code::kBadArgument);
-    a->appName = std::string(name.view().substr(0, static_cast<std::size_t>(n)));
+    a->application()->name = std::string(name.view().substr(0, static_cast<std::size_t>(n)));
   } else {
     return fail(err, code::kBadArgument);
   }

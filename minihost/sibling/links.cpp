@@ -1,7 +1,6 @@
 // The sibling's link services: create, read by class, walk, analyse, state, delete. They work on
-// the model's one link store, the one the host's own link services use.
-#include <limits>
-
+// the model's one link store, the one the host's own link services use; the links of one class
+// come from the model's (holder, class) index, never from a walk over the holder's others.
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/sibling.hpp"
 
@@ -17,11 +16,11 @@ constexpr std::int32_t kMaxSlots = 1000;  // t3grcsa's n
 
 // The live link `link` of `holder`, or null with err set: an unknown holder is kNoElement, a
 // handle that is no live link of that holder a bad argument.
-model::Link* holderLink(std::int32_t modelHandle, std::int32_t holder, std::int32_t link,
-                        std::int32_t& err, model::Model** out = nullptr) {
+const model::Link* holderLink(std::int32_t modelHandle, std::int32_t holder, std::int32_t link,
+                              std::int32_t& err, model::Model** out = nullptr) {
   model::Model* m = modelOf(modelHandle, err);
   if (!m || !elementOf(*m, holder, err)) return nullptr;
-  model::Link* k = m->findLink(link);
+  const model::Link* k = m->findLink(link);
   if (!k || k->holder != holder) {
     err = code::kBadArgument;
     return nullptr;
@@ -48,12 +47,6 @@ int readClassSlots(std::int32_t modelHandle, std::int32_t holder, std::int32_t l
     links[i] = k ? found[at] : 0;
   }
   return 0;
-}
-
-// Every link of a class held by `holder`, in creation order.
-std::vector<model::LinkId> allOfClass(const model::Model& m, std::int32_t holder,
-                                      std::int32_t linkClass) {
-  return m.linksOfClass(holder, linkClass, 0, std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ int gt3xael(const std::int32_t& model, const std::int32_t& holder, const std::in
   model::Model* m = modelOf(model, err);
   if (!m || !elementOf(*m, h, err)) return 1;
   std::vector<std::int32_t> ids;
-  for (model::LinkId l : allOfClass(*m, h, cls)) ids.push_back(m->findLink(l)->target);
+  for (model::LinkId l : m->linksOfClass(h, cls)) ids.push_back(m->findLink(l)->target);
   count = static_cast<std::int32_t>(ids.size());
   targets = sibling::newIdStack(ids);
   return 0;
@@ -150,7 +143,7 @@ int gt3xae1(const std::int32_t& model, const std::int32_t& holder, const std::in
   links = 0;
   model::Model* m = modelOf(model, err);
   if (!m || !elementOf(*m, h, err)) return 1;
-  const std::vector<model::LinkId> found = allOfClass(*m, h, cls);
+  const std::vector<model::LinkId> found = m->linksOfClass(h, cls);
   std::vector<std::int32_t> ids;
   for (model::LinkId l : found) ids.push_back(m->findLink(l)->target);
   count = static_cast<std::int32_t>(ids.size());

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gdt/relations.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/sibling.hpp"
 
@@ -49,7 +50,7 @@ std::int32_t datumSubtype(const model::Element& owner, std::int32_t n, const mod
     case gdt::kDatumSubtype12: return 12;
     case gdt::kDatumSubtype13: return 13;
     case gdt::kBaseDatum:
-      if (gdt::targetOwnerCondition(owner.subtype, owner.counters.classWord)) return 11;
+      if (gdt::targetOwnerCondition(owner.subtype, owner.sibling().counters.classWord)) return 11;
       return r.texts.empty() ? 2 : 1;
     default: return 2;
   }
@@ -74,8 +75,8 @@ std::int32_t targetIndex(const model::Model& m, const model::Element& owner, std
   std::int32_t lower = 0;
   for (model::Id a = m.nextApplication(owner.id, 0); a != 0; a = m.nextApplication(owner.id, a)) {
     const model::Element* app = m.find(a);
-    if (sibling::isSatellite(*app) && app->appNumber < n &&
-        gdt::targetSubtypeOf(app->appNumber) == subtype)
+    if (sibling::isSatellite(*app) && app->application()->number < n &&
+        gdt::targetSubtypeOf(app->application()->number) == subtype)
       ++lower;
   }
   return lower + 1;
@@ -91,7 +92,7 @@ Reading readRecord(const model::Model& m, const model::Element& owner, std::int3
   out.texts = r.texts;
   if (type == 1 && gdt::targetBase(out.subtype) != 0) {
     // A datum target: its element, its number of sizes and its index; the label of its datum.
-    const std::vector<model::LinkId> link = m.linksOfClass(owner.id, n * 1000, 0, 1);
+    const std::vector<model::LinkId> link = m.linksOfClass(owner.id, gdt::rel::targetGeometry(n), 0, 1);
     const std::int32_t target = link.empty() ? 0 : m.findLink(link.front())->target;
     out.ints = {target, static_cast<std::int32_t>(r.r8.size()),
                 targetIndex(m, owner, out.subtype, n)};
@@ -185,7 +186,7 @@ int t3gwver(const std::int32_t& model, const std::int32_t& element, const std::i
   model::Element* e = m ? elementOf(*m, element, err) : nullptr;
   if (!e) return 1;
   if (level < gdt::kVersionLowest || level > kHighestStamp) return fail(err, code::kBadArgument);
-  e->versionLevel = level;
+  e->sibling().versionLevel = level;
   return 0;
 }
 
@@ -195,7 +196,7 @@ int t3grver(const std::int32_t& model, const std::int32_t& owner, std::int32_t& 
   model::Model* m = modelOf(model, err);
   const model::Element* e = m ? elementOf(*m, owner, err) : nullptr;
   if (!e) return 1;
-  level = e->versionLevel;
+  level = e->sibling().versionLevel;
   return 0;
 }
 
@@ -208,10 +209,10 @@ int t3grads(const std::int32_t& model, const std::int32_t& owner, std::int32_t& 
   const model::Element* o = m ? tolerancingElementOf(*m, owner, err) : nullptr;
   if (!o) return 1;
   if (!detail || !counts) return fail(err, code::kBadArgument);
-  classWord = o->counters.classWord;
-  relation = o->counters.relation;
-  std::copy(o->counters.detail.begin(), o->counters.detail.end(), detail);
-  copyCounts(o->counters.counts, counts);
+  classWord = o->sibling().counters.classWord;
+  relation = o->sibling().counters.relation;
+  std::copy(o->sibling().counters.detail.begin(), o->sibling().counters.detail.end(), detail);
+  copyCounts(o->sibling().counters.counts, counts);
   return 0;
 }
 
@@ -223,10 +224,10 @@ int t3gmads(const std::int32_t& model, const std::int32_t& owner, const std::int
   model::Element* o = m ? tolerancingElementOf(*m, owner, err) : nullptr;
   if (!o) return 1;
   if (!detail || !counts || anyNegative(counts)) return fail(err, code::kBadArgument);
-  o->counters.classWord = classWord;
-  o->counters.relation = relation;
-  std::copy(detail, detail + kDetailWords, o->counters.detail.begin());
-  std::copy(counts, counts + kCountWords, o->counters.counts.begin());
+  o->sibling().counters.classWord = classWord;
+  o->sibling().counters.relation = relation;
+  std::copy(detail, detail + kDetailWords, o->sibling().counters.detail.begin());
+  std::copy(counts, counts + kCountWords, o->sibling().counters.counts.begin());
   return 0;
 }
 
@@ -237,9 +238,9 @@ int t3grad1(const std::int32_t& model, const std::int32_t& owner, std::int32_t& 
   const model::Element* o = m ? tolerancingElementOf(*m, owner, err) : nullptr;
   if (!o) return 1;
   if (!counts) return fail(err, code::kBadArgument);
-  classWord = o->counters.classWord;
-  word = o->counters.relation;
-  copyCounts(o->counters.counts, counts);
+  classWord = o->sibling().counters.classWord;
+  word = o->sibling().counters.relation;
+  copyCounts(o->sibling().counters.counts, counts);
   return 0;
 }
 
@@ -253,15 +254,15 @@ int t3grad2(const std::int32_t& model, const std::int32_t& owner, std::int32_t& 
   model::Model* m = modelOf(model, err);
   const model::Element* o = m ? tolerancingElementOf(*m, owner, err) : nullptr;
   if (!o) return 1;
-  const std::vector<double>& held = o->counters.values;
+  const std::vector<double>& held = o->sibling().counters.values;
   if (!detail || !counts || (!values && !held.empty())) return fail(err, code::kBadArgument);
   if (held.size() > static_cast<std::size_t>(kMaxCounterValues))
     return fail(err, code::kRecordTooLarge);
-  classWord = o->counters.classWord;
-  relation = o->counters.relation;
-  std::copy(o->counters.detail.begin(), o->counters.detail.end(), detail);
+  classWord = o->sibling().counters.classWord;
+  relation = o->sibling().counters.relation;
+  std::copy(o->sibling().counters.detail.begin(), o->sibling().counters.detail.end(), detail);
   std::copy(held.begin(), held.end(), values);
-  copyCounts(o->counters.counts, counts);
+  copyCounts(o->sibling().counters.counts, counts);
   return 0;
 }
 
@@ -277,11 +278,11 @@ int t3gmad1(const std::int32_t& model, const std::int32_t& owner, const std::int
   const std::int32_t n = detail[0];
   if (n < 0 || n > kMaxCounterValues || (n > 0 && !values) || anyNegative(counts))
     return fail(err, code::kBadArgument);
-  o->counters.classWord = classWord;
-  o->counters.relation = relation;
-  std::copy(detail, detail + kDetailWords, o->counters.detail.begin());
-  std::copy(counts, counts + kCountWords, o->counters.counts.begin());
-  o->counters.values.assign(values, values + n);
+  o->sibling().counters.classWord = classWord;
+  o->sibling().counters.relation = relation;
+  std::copy(detail, detail + kDetailWords, o->sibling().counters.detail.begin());
+  std::copy(counts, counts + kCountWords, o->sibling().counters.counts.begin());
+  o->sibling().counters.values.assign(values, values + n);
   return 0;
 }
 

@@ -1,6 +1,5 @@
 // The sibling's relations: PointedSets and the TolerancingElements pointing at elements, the
-// classification of a feature, the satellites of an element by record type and subtype, and
-// the declarations.
+// satellites of an element by record type and subtype, and the declarations.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -20,8 +19,6 @@ using sibling::modelOf;
 
 namespace {
 
-constexpr std::int32_t kPlainLink = 0;  // LinkClass of the links a derived PointedSet follows
-
 // gt3rsp's selectors.
 constexpr std::int32_t kPointsAtAny[] = {0, 1, 3, 21};
 constexpr std::int32_t kPointsAtAll = 20;
@@ -31,37 +28,11 @@ constexpr std::int32_t kAllOfTheType = 0;
 constexpr std::int32_t kLabelledDatums = 10;
 constexpr std::int32_t kLabelledSubtypes[] = {1, 11, 12, 13};
 
-bool derivesPointedSet(const model::Element& e) { return e.pointedSet.empty(); }
-
-// The PointedSet of an element: the one set for it, or else the targets of its class-0 links in
-// creation order. An erased element reads as 0, keeping the positions.
-std::vector<model::Id> pointedSetOf(const model::Model& m, const model::Element& e) {
-  std::vector<model::Id> out;
-  if (!derivesPointedSet(e)) {
-    for (model::Id p : e.pointedSet) out.push_back(m.find(p) ? p : 0);
-    return out;
-  }
-  for (model::LinkId l : m.linksOfClass(e.id, kPlainLink, 0, e.linkCount))
-    out.push_back(m.findLink(l)->target);
-  return out;
-}
-
-// The TolerancingElements whose PointedSet holds `e`: through the pointedBy index for a set
-// PointedSet, through the incoming class-0 links for a derived one.
-std::set<model::Id> pointingAt(const model::Model& m, const model::Element& e) {
+// The TolerancingElements whose PointedSet holds `e`.
+std::set<model::Id> pointingAt(const model::Model& m, model::Id e) {
   std::set<model::Id> out;
-  for (model::Id by : e.pointedBy) {
-    const model::Element* t = m.find(by);
-    if (t && sibling::isTolerancingElement(*t) &&
-        std::find(t->pointedSet.begin(), t->pointedSet.end(), e.id) != t->pointedSet.end())
-      out.insert(by);
-  }
-  for (model::LinkId l : e.incoming) {
-    const model::Link* k = m.findLink(l);
-    if (!k || k->cls != kPlainLink) continue;
-    const model::Element* t = m.find(k->holder);
-    if (t && sibling::isTolerancingElement(*t) && derivesPointedSet(*t)) out.insert(k->holder);
-  }
+  for (model::Id by : m.pointingAt(e))
+    if (sibling::isTolerancingElement(*m.find(by))) out.insert(by);
   return out;
 }
 
@@ -86,7 +57,7 @@ int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   model::Model* m = modelOf(model, err);
   const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
   if (!e) return 1;
-  const std::vector<model::Id> pointed = pointedSetOf(*m, *e);
+  const std::vector<model::Id> pointed = m->pointedSet(id);
   count = static_cast<std::int32_t>(pointed.size());
   stack = sibling::newIdStack(pointed);
   return 0;
@@ -116,9 +87,8 @@ int gt3rsp(const std::int32_t& model, const std::int32_t& elements, const std::i
     model::Id id = 0;
     std::memcpy(&id, given->item(i), sizeof id);
     if (id == 0) continue;
-    const model::Element* e = elementOf(*m, id, err);
-    if (!e) return 1;
-    std::set<model::Id> pointing = pointingAt(*m, *e);
+    if (!elementOf(*m, id, err)) return 1;
+    std::set<model::Id> pointing = pointingAt(*m, id);
     if (!all || first) {
       found.merge(pointing);
     } else {
@@ -131,23 +101,6 @@ int gt3rsp(const std::int32_t& model, const std::int32_t& elements, const std::i
   }
   count = static_cast<std::int32_t>(found.size());
   records = sibling::newIdStack({found.begin(), found.end()});
-  return 0;
-}
-
-// The sibling's classification of a feature, as the model or a fixture set it.
-int gt3rc1(const std::int32_t& model, const std::int32_t& element, std::int32_t& featureClass,
-           std::int32_t& featureCase, std::int32_t& flag, std::int32_t& featureCode,
-           std::int32_t& work, std::int32_t& countWord, std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, element, err) : nullptr;
-  if (!e) return 1;
-  const model::Classification& c = e->classification;
-  featureClass = c.featureClass;
-  featureCase = c.featureCase;
-  flag = c.flag;
-  featureCode = c.featureCode;
-  work = c.work;
-  countWord = c.countWord;
   return 0;
 }
 
@@ -170,9 +123,10 @@ int gt3rts(const std::int32_t& model, const std::int32_t& element, const std::in
   std::vector<std::pair<std::int32_t, model::Id>> picked;  // (number, satellite)
   for (model::Id a = m->nextApplication(id, 0); a != 0; a = m->nextApplication(id, a)) {
     const model::Element* app = m->find(a);
-    if (!sibling::isSatellite(*app) || gdt::recordTypeOf(app->appNumber) != t) continue;
-    if (selected(t, selection, sibling::subtypeOf(*m, *o, app->appNumber)))
-      picked.emplace_back(app->appNumber, a);
+    if (!sibling::isSatellite(*app)) continue;
+    const std::int32_t number = app->application()->number;
+    if (gdt::recordTypeOf(number) != t) continue;
+    if (selected(t, selection, sibling::subtypeOf(*m, *o, number))) picked.emplace_back(number, a);
   }
   std::stable_sort(picked.begin(), picked.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });

@@ -52,9 +52,9 @@ inline std::int32_t newIdStack(const std::vector<std::int32_t>& ids) {
 // Whether an application element is a ToleranceSatellite: its name begins with "TOLERANC.SAT"
 // and its number is above 800, as the module checks a satellite.
 [[nodiscard]] inline bool isSatellite(const model::Element& app) {
-  return app.type == model::type::kApplication &&
-         std::string_view(app.appName).substr(0, gdt::kSatelliteName.size()) == gdt::kSatelliteName &&
-         app.appNumber >= gdt::kFirstSatelliteNumber;
+  const model::ApplicationHeader* h = app.application();
+  return h && std::string_view(h->name).substr(0, gdt::kSatelliteName.size()) == gdt::kSatelliteName &&
+         h->number >= gdt::kFirstSatelliteNumber;
 }
 
 // The subtype of the owner's ToleranceRecord `number` (a number of recordTypeOf's ranges), as the

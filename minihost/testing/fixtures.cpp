@@ -8,6 +8,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/host.hpp"
+#include "minihost/sibling/classification.hpp"
 
 namespace minihost::testing {
 
@@ -49,8 +50,7 @@ Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> eleme
             std::int32_t classWord) {
   const Id o = m.create(model::type::kTolerancing, associationKind, set);
   for (Id e : elements) m.link(o, gdt::rel::kLinkPlain, e);
-  m.setPointedSet(o, std::move(elements));
-  m.find(o)->counters.classWord = classWord;
+  if (classWord != 0) m.find(o)->sibling().counters.classWord = classWord;
   return o;
 }
 
@@ -58,8 +58,9 @@ Id addSatellite(model::Model& m, Id owner, std::int32_t number) {
   const Id s = m.createApplication(owner, gdt::kSatelliteName, number, gdt::kSatelliteKind);
   const std::int32_t type = gdt::recordTypeOf(number);
   if (model::Element* o = m.find(owner); o && type != 0) {
-    ++o->counters.counts[0];
-    ++o->counters.counts[static_cast<std::size_t>(type)];
+    auto& counts = o->sibling().counters.counts;
+    ++counts[0];
+    ++counts[static_cast<std::size_t>(type)];
   }
   return s;
 }
@@ -158,27 +159,20 @@ Id addOlderAnnotation(model::Model& m, Id satellite) {
 }
 
 model::Classification classifyFace(Host& host, Id face) {
-  // Plane faces are class 1 and cylinders class 2, both of case 1; the feature code names the
-  // surface. A fixture sets anything finer itself.
-  model::Classification c;
-  const auto kind = host.geometry().surfaceKind(face);
-  if (!kind.ok()) return c;
-  switch (kind.value) {
-    case geometry::SurfaceKind::Plane: c = {1, 1, 0, 111, 0, 1}; break;
-    case geometry::SurfaceKind::Cylinder: c = {2, 1, 0, 222, 0, 1}; break;
-    default: break;
-  }
-  return c;
+  return sibling::classify(host.model(), host.geometry(), face);
+}
+
+void makeTwoSided(Host& host, Id pair) {
+  model::Classification c = sibling::classify(host.model(), host.geometry(), pair);
+  c.countWord = 2;
+  host.model().setClassification(pair, c);
 }
 
 namespace {
 
-// A SING owner over one face, classified from the face.
+// A SING owner over one face; it classifies as the face.
 Id singOwner(Host& host, Id face, Id set) {
-  model::Model& m = host.model();
-  const Id o = addOwner(m, gdt::kind::kSing, {face}, set);
-  m.find(o)->classification = classifyFace(host, face);
-  return o;
+  return addOwner(host.model(), gdt::kind::kSing, {face}, set);
 }
 
 }  // namespace
@@ -212,12 +206,14 @@ HolePart addHolePart(Host& host) {
     const auto kind = host.geometry().surfaceKind(f);
     if (!kind.ok()) continue;
     if (kind.value == geometry::SurfaceKind::Cylinder) p.holeFace = f;
-    else if (p.sideFace == 0 && host.geometry().plane(f).value.normal.x > 0.5) p.sideFace = f;
+    else if (host.geometry().plane(f).value.normal.x > 0.5) p.sideFace = f;
+    else if (host.geometry().plane(f).value.normal.x < -0.5) p.oppositeFace = f;
   }
   p.holeOwner = singOwner(host, p.holeFace, p.set);
   p.sideOwner = singOwner(host, p.sideFace, p.set);
+  p.oppositeOwner = singOwner(host, p.oppositeFace, p.set);
   p.ttrs = addOwner(m, gdt::kind::kTtrs, {p.holeOwner, p.sideOwner}, p.set);
-  m.find(p.ttrs)->classification = {2, 1, 0, 332, 0, 2};
+  p.width = addOwner(m, gdt::kind::kTtrs, {p.sideOwner, p.oppositeOwner}, p.set);
   return p;
 }
 

@@ -19,7 +19,8 @@ namespace minihost::testing {
 using model::Id;
 
 // A TolerancingElement (host type 130) of an AssociationKind over the given elements (its
-// PointedSet and its class-0 links, in order), in `set`.
+// class-0 links in order, which are its PointedSet), in `set`; `classWord` goes into its
+// counters.
 Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> elements, Id set = 0,
             std::int32_t classWord = 0);
 
@@ -77,20 +78,28 @@ struct BoxPart {
 };
 BoxPart addBoxPart(Host& host);
 
-// A part with a cylindrical hole (radius 10 along z): a SING owner on the hole's face, one on a
-// side face, and a TTRS owner over both (its classification count word 2).
+// A 100 x 60 x 40 part with a cylindrical hole (radius 10 along z): SING owners on the hole's
+// face, on the side face facing +x and on the opposite one facing -x; a TTRS over the hole and
+// the side owners (a cylinder parallel to a plane), and one over the two side owners (a width).
 struct HolePart {
   Id set = 0;
   Id solid = 0;
   Id holeFace = 0;
   Id sideFace = 0;
+  Id oppositeFace = 0;
   Id holeOwner = 0;
   Id sideOwner = 0;
+  Id oppositeOwner = 0;
   Id ttrs = 0;
+  Id width = 0;
 };
 HolePart addHolePart(Host& host);
 
-// The classification this host gives the owner of one face, from the face's surface kind.
+// The classification this host gives the owner of one face: the face's own.
 model::Classification classifyFace(Host& host, Id face);
+
+// Overrides the classification of pair `pair` with the words it derives and the count word 2 of
+// a two-sided pair: for a pair whose geometry does not show it as one.
+void makeTwoSided(Host& host, Id pair);
 
 }  // namespace minihost::testing

@@ -125,6 +125,7 @@ void elementFields(F&& f, const E&... e) {
   f("counters counts", e.counters.counts...);
   f("counters values", e.counters.values...);
   f("version level", e.versionLevel...);
+  f("classification override", e.classified...);
   f("feature class", e.classification.featureClass...);
   f("feature case", e.classification.featureCase...);
   f("classification flag", e.classification.flag...);
@@ -220,10 +221,10 @@ struct Differ {
 
 std::vector<Id> setMembers(const model::Model& m, const model::Element& s) {
   std::vector<Id> out;
-  for (Id id = s.firstMember; id != 0;) {
+  for (Id id = s.firstMember(); id != 0;) {
     out.push_back(id);
     const model::Element* e = m.find(id);
-    id = e ? e->nextInSet : 0;
+    id = e ? e->nextInSet() : 0;
   }
   return out;
 }
@@ -256,24 +257,30 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
   s.id = e.id;
   s.type = e.type;
   s.subtype = e.subtype;
-  s.temporary = e.temporary;
+  s.temporary = e.temporary();
   s.passive = e.passive;
   s.shown = e.shown;
-  s.set = e.set;
+  s.set = e.set();
   s.members = setMembers(m, e);
   s.records = e.records;
   s.mainMark = e.mainMark;
   s.links = linksOf(m, e.id);
-  s.appName = e.appName;
-  s.appNumber = e.appNumber;
-  s.appKind = e.appKind;
-  s.owner = e.owner;
+  if (const model::ApplicationHeader* h = e.application()) {
+    s.appName = h->name;
+    s.appNumber = h->number;
+    s.appKind = h->kind;
+    s.owner = h->owner();
+  }
   s.geometry = e.geometry;
-  s.pointedSet = e.pointedSet;
-  s.counters = e.counters;
-  s.versionLevel = e.versionLevel;
-  s.classification = e.classification;
-  s.owningSet = e.owningSet;
+  s.pointedSet = m.pointedSet(e.id);
+  const model::SiblingData& sibling = e.sibling();
+  s.counters = sibling.counters;
+  s.versionLevel = sibling.versionLevel;
+  s.owningSet = sibling.owningSet;
+  if (const model::Classification* c = m.classificationOverride(e.id)) {
+    s.classified = true;
+    s.classification = *c;
+  }
   s.attached = m.attachedMembers(e.id);
   return s;
 }

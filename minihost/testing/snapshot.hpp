@@ -44,10 +44,11 @@ struct ElementState {
   std::int32_t appKind = 0;
   model::Id owner = 0;
   std::vector<double> geometry;
-  std::vector<model::Id> pointedSet;
+  std::vector<model::Id> pointedSet;                  // as its class-0 links give it
   model::OwnerCounters counters;
   std::int32_t versionLevel = 0;
-  model::Classification classification;
+  bool classified = false;                            // a classification override is set
+  model::Classification classification;               // the override (0s when none)
   std::int32_t owningSet = 0;
   std::vector<model::Id> attached;                    // members attached under it
 };

@@ -326,12 +326,13 @@ TEST_F(Satellites, AnnotationsThatShowNoTolerance) {
 // The satellite of `owner` numbered `number`.
 Id satelliteNumbered(minihost::model::Model& m, Id owner, std::int32_t number) {
   for (Id a = m.nextApplication(owner, 0); a != 0; a = m.nextApplication(owner, a))
-    if (m.find(a)->appNumber == number) return a;
+    if (m.find(a)->application()->number == number) return a;
   return 0;
 }
 
 TEST_F(Satellites, ATtrsOwnerGivesOneSizeToleranceOfEachRelatedElement) {
   const fx::HolePart p = fx::addHolePart(host());
+  fx::makeTwoSided(host(), p.ttrs);
   const Id own = fx::addSize(m(), p.ttrs, 0, 1, {2}, 9.9, 10.1);
   // The hole's 1411 is made before its 1401: the lowest number is taken, not the first made.
   fx::addSize(m(), p.holeOwner, 1, 1, {2}, 0.0, 0.2);
@@ -347,8 +348,24 @@ TEST_F(Satellites, ATtrsOwnerGivesOneSizeToleranceOfEachRelatedElement) {
   EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{own, hole1401, side1411}));
 }
 
+// A width (two parallel planes facing apart) is two-sided as the model shows it: its sides'
+// size tolerances follow its own.
+TEST_F(Satellites, AWidthGivesASizeToleranceOfEachOfItsSides) {
+  const fx::HolePart p = fx::addHolePart(host());
+  const Id own = fx::addSize(m(), p.width, 0, 1, {2}, 99.9, 100.1);
+  const Id side = fx::addSize(m(), p.sideOwner, 0, 1, {2}, 0.0, 0.1);
+  const Id opposite = fx::addSize(m(), p.oppositeOwner, 0, 1, {2}, 0.0, 0.2);
+  EXPECT_EQ(m().classificationOverride(p.width), nullptr);
+  EXPECT_EQ(walk<exp::GT3STS>(p.width), (std::vector<Id>{own, side, opposite}));
+  // The TTRS of the hole and a side is no width: its related elements are the records that
+  // point at it, of which there is none.
+  const Id pair = fx::addSize(m(), p.ttrs, 0, 1, {2}, 9.9, 10.1);
+  EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{pair}));
+}
+
 TEST_F(Satellites, AnErasedRelatedElementIsPassedOver) {
   const fx::HolePart p = fx::addHolePart(host());
+  fx::makeTwoSided(host(), p.ttrs);
   const Id side = fx::addSize(m(), p.sideOwner, 0, 1, {2}, 0.0, 0.1);
   m().erase(p.holeOwner);  // the TTRS's PointedSet keeps its place, as 0
   EXPECT_EQ(walk<exp::GT3STS>(p.ttrs), (std::vector<Id>{side}));
@@ -368,6 +385,7 @@ TEST_F(Satellites, ASingOwnerGivesTheSizeToleranceOfTheRecordsPointingAtIt) {
 // Every status-reporting call on each routine's path, failed in turn.
 TEST_F(Satellites, FaultSweepOfEveryReader) {
   const fx::HolePart p = fx::addHolePart(host());
+  fx::makeTwoSided(host(), p.ttrs);
   fx::addSize(m(), p.ttrs, 0, 1, {2}, 9.9, 10.1);
   const Id hole = fx::addSize(m(), p.holeOwner, 0, 1, {2}, 0.0, 0.1, "H7");
   fx::addDatum(m(), p.holeOwner, 1061, "B");

@@ -37,7 +37,7 @@ std::string show(Vec3 v) {
 class Geometry : public ::testing::Test {
  protected:
   model::Model model{1};
-  Kernel kernel;
+  Kernel kernel{model};
   Id set = model.create(model::type::kSet, 0);
 
   SolidElements add(Result<SolidHandle> made) {
@@ -100,7 +100,7 @@ TEST_F(Geometry, BoxBecomesSolidSixFacesTwelveEdgesEightVerticesWithTheModelsIds
       ASSERT_NE(el, nullptr) << id;
       EXPECT_EQ(el->type, e.type) << id;
       EXPECT_EQ(el->subtype, e.subtype) << id;
-      EXPECT_EQ(el->set, set) << id;
+      EXPECT_EQ(el->set(), set) << id;
       EXPECT_TRUE(kernel.knows(id)) << id;
     }
   }
@@ -251,9 +251,8 @@ TEST_F(Geometry, ForgottenUnknownAndNoElementsAreNotFound) {
   const Id face = b.faces[2];
   const Id other = b.faces[0];
   ASSERT_TRUE(model.erase(face));
-  EXPECT_TRUE(kernel.forget(face));
+  EXPECT_FALSE(kernel.knows(face)) << "the erasure told the kernel";
   EXPECT_FALSE(kernel.forget(face)) << "forgotten twice";
-  EXPECT_FALSE(kernel.knows(face));
 
   struct Case {
     const char* name;
@@ -282,7 +281,8 @@ TEST_F(Geometry, ForgottenUnknownAndNoElementsAreNotFound) {
   EXPECT_EQ(kernel.edgesOf(other).value.size(), 4u);
 
   // Once the solid goes, its faces have no solid.
-  EXPECT_TRUE(kernel.forget(b.solid));
+  ASSERT_TRUE(model.erase(b.solid));
+  EXPECT_FALSE(kernel.knows(b.solid));
   EXPECT_STATUS(kernel.solidOf(other), Status::NotFound);
   EXPECT_STATUS(kernel.plane(other), Status::Ok);
 }

@@ -273,8 +273,8 @@ TEST_F(ModelServices, GictemMakesOnlyTheNextCreatedElementTemporary) {
   ASSERT_EQ(gictem(err), 0);
   const Id first = satellite(owner);
   const Id second = satellite(owner);
-  EXPECT_TRUE(m().find(first)->temporary);
-  EXPECT_FALSE(m().find(second)->temporary);
+  EXPECT_TRUE(m().find(first)->temporary());
+  EXPECT_FALSE(m().find(second)->temporary());
   EXPECT_EQ(host.ledger().temporaries, 1);
 }
 
@@ -288,16 +288,16 @@ TEST_F(ModelServices, GictmmMakesEveryCreatedElementTemporaryUntilMode0) {
   ASSERT_EQ(gmaces(kModel, set, 1, 0, w1, w2, b, err), 0);
   ASSERT_EQ(gictmm(0, err), 0);
   const Id c = satellite(element());
-  EXPECT_TRUE(m().find(a)->temporary);
-  EXPECT_TRUE(m().find(b)->temporary);
-  EXPECT_FALSE(m().find(c)->temporary);
+  EXPECT_TRUE(m().find(a)->temporary());
+  EXPECT_TRUE(m().find(b)->temporary());
+  EXPECT_FALSE(m().find(c)->temporary());
   EXPECT_EQ(host.ledger().temporaries, 2);
 }
 
 TEST_F(ModelServices, GictmmMode0AlsoEndsAPendingGictem) {
   ASSERT_EQ(gictem(err), 0);
   ASSERT_EQ(gictmm(0, err), 0);
-  EXPECT_FALSE(m().find(satellite(element()))->temporary);
+  EXPECT_FALSE(m().find(satellite(element()))->temporary());
 }
 
 // A caller passes a scratch word to keep its first code: success leaves the word alone.
@@ -316,7 +316,7 @@ TEST_F(ModelServices, GiitnsMarksAndClearsAndTheLedgerCountsEachElementOnce) {
   } steps[] = {{1, 1}, {1, 1}, {0, 0}, {0, 0}, {1, 1}};
   for (const auto& s : steps) {
     ASSERT_EQ(giitns(kModel, e, s.flag, err), 0);
-    EXPECT_EQ(m().find(e)->temporary, s.flag == 1);
+    EXPECT_EQ(m().find(e)->temporary(), s.flag == 1);
     EXPECT_EQ(host.ledger().temporaries, s.temporaries);
   }
   ASSERT_EQ(gidelt(kModel, e, err), 0);
@@ -917,7 +917,7 @@ TEST_F(ModelServices, G7lscrTakesTheFirstNameLengthCharacters) {
     std::int32_t e = 0;
     EXPECT_EQ(g7lscr(kModel, owner, c.nameLength, c.name, 801, 2, s, e), c.status) << c.what;
     if (c.status == 0) {
-      EXPECT_EQ(m().find(s)->appName, c.stored) << c.what;
+      EXPECT_EQ(m().find(s)->application()->name, c.stored) << c.what;
       EXPECT_EQ(m().find(s)->type, kTypeSatellite) << c.what;
     } else {
       EXPECT_EQ(e, code::kBadArgument) << c.what;
@@ -930,13 +930,13 @@ TEST_F(ModelServices, G7lsrpRenumbersAndRenames) {
   const Id owner = element();
   const Id s = satellite(owner, "TOLERANC.SAT", 801);
   ASSERT_EQ(g7lsrp(kModel, s, 2, 1061, " ", err), 0);
-  EXPECT_EQ(m().find(s)->appNumber, 1061);
+  EXPECT_EQ(m().find(s)->application()->number, 1061);
   gdt::FixedText<254> name("TOLERANC.SAT");
   ASSERT_EQ(g7lsrp(kModel, s, 1, s, name, err), 0);
-  EXPECT_EQ(m().find(s)->appName, "TOLERANC.SAT");
+  EXPECT_EQ(m().find(s)->application()->name, "TOLERANC.SAT");
   ASSERT_EQ(g7lsrp(kModel, s, 1, s, "OTHER.SAT   ", err), 0);
-  EXPECT_EQ(m().find(s)->appName, "OTHER.SAT");
-  EXPECT_EQ(m().find(s)->appNumber, 1061);
+  EXPECT_EQ(m().find(s)->application()->name, "OTHER.SAT");
+  EXPECT_EQ(m().find(s)->application()->number, 1061);
 
   const std::pair<std::int32_t, gdt::TextIn> refused[] = {{3, gdt::TextIn("X")}, {1, gdt::TextIn("   ")}};
   for (const auto& [mode, text] : refused) {

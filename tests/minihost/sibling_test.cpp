@@ -96,7 +96,7 @@ TEST(SiblingRegistry, EveryServiceOfTheseFamiliesIsLive) {
        {"t3glecr", "t3grcsa", "t3grcs3", "t3glmod", "t3gldel", "t3glesc", "t3glanl", "t3granl",
         "t3glupd", "gt3xael", "gt3xae1", "t3gwmk", "t3grmk", "t3gemk", "t3grm1", "gt3rmk",
         "gt3rm1", "gt3emk", "t3grvtl", "t3gwver", "t3grver", "t3grads", "t3gmads", "t3grad1",
-        "t3grad2", "t3gmad1", "gt3rps", "gt3rsp", "gt3rc1", "gt3rts", "t3gqdec"})
+        "t3grad2", "t3gmad1", "gt3rps", "gt3rsp", "gt3rc1", "gt3rcl", "gt3rts", "t3gqdec"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -153,7 +153,7 @@ struct ReaderCase {
 void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 // The owner's class word -6: the SING owner meets the TargetOwnerCondition.
-void targetOwner(SiblingFixture& f) { f.ownerElement().counters.classWord = -6; }
+void targetOwner(SiblingFixture& f) { f.ownerElement().sibling().counters.classWord = -6; }
 
 // Datum 1001 labelled "A", target 1002 before it, and a link of class 1003 x 1000 to the point.
 void datumWithTargets(SiblingFixture& f) {
@@ -414,7 +414,7 @@ TEST_F(Sibling, LinkStatesRepointRekeyAndMark) {
   const model::LinkId l = m.link(owner, 1003 * 1000, point);
   ASSERT_EQ(t3glmod(mh, owner, l, "JELREF  ", other, err), 0);
   EXPECT_EQ(m.findLink(l)->target, other);
-  EXPECT_TRUE(m.find(point)->incoming.empty());
+  EXPECT_TRUE(m.linksTo(point).empty());
   ASSERT_EQ(t3glmod(mh, owner, l, "INFUSR  ", 1002 * 1000, err), 0);
   EXPECT_EQ(m.findLink(l)->cls, 1002 * 1000);
 
@@ -578,7 +578,7 @@ TEST_F(Sibling, SecondFormHoldsAtMostSixValues) {
   EXPECT_EQ(t3gmad1(mh, owner, -3, -1, six, values, counts, err), 0);
   const std::int32_t none[6] = {0, 0, 0, 0, 0, 0};
   EXPECT_EQ(t3gmad1(mh, owner, 3, -1, none, nullptr, counts, err), 0);
-  EXPECT_TRUE(ownerElement().counters.values.empty());
+  EXPECT_TRUE(ownerElement().sibling().counters.values.empty());
 }
 
 TEST_F(Sibling, CountersBelongToTolerancingElements) {
@@ -675,7 +675,7 @@ TEST_F(Sibling, TolerancingElementsPointingAtElements) {
 }
 
 TEST_F(Sibling, ClassificationAsTheModelHoldsIt) {
-  m.find(point)->classification = {6, 30, 1, 123, 0, -2};
+  m.setClassification(point, {6, 30, 1, 123, 0, -2});
   std::int32_t cls = 0, kase = 0, flag = 0, code = 0, work = 0, countWord = 0;
   ASSERT_EQ(gt3rc1(mh, point, cls, kase, flag, code, work, countWord, err), 0);
   EXPECT_EQ(std::vector<std::int32_t>({cls, kase, flag, code, work, countWord}),
@@ -713,7 +713,7 @@ TEST_F(SatellitesByType, SelectsBySubtypeInSlotOrder) {
 }
 
 TEST_F(SatellitesByType, SubtypeFollowsTheReader) {
-  ownerElement().counters.classWord = 7;  // TargetOwnerCondition: 1001 reads as 11
+  ownerElement().sibling().counters.classWord = 7;  // TargetOwnerCondition: 1001 reads as 11
   EXPECT_EQ(select(1, 10), (Ints{d1001}));
   EXPECT_EQ(select(1, 11), (Ints{d1001}));
   EXPECT_EQ(select(1, 1), Ints{});

@@ -124,7 +124,7 @@ void Sweeper::freeHanded(const FaultPoint* point) {
   for (minihost::model::Id t : h.temporaries) {
     if (t == 0) continue;
     const minihost::model::Element* e = m.find(t);
-    if (!e || !e->temporary) {
+    if (!e || !e->temporary()) {
       problem(point, "handed element " + std::to_string(t) + " is no temporary element");
       continue;
     }
@@ -228,7 +228,7 @@ Run Sweeper::run(const FaultPoint* point) {
     if (c.service == "giares" && host_.array(first)) --after.arrays;
     if (c.service == "gidelt" && c.ints.size() >= 3) {
       const minihost::model::Element* e = host_.model().find(static_cast<std::int32_t>(c.ints[2]));
-      if (e && e->temporary) --after.temporaries;
+      if (e && e->temporary()) --after.temporaries;
     }
   }
   if (after.frames != ledger.frames)

@@ -1,0 +1,219 @@
+// The model's own invariants: links need live ends, the class indexes, one PointedSet, the
+// kernel told of erasures; and the services that find links by class through the index.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
+#include "minihost/host.hpp"
+#include "minihost/services/services.hpp"
+#include "minihost/testing/fixtures.hpp"
+
+namespace minihost::svc {
+namespace {
+
+namespace fx = testing;
+using model::Id;
+using model::LinkId;
+using Ids = std::vector<std::int32_t>;
+
+class Model : public ::testing::Test {
+ protected:
+  Host host;
+  model::Model& m = host.model();
+  const std::int32_t mh = Host::kModel;
+  std::int32_t err = 0;
+  Id holder = m.create(model::type::kTolerancing, gdt::kind::kSing);
+  Id a = m.create(model::type::kSolidFace, 0);
+  Id b = m.create(model::type::kSolidFace, 0);
+
+  // The items of a 4-byte stack (empty for 0), which is freed.
+  Ids idsOf(std::int32_t handle) {
+    Ids out;
+    if (const WorkStack* s = host.stack(handle)) {
+      out.resize(static_cast<std::size_t>(s->count()));
+      std::memcpy(out.data(), s->bytes.data(), s->bytes.size());
+      host.freeStack(handle);
+    }
+    return out;
+  }
+};
+
+// A link is refused, and nothing changes, unless both its ends are live elements.
+TEST_F(Model, ALinkToAMissingElementIsRefused) {
+  const Id erased = m.create(model::type::kSolidFace, 0);
+  ASSERT_TRUE(m.erase(erased));
+  const LinkId kept = m.link(holder, 7, a);
+  ASSERT_NE(kept, 0);
+  struct Case {
+    const char* what;
+    Id holder, target;
+  };
+  const Case cases[] = {
+      {"target 0", holder, 0},          {"unknown target", holder, m.lastId() + 1},
+      {"erased target", holder, erased}, {"holder 0", 0, a},
+      {"erased holder", erased, a},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(m.link(c.holder, 7, c.target), 0) << c.what;
+    EXPECT_EQ(m.linksOfClass(holder, 7), (Ids{kept})) << c.what;
+    EXPECT_EQ(m.find(holder)->linkCount(), 1) << c.what;
+  }
+  // Nor may an existing link be pointed, or a PointedSet be made, at one.
+  for (Id target : {Id{0}, erased, m.lastId() + 1}) {
+    EXPECT_FALSE(m.retarget(kept, target)) << target;
+    EXPECT_EQ(m.findLink(kept)->target, a);
+    EXPECT_FALSE(m.setPointedSet(holder, {b, target})) << target;
+    EXPECT_EQ(m.pointedSet(holder), Ids{});
+  }
+  // The services say so with the host's code.
+  LinkId l = -1;
+  EXPECT_EQ(gmlecr(mh, holder, 7, erased, l, err), 1);
+  EXPECT_EQ(err, code::kNoElement);
+  EXPECT_EQ(l, 0);
+}
+
+// The (holder, class) and (target, class) indexes follow creation, class change, re-pointing,
+// deletion and erasure, in creation order.
+TEST_F(Model, LinksOfAClassFollowEveryChange) {
+  const LinkId l1 = m.link(holder, 5, a), l2 = m.link(holder, 7, a), l3 = m.link(holder, 5, b),
+               l4 = m.link(holder, 7, b), l5 = m.link(holder, 5, a);
+  EXPECT_EQ(m.linksOfClass(holder, 5), (Ids{l1, l3, l5}));
+  EXPECT_EQ(m.linksOfClass(holder, 5, 1, 1), (Ids{l3}));
+  EXPECT_EQ(m.linksOfClass(holder, 5, 3, 10), Ids{});
+  EXPECT_EQ(m.linksTo(a, 5), (Ids{l1, l5}));
+  EXPECT_EQ(m.linksTo(a), (Ids{l1, l2, l5}));
+
+  ASSERT_TRUE(m.setLinkClass(l3, 7));
+  EXPECT_EQ(m.linksOfClass(holder, 5), (Ids{l1, l5}));
+  EXPECT_EQ(m.linksOfClass(holder, 7), (Ids{l2, l3, l4})) << "by creation, not by change";
+  EXPECT_EQ(m.linksTo(b, 7), (Ids{l3, l4}));
+
+  ASSERT_TRUE(m.retarget(l1, b));
+  EXPECT_EQ(m.linksTo(a, 5), (Ids{l5}));
+  EXPECT_EQ(m.linksTo(b, 5), (Ids{l1}));
+
+  ASSERT_TRUE(m.removeLink(l5));
+  EXPECT_FALSE(m.removeLink(l5));
+  EXPECT_FALSE(m.setLinkClass(l5, 5));
+  EXPECT_EQ(m.linksOfClass(holder, 5), (Ids{l1}));
+  EXPECT_EQ(m.linksTo(a), (Ids{l2}));
+
+  // An erased target leaves its links held, with target 0, and no longer incoming.
+  ASSERT_TRUE(m.erase(b));
+  EXPECT_EQ(m.linksOfClass(holder, 7), (Ids{l2, l3, l4}));
+  EXPECT_EQ(m.findLink(l4)->target, 0);
+  EXPECT_EQ(m.linksTo(b), Ids{});
+  // An erased holder takes its links with it.
+  ASSERT_TRUE(m.erase(holder));
+  EXPECT_EQ(m.linksOfClass(holder, 7), Ids{});
+  EXPECT_EQ(m.linksTo(a), Ids{});
+  EXPECT_EQ(m.findLink(l2), nullptr);
+}
+
+// Every service that reads the links of one class reaches them through the index: one link of
+// the class among 100,000 of others costs one index step.
+TEST_F(Model, OneClassAmongManyLinksOfOthersIsFoundWithoutAWalk) {
+  constexpr std::int32_t kOthers = 100000;
+  const std::int32_t kTarget = gdt::targetNumber(111, 1);
+  const std::int32_t targetClass = gdt::rel::targetGeometry(kTarget);
+  const Id owner = fx::addOwner(m, gdt::kind::kSing, {a});
+  fx::addDatumTarget(m, owner, 111, 1, b, {2.0});
+  for (std::int32_t i = 0; i < kOthers; ++i) m.link(owner, 1201 + (i % 3), a);
+  const LinkId wanted = m.link(owner, 46001, b);
+
+  std::int32_t targets[1] = {}, links[1] = {}, count = 0, stack = 0, linkStack = 0;
+  struct Case {
+    const char* what;
+    std::function<int()> call;
+    std::uint64_t steps;
+  };
+  const Case cases[] = {
+      {"t3grcsa", [&] { return t3grcsa(mh, owner, 46001, 0, 1, targets, links, err); }, 1},
+      {"t3grcs3", [&] { return t3grcs3(mh, owner, 46001, 1, 1, targets, links, err); }, 1},
+      {"t3grcsa of a class it has not", [&] { return t3grcsa(mh, owner, 9, 0, 1, targets, links, err); }, 0},
+      {"gt3xael", [&] { return gt3xael(mh, owner, 46001, count, stack, err); }, 1},
+      {"gt3xae1", [&] { return gt3xae1(mh, owner, 46001, count, stack, linkStack, err); }, 1},
+      {"gt3rps", [&] { std::int32_t w = 0; return gt3rps(mh, owner, w, count, stack, err); }, 1},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = m.indexSteps();
+    EXPECT_EQ(c.call(), 0) << c.what;
+    EXPECT_EQ(m.indexSteps() - before, c.steps) << c.what;
+  }
+  EXPECT_EQ(links[0], 0) << "the last call found no link of class 9";
+  ASSERT_EQ(t3grcsa(mh, owner, 46001, 0, 1, targets, links, err), 0);
+  EXPECT_EQ(links[0], wanted);
+  EXPECT_EQ(targets[0], b);
+
+  // The record reader finds a datum target's element through its one N x 1000 link.
+  std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0, ints[6] = {};
+  double reals[3] = {};
+  char strs[24 * 8] = {};
+  const std::uint64_t before = m.indexSteps();
+  ASSERT_EQ(t3grvtl(mh, owner, kTarget, type, subtype, nInt, ints, nReal, reals, nStr,
+                    gdt::Text(strs, 8), err),
+            0);
+  EXPECT_EQ(m.indexSteps() - before, 1u);
+  EXPECT_EQ(subtype, 111);
+  EXPECT_EQ(ints[0], b);
+  EXPECT_EQ(m.linksOfClass(owner, targetClass).size(), 1u);
+}
+
+// A fixture owner's PointedSet is its class-0 links and nothing else: deleting one of them
+// takes the item out of the PointedSet, and the elements pointed at know it.
+TEST_F(Model, APointedSetHasOneSource) {
+  const Id owner = fx::addOwner(m, gdt::kind::kTtrs, {a, b});
+  const LinkId other = m.link(owner, 46001, a);
+  std::int32_t word = 0, count = 0, stack = 0;
+  ASSERT_EQ(gt3rps(mh, owner, word, count, stack, err), 0);
+  EXPECT_EQ(idsOf(stack), (Ids{a, b}));
+  EXPECT_EQ(m.pointingAt(a), (Ids{owner}));
+
+  const LinkId toA = m.linksOfClass(owner, model::kPointedSetLink).front();
+  ASSERT_EQ(gmldel(mh, owner, toA, err), 0);
+  ASSERT_EQ(gt3rps(mh, owner, word, count, stack, err), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(idsOf(stack), (Ids{b}));
+  EXPECT_EQ(m.pointingAt(a), Ids{});
+  std::int32_t records = 0;
+  const std::int32_t given = host.newStack(4);
+  std::int32_t n = 0;
+  ASSERT_EQ(guspus(given, &a, n, err), 0);
+  ASSERT_EQ(gt3rsp(mh, given, 1, count, records, err), 0);
+  EXPECT_EQ(count, 0) << "no TolerancingElement points at a any more";
+
+  // Setting a PointedSet replaces the class-0 links only.
+  ASSERT_TRUE(m.setPointedSet(owner, {b, a}));
+  EXPECT_EQ(m.pointedSet(owner), (Ids{b, a}));
+  EXPECT_NE(m.findLink(other), nullptr);
+  EXPECT_EQ(m.find(owner)->linkCount(), 3);
+}
+
+// The kernel forgets the shape of every element the model erases, whichever way it goes.
+TEST_F(Model, AnErasedFaceIsUnknownToTheKernel) {
+  const fx::BoxPart p = fx::addBoxPart(host);
+  geometry::Kernel& k = host.geometry();
+  const Id erased = p.faces[0], deleted = p.faces[1], temporary = p.faces[2];
+  for (Id f : {erased, deleted, temporary}) ASSERT_TRUE(k.knows(f));
+  ASSERT_EQ(gieras(mh, erased, err), 0);
+  ASSERT_EQ(gidelt(mh, deleted, err), 0);
+  ASSERT_EQ(giitns(mh, temporary, 1, err), 0);
+  ASSERT_EQ(gidelt(mh, 0, err), 0);  // the clean-up of temporaries
+  for (Id f : {erased, deleted, temporary}) {
+    EXPECT_FALSE(k.knows(f)) << f;
+    EXPECT_EQ(k.surfaceKind(f).status, geometry::Status::NotFound) << f;
+  }
+  EXPECT_TRUE(k.knows(p.faces[3]));
+  ASSERT_EQ(gieras(mh, p.solid, err), 0);
+  EXPECT_FALSE(k.knows(p.solid));
+  EXPECT_EQ(k.facesOf(p.solid).status, geometry::Status::NotFound);
+  EXPECT_EQ(k.solidOf(p.faces[3]).status, geometry::Status::NotFound);
+}
+
+}  // namespace
+}  // namespace minihost::svc
