@@ -187,16 +187,18 @@ TEST_F(BoundImage, AResolvedImportIsCalledFromItsOwnCell) {
        false, 1},
       {"the cell was emptied", [] { zorhead.native.cells[kCrcind] = nullptr; }, false, 1},
   };
+  const TextIn letter{"a"};
+  const std::int32_t one = 1, lower = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     module().unbindImports();
     std::int32_t result = -1, err = -1;
-    ASSERT_EQ(module().call<exp::GT3TSTM>(1, TextIn{"a"}, 1, result, err), 0);
+    ASSERT_EQ(module().call<exp::GT3TSTM>(one, letter, lower, result, err), 0);
     ASSERT_EQ(result, 0);
     const int resolverCalls = module().resolverCalls();
     c.edit();
     CrcindDecoy::calls = 0;
-    ASSERT_EQ(module().call<exp::GT3TSTM>(1, TextIn{"a"}, 1, result, err), 0);
+    ASSERT_EQ(module().call<exp::GT3TSTM>(one, letter, lower, result, err), 0);
     EXPECT_EQ(CrcindDecoy::calls > 0, c.decoyCalled);
     EXPECT_EQ(module().resolverCalls() - resolverCalls, c.resolverCalls);
     if (!c.decoyCalled) {
