@@ -9,9 +9,11 @@
 
 namespace {
 
-// GT3TSTM over a text of n upper-case characters, lower case asked: n crcind calls.
+// GT3TSTM over a text of n upper-case characters, lower case asked: n crcind calls, with the
+// call log off.
 void BM_Gt3tstm(benchmark::State& state) {
   minihost::Host host;
+  host.log().setEnabled(false);
   std::string error;
   auto module = minihost::Binder::load(GDT_MODULE_PATH, host, error);
   if (!module) {
@@ -23,9 +25,11 @@ void BM_Gt3tstm(benchmark::State& state) {
   auto* fn = module->find<gdt::exp::GT3TSTM>();
   const std::int32_t lower = 1;
   for (auto _ : state) {
-    host.log().clear();
-    std::int32_t result = 0, err = 0;
-    benchmark::DoNotOptimize(fn(n, gdt::TextIn{text.data(), n}, lower, result, err));
+    std::int32_t result = -1, err = 0;
+    if (fn(n, gdt::TextIn{text.data(), n}, lower, result, err) != 0 || result != 1) {
+      state.SkipWithError(("GT3TSTM failed with " + std::to_string(err)).c_str());
+      return;
+    }
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "minihost/binder/binder.hpp"
+#include "minihost/services/registry.hpp"
 
 namespace minihost {
 
@@ -39,6 +40,7 @@ Host::Host()
   addPool("TOLERANC");
   addModel(kModel);
   liveHosts().push_back(this);
+  current_ = this;
 }
 
 Host::~Host() {
@@ -46,10 +48,8 @@ Host::~Host() {
   while (!binders_.empty()) binders_.back()->unbind();
   auto& hosts = liveHosts();
   hosts.erase(std::find(hosts.begin(), hosts.end(), this));
+  current_ = hosts.empty() ? nullptr : hosts.back();
 }
-
-Host& Host::current() { return *liveHosts().back(); }
-Host* Host::currentOrNull() { return liveHosts().empty() ? nullptr : liveHosts().back(); }
 
 std::uint8_t* Host::traceByte() const {
   std::int32_t base = 0;
@@ -138,9 +138,14 @@ bool Host::selectPool(std::string_view name) {
   return true;
 }
 
-bool Host::withdrawn(std::string_view service) const {
-  return std::find(withdrawn_.begin(), withdrawn_.end(), service) != withdrawn_.end();
+void Host::withdraw(std::string_view service) {
+  const std::uint32_t i = importIndex(service);
+  if (i >= withdrawn_.size()) return;
+  withdrawn_[i] = true;
+  anyWithdrawn_ = true;
 }
+
+bool Host::withdrawn(std::string_view service) const { return withdrawnAt(importIndex(service)); }
 
 testing::Ledger Host::ledger() const {
   testing::Ledger l;

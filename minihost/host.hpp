@@ -1,6 +1,7 @@
 // The in-process host: common areas, work stacks and arrays, pools, and the test support.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,8 +65,8 @@ class Host {
 
   // The host that services calls reach (the most recently constructed one still alive); a host
   // destroyed out of order leaves the others as they were.
-  static Host& current();
-  static Host* currentOrNull();
+  static Host& current() { return *current_; }
+  static Host* currentOrNull() { return current_; }
 
   CommonAreas& areas() { return *areas_; }
 
@@ -104,9 +105,14 @@ class Host {
   bool selectPool(std::string_view name);
   [[nodiscard]] const std::string& currentPool() const { return currentPool_; }
 
-  // Services withdrawn by a test behave as not provided.
-  void withdraw(std::string_view service) { withdrawn_.emplace_back(service); }
+  // Services withdrawn by a test behave as not provided (a name that is no import withdraws
+  // nothing). The wrapper asks by import index, and only while anything is withdrawn.
+  void withdraw(std::string_view service);
   [[nodiscard]] bool withdrawn(std::string_view service) const;
+  [[nodiscard]] bool anyWithdrawn() const { return anyWithdrawn_; }
+  [[nodiscard]] bool withdrawnAt(std::uint32_t index) const {
+    return index < withdrawn_.size() && withdrawn_[index];
+  }
 
   testing::CallLog& log() { return log_; }
   testing::FaultPlan& faults() { return faults_; }
@@ -136,6 +142,8 @@ class Host {
  private:
   friend class Binder;  // registers itself in binders_ while it binds a module to this host
 
+  static inline Host* current_ = nullptr;  // the last of the live hosts, null when none is
+
   std::uint8_t* traceByte() const;
 
   // A model and its kernel, which goes first.
@@ -153,7 +161,8 @@ class Host {
   std::int32_t nextHandle_ = 1;
   std::vector<std::string> pools_;
   std::string currentPool_;
-  std::vector<std::string> withdrawn_;
+  std::array<bool, gdt::desc::kImportCount> withdrawn_{};  // by import index
+  bool anyWithdrawn_ = false;
   testing::CallLog log_;
   testing::FaultPlan faults_;
   std::vector<Binder*> binders_;

@@ -1,5 +1,5 @@
-// The registry of services, with the wrapper every call passes: log, withdrawal, fault injection,
-// and the guard that keeps a service's exceptions out of the module.
+// The registry of services, with the wrapper every call passes: the guard that keeps a service's
+// exceptions out of the module, and the test support (log, withdrawal, fault injection).
 #include "minihost/services/registry.hpp"
 
 #include <array>
@@ -67,23 +67,48 @@ struct Missing<I, R(A...)> {
   }
 };
 
-// A provided service: every call is logged and may be failed by the fault plan. No exception
-// crosses into the module: a service that runs out of memory answers the host's allocation
-// code, any other exception code::kServiceFault; a service without an error word gives its
-// failing answer, and the log says so.
+// A provided service. No exception crosses into the module: a service that runs out of memory
+// answers the host's allocation code, any other exception code::kServiceFault; a service
+// without an error word gives its failing answer, and the log says so.
+//
+// With no test support configured (nothing withdrawn, no fault planned, the call log off) a
+// call is the service behind that guard and three tests of flags. Otherwise every call is
+// logged, a withdrawn service answers as not provided, and the fault plan may fail the call.
 template <Id I, auto Fn, class Sig = typename Service<I>::Sig>
 struct Wrapped;
 template <Id I, auto Fn, class R, class... A>
 struct Wrapped<I, Fn, R(A...)> {
+  static constexpr std::uint32_t kIndex = gdt::imp::index(I);
+  static constexpr std::string_view kName = Service<I>::name;
+  static constexpr bool kCanFail = Service<I>::err == ErrWord::Yes;
+
   static R call(A... a) noexcept {
     Host* h = Host::currentOrNull();
-    constexpr std::string_view name = Service<I>::name;
-    constexpr bool canFail = Service<I>::err == ErrWord::Yes;
-    if (!h || h->withdrawn(name)) return Missing<I>::call(std::forward<A>(a)...);
+    if (h && !h->anyWithdrawn() && h->faults().empty() && !h->log().enabled()) [[likely]]
+      return guarded(*h, std::forward<A>(a)...);
+    return supported(h, std::forward<A>(a)...);
+  }
+
+ private:
+  static R guarded(Host& h, A... a) noexcept {
+    try {
+      return Fn(std::forward<A>(a)...);
+    } catch (const std::bad_alloc&) {
+      logFailure(h, kName, kNoEntry, kAllocationFailed, "out of memory");
+      return failedAnswer<I, R>(kAllocationFailed, a...);
+    } catch (...) {
+      logFailure(h, kName, kNoEntry, code::kServiceFault, "stopped on an exception");
+      return failedAnswer<I, R>(code::kServiceFault, a...);
+    }
+  }
+
+  static R supported(Host* h, A... a) noexcept {
+    if (!h || h->withdrawnAt(kIndex)) return Missing<I>::call(std::forward<A>(a)...);
     std::size_t at = kNoEntry;
     try {
-      const std::optional<testing::Fault> fault = h->faults().onCall(name, canFail);
-      if constexpr (canFail) {
+      const std::optional<testing::Fault> fault =
+          h->faults().empty() ? std::nullopt : h->faults().onCall(kIndex, kCanFail);
+      if constexpr (kCanFail) {
         if (fault && fault->when == testing::When::Instead) {
           // The code, then the call's integer arguments (what the refused call was about).
           std::vector<std::int64_t> ints{fault->code};
@@ -92,19 +117,19 @@ struct Wrapped<I, Fn, R(A...)> {
                 if constexpr (std::is_same_v<A, const std::int32_t&>) ints.push_back(arg);
               }(a),
               ...);
-          h->log().add({std::string(name), std::move(ints), "injected", true});
+          h->log().add({std::string(kName), std::move(ints), "injected", true});
           return failedAnswer<I, R>(fault->code, a...);
         }
       }
       if (h->log().enabled()) {
         at = h->log().calls().size();
-        h->log().add({std::string(name), {}, {}, false});
+        h->log().add({std::string(kName), {}, {}, false});
       }
-      if constexpr (canFail) {
+      if constexpr (kCanFail) {
         R r = Fn(std::forward<A>(a)...);
         if (fault) {
           // The work is done; the call reports the planned code all the same.
-          logFailure(*h, name, at, fault->code, "injected after work");
+          logFailure(*h, kName, at, fault->code, "injected after work");
           return failedAnswer<I, R>(fault->code, a...);
         }
         if (r != 0 && at != kNoEntry) h->log().markFailed(at, lastArgument(a...));
@@ -113,10 +138,10 @@ struct Wrapped<I, Fn, R(A...)> {
         return Fn(std::forward<A>(a)...);
       }
     } catch (const std::bad_alloc&) {
-      logFailure(*h, name, at, kAllocationFailed, "out of memory");
+      logFailure(*h, kName, at, kAllocationFailed, "out of memory");
       return failedAnswer<I, R>(kAllocationFailed, a...);
     } catch (...) {
-      logFailure(*h, name, at, code::kServiceFault, "stopped on an exception");
+      logFailure(*h, kName, at, code::kServiceFault, "stopped on an exception");
       return failedAnswer<I, R>(code::kServiceFault, a...);
     }
   }
@@ -163,26 +188,26 @@ const Registry& registry() {
   return r;
 }
 
-std::size_t indexOf(std::string_view name) {
-  for (std::size_t i = 0; i < kCount; ++i)
+}  // namespace
+
+std::uint32_t importIndex(std::string_view name) {
+  for (std::uint32_t i = 0; i < kCount; ++i)
     if (gdt::imp::kImports[i].name == name) return i;
   return kCount;
 }
 
-}  // namespace
-
 gdt::desc::AnyRoutine serviceFor(std::string_view name) {
-  const std::size_t i = indexOf(name);
+  const std::uint32_t i = importIndex(name);
   return i < kCount ? registry().routine[i] : nullptr;
 }
 
 bool reportsStatus(std::string_view name) {
-  const std::size_t i = indexOf(name);
+  const std::uint32_t i = importIndex(name);
   return i < kCount && registry().reportsStatus[i];
 }
 
 bool provides(std::string_view name) {
-  const std::size_t i = indexOf(name);
+  const std::uint32_t i = importIndex(name);
   return i < kCount && registry().provided[i];
 }
 

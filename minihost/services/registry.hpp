@@ -8,6 +8,10 @@
 
 namespace minihost {
 
+// The import index of the routine named `name` (lower case), kImportCount for none. A scan of
+// the import table: for setting up, never on a call.
+std::uint32_t importIndex(std::string_view name);
+
 // The routine for the import named `name` (lower case): the host's service when it provides
 // it, otherwise a stub that fails with code::kNotProvided and names the service in the log.
 gdt::desc::AnyRoutine serviceFor(std::string_view name);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "minihost/services/registry.hpp"
+
 namespace minihost::testing {
 
 namespace {
@@ -13,20 +15,26 @@ struct InjectedFault {};
 
 }  // namespace
 
+std::uint32_t FaultPlan::serviceIndex(std::string_view service) {
+  if (service == kAnyService) return kAny;
+  const std::uint32_t i = importIndex(service);
+  return i < gdt::desc::kImportCount ? i : kNone;
+}
+
 void FaultPlan::failCall(std::string_view service, std::int32_t k, std::int32_t code, bool andLater,
                          When when) {
-  rules_.push_back({std::string(service), k, code, andLater, when, std::nullopt});
+  rules_.push_back({serviceIndex(service), k, code, andLater, when, std::nullopt});
 }
 
 void FaultPlan::throwOnCall(std::string_view service, std::int32_t k, Thrown what) {
-  rules_.push_back({std::string(service), k, 0, false, When::Instead, what});
+  rules_.push_back({serviceIndex(service), k, 0, false, When::Instead, what});
 }
 
-std::optional<Fault> FaultPlan::onCall(std::string_view service, bool canFail) {
+std::optional<Fault> FaultPlan::onCall(std::uint32_t index, bool canFail) {
   std::optional<Fault> out;
   std::optional<Thrown> thrown;
   for (Rule& r : rules_) {
-    if (r.service != kAnyService && r.service != service) continue;
+    if (r.service != kAny && r.service != index) continue;
     if (!r.thrown && !canFail) continue;
     ++r.seen;
     if (r.seen == r.k || (r.andLater && r.seen > r.k)) {

@@ -1,9 +1,11 @@
 // Fault injection: make the k-th call of a named service (or of any) fail with a chosen code.
+//
+// Rules name their service when they are set; a call is counted by its import index, so that
+// nothing compares names while the module runs.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,10 +44,10 @@ class FaultPlan {
   void clear() { rules_.clear(); }
   [[nodiscard]] bool empty() const { return rules_.empty(); }
 
-  // Counts a call of `service` and gives the failure it must report, if any. `canFail` says
-  // whether the service takes an error word: only such calls count for failCall's rules.
-  // Throws where a throwOnCall rule says so.
-  std::optional<Fault> onCall(std::string_view service, bool canFail = true);
+  // Counts a call of the service of import `index` and gives the failure it must report, if
+  // any. `canFail` says whether the service takes an error word: only such calls count for
+  // failCall's rules. Throws where a throwOnCall rule says so.
+  std::optional<Fault> onCall(std::uint32_t index, bool canFail = true);
 
   // Whether a rule has fired since it was set (a sweep stops when a rule no longer fires).
   [[nodiscard]] bool fired() const;
@@ -53,8 +55,14 @@ class FaultPlan {
   [[nodiscard]] bool allFired() const;
 
  private:
+  // A rule's service: an import index, kAny, or kNone for a name that is no import (such a rule
+  // never fires).
+  static constexpr std::uint32_t kAny = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFEu;
+  static std::uint32_t serviceIndex(std::string_view service);
+
   struct Rule {
-    std::string service;
+    std::uint32_t service;
     std::int32_t k;
     std::int32_t code;
     bool andLater;

@@ -75,8 +75,10 @@ std::string_view ownText(Code code, std::string_view routine) {
 }
 
 Frame::Frame(Spec s, std::int32_t& err)
-    : spec_(s), err_(err), framed_(s.routine->kind == Kind::Framed) {
-  message_.assign(startMessage(*s.routine));
+    : spec_(s),
+      err_(err),
+      framed_(s.routine->kind == Kind::Framed),
+      message_(startMessage(*s.routine)) {
   if (framed_) {
     if (traceSwitch()) giuddb();
     giuope();

@@ -5,36 +5,26 @@
 
 namespace gdt::imp {
 
-namespace {
-
-// The cell of import `index` when its record names it, or null while the record names the
-// zero cell or anything else: only its own cell holds a routine of its signature.
-desc::AnyRoutine* cellOf(desc::Descriptor& d, std::uint32_t index) {
-  const std::uint32_t w = desc::loadWord(d.image.data() + desc::importRecordOffset(index) + desc::kRecCell);
-  return w == desc::cellOffset(index) ? &d.native.cells[index] : nullptr;
-}
-
-}  // namespace
-
 desc::AnyRoutine resolved(std::uint32_t index) {
-  desc::Descriptor& d = descriptor();
-  if (desc::AnyRoutine* cell = cellOf(d, index); cell && *cell) return *cell;
+  if (desc::AnyRoutine fn = cellRoutine(index)) return fn;
+  desc::Descriptor& d = gdt_own_descriptor;
   // Unresolved: ask the host's resolver once. A host whose resolver always resolves needs no
   // second attempt, and one that does not must not make the call hang.
   if (desc::loadWord(d.image.data() + desc::kResolverCell) != desc::kResolverSlotOffset ||
       !d.native.resolver)
     return nullptr;
   d.native.resolver(d.image.data() + desc::importRecordOffset(index));
-  desc::AnyRoutine* cell = cellOf(d, index);
-  return cell ? *cell : nullptr;
+  // Only the record's own cell holds a routine of this import's signature.
+  return cellRoutine(index);
 }
 
 }  // namespace gdt::imp
 
 namespace gdt {
 
+// Read on every framed routine's entry and exit: straight from the module's own descriptor.
 void* sharedArea(desc::Area a) {
-  return imp::descriptor().native.areas[static_cast<std::size_t>(a)];
+  return gdt_own_descriptor.native.areas[static_cast<std::size_t>(a)];
 }
 
 ErrorContext* errorContext() { return static_cast<ErrorContext*>(sharedArea(desc::Area::gmacer)); }

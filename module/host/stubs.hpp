@@ -18,6 +18,30 @@ namespace gdt::imp {
 // record is unresolved. Null when the module is not bound.
 desc::AnyRoutine resolved(std::uint32_t index);
 
+}  // namespace gdt::imp
+
+// The module's own descriptor, by its hidden alias (module/frame/descriptor.cpp).
+extern "C" __attribute__((visibility("hidden"))) gdt::desc::Descriptor gdt_own_descriptor;
+
+namespace gdt::imp {
+
+// A resolved import's routine, straight from its cell: the record names the import's own cell
+// and the cell holds a routine. Null otherwise: resolved() asks the resolver then.
+[[nodiscard]] inline desc::AnyRoutine cellRoutine(std::uint32_t index) {
+  const desc::Descriptor& d = gdt_own_descriptor;
+  if (desc::loadWord(d.image.data() + desc::importRecordOffset(index) + desc::kRecCell) !=
+      desc::cellOffset(index))
+    return nullptr;
+  return d.native.cells[index];
+}
+
+// The routine of import `index`: its cell once resolved, else what the resolver gives.
+[[nodiscard]] inline desc::AnyRoutine routineOf(std::uint32_t index) {
+  if (desc::AnyRoutine fn = cellRoutine(index)) [[likely]]
+    return fn;
+  return resolved(index);
+}
+
 // Code left in the error word when a service is called before the module is bound (or by a
 // host that does not resolve it).
 inline constexpr std::int32_t kNotBound = 9000;
@@ -28,7 +52,7 @@ struct Stub;
 template <Id I, class... A>
 struct Stub<I, void(A...)> {
   void operator()(A... a) const {
-    if (auto fn = resolved(index(I))) reinterpret_cast<void (*)(A...)>(fn)(std::forward<A>(a)...);
+    if (auto fn = routineOf(index(I))) reinterpret_cast<void (*)(A...)>(fn)(std::forward<A>(a)...);
   }
 };
 
@@ -51,7 +75,7 @@ struct Stub<I, R(A...)> {
   friend class gdt::ItemCalls;
 
   [[nodiscard]] static R call(A... a) {
-    if (auto fn = resolved(index(I)))
+    if (auto fn = routineOf(index(I)))
       return reinterpret_cast<R (*)(A...)>(fn)(std::forward<A>(a)...);
     if constexpr (Service<I>::err == ErrWord::Yes) {
       auto args = std::forward_as_tuple(a...);

@@ -2,8 +2,10 @@
 // the host does not provide, and exceptions kept out of the module.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/imports.hpp"
 #include "minihost/host.hpp"
@@ -102,6 +104,97 @@ TEST_F(Wrapper, AWithdrawnServiceGivesItsFailingAnswer) {
   }
   EXPECT_EQ(host.log().calls().size(), 3u);
 }
+
+// The refused call's log entry: the code, then its integer arguments (gusini's item size).
+TEST_F(Wrapper, AFailurePlantedInsteadLogsTheCodeThenTheIntegerArguments) {
+  host.faults().failCall("gusini", 1, 77);
+  (void)newStack();
+  EXPECT_EQ(lastCall().service, "gusini");
+  EXPECT_EQ(lastCall().ints, (std::vector<std::int64_t>{77, 4}));
+}
+
+TEST_F(Wrapper, ARuleForAnyServiceCountsTheCallsOfEveryServiceWithAnErrorWord) {
+  host.faults().failCall(testing::FaultPlan::kAnyService, 3, 77);
+  ASSERT_EQ(newStack(), 0);
+  EXPECT_EQ(service<Id::giufin>()(0), 0);  // no error word: not counted
+  std::int32_t count = 0;
+  ASSERT_EQ(service<Id::guspus>()(handle, &handle, count, err), 0);
+  EXPECT_EQ(service<Id::gusend>()(handle, err), 1);
+  EXPECT_EQ(err, 77);
+  EXPECT_TRUE(host.faults().allFired());
+}
+
+TEST_F(Wrapper, ARuleFromTheKthCallOnFailsEveryLaterCall) {
+  host.faults().failCall("gusini", 2, 77, true);
+  EXPECT_EQ(newStack(), 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(newStack(), 1);
+    EXPECT_EQ(err, 77);
+  }
+  EXPECT_EQ(host.ledger().stacks, 1);
+}
+
+TEST_F(Wrapper, ANameThatIsNoImportNeitherFailsNorWithdrawsAnything) {
+  host.faults().failCall("gusinx", 1, 77);
+  host.withdraw("gusinx");
+  EXPECT_FALSE(host.withdrawn("gusinx"));
+  EXPECT_FALSE(host.anyWithdrawn());
+  EXPECT_EQ(newStack(), 0);
+  EXPECT_FALSE(host.faults().fired());
+}
+
+TEST_F(Wrapper, WithdrawingOneServiceLeavesTheOthersServed) {
+  host.withdraw("gusend");
+  EXPECT_TRUE(host.withdrawn("gusend"));
+  EXPECT_FALSE(host.withdrawn("gusini"));
+  EXPECT_EQ(newStack(), 0);
+  EXPECT_EQ(service<Id::gusend>()(handle, err), 1);
+  EXPECT_EQ(err, code::kNotProvided);
+  EXPECT_EQ(host.ledger().stacks, 1);
+}
+
+// The wrapper looks at the test support on every call: what a test sets between two calls of
+// a service holds from the next call on, and what it takes back no longer does.
+struct SupportCase {
+  const char* what;
+  void (*set)(Host&);
+  void (*unset)(Host&);
+  int status;          // of the call made while it is set
+  std::int32_t err;
+  std::size_t logged;  // entries that call leaves in the log
+  friend void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.what; }
+};
+
+const SupportCase kSupport[] = {
+    {"call log on", [](Host& h) { h.log().setEnabled(true); },
+     [](Host& h) { h.log().setEnabled(false); }, 0, 0, 1},
+    {"fault planned", [](Host& h) { h.faults().failCall("gusini", 1, 77); },
+     [](Host& h) { h.faults().clear(); }, 1, 77, 0},
+    {"fault planned for another service", [](Host& h) { h.faults().failCall("gusend", 1, 77); },
+     [](Host& h) { h.faults().clear(); }, 0, 0, 0},
+};
+
+class WrapperSupport : public Wrapper, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(WrapperSupport, TakesEffectOnTheNextCallAndEndsWhenTakenBack) {
+  host.log().setEnabled(false);
+  EXPECT_EQ(newStack(), 0);
+  GetParam().set(host);
+  EXPECT_EQ(newStack(), GetParam().status);
+  EXPECT_EQ(err, GetParam().err);
+  EXPECT_EQ(host.log().calls().size(), GetParam().logged);
+  GetParam().unset(host);
+  EXPECT_EQ(newStack(), 0);
+  EXPECT_EQ(host.log().calls().size(), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Support, WrapperSupport, ::testing::ValuesIn(kSupport),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 struct ThrowCase {
   const char* what;

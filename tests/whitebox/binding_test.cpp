@@ -165,6 +165,48 @@ TEST_F(BoundImage, ARecordNamingAnotherCellReadsAsUnresolved) {
   EXPECT_GE(log().count("crcind"), 1);
 }
 
+// Once resolved, a call goes straight to the routine in the import's cell, for as long as its
+// record names that cell and the cell holds one; otherwise the stub asks the resolver again.
+TEST_F(BoundImage, AResolvedImportIsCalledFromItsOwnCell) {
+  using CrcindDecoy = Decoy<imp::sig::crcind>;
+  struct Case {
+    const char* what;
+    std::function<void()> edit;  // after the first call resolved crcind
+    bool decoyCalled;
+    int resolverCalls;           // since the first call
+  };
+  const Case cases[] = {
+      {"the cell holds another routine",
+       [] { zorhead.native.cells[kCrcind] = reinterpret_cast<d::AnyRoutine>(&CrcindDecoy::call); },
+       true, 0},
+      {"the record names the zero cell",
+       [] {
+         zorhead.native.cells[kCrcind] = reinterpret_cast<d::AnyRoutine>(&CrcindDecoy::call);
+         d::storeWord(record(kCrcind), d::kZeroCell);
+       },
+       false, 1},
+      {"the cell was emptied", [] { zorhead.native.cells[kCrcind] = nullptr; }, false, 1},
+  };
+  const TextIn letter{"a"};
+  const std::int32_t one = 1, lower = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    module().unbindImports();
+    std::int32_t result = -1, err = -1;
+    ASSERT_EQ(module().call<exp::GT3TSTM>(one, letter, lower, result, err), 0);
+    ASSERT_EQ(result, 0);
+    const int resolverCalls = module().resolverCalls();
+    c.edit();
+    CrcindDecoy::calls = 0;
+    ASSERT_EQ(module().call<exp::GT3TSTM>(one, letter, lower, result, err), 0);
+    EXPECT_EQ(CrcindDecoy::calls > 0, c.decoyCalled);
+    EXPECT_EQ(module().resolverCalls() - resolverCalls, c.resolverCalls);
+    if (!c.decoyCalled) {
+      EXPECT_EQ(result, 0) << "the host's crcind found the letter";
+    }
+  }
+}
+
 // A record renamed after the binder checked it: the resolver resolves only the record's own
 // import, names what it could not resolve in the log, and the stub fails with "not bound".
 TEST_F(BoundImage, ARecordRenamedAfterBindingStaysUnresolved) {
