@@ -51,16 +51,16 @@ ToleranceField addToleranceField(Host& host, std::int32_t n) {
 }
 
 Id ownerOf(const model::Model& m, Id face) {
-  const model::Element* e = m.find(face);
-  return e && !e->pointedBy.empty() ? e->pointedBy.front() : 0;
+  const std::vector<Id> owners = m.pointingAt(face);
+  return owners.empty() ? 0 : owners.front();
 }
 
 Id nextStoredTolerance(const model::Model& m, Id owner, Id prev, StoredReading& r) {
   for (Id app = m.nextApplication(owner, prev); app != 0; app = m.nextApplication(owner, app)) {
     const model::Element* s = m.find(app);
-    if (!s || s->appName != gdt::kSatelliteName || s->appNumber < gdt::kFirstSatelliteNumber)
-      continue;
-    r.number = s->appNumber;
+    const model::ApplicationHeader* h = s ? s->application() : nullptr;
+    if (!h || h->name != gdt::kSatelliteName || h->number < gdt::kFirstSatelliteNumber) continue;
+    r.number = h->number;
     r.type = gdt::recordTypeOf(r.number);
     const model::DataRecord* stored = m.record(owner, r.number);
     const bool datum = r.type == 1;
