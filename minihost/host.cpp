@@ -68,6 +68,7 @@ bool Host::trace() const {
 }
 
 model::Model* Host::model(std::int32_t handle) {
+  if (handle == kModel && first_) return first_;  // the model nearly every call names
   auto it = models_.find(handle);
   return it == models_.end() ? nullptr : it->second.model.get();
 }
@@ -81,6 +82,7 @@ model::Model& Host::addModel(std::int32_t handle) {
   ModelSlot& slot = models_[handle];
   if (!slot.model) {
     slot.model = std::make_unique<model::Model>(handle);
+    if (handle == kModel) first_ = slot.model.get();
     slot.kernel = std::make_unique<geometry::Kernel>(*slot.model);
   }
   return *slot.model;
@@ -133,6 +135,7 @@ void Host::addPool(std::string_view name) {
 }
 
 bool Host::selectPool(std::string_view name) {
+  if (!currentPool_.empty() && name == currentPool_) return true;  // already current
   if (std::find(pools_.begin(), pools_.end(), name) == pools_.end()) return false;
   currentPool_ = name;
   return true;

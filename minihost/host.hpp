@@ -154,6 +154,7 @@ class Host {
 
   std::unique_ptr<CommonAreas> areas_;
   std::map<std::int32_t, ModelSlot> models_;
+  model::Model* first_ = nullptr;  // model kModel, kept for the calls that name it
   std::map<std::int32_t, std::int32_t> giufinAnswers_;
   std::map<std::int32_t, std::int32_t> severities_;
   std::map<std::int32_t, WorkStack> stacks_;

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -166,6 +165,31 @@ class ErasureObserver {
   ~ErasureObserver() = default;
 };
 
+// A growing table indexed from 0 whose items keep their address: chunks of 256 items, so that
+// an index is a shift and a mask.
+template <class T>
+class Table {
+ public:
+  explicit Table(std::size_t n) {
+    while (size_ < n) emplace_back();
+  }
+  [[nodiscard]] std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return chunks_[i >> kShift][i & kMask]; }
+  const T& operator[](std::size_t i) const { return chunks_[i >> kShift][i & kMask]; }
+  T& emplace_back() {
+    if ((size_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kChunk));
+    return (*this)[size_++];
+  }
+  void push_back(T v) { emplace_back() = std::move(v); }
+
+ private:
+  static constexpr std::size_t kShift = 8;
+  static constexpr std::size_t kChunk = std::size_t{1} << kShift;
+  static constexpr std::size_t kMask = kChunk - 1;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  std::size_t size_ = 0;
+};
+
 class Model {
  public:
   explicit Model(std::int32_t handle) : handle_(handle) {}
@@ -280,9 +304,9 @@ class Model {
                                 std::int32_t start, std::int32_t n) const;
 
   std::int32_t handle_;
-  // Index = id (handle); 0 unused. Deques keep references stable as the model grows.
-  std::deque<Element> elements_ = std::deque<Element>(1);
-  std::deque<Link> links_{Link{}};
+  // Index = id (handle); 0 unused. Items keep their address as the model grows.
+  Table<Element> elements_{1};
+  Table<Link> links_{1};
   ClassIndex held_;      // (holder, class, link) of every live link
   ClassIndex incoming_;  // (target, class, link) of every live link with a live target
   mutable std::uint64_t indexSteps_ = 0;

@@ -66,9 +66,9 @@ std::string_view ownText(Code code, std::string_view routine);
 // word, and answers 1 when it failed.
 struct Restore {
   using Fn = int (*)(const Restore& r, std::int32_t& status);
-  Fn fn = nullptr;
-  Model model = 0;
-  std::array<std::int32_t, 4> words{};
+  Fn fn;
+  Model model;
+  std::array<std::int32_t, 4> words;
 };
 
 // What becomes of a result handed over to the caller when the routine fails.
@@ -174,9 +174,10 @@ class Frame {
   std::array<double, 4> reals_{};
   Text16 text_{};
   std::int32_t textLen_ = 0;
-  std::array<Slot, kMaxHeld> held_{};
+  // Only the first nHeld_ (nRestores_) entries are ever read: left unfilled until taken.
+  std::array<Slot, kMaxHeld> held_;
   std::size_t nHeld_ = 0;
-  std::array<Restore, kMaxRestores> restores_{};
+  std::array<Restore, kMaxRestores> restores_;
   std::size_t nRestores_ = 0;
   bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
