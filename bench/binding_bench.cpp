@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bench_module.hpp"
 #include "gdt/exports.hpp"
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
@@ -13,13 +14,8 @@ namespace {
 // call log off.
 void BM_Gt3tstm(benchmark::State& state) {
   minihost::Host host;
-  host.log().setEnabled(false);
-  std::string error;
-  auto module = minihost::Binder::load(GDT_MODULE_PATH, host, error);
-  if (!module) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const auto module = gdt::bench::loadModule(state, host);
+  if (!module) return;
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::string text(static_cast<std::size_t>(n), 'X');
   auto* fn = module->find<gdt::exp::GT3TSTM>();

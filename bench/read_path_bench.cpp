@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "bench_module.hpp"
 #include "gdt/calling.hpp"
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
@@ -104,13 +105,8 @@ double nanoseconds(Clock::duration d) {
 // per tolerance and their ratio.
 void BM_ReadPath(benchmark::State& state) {
   minihost::Host host;
-  host.log().setEnabled(false);
-  std::string error;
-  auto module = minihost::Binder::load(GDT_MODULE_PATH, host, error);
-  if (!module) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const auto module = gdt::bench::loadModule(state, host);
+  if (!module) return;
   const Readers readers(*module);
   const minihost::model::Model& m = host.model();
   const fx::ToleranceField field =

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_module.hpp"
 #include "gdt/calling.hpp"
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
@@ -41,13 +42,8 @@ constexpr std::int64_t kSatellitesPerOwner = 10;
 // satellite the walk must not grow with the number of owners.
 void BM_SatellitesOfOneOwner(benchmark::State& state) {
   minihost::Host host;
-  host.log().setEnabled(false);
-  std::string error;
-  auto module = minihost::Binder::load(GDT_MODULE_PATH, host, error);
-  if (!module) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  const auto module = gdt::bench::loadModule(state, host);
+  if (!module) return;
   minihost::model::Model& m = host.model();
   std::vector<Id> owners;
   for (std::int64_t i = 0; i < state.range(0); ++i) owners.push_back(addOwnerWithTolerances(m));

@@ -308,14 +308,8 @@ int gt3rc1(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 int gt3rcl(const std::int32_t& model, const std::int32_t& element, std::int32_t& featureClass,
            std::int32_t& featureCase, std::int32_t& flag, std::int32_t& featureCode,
            std::int32_t& work, std::int32_t& err) {
-  model::Classification c;
-  if (!classified(model, element, c, err)) return 1;
-  featureClass = c.featureClass;
-  featureCase = c.featureCase;
-  flag = c.flag;
-  featureCode = c.featureCode;
-  work = c.work;
-  return 0;
+  std::int32_t countWord = 0;
+  return gt3rc1(model, element, featureClass, featureCase, flag, featureCode, work, countWord, err);
 }
 
 }  // namespace minihost::svc
