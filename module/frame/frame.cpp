@@ -267,6 +267,14 @@ int Frame::fail() {
   return errorExit(false);
 }
 
+int Frame::pass() {
+  if (exited_) return result_;
+  if (fault_ || status == 0) return defaultExit();
+  // The ErrorContext keeps what the failed callee left.
+  err_ = status;
+  return errorExit(false);
+}
+
 int Frame::raise(Code code) {
   if (exited_) return result_;  // a second exit changes nothing
   if (fault_) return defaultExit();

@@ -1,6 +1,6 @@
 // The routine frame: prologue, normal exit and the one error exit every routine follows.
 //
-// A routine builds a Frame first and leaves only through done(), fail() or raise():
+// A routine builds a Frame first and leaves only through done(), fail(), raise() or pass():
 //
 //   int gt3xyz(const Model& model, ..., Handle& out, std::int32_t& err) {
 //     Frame f(spec("gt3xyz"), err);
@@ -95,6 +95,9 @@ class Frame {
   [[nodiscard]] int fail();
   // Error exit with an own code, after the message parameters given with param().
   [[nodiscard]] int raise(Code code);
+  // Error exit that hands the failed call's code on unchanged, as a style-2 routine does,
+  // whatever the routine's style: no mapping, no asilerr (0: the default code).
+  [[nodiscard]] int pass();
 
   // Makes the module's pool "TOLERANC" current; status 1 means the caller must fail().
   [[nodiscard]] int selectPool();

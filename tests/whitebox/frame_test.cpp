@@ -242,6 +242,36 @@ TEST_P(ReportingExit, ReportsAsItsExitKindSays) {
 
 INSTANTIATE_TEST_SUITE_P(Frame, ReportingExit, ::testing::ValuesIn(kReporting), ByWhat{});
 
+TEST_F(FrameTest, PassHandsACodeOnUnchangedWhateverTheStyle) {
+  // A probe that passes the code of its failed push on, in a style-1 routine.
+  auto passes = [&](Spec s) {
+    markLedger();
+    Frame f(s, err);
+    Handle list = 0;
+    Items<std::int32_t> items(list);
+    if (items.create(f.status)) return f.fail();
+    f.holdStack(list);
+    std::int32_t count = 0;
+    if (items.push(7, count, f.status)) return f.pass();
+    return f.done();
+  };
+  host().faults().failCall("guspus", 1, 954);
+  ec().intCount = 9;  // what the failed callee left
+  EXPECT_EQ(passes(spec("gt3xx2")), 1);
+  EXPECT_EQ(err, 954);
+  EXPECT_EQ(asilerr(), nullptr);
+  EXPECT_EQ(asftier()->code, 954);
+  EXPECT_EQ(asftier()->message.substr(0, 6), "AUCUN ");
+  EXPECT_EQ(ec().intCount, 9);
+  expectBalanced();
+
+  // With no code to hand on, the default code.
+  host().faults().clear();
+  host().faults().failCall("guspus", 1, 0);
+  EXPECT_EQ(passes(spec("gt3xx2")), 1);
+  EXPECT_EQ(err, 18100);
+}
+
 TEST_F(FrameTest, ErrorExitFreesEveryStackItHolds) {
   host().faults().failCall("guspus", 1, 198);
   ASSERT_EQ(run(spec("gt3xx2")), 1);  // run() checks the ledger
