@@ -101,6 +101,11 @@ class Host {
 
   // Application pools: names known to the model and the current one.
   void addPool(std::string_view name);
+  // A model without any application pool.
+  void clearPools() {
+    pools_.clear();
+    currentPool_.clear();
+  }
   [[nodiscard]] const std::vector<std::string>& pools() const { return pools_; }
   bool selectPool(std::string_view name);
   [[nodiscard]] const std::string& currentPool() const { return currentPool_; }

@@ -91,6 +91,12 @@ Frame::~Frame() {
   if (!exited_) (void)defaultExit();
 }
 
+void Frame::forgive() {
+  const std::int32_t none = 0;
+  guedis(status, none);
+  status = 0;
+}
+
 int Frame::selectPool() { return gmuppl(TextIn{kPoolTolerance}, status); }
 
 void Frame::param(std::int32_t value) {

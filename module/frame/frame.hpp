@@ -99,6 +99,10 @@ class Frame {
   // whatever the routine's style: no mapping, no asilerr (0: the default code).
   [[nodiscard]] int pass();
 
+  // A host code the routine handles and goes on from: forgotten by the host (guedis) and
+  // cleared from the status word.
+  void forgive();
+
   // Makes the module's pool "TOLERANC" current; status 1 means the caller must fail().
   [[nodiscard]] int selectPool();
 
