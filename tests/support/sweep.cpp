@@ -250,7 +250,8 @@ Run Sweeper::run(const FaultPoint* point) {
   for (std::size_t i = reportsFrom; i < host_.log().reports().size(); ++i)
     reported = reported || host_.log().reports()[i].service == "asftier";
   const bool failed = r.status != 0 || (p_.routine->exit == ExitKind::GueparGoOn && reported);
-  if ((failed || !sweep_.writes) && !(now == model)) {
+  const bool compared = failed ? !sweep_.keepsOnFailure : !sweep_.writes;
+  if (compared && !(now == model)) {
     const std::string d = minihost::testing::firstDifference(model, now);
     problem(point, (failed ? "model changed by a failed run: " : "model changed: ") +
                        (d.empty() ? "digest differs" : d));

@@ -53,8 +53,11 @@ struct Sweep {
   std::function<void()> reset = {};
   // What the run that just ended handed to its caller.
   std::function<Handed()> handed = {};
-  // A run that returns 0 may change the model (a failed run never may).
+  // A run that returns 0 may change the model (a failed run never may, unless keepsOnFailure).
   bool writes = false;
+  // What a failed run wrote before its failure stays, as the routine's contract says: the sweep
+  // does not compare the model of a failed run, and `check` says what must stay.
+  bool keepsOnFailure = false;
   // Each point is run a second time with its call failing after its work.
   bool afterWork = false;
   // Failed calls the routine handled that are kept on the way to a further point, plus one.

@@ -1,0 +1,127 @@
+// Name and text records: the name record of a tolerance (GT3WNOA), a name-label pair
+// (GT3TNOA), an identifier text under the first free record number (gt3wudb).
+#include <algorithm>
+#include <array>
+#include <bitset>
+
+#include "definition/definition.hpp"
+#include "frame/frame.hpp"
+#include "gdt/relations.hpp"
+#include "host/stubs.hpp"
+
+namespace gdt {
+
+namespace {
+using frame::Frame;
+using frame::spec;
+
+constexpr std::int32_t kTextItem = 8;
+constexpr std::int32_t kNameVersion = 7;   // stamped on the owner by a name record
+constexpr std::int32_t kMaxIdentifier = 80;
+constexpr Code kBadArgument = 18151;
+constexpr Code kNoFreeNumber = 4;
+
+// Deletes the links of class 126 that `holder` holds, all of them or only those to `target`
+// (target 0), and gives back, through `each`, the targets of those it deleted.
+template <class Each>
+int dropLabelLinks(Frame& f, const Model& model, Element holder, Element target, Each each) {
+  for (std::int32_t start = 1;;) {
+    const std::int32_t one = 1;
+    Element to = 0;
+    LinkId link = 0;
+    if (t3grcsa(model, holder, rel::kLinkNameLabel, start, one, &to, &link, f.status))
+      return kFailed;
+    if (link == 0) return kGoOn;
+    if (target != 0 && to != target) {
+      ++start;  // another element's: it stays
+      continue;
+    }
+    if (t3gldel(model, holder, link, f.status)) return kFailed;
+    if (each(to)) return kFailed;
+  }
+}
+}  // namespace
+
+// Writes the name record (data record 2) of tolerance S: the two numbers, the name and the two
+// 16-character texts in 8-character pieces; then stamps VersionLevel 7 on S's owner.
+int gt3wnoa(const std::int32_t& model, const std::int32_t& satellite, const std::int32_t& first,
+            TextIn name, TextIn text1, TextIn text2, const std::int32_t& second,
+            std::int32_t& err) {
+  Frame f(spec("gt3wnoa"), err);
+  const std::array<std::int32_t, 2> ints{first, second};
+  FixedText<5 * kTextItem> texts;
+  padCopy({texts.chars, 8}, name.view());
+  padCopy({texts.chars + 8, 16}, text1.view());
+  padCopy({texts.chars + 24, 16}, text2.view());
+  if (f.selectPool()) return f.fail();
+  const std::int32_t nInt = 2, none = 0, nText = 5;
+  if (gmdwri(model, satellite, rel::kRecordName, nInt, ints.data(), none, nullptr, none, nullptr,
+             nText, TextIn{texts.chars, kTextItem}, f.status))
+    return f.fail();
+  Element owner = 0;
+  std::int32_t type = 0, subtype = 0, nI = 0, nR = 0, nS = 0;
+  if (gt3rtl(model, satellite, owner, type, subtype, nI, nR, nS, f.status)) return f.fail();
+  if (t3gwver(model, owner, kNameVersion, f.status)) return f.fail();
+  return f.done();
+}
+
+// Gives element E the name label L: record 125 (the side and two offsets) on E, then links 126
+// from E to L and back. E's earlier pair goes first: its links 126 and, on each earlier label,
+// that label's links 126 back to E. What is written before a failure stays.
+int gt3tnoa(const std::int32_t& model, const std::int32_t& element, const std::int32_t& label,
+            const std::int32_t& side, const double& offset1, const double& offset2,
+            std::int32_t& err) {
+  Frame f(spec("gt3tnoa"), err);
+  if (f.selectPool()) return f.fail();
+  const std::array<double, 2> offsets{offset1, offset2};
+  const std::int32_t one = 1, none = 0, two = 2;
+  if (gmdwri(model, element, rel::kRecordNameLabel, one, &side, none, nullptr, two, offsets.data(),
+             none, TextIn{}, f.status))
+    return f.fail();
+  const auto dropBack = [&](Element oldLabel) {
+    if (oldLabel == 0) return kGoOn;
+    return dropLabelLinks(f, model, oldLabel, element, [](Element) { return kGoOn; });
+  };
+  if (dropLabelLinks(f, model, element, 0, dropBack)) return f.fail();
+  LinkId link = 0;
+  if (t3glecr(model, element, rel::kLinkNameLabel, label, link, f.status)) return f.fail();
+  if (t3glecr(model, label, rel::kLinkNameLabel, element, link, f.status)) return f.fail();
+  return f.done();
+}
+
+int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::int32_t& n,
+            TextIn text, std::int32_t& number, std::int32_t& err) {
+  Frame f(spec("gt3wudb"), err);
+  number = 0;
+  if (n < 0 || n > kMaxIdentifier) return f.raise(kBadArgument);
+  if (f.selectPool()) return f.fail();
+  std::int32_t count = 0;
+  if (gmdrnd(model, element, count, f.status)) return f.fail();
+  // The numbers in use in 401..15999, one bit each.
+  std::bitset<rel::kIdentifierEnd - rel::kIdentifierFirst> used;
+  if (count > 0) {
+    Handle array = 0;
+    std::int32_t* numbers = nullptr;
+    if (giali4(count, array, numbers, f.status)) return f.fail();
+    f.holdArray(array);
+    if (gmdrds(model, element, count, numbers, f.status)) return f.fail();
+    for (std::int32_t i = 0; i < count; ++i)
+      if (numbers[i] >= rel::kIdentifierFirst && numbers[i] < rel::kIdentifierEnd)
+        used.set(static_cast<std::size_t>(numbers[i] - rel::kIdentifierFirst));
+    if (f.releaseArray(array)) return f.fail();
+  }
+  std::int32_t r = rel::kIdentifierFirst;
+  while (r < rel::kIdentifierEnd && used.test(static_cast<std::size_t>(r - rel::kIdentifierFirst)))
+    ++r;
+  if (r == rel::kIdentifierEnd) return f.raise(kNoFreeNumber);
+  FixedText<kMaxIdentifier> buffer;
+  padCopy(buffer, text.view().substr(0, static_cast<std::size_t>(n)));
+  const std::int32_t pieces = n >= 1 ? (n - 1) / kTextItem + 1 : 1, none = 0;
+  if (gmdwri(model, element, r, none, nullptr, none, nullptr, none, nullptr, pieces,
+             TextIn{buffer.chars, kTextItem}, f.status))
+    return f.fail();
+  number = r;
+  return f.done();
+}
+
+}  // namespace gdt
