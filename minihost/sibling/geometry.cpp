@@ -23,6 +23,9 @@ constexpr std::int32_t kPointKind = 1;  // g1 the point
 constexpr std::int32_t kPlaneKind = 2;  // g1 a point of the plane, g2 its unit normal
 constexpr std::int32_t kAxisKind = 3;   // g1 a point of the axis, g2 its unit direction
 
+// A host plane element's geometry: a point of it, then its normal.
+constexpr std::size_t kPlaneReals = 6;
+
 bool isSing(const model::Element& e) {
   return sibling::isTolerancingElement(e) && e.subtype == kSing;
 }
@@ -49,7 +52,8 @@ void appendGeometric(const model::Model& m, model::Id item, std::vector<model::I
 
 // The kind and geometry of an element, from the kernel: a plane face gives kind 2 and its plane,
 // a cylinder, cone, torus or surface of revolution kind 3 and its axis (g3(1) a cylinder's
-// radius), a sphere kind 1 and its centre; a SING association answers for its first face. Other
+// radius), a sphere kind 1 and its centre; a SING association answers for its first face. A host
+// plane element (type 4) whose geometry holds a point and a normal gives kind 2 with them. Other
 // elements give kind 0. The words tell which of plane (word 1), axis (word 2) and point (word 3)
 // the arrays hold; each array holds 3 doubles, zero where unused.
 int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t& kind,
@@ -68,6 +72,14 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   if (isSing(*e)) {
     const std::vector<model::Id> faces = m->pointedSet(id);
     id = faces.empty() ? 0 : faces.front();
+  }
+  if (const model::Element* p = m->find(id);
+      p && p->type == model::type::kPlane && p->geometry.size() >= kPlaneReals) {
+    kind = kPlaneKind;
+    word1 = 1;
+    std::copy(p->geometry.begin(), p->geometry.begin() + 3, g1);
+    std::copy(p->geometry.begin() + 3, p->geometry.begin() + 6, g2);
+    return 0;
   }
   const geometry::Kernel* k = Host::current().kernel(model);
   const auto f = k->feature(id);

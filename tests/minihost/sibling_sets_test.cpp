@@ -325,6 +325,14 @@ TEST_F(SiblingSets, KindAndGeometryComeFromTheKernel) {
     EXPECT_NEAR(std::abs(axis.g[1][2]), 1.0, 1e-12) << "along z";
     EXPECT_DOUBLE_EQ(axis.g[2][0], 10.0) << "the radius";
   }
+  const Id hostPlane = m.create(model::type::kPlane, 0);
+  m.find(hostPlane)->geometry = {1, 2, 3, 0, 1, 0};
+  const Geometry given = read(hostPlane);
+  EXPECT_EQ(given.kind, 2) << "a host plane with its point and normal";
+  EXPECT_EQ((std::vector<double>{given.g[0][0], given.g[0][1], given.g[0][2], given.g[1][0],
+                                 given.g[1][1], given.g[1][2]}),
+            (std::vector<double>{1, 2, 3, 0, 1, 0}));
+  EXPECT_EQ(read(m.create(model::type::kPlane, 0)).kind, 0) << "a plane without geometry";
   const Geometry none = read(solid.edges.front());
   EXPECT_EQ(none.kind, 0) << "an edge has no axis or plane";
   EXPECT_EQ(none.words[0] | none.words[1] | none.words[2], 0);
