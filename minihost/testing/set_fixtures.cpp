@@ -5,10 +5,10 @@ namespace minihost::testing {
 
 ToleranceSet addToleranceSet(model::Model& m, std::int32_t percent,
                              const std::vector<model::Id>& planes,
-                             const std::vector<model::Id>& owned) {
+                             const std::vector<model::Id>& owned, bool withStatus) {
   ToleranceSet t;
   t.set = m.create(model::type::kSet, 0);
-  t.status = m.statusElementOrNew(t.set);
+  if (withStatus) t.status = m.statusElementOrNew(t.set);
   m.find(t.set)->sibling().setData.textStyle.ints[2] = percent;
   m.setReferencePlanes(t.set, planes);
   for (model::Id e : owned) m.setOwningSet(e, t.set);

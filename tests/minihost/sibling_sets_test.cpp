@@ -182,6 +182,22 @@ TEST_F(SiblingSets, TheStatusElementIsFoundInModeZeroAndMadeOnceInModeOne) {
   EXPECT_EQ(err, 0);
 }
 
+TEST_F(SiblingSets, ASetMadeWithoutStatusElementHasNoneUntilModeOne) {
+  const testing::ToleranceSet bare = testing::addToleranceSet(m, 0, {}, {top}, false);
+  EXPECT_EQ(bare.status, 0);
+  Id owning = 0, status = -1;
+  EXPECT_EQ(gt3qpe(mh, top, owning, err), 0);
+  EXPECT_EQ(owning, bare.set);
+  EXPECT_EQ(t3grstp(mh, owning, 0, status, err), 0);
+  EXPECT_EQ(status, 0);
+  std::array<std::int32_t, 3> style{};
+  std::int32_t w = 0;
+  char font[8];
+  EXPECT_EQ(t3grtsi(mh, bare.set, gdt::Text(font, 8), style.data(), w, w, w, w, err), 0);
+  EXPECT_EQ(style[2], 0) << "the percentage as given, 0 too";
+  EXPECT_EQ(err, 0);
+}
+
 TEST_F(SiblingSets, TheStatusElementServiceRefusesAModeOrASetItDoesNotKnow) {
   Id status = -1;
   EXPECT_EQ(t3grstp(mh, set.set, 2, status, err), 1);
