@@ -136,6 +136,8 @@ class Host {
   // Sibling module state that takes no model: declarations (64-character keys) and its mode word.
   std::map<std::string, std::int32_t> declarations;
   std::int32_t siblingModeWord = 0;
+  // t3gqceg's answer (1: the tolerance applies through its owner's PointedSet); a fixture sets it.
+  std::int32_t pointedSetAnswer = 1;
 
   // Open execution frames (giuope minus giuclo).
   std::int32_t openFrames = 0;

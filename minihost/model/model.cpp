@@ -349,4 +349,61 @@ void Model::setLinkStateWord(LinkId l, std::int32_t word) {
   else if (findLink(l)) linkStateWords_[l] = word;
 }
 
+// ---- Tolerancing sets of the sibling module ----
+Id Model::statusElement(Id set) const {
+  const Element* s = find(set);
+  if (!s) return 0;
+  const Id status = s->sibling().setData.statusElement;
+  return find(status) ? status : 0;
+}
+
+Id Model::statusElementOrNew(Id set) {
+  if (!find(set)) return 0;
+  if (const Id status = statusElement(set)) return status;
+  const Id status = create(type::kSet, 0);
+  find(status)->sibling().setData.statusOf = set;
+  find(set)->sibling().setData.statusElement = status;
+  return status;
+}
+
+bool Model::setOwningSet(Id e, Id set) {
+  Element* x = find(e);
+  if (!x || (set != 0 && !find(set))) return false;
+  x->sibling().owningSet = set;
+  return true;
+}
+
+std::vector<Id> Model::referencePlanes(Id set) const {
+  std::vector<Id> out;
+  if (const Element* s = find(set))
+    for (Id p : s->sibling().setData.referencePlanes)
+      if (find(p)) out.push_back(p);
+  return out;
+}
+
+bool Model::setReferencePlanes(Id set, const std::vector<Id>& planes) {
+  Element* s = find(set);
+  if (!s || std::any_of(planes.begin(), planes.end(), [this](Id p) { return !find(p); }))
+    return false;
+  s->sibling().setData.referencePlanes = planes;
+  return true;
+}
+
+const std::vector<Id>* Model::components(Id e, std::int32_t key) const {
+  const Element* x = find(e);
+  if (!x) return nullptr;
+  const auto& all = x->sibling().components;
+  auto it = all.find(key);
+  return it == all.end() ? nullptr : &it->second;
+}
+
+bool Model::setComponents(Id e, std::int32_t key, const std::vector<Id>& items) {
+  Element* x = find(e);
+  if (!x || std::any_of(items.begin(), items.end(), [this](Id i) { return !find(i); }))
+    return false;
+  x->sibling().components[key] = items;
+  return true;
+}
+// ---- end of the tolerancing sets ----
+
 }  // namespace minihost::model

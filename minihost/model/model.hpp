@@ -100,11 +100,57 @@ class ApplicationHeader {
   Id prev_ = 0, next_ = 0;  // among the owner's application elements
 };
 
+// ---- Tolerancing sets, components, geometry answers and kept texts of the sibling module ----
+// A tolerancing set's text style: an 8-character font name, an integer group whose third
+// integer is the character size in percent, and four further words.
+struct TextStyle {
+  std::array<char, 8> font{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  std::array<std::int32_t, 3> ints{0, 0, 100};
+  std::array<std::int32_t, 4> words{0, 0, 0, 0};
+  friend bool operator==(const TextStyle&, const TextStyle&) = default;
+};
+
+// A thread's data as the sibling gives it; `defined` 1 when a value is set.
+struct ThreadData {
+  Id element = 0;
+  Id reference = 0;
+  std::int32_t defined = 0;
+  double value = 0.0;
+  friend bool operator==(const ThreadData&, const ThreadData&) = default;
+};
+
+// Answers the model cannot derive from its geometry; a fixture sets them per element.
+struct SiblingAnswers {
+  std::int32_t surfaceAssociation = 0;  // gt3xsa
+  std::int32_t closedCurve = 0;         // t3gqcvc
+  std::int32_t edgeFlag = -1;           // t3gqedg; -1: derived from the kernel
+  std::array<Id, 2> boundingEdges{0, 0};
+  ThreadData thread;                    // t3grthv
+  friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
+};
+
+// What the sibling module keeps on a tolerancing set and on its status element.
+struct SetData {
+  Id statusElement = 0;             // on the set: its status element, 0 = none yet
+  Id statusOf = 0;                  // on a status element: the set it belongs to
+  TextStyle textStyle;              // on the set
+  std::vector<Id> referencePlanes;  // on the set, item 1 the reference plane
+  friend bool operator==(const SetData&, const SetData&) = default;
+};
+// ---- end of the sibling module's set data ----
+
 // What the sibling module keeps on an element: owner counters, version level, tolerancing set.
 struct SiblingData {
   OwnerCounters counters;
   std::int32_t versionLevel = 1;
   std::int32_t owningSet = 0;  // the tolerancing set (sibling notion), 0 = none
+  // Set data, components under keys that a fixture sets, keyed values (by key without trailing
+  // blanks), the answers above and the text kept by t3gmad3.
+  SetData setData;
+  std::map<std::int32_t, std::vector<Id>> components;
+  std::map<std::string, std::int32_t> keyedValues;
+  SiblingAnswers answers;
+  std::string keptText;
 };
 
 // One element. Its parts beyond the common header are held apart and made on first use: the
@@ -286,6 +332,23 @@ class Model {
   // "UPDATE  " puts it back to 0. 0 for a link never set.
   [[nodiscard]] std::int32_t linkStateWord(LinkId l) const;
   void setLinkStateWord(LinkId l, std::int32_t word);
+
+  // ---- Tolerancing sets of the sibling module ----
+  // The status element of tolerancing set `set` (a live element): the one it has while that
+  // lives, or 0; statusElementOrNew makes one first when there is none (a host set, type 1000,
+  // outside every set), 0 for a set that is not live.
+  [[nodiscard]] Id statusElement(Id set) const;
+  Id statusElementOrNew(Id set);
+  // Sets element `e`'s owning tolerancing set; false for a dead element or a set that is not live.
+  bool setOwningSet(Id e, Id set);
+  // The live reference planes of a set, in order; setReferencePlanes refuses a dead item.
+  [[nodiscard]] std::vector<Id> referencePlanes(Id set) const;
+  bool setReferencePlanes(Id set, const std::vector<Id>& planes);
+  // The components a fixture gave `e` under `key`, in order (an item may since have been
+  // erased); null for none.
+  [[nodiscard]] const std::vector<Id>* components(Id e, std::int32_t key) const;
+  bool setComponents(Id e, std::int32_t key, const std::vector<Id>& items);
+  // ---- end of the tolerancing sets ----
 
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,

@@ -1,5 +1,6 @@
 // The sibling's relations: PointedSets and the TolerancingElements pointing at elements, the
-// satellites of an element by record type and subtype, and the declarations.
+// satellites of an element by record type and subtype, components under a key, keyed values,
+// the presence of an element in a stack, and the declarations.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -22,6 +23,9 @@ namespace {
 // gt3rsp's selectors.
 constexpr std::int32_t kPointsAtAny[] = {0, 1, 3, 21};
 constexpr std::int32_t kPointsAtAll = 20;
+
+// The subtype of a SING association.
+constexpr std::int32_t kSing = 1;
 
 // gt3rts's datum-family selections.
 constexpr std::int32_t kAllOfTheType = 0;
@@ -135,6 +139,88 @@ int gt3rts(const std::int32_t& model, const std::int32_t& element, const std::in
     std::vector<model::Id> ids;
     for (const auto& [number, sat] : picked) ids.push_back(sat);
     list = sibling::newIdStack(ids);
+  }
+  return 0;
+}
+
+// The components of an element under a key, as a new 4-byte stack owned by the caller (0 when
+// none) and their count. What a fixture gave the element under the key comes first (erased items
+// left out). Otherwise, for a TolerancingElement: a SING association (subtype 1) has its faces,
+// its PointedSet, under keys 0 and 1; any other association has its sides, its PointedSet, under
+// keys 1 and 2, and the sides' own components under keys 0 and 21 (a SING side's faces, another
+// side itself), in order. Any other element or key has none.
+int gt3rcs(const std::int32_t& model, const std::int32_t& element, const std::int32_t& key,
+           std::int32_t& count, std::int32_t& stack, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  const std::int32_t k = key;
+  count = 0;
+  stack = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  if (!e) return 1;
+  std::vector<model::Id> out;
+  if (const std::vector<model::Id>* given = m->components(id, k)) {
+    for (model::Id c : *given)
+      if (m->find(c)) out.push_back(c);
+  } else if (sibling::isTolerancingElement(*e)) {
+    const bool sing = e->subtype == kSing;
+    if (sing && (k == 0 || k == 1)) {
+      out = m->pointedSet(id);
+    } else if (!sing && (k == 1 || k == 2)) {
+      out = m->pointedSet(id);
+    } else if (!sing && (k == 0 || k == 21)) {
+      for (model::Id side : m->pointedSet(id)) {
+        const model::Element* s = m->find(side);
+        if (!s) continue;
+        if (sibling::isTolerancingElement(*s) && s->subtype == kSing) {
+          const std::vector<model::Id> faces = m->pointedSet(side);
+          out.insert(out.end(), faces.begin(), faces.end());
+        } else {
+          out.push_back(side);
+        }
+      }
+    }
+  }
+  std::erase(out, 0);
+  count = static_cast<std::int32_t>(out.size());
+  stack = sibling::newIdStack(out);
+  return 0;
+}
+
+// The element's value under an 8-character key (compared without trailing blanks): 0 unless a
+// fixture set one.
+int gt3rtp(const std::int32_t& model, const std::int32_t& element, gdt::TextIn key,
+           std::int32_t& value, std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  value = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  if (!e) return 1;
+  if (key.len < 0 || (key.len > 0 && !key.chars)) return fail(err, code::kBadArgument);
+  const std::string k(key.view().substr(0, static_cast<std::size_t>(gdt::significantLength(key))));
+  const auto& values = e->sibling().keyedValues;
+  auto it = values.find(k);
+  if (it != values.end()) value = it->second;
+  return 0;
+}
+
+// Whether an element is an item of a 4-byte work stack: flag 1 or 0. The stack is only read
+// (the element stays in it). One pass over the items, the only way to test an unindexed stack.
+int asgusd(const std::int32_t& stack, const std::int32_t& element, std::int32_t& flag,
+           std::int32_t& err) {
+  const std::int32_t handle = stack;  // read before the output, which may share them
+  const model::Id id = element;
+  flag = 0;
+  const WorkStack* s = Host::current().stack(handle);
+  if (!s) return fail(err, code::kBadHandle);
+  if (s->itemSize != 4) return fail(err, code::kBadArgument);
+  for (std::int32_t i = 1; i <= s->count(); ++i) {
+    model::Id item = 0;
+    std::memcpy(&item, s->item(i), sizeof item);
+    if (item == id) {
+      flag = 1;
+      break;
+    }
   }
   return 0;
 }

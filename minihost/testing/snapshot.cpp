@@ -134,6 +134,23 @@ void elementFields(F&& f, const E&... e) {
   f("classification count word", e.classification.countWord...);
   f("owning set", e.owningSet...);
   f("attached", e.attached...);
+  f("status element", e.setData.statusElement...);
+  f("status of", e.setData.statusOf...);
+  f("text style font", e.setData.textStyle.font...);
+  f("text style integers", e.setData.textStyle.ints...);
+  f("text style words", e.setData.textStyle.words...);
+  f("reference planes", e.setData.referencePlanes...);
+  f("components", e.components...);
+  f("keyed values", e.keyedValues...);
+  f("surface association", e.answers.surfaceAssociation...);
+  f("closed curve", e.answers.closedCurve...);
+  f("edge flag", e.answers.edgeFlag...);
+  f("bounding edges", e.answers.boundingEdges...);
+  f("thread element", e.answers.thread.element...);
+  f("thread reference", e.answers.thread.reference...);
+  f("thread defined", e.answers.thread.defined...);
+  f("thread value", e.answers.thread.value...);
+  f("kept text", e.keptText...);
 }
 
 // The one list of the model-wide fields.
@@ -277,6 +294,11 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
   s.counters = sibling.counters;
   s.versionLevel = sibling.versionLevel;
   s.owningSet = sibling.owningSet;
+  s.setData = sibling.setData;
+  s.components = sibling.components;
+  s.keyedValues = sibling.keyedValues;
+  s.answers = sibling.answers;
+  s.keptText = sibling.keptText;
   if (const model::Classification* c = m.classificationOverride(e.id)) {
     s.classified = true;
     s.classification = *c;

@@ -51,6 +51,11 @@ struct ElementState {
   model::Classification classification;               // the override (0s when none)
   std::int32_t owningSet = 0;
   std::vector<model::Id> attached;                    // members attached under it
+  model::SetData setData;                             // a tolerancing set's sibling data
+  std::map<std::int32_t, std::vector<model::Id>> components;  // given under keys
+  std::map<std::string, std::int32_t> keyedValues;
+  model::SiblingAnswers answers;
+  std::string keptText;
 };
 
 struct SnapshotCounts {

@@ -1,0 +1,93 @@
+// The sibling's tolerancing sets: the owning set of an element, a set's status element, its text
+// style and its reference planes.
+#include <cstring>
+#include <vector>
+
+#include "minihost/services/services.hpp"
+#include "minihost/sibling/sibling.hpp"
+
+namespace minihost::svc {
+
+using sibling::elementOf;
+using sibling::fail;
+using sibling::modelOf;
+
+namespace {
+
+constexpr std::int32_t kFind = 0;
+constexpr std::int32_t kFindOrCreate = 1;
+
+// The live tolerancing set `id` of `m` (a host set, type 1000), or null with err set.
+model::Element* setOf(model::Model& m, model::Id id, std::int32_t& err) {
+  model::Element* s = elementOf(m, id, err);
+  if (s && s->type != model::type::kSet) {
+    err = code::kBadArgument;
+    return nullptr;
+  }
+  return s;
+}
+
+}  // namespace
+
+// The tolerancing set that owns an element: 0 when it is in none or that set was erased.
+int gt3qpe(const std::int32_t& model, const std::int32_t& element, std::int32_t& set,
+           std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  set = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  if (!e) return 1;
+  const model::Id owning = e->sibling().owningSet;
+  set = m->find(owning) ? owning : 0;
+  return 0;
+}
+
+// The set's status element: mode 0 finds it (0 when the set has none), mode 1 finds or creates
+// it. Any other mode is a bad argument.
+int t3grstp(const std::int32_t& model, const std::int32_t& set, const std::int32_t& mode,
+            std::int32_t& status, std::int32_t& err) {
+  const model::Id id = set;  // read before the output, which may share them
+  const std::int32_t how = mode;
+  status = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !setOf(*m, id, err)) return 1;
+  if (how != kFind && how != kFindOrCreate) return fail(err, code::kBadArgument);
+  status = how == kFind ? m->statusElement(id) : m->statusElementOrNew(id);
+  return 0;
+}
+
+// The text style of a tolerancing set, or of the set whose status element is given: the font
+// (blank-padded to the text's length), the integer group of 3 (its third integer the character
+// size in percent, 100 unless set) and four further words. A caller that compares "the second
+// output" with one value reads the group's first integer.
+int t3grtsi(const std::int32_t& model, const std::int32_t& set, gdt::Text font,
+            std::int32_t* style, std::int32_t& word1, std::int32_t& word2, std::int32_t& word3,
+            std::int32_t& word4, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  const model::Element* s = m ? setOf(*m, set, err) : nullptr;
+  if (!s) return 1;
+  if (!style) return fail(err, code::kBadArgument);
+  if (const model::Element* owner = m->find(s->sibling().setData.statusOf)) s = owner;
+  const model::TextStyle& t = s->sibling().setData.textStyle;
+  gdt::padCopy(font, {t.font.data(), t.font.size()});
+  std::memcpy(style, t.ints.data(), sizeof t.ints);
+  word1 = t.words[0];
+  word2 = t.words[1];
+  word3 = t.words[2];
+  word4 = t.words[3];
+  return 0;
+}
+
+// The reference planes of a set that still exist, as a new 4-byte stack owned by the caller
+// (0 when none); item 1 is the reference plane.
+int gt3rpl(const std::int32_t& model, const std::int32_t& set, std::int32_t& planes,
+           std::int32_t& err) {
+  const model::Id id = set;  // read before the output, which may share it
+  planes = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !setOf(*m, id, err)) return 1;
+  planes = sibling::newIdStack(m->referencePlanes(id));
+  return 0;
+}
+
+}  // namespace minihost::svc
