@@ -1,5 +1,6 @@
 // Name and text records: the name record of a tolerance (GT3WNOA), a name-label pair
-// (GT3TNOA), an identifier text under the first free record number (gt3wudb).
+// (GT3TNOA), an identifier text under the first free record number (gt3wudb), a text kept for an
+// element by the sibling (GT3ADT).
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -17,6 +18,7 @@ using frame::spec;
 
 constexpr std::int32_t kTextItem = 8;
 constexpr std::int32_t kNameVersion = 7;   // stamped on the owner by a name record
+constexpr std::int32_t kTextVersion = 4;   // stamped on an element given a text
 constexpr std::int32_t kMaxIdentifier = 80;
 constexpr Code kBadArgument = 18151;
 constexpr Code kNoFreeNumber = 4;
@@ -121,6 +123,20 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
              TextIn{buffer.chars, kTextItem}, f.status))
     return f.fail();
   number = r;
+  return f.done();
+}
+
+
+// Hands a text of `length` characters (0..80) to the sibling for an element and stamps
+// VersionLevel 4 on the element.
+int gt3adt(const std::int32_t& model, const std::int32_t& element, TextIn text,
+           const std::int32_t& length, std::int32_t& err) {
+  Frame f(spec("gt3adt"), err);
+  if (length < 0 || length > kMaxIdentifier) return f.raise(kBadArgument);
+  if (f.selectPool()) return f.fail();
+  if (t3gmad3(model, element, text, length, f.status)) return f.fail();
+  const std::int32_t level = kTextVersion;
+  if (t3gwver(model, element, level, f.status)) return f.fail();
   return f.done();
 }
 

@@ -1,12 +1,18 @@
 // Tolerance state queries: whether the model holds tolerancing data (gt3qfd), whether a
-// tolerance is a type-4 record of a long zone (gt3qtld).
+// tolerance is a type-4 record of a long zone (gt3qtld), whether its second drafting element is
+// a dimension annotation (t3gqfsr), the text size factor of a set (gt3qfz), whether a
+// tolerancing element must be updated (gt3qtf), whether an element's components are valid
+// features (gt3qfc).
 #include <array>
 
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
+#include "gdt/relations.hpp"
 #include "host/work_stack.hpp"
+#include "records/records.hpp"
+#include "records/satellite_header.hpp"
 
 namespace gdt {
 
@@ -57,6 +63,203 @@ int gt3qtld(const std::int32_t& model, const std::int32_t& satellite, std::int32
              Text{texts.chars, 8}, f.status))
     return f.fail();
   flag = type == 4 && (subtype == 7 || subtype == 8) && nReal > 2 && nInt < 4 ? 1 : 0;
+  return f.done();
+}
+
+
+namespace {
+
+constexpr std::int32_t kStatusFind = 0;      // t3grstp: find the status element, make none
+constexpr std::int32_t kComponentKey = 1;    // gt3rcs: the components of an element
+constexpr std::int32_t kPercent = 100;
+
+// Whether `e` carries mark n.
+int marked(Frame& f, const Model& model, Element e, std::int32_t n, bool& set) {
+  std::int32_t flag = 0;
+  if (t3grmk(model, e, n, flag, f.status)) return kFailed;
+  set = flag != 0;
+  return kGoOn;
+}
+
+}  // namespace
+
+// 1 when the second drafting element of tolerance S carries data record 94.
+int t3gqfsr(const std::int32_t& model, const std::int32_t& satellite, std::int32_t& flag,
+            std::int32_t& err) {
+  Frame f(spec("t3gqfsr"), err);
+  flag = 0;
+  if (f.selectPool()) return f.fail();
+  Handle drafting = 0;
+  std::int32_t n = 0;
+  const bool failed = gt3rg2(model, satellite, drafting, n, f.status) != kGoOn;
+  f.holdStack(drafting);  // gt3rg2 hands its list over on both exits
+  if (failed) return f.fail();
+  std::int32_t defined = 0;
+  if (n > 1) {
+    Items<Element> ids(drafting);
+    Element second = 0;
+    if (ids.receive(f.status) || ids.read(2, second, f.status)) return f.fail();
+    std::int32_t nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
+    if (gmdrdl(model, second, rel::kRecordDimension, defined, nInt, nR4, nR8, nText, f.status))
+      return f.fail();
+  }
+  if (f.release(drafting)) return f.fail();
+  flag = defined;
+  return f.done();
+}
+
+// The text size factor of the set that owns an element: its text style's percentage as a
+// fraction (80 gives 0.8); 1.0 without set, status element or a percentage above 0.
+int gt3qfz(const std::int32_t& model, const std::int32_t& element, double& factor,
+           std::int32_t& err) {
+  Frame f(spec("gt3qfz"), err);
+  factor = 1.0;
+  if (f.selectPool()) return f.fail();
+  Element set = 0, status = 0;
+  if (gt3qpe(model, element, set, f.status)) return f.fail();
+  if (set == 0) return f.done();
+  const std::int32_t find = kStatusFind;
+  if (t3grstp(model, set, find, status, f.status)) return f.fail();
+  if (status == 0) return f.done();
+  Text8 font;
+  std::array<std::int32_t, 3> style{};
+  std::int32_t w1 = 0, w2 = 0, w3 = 0, w4 = 0;
+  if (t3grtsi(model, status, font, style.data(), w1, w2, w3, w4, f.status)) return f.fail();
+  if (style[2] > 0) factor = static_cast<double>(style[2]) / kPercent;
+  return f.done();
+}
+
+// 1 when tolerancing element E must be updated: not a TTR1..TTR3, no projected zone, main mark
+// 0, and a keyed value under the blank key, or no reuse mark, or counters showing other records
+// than size tolerances, or a size tolerance without reuse mark.
+int gt3qtf(const std::int32_t& model, const std::int32_t& element, std::int32_t& mustUpdate,
+           std::int32_t& err) {
+  Frame f(spec("gt3qtf"), err);
+  mustUpdate = 0;
+  if (f.selectPool()) return f.fail();
+  std::int32_t type = 0, subtype = 0, temporary = 0;
+  if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
+  if (subtype == kind::kTtr1 || subtype == kind::kTtr2 || subtype == kind::kTtr3) return f.done();
+  std::int32_t zone = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
+  if (gmdrdl(model, element, rel::kRecordZonePart, zone, nInt, nR4, nR8, nText, f.status))
+    return f.fail();
+  if (zone != 0) return f.done();
+  std::int32_t mainMark = 0;
+  if (gt3rmk(model, element, mainMark, f.status)) return f.fail();
+  if (mainMark != 0) return f.done();
+  std::int32_t keyed = 0;
+  if (gt3rtp(model, element, TextIn{"        "}, keyed, f.status)) return f.fail();
+  const auto update = [&] {
+    mustUpdate = 1;
+    return f.done();
+  };
+  if (keyed != 0) return update();
+  bool bt = false, at = false;
+  if (marked(f, model, element, rel::kMarkReusableBt, bt)) return f.fail();
+  if (!bt && marked(f, model, element, rel::kMarkReusableAt, at)) return f.fail();
+  if (!bt && !at) return update();
+  std::int32_t classWord = 0, word = 0;
+  std::array<std::int32_t, 7> counts{};
+  if (t3grad1(model, element, classWord, word, counts.data(), f.status)) return f.fail();
+  if (counts[0] == 0) return f.done();
+  if (counts[0] != counts[3] || counts[3] < 1) return update();
+  // The first counts(3) size tolerances, found by walking the satellites; a failure of the walk
+  // passes unchanged.
+  std::int32_t seen = 0;
+  for (Element app = 0; seen < counts[3];) {
+    records::SatelliteHeader h;
+    if (records::nextApplication(model, element, app, h, f.status)) return f.pass();
+    if (app == 0) break;
+    if (!records::isToleranceSatellite(h) || recordTypeOf(h.number) != 3) continue;
+    ++seen;
+    bool sBt = false, sAt = false;
+    if (marked(f, model, app, rel::kMarkReusableBt, sBt)) return f.fail();
+    if (!sBt && marked(f, model, app, rel::kMarkReusableAt, sAt)) return f.fail();
+    if (!sBt && !sAt) return update();
+  }
+  return f.done();
+}
+
+namespace {
+
+// Whether every element of component C's PointedSet is a valid feature.
+int pointedValid(Frame& f, const Model& model, Element c, bool& valid) {
+  valid = true;
+  std::int32_t word = 0, n = 0;
+  Handle pointed = 0;
+  if (gt3rps(model, c, word, n, pointed, f.status)) return kFailed;
+  f.holdStack(pointed);
+  Items<Element> ids(pointed);
+  if (ids.receive(f.status)) return kFailed;
+  for (std::int32_t i = 1; i <= n && valid; ++i) {
+    Element d = 0;
+    if (ids.read(i, d, f.status)) return kFailed;
+    if (d == 0) continue;
+    std::int32_t t = 0, subtype = 0, temporary = 0;
+    if (girtps(model, d, t, subtype, temporary, f.status)) return kFailed;
+    if (t == 3 || (t >= 20 && t <= 24)) {
+      std::int32_t closed = 0;
+      if (t3gqcvc(model, d, closed, f.status)) {
+        f.forgive();  // counts as not closed
+        closed = 0;
+      }
+      if (closed != 0) continue;
+    }
+    if ((t >= 1 && t <= 4) || (t >= 20 && t <= 23)) {
+      std::int32_t edge = 0, e1 = 0, e2 = 0;
+      if (t3gqedg(model, d, edge, e1, e2, f.status)) return kFailed;
+      valid = edge != 0;
+    } else if (t == 12) {
+      std::int32_t thread = 0, reference = 0, defined = 0;
+      double value = 0;
+      if (t3grthv(model, d, thread, reference, defined, value, f.status)) return kFailed;
+      valid = thread != 0;
+    }
+  }
+  return f.release(pointed);
+}
+
+}  // namespace
+
+// 1 when every component of an element (the element itself when it has no component list) is
+// a valid feature: a surface association of class 2 holding only datum, size and free-text
+// records, and geometry that is a closed curve, a tolerable edge or a thread.
+int gt3qfc(const std::int32_t& model, const std::int32_t& element, std::int32_t& valid,
+           std::int32_t& err) {
+  Frame f(spec("gt3qfc"), err);
+  valid = 0;
+  if (f.selectPool()) return f.fail();
+  const std::int32_t key = kComponentKey;
+  std::int32_t n = 0;
+  Handle list = 0;
+  if (gt3rcs(model, element, key, n, list, f.status)) return f.fail();
+  f.holdStack(list);
+  Items<Element> components(list);
+  if (list == 0) {
+    if (components.create(f.status)) return f.fail();
+    f.holdStack(list);
+    if (components.push(element, n, f.status)) return f.fail();
+  } else if (components.receive(f.status)) {
+    return f.fail();
+  }
+  for (std::int32_t i = 1; i <= n; ++i) {
+    Element c = 0;
+    if (components.read(i, c, f.status)) return f.fail();
+    std::int32_t association = 0;
+    if (gt3xsa(model, c, association, f.status)) return f.fail();
+    if (association != 0) {
+      std::int32_t classWord = 0, word = 0;
+      std::array<std::int32_t, 7> counts{};
+      if (t3grad1(model, c, classWord, word, counts.data(), f.status)) return f.fail();
+      const bool plain = (classWord == 2 || classWord == -2) &&
+                         counts[1] + counts[3] + counts[5] == counts[0];
+      if (!plain) return f.done();
+    }
+    bool pointed = false;
+    if (pointedValid(f, model, c, pointed)) return f.fail();
+    if (!pointed) return f.done();
+  }
+  valid = 1;
   return f.done();
 }
 
