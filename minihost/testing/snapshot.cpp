@@ -134,6 +134,7 @@ void elementFields(F&& f, const E&... e) {
   f("classification count word", e.classification.countWord...);
   f("owning set", e.owningSet...);
   f("attached", e.attached...);
+  f("drafting group", e.draftingGroup...);
 }
 
 // The one list of the model-wide fields.
@@ -282,6 +283,8 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
     s.classification = *c;
   }
   s.attached = m.attachedMembers(e.id);
+  if (m.draftingLeader(e.id) == e.id)
+    for (Id g = e.id; g != 0; g = m.nextInDraftingGroup(g)) s.draftingGroup.push_back(g);
   return s;
 }
 

@@ -51,6 +51,7 @@ struct ElementState {
   model::Classification classification;               // the override (0s when none)
   std::int32_t owningSet = 0;
   std::vector<model::Id> attached;                    // members attached under it
+  std::vector<model::Id> draftingGroup;               // on a group's leader: its members in order
 };
 
 struct SnapshotCounts {
