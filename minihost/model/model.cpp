@@ -56,6 +56,8 @@ bool Model::erase(Id id) {
   removeFromSet(id);
   e->records.clear();
   classifications_.erase(id);
+  leaveDraftingGroup(id);
+  dropRelations(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -405,5 +407,82 @@ bool Model::setComponents(Id e, std::int32_t key, const std::vector<Id>& items) 
   return true;
 }
 // ---- end of the tolerancing sets ----
+bool Model::joinDraftingGroup(Id head, Id member) {
+  if (!find(head) || !find(member) || groupPlaces_.count(member)) return false;
+  auto at = groupPlaces_.find(head);
+  if (at == groupPlaces_.end()) {
+    const std::int32_t g = nextGroup_++;
+    groups_[g] = DraftingGroup{head, head, 1};
+    at = groupPlaces_.emplace(head, GroupPlace{g, 0, 0}).first;
+    if (member == head) return true;
+  }
+  const std::int32_t g = at->second.group;
+  DraftingGroup& group = groups_[g];
+  groupPlaces_[group.last].next = member;
+  groupPlaces_.emplace(member, GroupPlace{g, group.last, 0});
+  group.last = member;
+  ++group.size;
+  return true;
+}
+
+bool Model::leaveDraftingGroup(Id member) {
+  const auto at = groupPlaces_.find(member);
+  if (at == groupPlaces_.end()) return false;
+  const GroupPlace place = at->second;
+  groupPlaces_.erase(at);
+  DraftingGroup& group = groups_[place.group];
+  if (place.prev != 0) groupPlaces_[place.prev].next = place.next;
+  else group.first = place.next;
+  if (place.next != 0) groupPlaces_[place.next].prev = place.prev;
+  else group.last = place.prev;
+  if (--group.size == 0) groups_.erase(place.group);
+  return true;
+}
+
+Id Model::draftingLeader(Id member) const {
+  const auto at = groupPlaces_.find(member);
+  return at == groupPlaces_.end() ? 0 : groups_.at(at->second.group).first;
+}
+
+std::int32_t Model::draftingGroupSize(Id member) const {
+  const auto at = groupPlaces_.find(member);
+  return at == groupPlaces_.end() ? 0 : groups_.at(at->second.group).size;
+}
+
+Id Model::nextInDraftingGroup(Id member) const {
+  const auto at = groupPlaces_.find(member);
+  return at == groupPlaces_.end() ? 0 : at->second.next;
+}
+
+void Model::setGeometryRelation(Id a, Id b, std::int32_t relation) {
+  if (!find(a) || !find(b)) return;
+  const std::pair<Id, Id> key{std::min(a, b), std::max(a, b)};
+  if (relations_.count(key) == 0) {
+    relationPartners_.emplace(a, b);
+    if (a != b) relationPartners_.emplace(b, a);
+  }
+  relations_[key] = relation;
+}
+
+std::int32_t Model::geometryRelation(Id a, Id b) const {
+  const auto at = relations_.find({std::min(a, b), std::max(a, b)});
+  return at == relations_.end() ? 0 : at->second;
+}
+
+void Model::dropRelations(Id e) {
+  const auto [from, to] = relationPartners_.equal_range(e);
+  std::vector<Id> partners;
+  for (auto it = from; it != to; ++it) partners.push_back(it->second);
+  relationPartners_.erase(from, to);
+  for (Id other : partners) {
+    relations_.erase({std::min(e, other), std::max(e, other)});
+    const auto [f2, t2] = relationPartners_.equal_range(other);
+    for (auto jt = f2; jt != t2; ++jt)
+      if (jt->second == e) {
+        relationPartners_.erase(jt);
+        break;
+      }
+  }
+}
 
 }  // namespace minihost::model

@@ -7,8 +7,8 @@
 // class are found in O(log n) whatever else the element holds.
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
-// and targets, PointedSets, classification overrides) is written only by the Model: an Element
-// or Link reached from outside shows it read-only.
+// and targets, PointedSets, classification overrides, drafting groups, geometry relations) is
+// written only by the Model: an Element or Link reached from outside shows it read-only.
 #pragma once
 
 #include <array>
@@ -349,6 +349,24 @@ class Model {
   [[nodiscard]] const std::vector<Id>* components(Id e, std::int32_t key) const;
   bool setComponents(Id e, std::int32_t key, const std::vector<Id>& items);
   // ---- end of the tolerancing sets ----
+  // Drafting groups: ordered annotations, the first of which leads. An element is in at most
+  // one group; erasing it takes it out, and a group left empty is gone.
+  // joinDraftingGroup appends `member` to the group of `head`, making a group led by `head` when
+  // it is in none (`member` = `head` makes a group of one); false, changing nothing, when either
+  // is not live or `member` is in a group already.
+  bool joinDraftingGroup(Id head, Id member);
+  // Takes `member` out of its group (the next one leads when it led); false when it is in none.
+  bool leaveDraftingGroup(Id member);
+  // The leader of the element's group (0 when it is in none), the group's size, and the member
+  // after `member` (0 after the last).
+  [[nodiscard]] Id draftingLeader(Id member) const;
+  [[nodiscard]] std::int32_t draftingGroupSize(Id member) const;
+  [[nodiscard]] Id nextInDraftingGroup(Id member) const;
+
+  // The host's relation code of two geometric elements (asrcbeg), for the relations this host
+  // does not derive: set per unordered pair, 0 for a pair never set; erasing either drops it.
+  void setGeometryRelation(Id a, Id b, std::int32_t relation);
+  [[nodiscard]] std::int32_t geometryRelation(Id a, Id b) const;
 
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
@@ -362,6 +380,7 @@ class Model {
   using ClassIndex = std::set<ClassKey>;
 
   Link* liveLink(LinkId l);
+  void dropRelations(Id e);
   void unlinkApplication(Element& app);
   std::vector<LinkId> fromIndex(const ClassIndex& index, Id element, std::int32_t cls,
                                 std::int32_t start, std::int32_t n) const;
@@ -378,6 +397,20 @@ class Model {
   std::map<Id, Classification> classifications_;
   std::set<std::pair<Id, Id>> attached_;  // (owner, member), so one owner's members are adjacent
   std::map<LinkId, std::int32_t> linkStateWords_;
+
+  struct DraftingGroup {
+    Id first = 0, last = 0;
+    std::int32_t size = 0;
+  };
+  struct GroupPlace {
+    std::int32_t group = 0;
+    Id prev = 0, next = 0;
+  };
+  std::map<std::int32_t, DraftingGroup> groups_;
+  std::map<Id, GroupPlace> groupPlaces_;
+  std::int32_t nextGroup_ = 1;
+  std::map<std::pair<Id, Id>, std::int32_t> relations_;  // (lower id, higher id) -> code
+  std::multimap<Id, Id> relationPartners_;               // each end -> the other, to drop on erase
 };
 
 }  // namespace minihost::model

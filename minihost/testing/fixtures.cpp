@@ -158,6 +158,53 @@ Id addOlderAnnotation(model::Model& m, Id satellite) {
   return a;
 }
 
+bool addDraftingGroup(model::Model& m, const std::vector<Id>& members) {
+  if (members.empty()) return false;
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (!m.find(members[i]) || m.draftingLeader(members[i]) != 0 ||
+        std::find(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(i), members[i]) !=
+            members.begin() + static_cast<std::ptrdiff_t>(i))
+      return false;
+  for (Id member : members) m.joinDraftingGroup(members[0], member);
+  return true;
+}
+
+ApplicationGroup addApplicationGroup(model::Model& m, Id base, Id attached) {
+  return {m.link(base, gdt::rel::kLinkGroupAttached, attached),
+          m.link(attached, gdt::rel::kLinkGroupBase, base)};
+}
+
+model::LinkId addDanglingGroupLink(model::Model& m, Id annotation, std::int32_t cls) {
+  const Id gone = m.create(model::type::kAnnotation, 1);
+  const model::LinkId l = m.link(annotation, cls, gone);
+  m.erase(gone);
+  return l;
+}
+
+Id addOtherAnnotation(model::Model& m) { return m.create(model::type::kOtherAnnotation, 0); }
+
+Id addDimensionAnnotation(model::Model& m, Id owner, std::int32_t number) {
+  const Id a = addOtherAnnotation(m);
+  m.setMark(a, gdt::rel::kRecordDimension);
+  m.link(a, gdt::rel::draftingToOwner(number), owner);
+  m.link(owner, gdt::rel::ownerToDrafting(number), a);
+  return a;
+}
+
+void excludeFromGroups(model::Model& m, Id annotation) {
+  m.setMark(annotation, gdt::rel::kRecordNoGroup);
+}
+
+void addNameLabel(model::Model& m, Id element, Id label, std::int32_t side, double offset1,
+                  double offset2) {
+  model::DataRecord r;
+  r.ints = {side};
+  r.r8 = {offset1, offset2};
+  m.writeRecord(element, gdt::rel::kRecordNameLabel, std::move(r));
+  m.link(element, gdt::rel::kLinkNameLabel, label);
+  m.link(label, gdt::rel::kLinkNameLabel, element);
+}
+
 model::Classification classifyFace(Host& host, Id face) {
   return sibling::classify(host.model(), host.geometry(), face);
 }

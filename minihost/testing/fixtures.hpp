@@ -63,6 +63,33 @@ Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number);
 Id addSecondaryAnnotation(model::Model& m, Id main);
 Id addOlderAnnotation(model::Model& m, Id satellite);
 
+// A host drafting group of `members`, the first leading; false, with no group made, when a
+// member is not live, is given twice or is in a group already.
+bool addDraftingGroup(model::Model& m, const std::vector<Id>& members);
+
+// A group given by application links: class 14 from `base` to `attached` and class 15 back.
+struct ApplicationGroup {
+  model::LinkId toAttached = 0;  // held by the base
+  model::LinkId toBase = 0;      // held by the attached annotation
+};
+ApplicationGroup addApplicationGroup(model::Model& m, Id base, Id attached);
+// A group link of class `cls` (14 or 15) on `annotation` whose target has been erased: it
+// stays with target 0. Gives the link.
+model::LinkId addDanglingGroupLink(model::Model& m, Id annotation, std::int32_t cls);
+
+// Another drafting annotation (host type 98), in no tolerance.
+Id addOtherAnnotation(model::Model& m);
+// A dimension annotation showing tolerance `number` of `owner` in a drafting view: a type-98
+// element with record 94, the owner's next drafting element (a -N link to it, +N back).
+Id addDimensionAnnotation(model::Model& m, Id owner, std::int32_t number);
+// Record 106: the annotation takes no part in groups.
+void excludeFromGroups(model::Model& m, Id annotation);
+
+// A name-label pair: record 125 on `element` (the side, the two offsets) and class-126 links
+// from the element to `label` and back.
+void addNameLabel(model::Model& m, Id element, Id label, std::int32_t side, double offset1 = 0.0,
+                  double offset2 = 0.0);
+
 // A set (host type 1000).
 Id addSet(model::Model& m);
 

@@ -151,6 +151,7 @@ void elementFields(F&& f, const E&... e) {
   f("thread defined", e.answers.thread.defined...);
   f("thread value", e.answers.thread.value...);
   f("kept text", e.keptText...);
+  f("drafting group", e.draftingGroup...);
 }
 
 // The one list of the model-wide fields.
@@ -304,6 +305,8 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
     s.classification = *c;
   }
   s.attached = m.attachedMembers(e.id);
+  if (m.draftingLeader(e.id) == e.id)
+    for (Id g = e.id; g != 0; g = m.nextInDraftingGroup(g)) s.draftingGroup.push_back(g);
   return s;
 }
 

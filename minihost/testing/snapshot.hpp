@@ -56,6 +56,7 @@ struct ElementState {
   std::map<std::string, std::int32_t> keyedValues;
   model::SiblingAnswers answers;
   std::string keptText;
+  std::vector<model::Id> draftingGroup;               // on a group's leader: its members in order
 };
 
 struct SnapshotCounts {

@@ -124,6 +124,14 @@ const ChangeCase kChanges[] = {
      "element 2: owning set 0 -> 1"},
     {"an attachment", [](Small& s) { s.m.attach(s.owner, s.point); },
      "element 2: attached {} -> {5}"},
+    {"a drafting group", [](Small& s) { s.m.joinDraftingGroup(s.target, s.point); },
+     "element 3: drafting group {} -> {3,5}"},
+    {"a drafting group's leader leaves",
+     [](Small& s) {
+       s.m.joinDraftingGroup(s.target, s.point);
+       s.m.leaveDraftingGroup(s.target);
+     },
+     "element 5: drafting group {} -> {5}"},
     {"a tolerance setting", [](Small& s) { s.m.tolerances[1] = 0.02; },
      "model tolerances {0.001,0.01,0.001,1e-04,0.01} -> {0.001,0.02,0.001,1e-04,0.01}"},
     {"the unit", [](Small& s) { s.m.unit = 25.4; }, "model unit 1 -> 25.4"},
