@@ -263,4 +263,86 @@ int gt3qfc(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return f.done();
 }
 
+
+namespace {
+
+constexpr std::int32_t kAxisKind = 3;          // gt3xeg: an element with an axis
+constexpr std::int32_t kZonePlaneRelation = 5;  // asrcbeg: the axis stands on the plane
+constexpr std::int32_t kPlaneLink = 0;          // main annotation -> its annotation plane
+
+// The kind and geometry gt3xeg gives an element.
+struct AxisGeometry {
+  std::int32_t kind = 0;
+  std::array<std::int32_t, 3> words{};
+  std::array<double, 3> g1{}, g2{}, g3{};
+};
+int axisGeometry(Frame& f, const Model& model, Element e, AxisGeometry& g) {
+  return gt3xeg(model, e, g.kind, g.words[0], g.words[1], g.words[2], g.g1.data(), g.g2.data(),
+                g.g3.data(), f.status);
+}
+
+// Item 1 of a list a service handed over (0 when none), the list freed.
+int firstOf(Frame& f, Handle& list, Element& first) {
+  first = 0;
+  f.holdStack(list);
+  if (list == 0) return kGoOn;
+  Items<Element> ids(list);
+  std::int32_t itemSize = 0, n = 0;
+  if (gusinf(list, itemSize, n, f.status)) return kFailed;
+  if (n >= 1 && (ids.receive(f.status) || ids.read(1, first, f.status))) return kFailed;
+  return f.release(list);
+}
+
+}  // namespace
+
+// Whether an element's axis stands on a plane (the host's relation 5): the plane given, else the
+// annotation plane of tolerance T's main annotation, else the reference plane of the element's
+// set. `plane` is that plane and `flag` 1 when it does.
+int t3gqzpc(const std::int32_t& model, const std::int32_t& tolerance, const std::int32_t& element,
+            const std::int32_t& given, std::int32_t& plane, std::int32_t& flag, std::int32_t& err) {
+  Frame f(spec("t3gqzpc"), err);
+  plane = flag = 0;
+  if (element == 0) return f.done();
+  Element p = given;
+  if (p == 0 && tolerance != 0) {
+    Element main = 0;
+    if (gt3rg1(model, tolerance, main, f.status)) return f.fail();
+    const std::int32_t start = 0, one = 1, cls = kPlaneLink;
+    LinkId link = 0;
+    if (main != 0 && t3grcsa(model, main, cls, start, one, &p, &link, f.status)) return f.fail();
+  } else if (p == 0) {
+    Element set = 0;
+    if (gt3qpe(model, element, set, f.status)) return f.fail();
+    Handle planes = 0;
+    if (set != 0 && (gt3rpl(model, set, planes, f.status) || firstOf(f, planes, p)))
+      return f.fail();
+  }
+  if (p == 0) return f.done();
+  std::int32_t type = 0, subtype = 0, temporary = 0;
+  if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
+  Element g = element;
+  if ((type == kTypeTolerancing || type == kTypeTolerancingOld) && subtype != kind::kSing) {
+    const std::int32_t key = kComponentKey;
+    std::int32_t n = 0;
+    Handle components = 0;
+    if (gt3rcs(model, element, key, n, components, f.status) || firstOf(f, components, g))
+      return f.fail();
+  }
+  if (g == 0) return f.done();
+  AxisGeometry axis, onPlane;
+  if (axisGeometry(f, model, g, axis)) return f.fail();
+  if (axis.kind != kAxisKind) return f.done();
+  if (axisGeometry(f, model, p, onPlane)) return f.fail();
+  std::int32_t relation = 0;
+  if (asrcbeg(model, g, axis.kind, axis.words.data(), axis.g1.data(), axis.g2.data(),
+              axis.g3.data(), p, onPlane.kind, onPlane.words.data(), onPlane.g1.data(),
+              onPlane.g2.data(), onPlane.g3.data(), relation, f.status))
+    return f.fail();
+  if (relation == kZonePlaneRelation) {
+    plane = p;
+    flag = 1;
+  }
+  return f.done();
+}
+
 }  // namespace gdt
