@@ -1,9 +1,11 @@
 // The module's internal entry points of the satellite and record readers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frame/routines.hpp"
+#include "gdt/numbering.hpp"
 
 namespace gdt {
 
@@ -21,5 +23,23 @@ namespace gdt {
 // The satellite of an owner with a given number (the owner comes back for number 102).
 [[nodiscard]] int gt3rs1(const std::int32_t& model, std::int32_t& owner, const std::int32_t& number,
                          std::int32_t& satellite, std::int32_t& err);
+
+namespace records {
+
+// A ToleranceRecord read whole with gt3rto, into buffers of the reader's size.
+struct WholeRecord {
+  Element owner = 0;
+  std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
+  std::array<std::int32_t, kRecordInts> ints{};
+  std::array<double, kRecordReals> reals{};
+  FixedText<8 * kRecordTexts> texts;
+
+  [[nodiscard]] int read(const Model& model, Element satellite, std::int32_t& status) {
+    return gt3rto(model, satellite, owner, type, subtype, nInt, ints.data(), nReal, reals.data(),
+                  nStr, Text{texts.chars, 8}, status);
+  }
+};
+
+}  // namespace records
 
 }  // namespace gdt

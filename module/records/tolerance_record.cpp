@@ -190,15 +190,12 @@ int gt3rtd(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   Frame f(spec("gt3rtd"), err);
   padCopy(fitText, "");
   length = 0;
-  Element owner = 0;
-  std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
-  std::array<std::int32_t, kRecordInts> ints{};
-  std::array<double, kRecordReals> reals{};
-  FixedText<8 * kRecordTexts> texts;
-  if (gt3rto(model, satellite, owner, type, subtype, nInt, ints.data(), nReal, reals.data(), nStr,
-             Text{texts.chars, 8}, f.status))
-    return f.fail();
-  if (type != kType3) return f.raise(kNotASizeTolerance);
+  records::WholeRecord r;
+  if (r.read(model, satellite, f.status)) return f.fail();
+  const auto& reals = r.reals;
+  const auto& texts = r.texts;
+  const std::int32_t nStr = r.nStr;
+  if (r.type != kType3) return f.raise(kNotASizeTolerance);
   values[0] = reals[0];
   values[1] = reals[1];
   if (nStr > 0) {

@@ -10,6 +10,7 @@
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/records.hpp"
 #include "records/satellite_header.hpp"
 
 namespace gdt {
@@ -171,20 +172,16 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
 
   Words w;
   if (classifyOwner(f, model, h.owner, w)) return f.fail();
-  Element owner = 0;
-  std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
-  std::array<std::int32_t, kRecordInts> ints{};
-  std::array<double, kRecordReals> reals{};
-  FixedText<8 * kRecordTexts> texts;
-  if (gt3rto(model, tolerance, owner, type, subtype, nInt, ints.data(), nReal, reals.data(), nStr,
-             Text{texts.chars, 8}, f.status))
-    return f.fail();
+  records::WholeRecord r;
+  if (r.read(model, tolerance, f.status)) return f.fail();
+  const Element owner = r.owner;
+  const std::int32_t type = r.type;
   bool collect = false;
   if (type == kFreeText) {
-    collect = nInt >= 2 && ints[1] == 1;
+    collect = r.nInt >= 2 && r.ints[1] == 1;
   } else {
     std::int32_t answer = 0;
-    if (t3gqceg(w.featureCase, w.featureClass, w.featureCode, w.count, type, subtype, ints[1],
+    if (t3gqceg(w.featureCase, w.featureClass, w.featureCode, w.count, type, r.subtype, r.ints[1],
                 answer, f.status))
       return f.fail();
     collect = answer == 1;

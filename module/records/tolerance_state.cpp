@@ -54,15 +54,9 @@ int gt3qtld(const std::int32_t& model, const std::int32_t& satellite, std::int32
             std::int32_t& err) {
   Frame f(spec("gt3qtld"), err);
   flag = 0;
-  Element owner = 0;
-  std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
-  std::array<std::int32_t, kRecordInts> ints{};
-  std::array<double, kRecordReals> reals{};
-  FixedText<8 * kRecordTexts> texts;
-  if (gt3rto(model, satellite, owner, type, subtype, nInt, ints.data(), nReal, reals.data(), nStr,
-             Text{texts.chars, 8}, f.status))
-    return f.fail();
-  flag = type == 4 && (subtype == 7 || subtype == 8) && nReal > 2 && nInt < 4 ? 1 : 0;
+  records::WholeRecord r;
+  if (r.read(model, satellite, f.status)) return f.fail();
+  flag = r.type == 4 && (r.subtype == 7 || r.subtype == 8) && r.nReal > 2 && r.nInt < 4 ? 1 : 0;
   return f.done();
 }
 
