@@ -13,6 +13,8 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
+constexpr Code kNoLink = 954;  // t3glesc: the element holds no link
+
 // The satellite an element stands for: itself for a satellite, the tolerance an annotation
 // shows (0 when it shows none), 0 for any other element.
 int satelliteFor(Frame& f, const Model& model, Element e, Element& satellite) {
@@ -151,7 +153,11 @@ int labelled(frame::Spec sp, Labelled mode, const Model& model, Element label, s
   for (LinkId link = 0;;) {
     std::int32_t end = 0;
     const LinkId prev = link;
-    if (t3glesc(model, s, prev, link, end, f.status)) return f.fail();
+    if (t3glesc(model, s, prev, link, end, f.status)) {
+      if (prev != 0 || f.status != kNoLink) return f.fail();
+      f.forgive();  // it holds no link: it labels nothing
+      break;
+    }
     if (end != 0) break;
     std::int32_t cls = 0, state = 0;
     Element e = 0;

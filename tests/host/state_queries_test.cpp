@@ -151,6 +151,14 @@ TEST_F(Queries, T3gqfsrAndTheNameLabelsOfALabel) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(found, 0);
 
+  // A tolerance that labels nothing (it holds no link at all): all 0, no failure.
+  const Id plain = fx::addType2(m(), part.owner, 1, 1, {0, 0}, {0.05});
+  ASSERT_EQ(module().call<exp::GT3QPTN>(kModel, plain, 0, 0, found, main, element, count, err), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(found, 0);
+  ASSERT_EQ(module().call<exp::GT3QPT1>(kModel, plain, 1, 0, found, main, element, err), 0);
+  EXPECT_EQ(element, 0);
+
   // By index: past the count and below 1, all 0.
   for (auto [index, want] : {std::pair{2, 1}, std::pair{4, -1}, std::pair{0, -1}}) {
     ASSERT_EQ(module().call<exp::GT3QPT1>(kModel, label, index, 0, found, main, element, err), 0);
