@@ -41,14 +41,8 @@ class DraftingGroup : public HostTest {
     Result r;
     std::int32_t list = 0;
     r.status = module().call<Entry>(kModel, a, r.leader, r.count, list, r.source, err);
-    if (const minihost::WorkStack* st = host().stack(list)) {
-      for (std::int32_t i = 1; i <= st->count(); ++i) {
-        Id e = 0;
-        std::memcpy(&e, st->item(i), sizeof e);
-        r.members.push_back(e);
-      }
-      host().freeStack(list);
-    }
+    r.members = stackIds(host(), list);
+    if (list != 0) host().freeStack(list);
     return r;
   }
   fx::BoxPart part;

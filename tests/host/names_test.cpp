@@ -19,14 +19,8 @@ using minihost::model::DataRecord;
 using minihost::model::Id;
 constexpr Model kModel = minihost::Host::kModel;
 
-class Names : public HostTest {
+class Names : public BoxPartTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    part = fx::addBoxPart(host());
-    tolerance = fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.05});
-  }
-  minihost::model::Model& m() { return host().model(); }
   std::string texts(Id e, std::int32_t number) {
     std::string out;
     for (const auto& t : m().record(e, number)->texts) out.append(t.data(), 8);
@@ -43,8 +37,6 @@ class Names : public HostTest {
     return module().call<exp::GT3WNOA>(kModel, tolerance, 3, TextIn{"NAME"},
                                        TextIn{"FIRSTTEXTSIXTEEN"}, TextIn{"SECOND"}, 9, e);
   }
-  fx::BoxPart part;
-  Id tolerance = 0;
   std::int32_t err = -1;
 };
 

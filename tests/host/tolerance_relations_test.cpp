@@ -96,24 +96,9 @@ TEST_F(LeaderOffset, FaultSweep) {
 
 // --- gt3rgd, gt3rg1, gt3rg2, gt3rgv ------------------------------------------------------------
 
-class Relations : public HostTest {
+class Relations : public BoxPartTest {
  protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    part = fx::addBoxPart(host());
-    tolerance = fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.05});
-  }
-  minihost::model::Model& m() { return host().model(); }
-  std::vector<Id> items(std::int32_t h) {
-    std::vector<Id> out;
-    const minihost::WorkStack* st = host().stack(h);
-    for (std::int32_t i = 1; st && i <= st->count(); ++i) {
-      Id e = 0;
-      std::memcpy(&e, st->item(i), sizeof e);
-      out.push_back(e);
-    }
-    return out;
-  }
+  std::vector<Id> items(std::int32_t h) { return stackIds(host(), h); }
   // The drafting elements of tolerance `number` on `owner`, with the owner's -N link to each.
   Id drafting(Id owner, std::int32_t number, std::int32_t type = minihost::model::type::kAnnotation,
               std::int32_t subtype = 1) {
@@ -124,8 +109,6 @@ class Relations : public HostTest {
   int rg2(Id s, std::int32_t& list, std::int32_t& n) {
     return module().call<exp::GT3RG2>(kModel, s, list, n, err);
   }
-  fx::BoxPart part;
-  Id tolerance = 0;
   std::int32_t err = -1;
 };
 

@@ -113,12 +113,10 @@ TEST_F(StateQueries, Gt3qtldTellsALongType4Zone) {
 
 // --- gt3qnoa ---------------------------------------------------------------------------------
 
-class NameLabel : public StateQueries {
+class NameLabel : public BoxPartTest {
  protected:
   void SetUp() override {
-    StateQueries::SetUp();
-    part = fx::addBoxPart(host());
-    tolerance = fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.05});
+    BoxPartTest::SetUp();
     main = fx::addMainAnnotation(m(), part.owner, 1201);
     label = m().create(minihost::model::type::kAnnotation, 1);
   }
@@ -131,8 +129,8 @@ class NameLabel : public StateQueries {
   int noa(Id e) {
     return module().call<exp::GT3QNOA>(kModel, e, hasPair, side, offsets, labelOut, err);
   }
-  fx::BoxPart part;
-  Id tolerance = 0, main = 0, label = 0;
+  Id main = 0, label = 0;
+  std::int32_t err = -1;
   std::int32_t hasPair = -1, side = -1, labelOut = -1;
   double offsets[2] = {-1, -1};
 };

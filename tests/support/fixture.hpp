@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
+#include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 
 namespace gdt::test {
@@ -42,6 +46,32 @@ class HostTest : public ::testing::Test {
   std::unique_ptr<minihost::Binder> module_;
   minihost::testing::Ledger start_;
   minihost::testing::ModelSnapshot model_;
+};
+
+// The element identifiers a work stack of the host holds, in order (none for no stack).
+inline std::vector<minihost::model::Id> stackIds(minihost::Host& host, std::int32_t handle) {
+  std::vector<minihost::model::Id> out;
+  const minihost::WorkStack* st = host.stack(handle);
+  for (std::int32_t i = 1; st && i <= st->count(); ++i) {
+    minihost::model::Id e = 0;
+    std::memcpy(&e, st->item(i), sizeof e);
+    out.push_back(e);
+  }
+  return out;
+}
+
+// A host with a box part (a SING owner on its top face) and one type-2 tolerance on that owner.
+class BoxPartTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    part = minihost::testing::addBoxPart(host());
+    tolerance = minihost::testing::addType2(m(), part.owner, 0, 1, {0, 0}, {0.05});
+  }
+  minihost::model::Model& m() { return host().model(); }
+
+  minihost::testing::BoxPart part;
+  minihost::model::Id tolerance = 0;
 };
 
 }  // namespace gdt::test

@@ -120,14 +120,6 @@ inline constexpr std::uint32_t kResolverSlotOffset = kNativeArea + offsetof(Nati
 [[nodiscard]] constexpr std::uint32_t cellOffset(std::uint32_t index) {
   return kCellsOffset + index * static_cast<std::uint32_t>(sizeof(AnyRoutine));
 }
-// The import index whose cell lies at `offset`, or kImportCount when none does.
-[[nodiscard]] constexpr std::uint32_t cellIndexAt(std::uint32_t offset) {
-  if (offset < kCellsOffset) return kImportCount;
-  const std::uint32_t rel = offset - kCellsOffset;
-  if (rel % sizeof(AnyRoutine) != 0) return kImportCount;
-  const std::uint32_t i = rel / static_cast<std::uint32_t>(sizeof(AnyRoutine));
-  return i < kImportCount ? i : kImportCount;
-}
 
 [[nodiscard]] constexpr std::uint32_t loadWord(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
