@@ -58,6 +58,7 @@ bool Model::erase(Id id) {
   classifications_.erase(id);
   leaveDraftingGroup(id);
   dropRelations(id);
+  dropRefinements(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -484,5 +485,101 @@ void Model::dropRelations(Id e) {
       }
   }
 }
+
+// ---- Refined classification and relations of the sibling module ----
+
+bool Model::setRefinement(Id e, const Refinement& r) {
+  if (!find(e)) return false;
+  refinements_[e] = r;
+  return true;
+}
+
+const Refinement* Model::refinementOverride(Id e) const {
+  const auto it = refinements_.find(e);
+  return it == refinements_.end() ? nullptr : &it->second;
+}
+
+bool Model::setFeatureOfSize(Id e, std::int32_t answer) {
+  if (!find(e)) return false;
+  featureOfSize_[e] = answer;
+  return true;
+}
+
+const std::int32_t* Model::featureOfSizeOverride(Id e) const {
+  const auto it = featureOfSize_.find(e);
+  return it == featureOfSize_.end() ? nullptr : &it->second;
+}
+
+bool Model::setComponentCheck(Id component, std::int32_t code) {
+  if (!find(component)) return false;
+  if (code == 0) componentChecks_.erase(component);
+  else componentChecks_[component] = code;
+  return true;
+}
+
+std::int32_t Model::componentCheck(Id component) const {
+  const auto it = componentChecks_.find(component);
+  return it == componentChecks_.end() ? 0 : it->second;
+}
+
+bool Model::setDatumReferences(Id holder, std::vector<Id> references) {
+  constexpr std::size_t kMostReferences = 3;
+  if (!find(holder) || references.size() > kMostReferences) return false;
+  for (Id r : references)
+    if (!find(r)) return false;
+  if (references.empty()) datumReferences_.erase(holder);
+  else datumReferences_[holder] = std::move(references);
+  return true;
+}
+
+std::vector<Id> Model::datumReferences(Id holder) const {
+  std::vector<Id> out;
+  const auto it = datumReferences_.find(holder);
+  if (it == datumReferences_.end()) return out;
+  for (Id r : it->second)
+    if (find(r)) out.push_back(r);
+  return out;
+}
+
+bool Model::setOrdering(Id a, Id b, std::array<std::int32_t, 2> pair) {
+  if (!find(a) || !find(b)) return false;
+  orderings_[{a, b}] = pair;
+  orderedBy_.insert({b, a});
+  return true;
+}
+
+const std::array<std::int32_t, 2>* Model::ordering(Id a, Id b) const {
+  const auto it = orderings_.find({a, b});
+  return it == orderings_.end() ? nullptr : &it->second;
+}
+
+std::map<Id, std::array<std::int32_t, 2>> Model::orderingsFrom(Id a) const {
+  std::map<Id, std::array<std::int32_t, 2>> out;
+  for (auto it = orderings_.lower_bound({a, std::numeric_limits<Id>::min()});
+       it != orderings_.end() && it->first.first == a; ++it)
+    out.emplace(it->first.second, it->second);
+  return out;
+}
+
+void Model::dropRefinements(Id e) {
+  refinements_.erase(e);
+  featureOfSize_.erase(e);
+  componentChecks_.erase(e);
+  datumReferences_.erase(e);
+  constexpr Id kLowest = std::numeric_limits<Id>::min();
+  // Orderings from e, then orderings to e, each with its entry in the other index.
+  auto from = orderings_.lower_bound({e, kLowest});
+  while (from != orderings_.end() && from->first.first == e) {
+    orderedBy_.erase({from->first.second, e});
+    from = orderings_.erase(from);
+  }
+  auto to = orderedBy_.lower_bound({e, kLowest});
+  while (to != orderedBy_.end() && to->first == e) {
+    orderings_.erase({to->second, e});
+    to = orderedBy_.erase(to);
+  }
+}
+
+// ---- end of the refined classification and relations ----
 
 }  // namespace minihost::model

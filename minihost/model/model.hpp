@@ -74,6 +74,18 @@ struct Classification {
   friend bool operator==(const Classification&, const Classification&) = default;
 };
 
+// ---- Refined classification of the sibling module ----
+// The refined classification words of a feature (t3grsct, t3grsc1): modifier word, association
+// word, other FeatureCode, the case that replaces the FeatureCase (0 = keep), two size flags and
+// a variant code.
+struct Refinement {
+  std::int32_t modifier = 0, associationWord = 0, otherCode = 0, caseOut = 0;
+  std::array<std::int32_t, 2> sizeFlags{};
+  std::int32_t variant = 0;
+  friend bool operator==(const Refinement&, const Refinement&) = default;
+};
+// ---- end of the refined classification ----
+
 // A link: held by one element, pointing at one target, in the holder's creation order.
 struct Link {
   Id holder = 0;
@@ -312,6 +324,30 @@ class Model {
   bool clearClassification(Id e);
   [[nodiscard]] const Classification* classificationOverride(Id e) const;
 
+  // ---- Refined classification, feature of size, component checks, datum references and
+  // orderings of the sibling module ----
+  // Answers a fixture sets for what the model cannot show. Each setter gives false, changing
+  // nothing, when an element it names is not live; erasing an element drops what is set on it
+  // and every ordering that names it.
+  bool setRefinement(Id e, const Refinement& r);
+  [[nodiscard]] const Refinement* refinementOverride(Id e) const;
+  // The feature-of-size answer of `e` (gt3qfs); null when none is set.
+  bool setFeatureOfSize(Id e, std::int32_t answer);
+  [[nodiscard]] const std::int32_t* featureOfSizeOverride(Id e) const;
+  // The code the component check (gt3vcf1) gives for `component`; 0 (the default) clears it.
+  bool setComponentCheck(Id component, std::int32_t code);
+  [[nodiscard]] std::int32_t componentCheck(Id component) const;
+  // The datum references of `holder`: 0 to 3 live elements, in order; more is refused.
+  // datumReferences gives the ones still live.
+  bool setDatumReferences(Id holder, std::vector<Id> references);
+  [[nodiscard]] std::vector<Id> datumReferences(Id holder) const;
+  // The ordering pair of (a, b), in this order (t3grtas); null when none is set.
+  bool setOrdering(Id a, Id b, std::array<std::int32_t, 2> pair);
+  [[nodiscard]] const std::array<std::int32_t, 2>* ordering(Id a, Id b) const;
+  // Every ordering pair set from `a`, by the second element.
+  [[nodiscard]] std::map<Id, std::array<std::int32_t, 2>> orderingsFrom(Id a) const;
+  // ---- end of the refined classification and relations ----
+
   // Model-wide settings.
   std::array<double, 5> tolerances{0.001, 0.01, 0.001, 0.0001, 0.01};  // girtol t1..t5
   double unit = 1.0;                                                  // 25.4 = inch
@@ -411,6 +447,16 @@ class Model {
   std::int32_t nextGroup_ = 1;
   std::map<std::pair<Id, Id>, std::int32_t> relations_;  // (lower id, higher id) -> code
   std::multimap<Id, Id> relationPartners_;               // each end -> the other, to drop on erase
+
+  // ---- Refined classification and relations of the sibling module ----
+  void dropRefinements(Id e);
+  std::map<Id, Refinement> refinements_;
+  std::map<Id, std::int32_t> featureOfSize_;
+  std::map<Id, std::int32_t> componentChecks_;
+  std::map<Id, std::vector<Id>> datumReferences_;
+  std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> orderings_;  // (a, b) -> pair
+  std::set<std::pair<Id, Id>> orderedBy_;                                // (b, a) of each
+  // ---- end of the refined classification and relations ----
 };
 
 }  // namespace minihost::model

@@ -152,6 +152,17 @@ void elementFields(F&& f, const E&... e) {
   f("thread value", e.answers.thread.value...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
+  f("refinement override", e.refined...);
+  f("refinement modifier", e.refinement.modifier...);
+  f("refinement association word", e.refinement.associationWord...);
+  f("refinement other code", e.refinement.otherCode...);
+  f("refinement case", e.refinement.caseOut...);
+  f("refinement size flags", e.refinement.sizeFlags...);
+  f("refinement variant", e.refinement.variant...);
+  f("feature of size", e.featureOfSize...);
+  f("component check", e.componentCheck...);
+  f("datum references", e.datumReferences...);
+  f("orderings", e.orderings...);
 }
 
 // The one list of the model-wide fields.
@@ -307,6 +318,14 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
   s.attached = m.attachedMembers(e.id);
   if (m.draftingLeader(e.id) == e.id)
     for (Id g = e.id; g != 0; g = m.nextInDraftingGroup(g)) s.draftingGroup.push_back(g);
+  if (const model::Refinement* r = m.refinementOverride(e.id)) {
+    s.refined = true;
+    s.refinement = *r;
+  }
+  if (const std::int32_t* answer = m.featureOfSizeOverride(e.id)) s.featureOfSize = *answer;
+  s.componentCheck = m.componentCheck(e.id);
+  s.datumReferences = m.datumReferences(e.id);
+  s.orderings = m.orderingsFrom(e.id);
   return s;
 }
 

@@ -57,6 +57,13 @@ struct ElementState {
   model::SiblingAnswers answers;
   std::string keptText;
   std::vector<model::Id> draftingGroup;               // on a group's leader: its members in order
+  // The sibling's refined classification and relations, as a fixture set them.
+  bool refined = false;                               // a refinement override is set
+  model::Refinement refinement;                       // the override (0s when none)
+  std::int32_t featureOfSize = -1;                    // the override, -1 when none
+  std::int32_t componentCheck = 0;
+  std::vector<model::Id> datumReferences;             // the live ones
+  std::map<model::Id, std::array<std::int32_t, 2>> orderings;  // from this element, by the other
 };
 
 struct SnapshotCounts {
