@@ -35,7 +35,8 @@
 // centre, a plane or an axis: 1 the centre lies on the other; an extrusion direction and a
 // plane, an axis or a direction: 2 parallel, 3 perpendicular to the plane; 0 for anything
 // else (two planes or axes at another angle, items without such an element). Lengths are
-// compared within the model tolerance t1, angles within the kernel's angular tolerance.
+// compared within the model tolerance t1, angles within the kernel's angular tolerance. The
+// RelationCode of two geometries (t3grta3, relations.cpp) ends with this same digit.
 //
 // FeatureClass of a pair (classes a <= b, digit d): 1+1: 1 when d = 1, else 5; 1+2: 5; 1+3 and
 // 1+5: 5 when d = 1; 2+2: 2 when d is 1 or 2, else 6; 2+3: 5 when d = 3, 6 when d is 1 or 2;

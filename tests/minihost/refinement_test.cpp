@@ -179,6 +179,10 @@ TEST_F(Refinement, AFeatureOfSizeAnswerSetOnAnElementHoldsForItAndTheSingOverIt)
   EXPECT_EQ(featureOfSize(part.sideOwner), 1);
   EXPECT_EQ(featureOfSize(part.holeOwner), 0);
   EXPECT_EQ(featureOfSize(part.holeFace), 1);
+  // Erasing the face drops its answer; the SING over it then stands for nothing.
+  m.erase(part.sideFace);
+  EXPECT_EQ(m.featureOfSizeOverride(part.sideFace), nullptr);
+  EXPECT_EQ(featureOfSize(part.sideOwner), 0);
   EXPECT_FALSE(m.setFeatureOfSize(0, 1));
   std::int32_t answer = -1;
   EXPECT_EQ(gt3qfs(mh, 0, answer, err), 1);
@@ -302,22 +306,31 @@ TEST_F(Refinement, TheRelationCodeIsTheKindsInOrderThenTheRelationDigit) {
   EXPECT_EQ(err, 0);
 }
 
-TEST_F(Refinement, TheRelationCodeOfTwoFacesAsTheSiblingGivesThemIsTheLastDigitOfTheirPair) {
-  // The hole's axis runs parallel to the side plane: pair code 232, RelationCode 232.
-  Geometry hole, side;
-  std::int32_t w[2][3];
-  ASSERT_EQ(gt3xeg(mh, part.holeOwner, hole.kind, w[0][0], w[0][1], w[0][2], hole.g1.data(),
-                   hole.g2.data(), hole.g3.data(), err), 0);
-  ASSERT_EQ(gt3xeg(mh, part.sideOwner, side.kind, w[1][0], w[1][1], w[1][2], side.g1.data(),
-                   side.g2.data(), side.g3.data(), err), 0);
-  std::int32_t work1 = 0, relation = 0, work2 = 0;
-  ASSERT_EQ(t3grta3(mh, hole.kind, w[0], hole.g1.data(), hole.g2.data(), hole.g3.data(), side.kind,
-                    w[1], side.g1.data(), side.g2.data(), side.g3.data(), work1, relation, work2,
-                    err), 0);
-  std::int32_t cls = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0, count = 0;
-  ASSERT_EQ(gt3rc1(mh, part.ttrs, cls, featureCase, flag, featureCode, work, count, err), 0);
-  EXPECT_EQ(relation, 232);
-  EXPECT_EQ(relation % 10, featureCode % 10);
+// Two faces of the hole part through gt3xeg and t3grta3 relate as the classification of the pair
+// over them says: the kinds (point 1, plane 2, axis 3) match the classes of a plane and a
+// cylinder here, so the codes are equal.
+TEST_F(Refinement, TheRelationCodeOfTwoFacesIsTheCodeOfTheirPair) {
+  struct Case {
+    const char* what;
+    Id a, b, pair;
+    std::int32_t code;
+  };
+  for (const Case& c : {Case{"a cylinder parallel to a plane", part.holeOwner, part.sideOwner, part.ttrs, 232},
+                        Case{"a width", part.sideOwner, part.oppositeOwner, part.width, 222}}) {
+    Geometry ga, gb;
+    std::int32_t w[2][3];
+    ASSERT_EQ(gt3xeg(mh, c.a, ga.kind, w[0][0], w[0][1], w[0][2], ga.g1.data(), ga.g2.data(),
+                     ga.g3.data(), err), 0);
+    ASSERT_EQ(gt3xeg(mh, c.b, gb.kind, w[1][0], w[1][1], w[1][2], gb.g1.data(), gb.g2.data(),
+                     gb.g3.data(), err), 0);
+    std::int32_t work1 = 0, relation = 0, work2 = 0;
+    ASSERT_EQ(t3grta3(mh, ga.kind, w[0], ga.g1.data(), ga.g2.data(), ga.g3.data(), gb.kind, w[1],
+                      gb.g1.data(), gb.g2.data(), gb.g3.data(), work1, relation, work2, err), 0);
+    std::int32_t cls = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0, count = 0;
+    ASSERT_EQ(gt3rc1(mh, c.pair, cls, featureCase, flag, featureCode, work, count, err), 0);
+    EXPECT_EQ(relation, c.code) << c.what;
+    EXPECT_EQ(featureCode, c.code) << c.what;
+  }
 }
 
 TEST_F(Refinement, ARelationCodeWithoutTheGeometryItNeedsFails) {
