@@ -57,6 +57,10 @@ struct ElementState {
   model::SiblingAnswers answers;
   std::string keptText;
   std::vector<model::Id> draftingGroup;               // on a group's leader: its members in order
+  bool sized = false;                                 // a nominal-size override is set
+  model::Model::NominalSize nominalSize;               // the override (0s when none)
+  bool framed = false;                                // a view frame is set
+  std::array<double, 9> viewFrame{};
 };
 
 struct SnapshotCounts {
@@ -77,6 +81,7 @@ struct ModelSnapshot {
   std::array<double, 5> tolerances{};
   double unit = 0;
   std::map<std::int32_t, std::string> enumerations;
+  std::string draftingStandard;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

@@ -132,6 +132,12 @@ const ChangeCase kChanges[] = {
        s.m.leaveDraftingGroup(s.target);
      },
      "element 5: drafting group {} -> {5}"},
+    {"a nominal size", [](Small& s) { s.m.setNominalSize(s.owner, 12.5, 12.5, -1); },
+     "element 2: nominal size override no -> yes"},
+    {"a view frame", [](Small& s) { s.m.setViewFrame(s.point, {0, 0, 1, 0, 1, 0, 0, 0, 0}); },
+     "element 5: view frame override no -> yes"},
+    {"the drafting standard", [](Small& s) { s.m.setDraftingStandard("ANSI"); },
+     "model drafting standard 'ISO' -> 'ANSI'"},
     {"a tolerance setting", [](Small& s) { s.m.tolerances[1] = 0.02; },
      "model tolerances {0.001,0.01,0.001,1e-04,0.01} -> {0.001,0.02,0.001,1e-04,0.01}"},
     {"the unit", [](Small& s) { s.m.unit = 25.4; }, "model unit 1 -> 25.4"},
