@@ -7,8 +7,10 @@
 // class are found in O(log n) whatever else the element holds.
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
-// and targets, PointedSets, classification overrides, drafting groups, geometry relations) is
-// written only by the Model: an Element or Link reached from outside shows it read-only.
+// and targets, PointedSets, classification overrides, drafting groups, geometry relations,
+// nominal sizes, view frames and the index of a set's tolerancing elements) is written only by
+// the Model: an Element or Link reached from outside shows it read-only. The set walk follows the
+// owning sets given through setOwningSet.
 #pragma once
 
 #include <array>
