@@ -107,12 +107,15 @@ Size widthOf(const model::Model& m, const geometry::Kernel& k, model::Id a, mode
   return {true, std::abs(d), std::abs(d), d > 0.0 ? -1 : 1};
 }
 
-// The nominal size of one element: a fixture's, a cylinder's diameter (a SING over one cylinder
-// answers for it), or the width of a pair association over two planes.
+// The nominal size of one element: a fixture's (set on it, else on the element a SING over one
+// stands for), a cylinder's diameter (a SING over one cylinder answers for it), or the width of a
+// pair association over two planes.
 Size sizeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
-  if (const model::Model::NominalSize* s = m.nominalSizeOverride(id))
-    return {true, s->size1, s->size2, s->sign};
-  if (const auto c = k.cylinder(underlying(m, id)); c.ok())
+  const model::Id face = underlying(m, id);
+  for (model::Id given : {id, face})
+    if (const model::Model::NominalSize* s = m.nominalSizeOverride(given))
+      return {true, s->size1, s->size2, s->sign};
+  if (const auto c = k.cylinder(face); c.ok())
     return {true, 2.0 * c.value.radius, 2.0 * c.value.radius, c.value.hole ? -1 : 1};
   const model::Element* e = m.find(id);
   if (e && sibling::isTolerancingElement(*e) && e->subtype >= gdt::kind::kTtrs &&
@@ -281,14 +284,15 @@ int t3gqceg(const std::int32_t& /*featureCase*/, const std::int32_t& /*featureCl
 }
 
 // The nominal sizes of an element (mode 1, elements[0]) or of a pair (mode 2, elements[0] and
-// elements[1]). Mode 1: the sizes and sign a fixture set (setNominalSize); else a cylinder's
-// diameter twice, with sign -1 for a hole and 1 for a shaft, from the kernel (a SING over one
-// cylinder answers for it); else, for a TTRS or TTR1..TTR3 over two planes, their width as mode
-// 2 gives it. Mode 2: two parallel planes facing opposite ways (faces the kernel knows or host
-// plane elements; a SING over one stands for it) give their distance twice, sign -1 when they
-// face each other, 1 when they face away. An element or pair with no such size is a bad
-// argument. The sizes are written 0 at entry; the in/out word becomes the sign only on success.
-// The two words in are not used.
+// elements[1]). Mode 1: the sizes and sign a fixture set (setNominalSize) on the element, or on
+// the one element a SING over one stands for; else a cylinder's diameter twice, with sign -1 for
+// a hole and 1 for a shaft, from the kernel (a SING over one cylinder answers for it); else, for
+// a TTRS or TTR1..TTR3 over two planes, their width as mode 2 gives it. Mode 2: two parallel
+// planes facing opposite ways (faces the kernel knows or host plane elements; a SING over one
+// stands for it) give their distance twice, sign -1 when they face each other (a slot), 1 when
+// they face away (a tab). An element or pair with no such size is a bad argument. The sizes are
+// written 0 at entry; the in/out word becomes the sign only on success. The two words in are not
+// used.
 int t3gxdim(const std::int32_t& model, const std::int32_t& mode, const std::int32_t* elements,
             const std::int32_t& /*word1*/, const std::int32_t& /*word2*/, std::int32_t& word,
             double* sizes, std::int32_t& err) {

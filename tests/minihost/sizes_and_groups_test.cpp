@@ -111,6 +111,15 @@ TEST_F(NominalSizes, AFixturesSizeComesFirstAndGoesWithItsElement) {
   EXPECT_EQ(r.size1, 3.0);
   EXPECT_EQ(r.word, 0);
 
+  // Set on a face, the size answers for a SING over it too; the SING's own comes first.
+  ASSERT_TRUE(m.setNominalSize(part.oppositeFace, 5.0, 6.0, -1));
+  r = ask(1, part.oppositeOwner);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.size2, 6.0);
+  EXPECT_EQ(r.word, -1);
+  ASSERT_TRUE(m.setNominalSize(part.oppositeOwner, 7.0, 7.0, 1));
+  EXPECT_EQ(ask(1, part.oppositeOwner).size1, 7.0);
+
   ASSERT_TRUE(m.erase(part.sideOwner));
   EXPECT_EQ(m.nominalSizeOverride(part.sideOwner), nullptr);
   EXPECT_FALSE(m.setNominalSize(part.sideOwner, 1.0, 1.0, 1));
