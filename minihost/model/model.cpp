@@ -59,6 +59,7 @@ bool Model::erase(Id id) {
   leaveDraftingGroup(id);
   dropRelations(id);
   dropRefinements(id);
+  dropSizingState(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -373,6 +374,12 @@ bool Model::setOwningSet(Id e, Id set) {
   Element* x = find(e);
   if (!x || (set != 0 && !find(set))) return false;
   x->sibling().owningSet = set;
+  leaveSetIndex(e);
+  if (set != 0 && (x->type == type::kTolerancing || x->type == type::kTolerancingOld)) {
+    setIndex_.emplace(set, 0, e);
+    setIndex_.emplace(set, x->subtype, e);
+    setPlaces_[e] = {set, x->subtype};
+  }
   return true;
 }
 
@@ -581,5 +588,59 @@ void Model::dropRefinements(Id e) {
 }
 
 // ---- end of the refined classification and relations ----
+// ---- Nominal sizes, the drafting standard, view frames and the walk of a set's elements ----
+bool Model::setNominalSize(Id e, double size1, double size2, std::int32_t sign) {
+  if (!find(e)) return false;
+  nominalSizes_[e] = NominalSize{size1, size2, sign};
+  return true;
+}
+
+const Model::NominalSize* Model::nominalSizeOverride(Id e) const {
+  const auto at = nominalSizes_.find(e);
+  return at == nominalSizes_.end() ? nullptr : &at->second;
+}
+
+void Model::setDraftingStandard(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  draftingStandard_ = std::string(name);
+}
+
+bool Model::setViewFrame(Id element, const std::array<double, 9>& frame) {
+  if (!find(element)) return false;
+  viewFrames_[element] = frame;
+  return true;
+}
+
+const std::array<double, 9>* Model::viewFrameOverride(Id element) const {
+  const auto at = viewFrames_.find(element);
+  return at == viewFrames_.end() ? nullptr : &at->second;
+}
+
+Id Model::nextOfSet(Id set, std::int32_t kind, Id after) const {
+  const auto at = setIndex_.upper_bound({set, kind, after});
+  if (at == setIndex_.end() || std::get<0>(*at) != set || std::get<1>(*at) != kind) return 0;
+  return std::get<2>(*at);
+}
+
+void Model::leaveSetIndex(Id e) {
+  const auto at = setPlaces_.find(e);
+  if (at == setPlaces_.end()) return;
+  const auto [set, kind] = at->second;
+  setIndex_.erase({set, 0, e});
+  setIndex_.erase({set, kind, e});
+  setPlaces_.erase(at);
+}
+
+void Model::dropSizingState(Id e) {
+  nominalSizes_.erase(e);
+  viewFrames_.erase(e);
+  leaveSetIndex(e);
+  // A set that goes takes its walk with it: its elements are in no set of the walk any more.
+  const auto from = setIndex_.lower_bound({e, std::numeric_limits<std::int32_t>::min(), 0});
+  auto to = from;
+  for (; to != setIndex_.end() && std::get<0>(*to) == e; ++to) setPlaces_.erase(std::get<2>(*to));
+  setIndex_.erase(from, to);
+}
+// ---- end of the sizes, standard, view frames and set walk ----
 
 }  // namespace minihost::model

@@ -7,8 +7,10 @@
 // class are found in O(log n) whatever else the element holds.
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
-// and targets, PointedSets, classification overrides, drafting groups, geometry relations) is
-// written only by the Model: an Element or Link reached from outside shows it read-only.
+// and targets, PointedSets, classification overrides, drafting groups, geometry relations,
+// nominal sizes, view frames and the index of a set's tolerancing elements) is written only by
+// the Model: an Element or Link reached from outside shows it read-only. The set walk follows the
+// owning sets given through setOwningSet.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -404,6 +407,29 @@ class Model {
   void setGeometryRelation(Id a, Id b, std::int32_t relation);
   [[nodiscard]] std::int32_t geometryRelation(Id a, Id b) const;
 
+  // ---- Nominal sizes, the drafting standard, view frames and the walk of a set's elements ----
+  // The nominal sizes and sign word (-1 a hole, 1 a shaft, 0 none) the sibling gives an element
+  // in place of the ones it derives; false when the element is not live. Erasing it drops them.
+  struct NominalSize {
+    double size1 = 0.0, size2 = 0.0;
+    std::int32_t sign = 0;
+    friend bool operator==(const NominalSize&, const NominalSize&) = default;
+  };
+  bool setNominalSize(Id e, double size1, double size2, std::int32_t sign);
+  [[nodiscard]] const NominalSize* nominalSizeOverride(Id e) const;
+  // The model's current drafting standard ("ISO" until another is set), without trailing blanks.
+  void setDraftingStandard(std::string_view name);
+  [[nodiscard]] const std::string& draftingStandard() const { return draftingStandard_; }
+  // The ViewAxisFrame of the view that carries an element, in place of the plain one; false when
+  // the element is not live. Erasing it drops the frame.
+  bool setViewFrame(Id element, const std::array<double, 9>& frame);
+  [[nodiscard]] const std::array<double, 9>* viewFrameOverride(Id element) const;
+  // The TolerancingElements whose owning set is `set` (given by setOwningSet), by AssociationKind
+  // as the element had when it was put in the set (0 = every kind): the first with an id above
+  // `after`, 0 past the last. O(log n).
+  [[nodiscard]] Id nextOfSet(Id set, std::int32_t kind, Id after) const;
+  // ---- end of the sizes, standard, view frames and set walk ----
+
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
   // so the entries of one element and class come in creation order.
@@ -457,6 +483,15 @@ class Model {
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> orderings_;  // (a, b) -> pair
   std::set<std::pair<Id, Id>> orderedBy_;                                // (b, a) of each
   // ---- end of the refined classification and relations ----
+  // Sizes, standard, view frames and set walk.
+  void dropSizingState(Id e);
+  void leaveSetIndex(Id e);
+  std::map<Id, NominalSize> nominalSizes_;
+  std::map<Id, std::array<double, 9>> viewFrames_;
+  std::string draftingStandard_ = "ISO";
+  std::set<std::tuple<Id, std::int32_t, Id>> setIndex_;  // (set, kind or 0, element)
+  std::map<Id, std::pair<Id, std::int32_t>> setPlaces_;  // element -> (set, kind) it is indexed by
+  // end of the sizes, standard, view frames and set walk.
 };
 
 }  // namespace minihost::model

@@ -163,6 +163,12 @@ void elementFields(F&& f, const E&... e) {
   f("component check", e.componentCheck...);
   f("datum references", e.datumReferences...);
   f("orderings", e.orderings...);
+  f("nominal size override", e.sized...);
+  f("nominal size 1", e.nominalSize.size1...);
+  f("nominal size 2", e.nominalSize.size2...);
+  f("nominal size sign", e.nominalSize.sign...);
+  f("view frame override", e.framed...);
+  f("view frame", e.viewFrame...);
 }
 
 // The one list of the model-wide fields.
@@ -171,6 +177,7 @@ void modelFields(F&& f, const S&... s) {
   f("tolerances", s.tolerances...);
   f("unit", s.unit...);
   f("enumerations", s.enumerations...);
+  f("drafting standard", s.draftingStandard...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -326,6 +333,14 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
   s.componentCheck = m.componentCheck(e.id);
   s.datumReferences = m.datumReferences(e.id);
   s.orderings = m.orderingsFrom(e.id);
+  if (const model::Model::NominalSize* n = m.nominalSizeOverride(e.id)) {
+    s.sized = true;
+    s.nominalSize = *n;
+  }
+  if (const std::array<double, 9>* f = m.viewFrameOverride(e.id)) {
+    s.framed = true;
+    s.viewFrame = *f;
+  }
   return s;
 }
 
@@ -336,6 +351,7 @@ ModelSnapshot snapshot(const model::Model& m) {
   s.tolerances = m.tolerances;
   s.unit = m.unit;
   s.enumerations = m.enumerations;
+  s.draftingStandard = m.draftingStandard();
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

@@ -64,6 +64,10 @@ struct ElementState {
   std::int32_t componentCheck = 0;
   std::vector<model::Id> datumReferences;             // the live ones
   std::map<model::Id, std::array<std::int32_t, 2>> orderings;  // from this element, by the other
+  bool sized = false;                                 // a nominal-size override is set
+  model::Model::NominalSize nominalSize;               // the override (0s when none)
+  bool framed = false;                                // a view frame is set
+  std::array<double, 9> viewFrame{};
 };
 
 struct SnapshotCounts {
@@ -84,6 +88,7 @@ struct ModelSnapshot {
   std::array<double, 5> tolerances{};
   double unit = 0;
   std::map<std::int32_t, std::string> enumerations;
+  std::string draftingStandard;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.
