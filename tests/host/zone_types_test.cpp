@@ -441,6 +441,58 @@ TEST_F(ZoneWidth, WithoutAMainAnnotationNoViewFrameIsAsked) {
   }
 }
 
+TEST_F(ZoneWidth, TheDirectionIsAnAxisOfTheViewFrame) {
+  // The hole's owner annotated on the side face; a view frame with U = (0, 0, 2), V = (3, 0, 0).
+  const Id owner = hole.holeOwner, annotationPlane = hole.sideFace;
+  const std::array<double, 9> longAxes{0, 0, 3, 0, 0, 0, 0, 2, 0};
+  struct Case {
+    const char* what;
+    bool longFrame;
+    std::int32_t value;  // of mark 131, 0 = no mark
+    bool onPlane;
+    double angle;
+    std::array<double, 3> direction;
+  };
+  const Case cases[] = {
+      {"the plain frame: its first axis", false, 0, true, 0.0, {1, 0, 0}},
+      {"mark 131 of value 1", false, 1, true, 0.0, {1, 0, 0}},
+      {"mark 131 of value 2, the axis off the plane", false, 2, false, 0.0, {1, 0, 0}},
+      {"mark 131 of value 2, the axis on the plane: the second axis", false, 2, true, 90.0, {0, 1, 0}},
+      {"axes not of unit length, normalised: the first", true, 0, true, 0.0, {0, 0, 1}},
+      {"axes not of unit length, normalised: the second", true, 2, true, 90.0, {1, 0, 0}},
+  };
+  std::int32_t c = 0;
+  for (const Case& k : cases) {
+    const Id s = fx::addType4(m(), owner, c, 1, {0, 0, 0}, {0.1});
+    const Id main = mainOn(owner, numberOf(4, c++), annotationPlane);
+    if (k.longFrame) {
+      ASSERT_TRUE(m().setViewFrame(main, longAxes));
+    }
+    if (k.value != 0) mark131(s, k.value);
+    m().setGeometryRelation(owner, annotationPlane, k.onPlane ? 5 : 0);
+    markLedger();
+    ASSERT_EQ(xzp(s), 0) << k.what;
+    expectOutputs(k.what, 2, annotationPlane, k.angle, k.direction);
+    expectBalanced(k.what);
+  }
+}
+
+TEST_F(ZoneWidth, AFrameThatCannotBeSplitFails) {
+  const Id s = fx::addType4(m(), hole.holeOwner, 0, 1, {0, 0, 0}, {0.1});
+  const Id main = mainOn(hole.holeOwner, numberOf(4, 0), hole.sideFace);
+  // Another code of the split is no 4722.
+  host().faults().failCall("ynqpcm", 1, 4723);
+  EXPECT_EQ(xzp(s), 1);
+  EXPECT_EQ(err, 18100);
+  host().faults().clear();
+  // A zero first axis: 4722 forgiven, but it has no unit vector.
+  ASSERT_TRUE(m().setViewFrame(main, {0, 0, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(xzp(s), 1);
+  EXPECT_EQ(err, 18100);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(plane, 0);
+}
+
 // --- fault sweeps ------------------------------------------------------------------------------
 
 // Every export on its longest path: a failed call gives the standard selection's code (none of
@@ -455,8 +507,14 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
   m().setClassification(inner, {1, 1, 0, 0, 0, 1});
   const Id type4 = fx::addType4(m(), owner, 0, 1, {0, 0, 0}, {0.1});
   const Id type2 = fx::addType2(m(), owner, 0, 1, {2, 0}, {0.05});
-  // gt3xzp: code 2 without a main annotation, the mark read and the plane relation asked.
+  // gt3xzp: code 2 on the main annotation's plane, the mark read, the plane relation asked and
+  // a frame of long axes normalised; and without a main annotation.
   mark131(type4, 2);
+  const Id main = mainOn(owner, numberOf(4, 0), hole.sideFace);
+  ASSERT_TRUE(m().setViewFrame(main, {0, 0, 3, 0, 0, 0, 0, 2, 0}));
+  m().setGeometryRelation(owner, hole.sideFace, 5);
+  const Id unshown = fx::addType4(m(), owner, 1, 1, {0, 0, 0}, {0.1});
+  mark131(unshown, 2);
   axisOnPlane();
 
   std::int32_t zone = 0, secondary = 0, answer = 0;
@@ -471,6 +529,9 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
       {"gt3qzp", [&](std::int32_t& e) { return module().call<exp::GT3QZP>(4, 1, 3, 0, 3, answer, e); }},
       {"gt3xzp", [&](std::int32_t& e) {
          return module().call<exp::GT3XZP>(kModel, type4, code, plane, angle, direction.data(), e);
+       }},
+      {"gt3xzp", [&](std::int32_t& e) {
+         return module().call<exp::GT3XZP>(kModel, unshown, code, plane, angle, direction.data(), e);
        }},
   };
   for (const Case& c : cases) {
