@@ -4,11 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "gdt/exports.hpp"
+#include "gdt/numbering.hpp"
+#include "minihost/model/model.hpp"
+#include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -519,6 +523,668 @@ TEST_F(Table, SweepsOfTheTableRunClean) {
                                                              28, n, pairs.data(), ranks.data(),
                                                              e);
                          }});
+  }
+}
+
+// --- The routines that classify an element ---------------------------------------------------
+
+namespace fx = minihost::testing;
+namespace mdl = minihost::model;
+using mdl::Classification;
+using mdl::Id;
+using mdl::Refinement;
+constexpr Model kModel = minihost::Host::kModel;
+
+// Classification words: FeatureClass, FeatureCase, flag, FeatureCode, work, count word.
+constexpr Classification kQualifying{2, 2, 0, 220, 0, 0};  // a pair end that qualifies
+constexpr Classification kPlaneWords{2, 1, 0, 220, 0, 0};  // one plane
+
+// A box part (its top-face owner, owners of its bottom face and of a side face facing +x) and a
+// part with a hole along z through (50, 30).
+class Features : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    part = fx::addBoxPart(host());
+    hole = fx::addHolePart(host());
+    for (Id f : part.faces)
+      if (const auto p = host().geometry().plane(f); p.ok() && p.value.normal.x > 0.5) side = f;
+    top = part.owner;
+    bottom = sing(part.bottom);
+    sideOwner = sing(side);
+  }
+  mdl::Model& m() { return host().model(); }
+  Id sing(Id e) { return fx::addOwner(m(), kind::kSing, {e}, part.set); }
+  Id owner(std::int32_t k, std::vector<Id> items) {
+    return fx::addOwner(m(), k, std::move(items), part.set);
+  }
+  Id link(Id a, Id b) { return owner(kind::kTtr1, {a, b}); }
+  // A host plane element through `point` with normal `normal`.
+  Id planeElement(std::array<double, 3> point, std::array<double, 3> normal) {
+    const Id e = m().create(mdl::type::kPlane, 0, part.set);
+    m().find(e)->geometry = {point[0], point[1], point[2], normal[0], normal[1], normal[2]};
+    return e;
+  }
+  // A SING over a plane parallel to the top face, facing the same way, classified as one plane.
+  Id planeAbove() {
+    const Id e = sing(planeElement({0, 0, 50}, {0, 0, 1}));
+    words(e, kPlaneWords);
+    return e;
+  }
+  void words(Id e, const Classification& c) { ASSERT_TRUE(m().setClassification(e, c)); }
+  void order(Id a, Id b, std::int32_t value) { ASSERT_TRUE(m().setOrdering(a, b, {value, 0})); }
+
+  fx::BoxPart part;
+  fx::HolePart hole;
+  Id side = 0, top = 0, bottom = 0, sideOwner = 0;
+};
+
+// The code a style-1 selection with this pass set gives an injected code.
+std::int32_t selected(std::int32_t code, std::initializer_list<std::int32_t> pass) {
+  for (std::int32_t c : pass)
+    if (c == code) return code;
+  return code == 36 || code == 198 || code == 200 ? 36 : 18100;
+}
+
+// --- gt3xst -----------------------------------------------------------------------------------
+
+TEST_F(Features, Gt3xstTheRankOfOnePairInTheTablesList) {
+  struct Case {
+    const char* what;
+    Classification words;  // featureClass 0: the host's own classification
+    Refinement refined;
+    std::int32_t type, subtype, rank;
+  };
+  const Case cases[] = {
+      {"a plane's (2,2)", {}, {}, 2, 2, 1},
+      {"a plane's (2,5): listed with rank 0", {}, {}, 2, 5, 0},
+      {"a plane's closing pair", {}, {}, 6, 0, 0},
+      {"a pair a plane's list does not hold", {}, {}, 3, 1, 0},
+      {"a cylinder's (3,1)", {3, 1, 0, 330, 0, 1}, {}, 3, 1, 4},
+      {"the refined case replaces the case", {3, 1, 0, 131, 0, 1}, {.modifier = 2, .caseOut = 2},
+       4, 9, 2},
+      {"the modifier picks the row", {3, 2, 0, 131, 0, 1}, {.modifier = 1}, 4, 9, 0},
+      {"no variant rule: a sphere's (3,4) is not there", {1, 1, 0, 110, 0, 1},
+       {.variant = 78}, 3, 4, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.words.featureClass == 0) m().clearClassification(top);
+    else words(top, c.words);
+    ASSERT_TRUE(m().setRefinement(top, c.refined));
+    markLedger();
+    std::int32_t rank = -1, err = -1;
+    ASSERT_EQ(module().call<exp::GT3XST>(kModel, top, c.type, c.subtype, rank, err), 0) << c.what;
+    EXPECT_EQ(err, 0) << c.what;
+    EXPECT_EQ(rank, c.rank) << c.what;
+    expectBalanced(c.what);
+  }
+}
+
+TEST_F(Features, Gt3xstPassesTheTablesRefusal) {
+  words(top, {4, 1, 0, 440, 0, 0});
+  std::int32_t rank = -1, err = -1;
+  EXPECT_EQ(module().call<exp::GT3XST>(kModel, top, 3, 1, rank, err), 1);
+  EXPECT_EQ(err, 18138);
+  EXPECT_EQ(rank, 0);
+  // The ErrorContext keeps what the table wrote into it.
+  EXPECT_EQ(log().last("asftier")->routine.substr(0, 6), "GT3RTT");
+}
+
+TEST_F(Features, Gt3xstFaultSweepPassesEveryCode) {
+  std::int32_t rank = -1;
+  for (std::int32_t code : {9999, 198, 3})
+    sweepFaults(host(), {.routine = "gt3xst",
+                         .call = [&](std::int32_t& e) {
+                           return module().call<exp::GT3XST>(kModel, hole.holeOwner, 3, 1, rank,
+                                                             e);
+                         },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(e, code) << p;
+                               EXPECT_EQ(rank, 0) << p;
+                             },
+                         .code = code});
+}
+
+// --- gt3qtt -----------------------------------------------------------------------------------
+
+// The pairs gt3qtt gave, "(t,s) (t,s) ...".
+struct Listed {
+  int status = -1;
+  std::int32_t err = -1, n = kUntouched;
+  std::array<std::int32_t, 2 * kPairs> pairs{};
+
+  [[nodiscard]] std::string list() const {
+    std::string s;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(std::max(n, 0)) && k < kPairs; ++k) {
+      if (!s.empty()) s += ' ';
+      s += "(" + std::to_string(pairs[2 * k]) + "," + std::to_string(pairs[2 * k + 1]) + ")";
+    }
+    return s;
+  }
+};
+
+class AssociationPairs : public Features {
+ protected:
+  Listed qtt(Id record) {
+    Listed l;
+    l.pairs.fill(kUntouched);
+    l.status = module().call<exp::GT3QTT>(kModel, record, l.n, l.pairs.data(), l.err);
+    return l;
+  }
+  void expectList(Id record, const std::string& expected, const std::string& what) {
+    markLedger();
+    const Listed l = qtt(record);
+    ASSERT_EQ(l.status, 0) << what;
+    EXPECT_EQ(l.err, 0) << what;
+    EXPECT_EQ(l.list(), expected) << what;
+    expectBalanced(what.c_str());
+  }
+};
+
+TEST_F(AssociationPairs, TheRefinedTableOfAFeature) {
+  struct Case {
+    const char* what;
+    Classification words;
+    Refinement refined;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"a plane", kPlaneWords, {.associationWord = 1}, "(2,2) (2,6) (2,5) (2,1) (1,1) (6,0)"},
+      {"a plane of variant 28", kPlaneWords, {.associationWord = 1, .variant = 28},
+       "(3,5) (2,2) (2,6) (2,5) (2,1) (1,1) (6,0)"},
+      {"a sphere whose count word is 0", {1, 1, 0, 110, 0, 0}, {.associationWord = 1},
+       "(1,1) (6,0)"},
+      {"a sphere whose count word is 1", {1, 1, 0, 110, 0, 1}, {.associationWord = 1},
+       "(3,1) (3,4) (2,6) (2,3) (1,1) (6,0)"},
+      {"the refined case replaces the case", {3, 1, 2, 131, 0, 1},
+       {.modifier = 2, .associationWord = 1, .caseOut = 2},
+       "(4,5) (4,9) (4,10) (4,8) (4,7)"},
+      {"the association word of a TTR1", {2, 2, 2, 250, 0, 0}, {.associationWord = 21},
+       "(4,4) (4,8) (4,7)"},
+      {"the other code", {3, 2, 2, 331, 0, 0}, {.associationWord = 20, .otherCode = 233},
+       "(4,4) (4,9) (4,10) (4,8) (4,7)"},
+  };
+  for (const Case& c : cases) {
+    words(top, c.words);
+    ASSERT_TRUE(m().setRefinement(top, c.refined));
+    expectList(top, c.list, c.what);
+  }
+}
+
+TEST_F(AssociationPairs, ARefusedClassificationIsAnInternalError) {
+  words(top, {4, 1, 0, 440, 0, 0});
+  const Listed l = qtt(top);
+  EXPECT_EQ(l.status, 1);
+  EXPECT_EQ(l.err, 18100);
+  EXPECT_EQ(l.n, 0);
+  EXPECT_EQ(l.pairs[0], kUntouched);
+  EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
+  EXPECT_EQ(log().last("asftier")->routine.substr(0, 6), "GT3RT1");
+}
+
+TEST_F(AssociationPairs, ANominalSizeAboveTheSecondToleranceCountsAsOneSize) {
+  const double t2 = m().tolerances[1];
+  struct Case {
+    const char* what;
+    std::int32_t code;
+    std::array<std::int32_t, 2> flags;
+    double size;
+    bool asksSize;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"253, the first size flag, a size above t2", 253, {1, 0}, 2 * t2, true,
+       "(4,4) (4,2) (4,8) (4,7) (3,1)"},
+      {"253, the second size flag, a size above t2", 253, {0, 1}, 2 * t2, true,
+       "(4,4) (4,2) (4,8) (4,7) (3,1)"},
+      {"253, a size of t2 exactly", 253, {1, 0}, t2, true, "(4,4) (4,2) (4,8) (4,7)"},
+      {"253 without a size flag", 253, {0, 0}, 2 * t2, false, "(4,4) (4,2) (4,8) (4,7)"},
+      {"552, both size flags, a size above t2", 552, {1, 1}, 2 * t2, true,
+       "(4,4) (4,1) (4,8) (4,7) (3,1)"},
+      {"552, one size flag", 552, {1, 0}, 2 * t2, false, "(4,4) (4,1) (4,8) (4,7)"},
+      {"222, both size flags: count 1 keeps the last pairs", 222, {1, 1}, 2 * t2, true,
+       "(4,4) (4,1) (4,8) (4,7) (3,1) (2,2) (2,1) (1,1)"},
+      {"222, both size flags, a size below t2", 222, {1, 1}, t2 / 2, true,
+       "(4,4) (4,1) (4,8) (4,7) (3,1)"},
+  };
+  for (const Case& c : cases) {
+    // A pair of flag 2: neither proposals nor the size-pair removal.
+    words(top, {2, 2, 2, c.code, 0, 0});
+    ASSERT_TRUE(m().setRefinement(top, {.modifier = 1, .associationWord = 1, .sizeFlags = c.flags}));
+    ASSERT_TRUE(m().setNominalSize(top, c.size, c.size, 1));
+    log().clear();
+    expectList(top, c.list, c.what);
+    EXPECT_EQ(log().count("t3gxdim"), c.asksSize ? 1 : 0) << c.what;
+    EXPECT_EQ(log().count("girtol"), c.asksSize ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(AssociationPairs, APairOfFlag0LosesItsSizePairOverAPlaneElement) {
+  const char* full = "(4,3) (4,8) (4,7) (3,2) (3,5) (2,2) (1,1)";
+  const char* without = "(4,3) (4,8) (4,7) (3,2) (2,2) (1,1)";
+  struct Case {
+    const char* what;
+    bool planeElementComponent;
+    std::int32_t code;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"a host plane element among the components", true, 220, without},
+      {"faces only", false, 220, full},
+      {"a code whose list holds no (3,5)", true, 230, "(4,3) (4,8) (4,7) (3,2)"},
+  };
+  for (const Case& c : cases) {
+    const Id first = c.planeElementComponent ? sing(planeElement({0, 0, 0}, {0, 1, 1})) : bottom;
+    const Id pair = owner(kind::kTtrs, {first, top});
+    words(pair, {7, 2, 0, c.code, 0, 0});
+    log().clear();
+    expectList(pair, c.list, c.what);
+    EXPECT_EQ(log().count("gt3rcs"), c.code == 220 ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(AssociationPairs, APairOfFlag1TakesTheProposalsOfItsEnds) {
+  struct Case {
+    const char* what;
+    std::int32_t code;
+    bool above;      // B is a plane facing the same way as A (else the facing bottom face)
+    bool ordered;    // A is ordered after B
+    const char* list;
+    std::int32_t asked;  // proposal routines called
+  };
+  const Case cases[] = {
+      {"an ordering proposal after the last (4,4)", 260, false, true, "(4,4) (4,1) (4,8) (4,7)",
+       2},
+      {"a relation proposal after the last (4,4)", 260, true, false, "(4,4) (4,6) (4,8) (4,7)",
+       2},
+      {"both, the relation one after (4,4) again", 260, true, true,
+       "(4,4) (4,6) (4,1) (4,8) (4,7)", 2},
+      {"an ordering proposal after (4,5); no relation proposal", 111, true, true,
+       "(4,5) (4,1) (4,8) (4,7)", 1},
+      {"(4,3) listed, no (4,4): neither is asked", 230, true, true, "(4,3) (4,8) (4,7) (3,2)", 0},
+      {"(4,1) and (4,6) listed: neither is asked", 221, true, true,
+       "(4,4) (4,6) (4,1) (4,8) (4,7)", 0},
+      {"the later pairs move up", 110, true, true, "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)", 2},
+  };
+  for (const Case& c : cases) {
+    words(top, kQualifying);
+    const Id b = c.above ? planeAbove() : bottom;
+    const Id record = link(top, b);
+    words(record, {2, 2, 1, c.code, 0, 0});
+    order(top, b, c.ordered ? 1 : 0);
+    log().clear();
+    expectList(record, c.list, c.what);
+    // Each proposal routine asks the host type of the link and of B first.
+    EXPECT_EQ(log().count("girtps"), 2 * c.asked) << c.what;
+  }
+}
+
+TEST_F(AssociationPairs, FaultSweeps) {
+  const auto sweep = [&](Id record, bool nested) {
+    Listed l;
+    for (std::int32_t code : {9999, 198, 3, 7})
+      sweepFaults(host(),
+                  {.routine = "gt3qtt",
+                   .call = [&](std::int32_t& e) {
+                     return module().call<exp::GT3QTT>(kModel, record, l.n, l.pairs.data(), e);
+                   },
+                   .check =
+                       [&](const FaultPoint& p, int status, std::int32_t e) {
+                         EXPECT_EQ(status, 1) << p;
+                         // gt3qtt's own calls before the table, and the proposal routines'.
+                         const bool own = (p.service == "gt3rc1" && p.k == 1) ||
+                                          p.service == "t3grsc1" || p.service == "t3gxdim" ||
+                                          p.service == "girtol";
+                         const std::int32_t inner = nested && !own ? selected(code, {1, 7}) : code;
+                         EXPECT_EQ(e, selected(inner, {1, 2, 3, 7})) << p;
+                         if (own) {
+                           EXPECT_EQ(l.n, 0) << p;
+                         }
+                       },
+                   .code = code});
+  };
+  // Both proposals, and the nominal size.
+  words(top, kQualifying);
+  const Id b = planeAbove();
+  const Id record = link(top, b);
+  words(record, {2, 2, 1, 260, 0, 0});
+  ASSERT_TRUE(m().setRefinement(record, {.associationWord = 21, .sizeFlags = {1, 1}}));
+  ASSERT_TRUE(m().setNominalSize(record, 10.0, 10.0, 1));
+  order(top, b, 1);
+  sweep(record, true);
+  // The size-pair removal over the components.
+  const Id pair = owner(kind::kTtrs, {bottom, sing(planeElement({0, 0, 0}, {0, 1, 1}))});
+  words(pair, {7, 2, 0, 220, 0, 0});
+  sweep(pair, false);
+}
+
+// --- t3gxdlo and t3gxdli ----------------------------------------------------------------------
+
+// The proposal of a link: "none" or "(t,s):r".
+struct Proposed {
+  int status = -1;
+  std::int32_t err = -1, count = kUntouched, rank = kUntouched;
+  std::array<std::int32_t, 2> pair{kUntouched, kUntouched};
+
+  [[nodiscard]] std::string text() const {
+    if (count == 0) return "none";
+    return "(" + std::to_string(pair[0]) + "," + std::to_string(pair[1]) +
+           "):" + std::to_string(rank) + (count == 1 ? "" : " count " + std::to_string(count));
+  }
+};
+
+class Proposals : public Features {
+ protected:
+  template <class Export>
+  Proposed propose(Id element) {
+    Proposed p;
+    p.status = module().call<Export>(kModel, element, p.count, p.pair.data(), p.rank, p.err);
+    return p;
+  }
+  struct Case {
+    const char* what;
+    std::function<Id()> build;  // the element asked about
+    const char* proposal;
+    std::int32_t geometries;    // gt3xeg calls
+  };
+  template <class Export>
+  void check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      // Each case states its own classifications.
+      for (Id e : {top, bottom, sideOwner, hole.holeOwner}) m().clearClassification(e);
+      const Id element = c.build();
+      log().clear();
+      markLedger();
+      const Proposed p = propose<Export>(element);
+      ASSERT_EQ(p.status, 0) << c.what;
+      EXPECT_EQ(p.err, 0) << c.what;
+      EXPECT_EQ(p.text(), c.proposal) << c.what;
+      EXPECT_EQ(log().count("gt3xeg"), c.geometries) << c.what;
+      expectBalanced(c.what);
+    }
+  }
+};
+
+TEST_F(Proposals, T3gxdloFromTheOrderingOfTheEnds) {
+  check<exp::T3GXDLO>({
+      {"a TTRS is no link", [&] { return owner(kind::kTtrs, {top, bottom}); }, "none", 0},
+      {"a SING end, a qualifying end ordered after it: facing planes give (4,1)",
+       [&] {
+         words(top, kQualifying);
+         order(top, bottom, 1);
+         return link(top, bottom);
+       },
+       "(4,1):2", 2},
+      {"perpendicular planes give (4,2)",
+       [&] {
+         words(top, kQualifying);
+         order(top, sideOwner, 1);
+         return link(top, sideOwner);
+       },
+       "(4,2):2", 2},
+      {"planes at another angle keep (4,3)",
+       [&] {
+         words(top, kQualifying);
+         const Id b = sing(planeElement({0, 0, 0}, {0, 1, 1}));
+         words(b, kPlaneWords);
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 2},
+      {"a SING end and an end that does not qualify",
+       [&] {
+         order(top, bottom, 1);
+         return link(top, bottom);
+       },
+       "none", 0},
+      {"ordered 0",
+       [&] {
+         words(top, kQualifying);
+         order(top, bottom, 0);
+         return link(top, bottom);
+       },
+       "none", 0},
+      {"ordered -1",
+       [&] {
+         words(top, kQualifying);
+         order(top, bottom, -1);
+         return link(top, bottom);
+       },
+       "none", 0},
+      {"a TTRS end of code 220 needs no qualifying end",
+       [&] {
+         const Id b = owner(kind::kTtrs, {bottom, sideOwner});
+         words(b, {1, 2, 0, 220, 0, 0});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 0},
+      {"a two-sided TTRS end needs a qualifying end",
+       [&] {
+         const Id b = owner(kind::kTtrs, {bottom, sideOwner});
+         words(b, {1, 2, 0, 220, 0, 2});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "none", 0},
+      {"a TTRS end of code 221 needs a qualifying end",
+       [&] {
+         const Id b = owner(kind::kTtrs, {bottom, sideOwner});
+         words(b, {1, 2, 0, 221, 0, 0});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "none", 0},
+      {"a TTRS end of code 221 and a qualifying end",
+       [&] {
+         words(top, kQualifying);
+         const Id b = owner(kind::kTtrs, {bottom, sideOwner});
+         words(b, {1, 2, 0, 221, 0, 0});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 0},
+      {"a TTR2 end needs no qualifying end",
+       [&] {
+         const Id b = owner(kind::kTtr2, {bottom, sideOwner});
+         words(b, {1, 2, 2, 223, 0, 0});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 0},
+      {"a TTR1 end ordered less against its second end than against itself",
+       [&] {
+         const Id b = link(bottom, sideOwner);
+         words(b, {1, 2, 1, 223, 0, 0});
+         order(top, sideOwner, 0);
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 0},
+      {"a TTR1 end ordered equally",
+       [&] {
+         const Id b = link(bottom, sideOwner);
+         order(top, sideOwner, 1);
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "none", 0},
+      {"a TTR1 end ordered more against its second end",
+       [&] {
+         const Id b = link(bottom, sideOwner);
+         order(top, sideOwner, 2);
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "none", 0},
+      {"a PATT end is not ordered",
+       [&] {
+         const Id b = owner(kind::kPatt, {bottom});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "none", 0},
+      {"an end of class 1 keeps (4,3)",
+       [&] {
+         words(top, {1, 2, 0, 220, 0, 0});
+         order(top, bottom, 1);
+         return link(top, bottom);
+       },
+       "(4,3):2", 0},
+      {"an end B of class 7 keeps (4,3)",
+       [&] {
+         words(top, kQualifying);
+         words(bottom, {7, 1, 0, 770, 0, 0});
+         order(top, bottom, 1);
+         return link(top, bottom);
+       },
+       "(4,3):2", 0},
+      {"ends of one class, neither qualifying, keep (4,3)",
+       [&] {
+         const Id b = owner(kind::kTtr2, {bottom, sideOwner});
+         words(b, kPlaneWords);
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 0},
+      {"prismatic ends of one class go on to their geometry",
+       [&] {
+         words(top, {6, 1, 0, 660, 0, 0});
+         const Id b = owner(kind::kTtr2, {bottom, sideOwner});
+         words(b, {6, 1, 0, 660, 0, 0});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 2},
+  });
+}
+
+TEST_F(Proposals, T3gxdliFromTheRelationOfTheEnds) {
+  check<exp::T3GXDLI>({
+      {"a TTRS is no link", [&] { return owner(kind::kTtrs, {top, bottom}); }, "none", 0},
+      {"planes facing the same way give (4,6)",
+       [&] {
+         words(top, kQualifying);
+         return link(top, planeAbove());
+       },
+       "(4,6):1", 2},
+      {"an axis in a plane gives (4,6)",
+       [&] {
+         const Id a = sing(planeElement({50, 30, 0}, {1, 0, 0}));
+         words(a, kQualifying);
+         return link(a, hole.holeOwner);
+       },
+       "(4,6):1", 2},
+      {"coaxial axes give (4,5)", [&] { return link(hole.holeOwner, hole.holeFace); }, "(4,5):1",
+       2},
+      {"facing planes give none",
+       [&] {
+         words(top, kQualifying);
+         return link(top, bottom);
+       },
+       "none", 2},
+      {"facing planes give none, both ends qualifying",
+       [&] {
+         words(top, kQualifying);
+         words(bottom, kQualifying);
+         return link(top, bottom);
+       },
+       "none", 2},
+      {"a qualifying cylinder stands for a plane across its axis",
+       [&] {
+         words(hole.holeOwner, {3, 2, 0, 220, 0, 0});
+         return link(hole.holeOwner, hole.holeFace);
+       },
+       "none", 2},
+      {"an end A of class 1", [&] {
+         words(top, {1, 2, 0, 220, 0, 0});
+         return link(top, hole.holeFace);
+       },
+       "none", 0},
+      {"a prismatic end A that does not qualify", [&] {
+         words(top, {6, 1, 0, 660, 0, 0});
+         return link(top, hole.holeFace);
+       },
+       "none", 0},
+      {"a prismatic end A that qualifies", [&] {
+         words(top, {6, 2, 0, 220, 0, 0});
+         return link(top, planeAbove());
+       },
+       "(4,6):1", 2},
+      {"a planar end B needs a qualifying end A", [&] {
+         const Id b = planeElement({0, 0, 50}, {0, 0, 1});
+         words(b, kPlaneWords);
+         return link(top, b);
+       },
+       "none", 0},
+      {"an end B of class 7", [&] {
+         words(top, kQualifying);
+         words(bottom, {7, 1, 0, 770, 0, 0});
+         return link(top, bottom);
+       },
+       "none", 0},
+      {"a pair B of flag 2 and code 221 stands for its first item", [&] {
+         const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
+         words(b, {2, 2, 2, 221, 0, 0});
+         return link(top, b);
+       },
+       "(4,6):1", 2},
+      {"a two-sided pair B of flag 2 and code 221 stands for itself", [&] {
+         const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
+         words(b, {2, 2, 2, 221, 0, 2});
+         return link(top, b);
+       },
+       "none", 0},
+      {"a pair B of flag 1 and code 221 stands for itself", [&] {
+         const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
+         words(b, {2, 2, 1, 221, 0, 0});
+         return link(top, b);
+       },
+       "none", 0},
+  });
+}
+
+TEST_F(Proposals, FaultSweepsPassOnly1And7) {
+  // t3gxdlo on its whole path: facing planes ordered; the count is 1 from the ordering on.
+  words(top, kQualifying);
+  order(top, bottom, 1);
+  const Id ordered = link(top, bottom);
+  // t3gxdli through a pair of flag 2 that stands for its first item.
+  const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
+  words(b, {2, 2, 2, 221, 0, 0});
+  const Id related = link(sideOwner, b);
+  words(sideOwner, kPlaneWords);
+  Proposed p;
+  for (std::int32_t code : {9999, 198, 3, 7}) {
+    sweepFaults(host(),
+                {.routine = "t3gxdlo",
+                 .call = [&](std::int32_t& e) {
+                   return module().call<exp::T3GXDLO>(kModel, ordered, p.count, p.pair.data(),
+                                                      p.rank, e);
+                 },
+                 .check =
+                     [&](const FaultPoint& fp, int status, std::int32_t e) {
+                       EXPECT_EQ(status, 1) << fp;
+                       EXPECT_EQ(e, selected(code, {1, 7})) << fp;
+                       const bool proposed = (fp.service == "gt3rc1" && fp.k > 1) ||
+                                             fp.service == "gt3xeg" || fp.service == "t3grta3";
+                       EXPECT_EQ(p.count, proposed ? 1 : 0) << fp;
+                     },
+                 .code = code});
+    sweepFaults(host(), {.routine = "t3gxdli",
+                         .call = [&](std::int32_t& e) {
+                           return module().call<exp::T3GXDLI>(kModel, related, p.count,
+                                                              p.pair.data(), p.rank, e);
+                         },
+                         .check =
+                             [&](const FaultPoint& fp, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << fp;
+                               EXPECT_EQ(e, selected(code, {1, 7})) << fp;
+                               EXPECT_EQ(p.count, 0) << fp;
+                             },
+                         .code = code});
   }
 }
 
