@@ -1,0 +1,139 @@
+// The internal type rules: the size-tolerance answers (gt3qee) and the default presentation
+// (t3gxnbl), called inside the module.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gdt/numbering.hpp"
+#include "minihost/model/model.hpp"
+#include "minihost/testing/fixtures.hpp"
+#include "records/records.hpp"
+#include "support/fixture.hpp"
+#include "support/sweep.hpp"
+
+namespace gdt::test {
+namespace {
+
+namespace fx = minihost::testing;
+using minihost::model::Classification;
+using minihost::model::Id;
+constexpr std::int32_t kModel = minihost::Host::kModel;
+
+class InternalTypeRules : public HostTest {
+ protected:
+  minihost::model::Model& m() { return host().model(); }
+  // A tolerancing element over `items` (its PointedSet) classified as `c`.
+  Id feature(const Classification& c, std::vector<Id> items = {}) {
+    const Id e = fx::addOwner(m(), kind::kSing, std::move(items));
+    m().setClassification(e, c);
+    return e;
+  }
+  Id single(std::int32_t cls, std::int32_t count) { return feature({cls, 1, 0, cls * 110, 0, count}); }
+
+  std::int32_t err = -1;
+};
+
+// --- gt3qee ------------------------------------------------------------------------------------
+
+TEST_F(InternalTypeRules, Gt3qeeFromTheClassification) {
+  struct Case {
+    const char* what;
+    Classification c;
+    std::int32_t first, second;
+  };
+  const Case cases[] = {
+      {"a cylinder", {3, 1, 0, 330, 0, 1}, 1, 1},
+      {"a sphere", {1, 1, 0, 110, 0, 1}, 1, 1},
+      {"a sphere of count word 0", {1, 1, 0, 110, 0, 0}, 0, 1},
+      {"a plane", {2, 1, 0, 220, 0, 0}, 0, 0},
+      {"a sized revolute feature", {5, 1, 0, 550, 0, 1}, 1, 1},
+      {"a helix", {4, 1, 0, 440, 0, 1}, 1, 0},
+      {"a pattern of sizes", {3, 3, 0, 330, 0, 2}, 1, 0},
+      {"several cylinders", {3, 4, 0, 330, 0, 0}, 0, 0},
+      {"a cylinder in several pieces (case 4)", {3, 4, 0, 330, 0, 1}, 1, 0},
+      {"a width", {2, 2, 0, 222, 0, 2}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const Id e = feature(c.c);
+    markLedger();
+    std::int32_t first = -1, second = -1;
+    ASSERT_EQ(gt3qee(kModel, e, first, second, err), 0) << c.what;
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(first, c.first) << c.what;
+    EXPECT_EQ(second, c.second) << c.what;
+    expectBalanced(c.what);
+  }
+  // An element the sibling cannot classify: its code passes unchanged, both answers 0.
+  std::int32_t first = -1, second = -1;
+  EXPECT_EQ(gt3qee(kModel, 0, first, second, err), 1);
+  EXPECT_NE(err, 0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(std::string(ec().name, 8), "GT3QEE  ");
+}
+
+// --- t3gxnbl -----------------------------------------------------------------------------------
+
+TEST_F(InternalTypeRules, T3gxnblKeepsTheDefaultWithoutAskingTheStandard) {
+  struct Case {
+    const char* what;
+    std::function<Id()> element;
+    std::int32_t type, subtype;
+  };
+  const Case cases[] = {
+      {"a single feature", [&] { return single(3, 1); }, 2, 1},
+      {"several revolute features", [&] { return feature({5, 4, 0, 550, 0, 0}); }, 2, 1},
+      {"several planes under a datum of subtype 2", [&] { return feature({2, 4, 0, 220, 0, 0}); }, 1, 2},
+      {"several cylinders under a datum of subtype 3", [&] { return feature({3, 4, 0, 330, 0, 0}); }, 1, 3},
+      {"a pair record whose first item is a single feature",
+       [&] { return feature({3, 2, 1, 233, 0, 0}, {single(3, 1), single(2, 0)}); }, 2, 1},
+      {"a width", [&] { return feature({2, 2, 0, 222, 0, 2}); }, 4, 1},
+  };
+  for (const Case& c : cases) {
+    const Id e = c.element();
+    markLedger();
+    const std::int32_t before = log().count("gylin2") + log().count("gyrcpn");
+    std::int32_t flag = -1;
+    ASSERT_EQ(t3gxnbl(kModel, c.type, c.subtype, e, flag, err), 0) << c.what;
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(flag, 1) << c.what;
+    EXPECT_EQ(log().count("gylin2") + log().count("gyrcpn"), before) << c.what;
+    expectBalanced(c.what);
+  }
+}
+
+TEST_F(InternalTypeRules, T3gxnblRefusesPairsOfFlag2And3) {
+  for (std::int32_t flag : {2, 3}) {
+    const Id e = feature({2, 2, flag, 222, 0, 0}, {single(2, 0), single(2, 0)});
+    markLedger();
+    std::int32_t presentation = -1;
+    EXPECT_EQ(t3gxnbl(kModel, 2, 1, e, presentation, err), 1) << flag;
+    EXPECT_EQ(err, 18100) << flag;
+    EXPECT_EQ(presentation, 1) << flag;
+    EXPECT_EQ(log().count("giuope"), 0) << "a light routine opens no frame";
+    expectBalanced();
+  }
+}
+
+TEST_F(InternalTypeRules, Gt3qeeSweepPassesEveryCode) {
+  const Id e = single(3, 1);
+  for (std::int32_t code : {9999, 198}) {
+    std::int32_t first = -1, second = -1;
+    sweepFaults(host(), {.routine = "gt3qee",
+                         .call = [&](std::int32_t& er) { return gt3qee(kModel, e, first, second, er); },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t er) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(er, code) << p;
+                               EXPECT_EQ(first, 0) << p;
+                               EXPECT_EQ(second, 0) << p;
+                             },
+                         .code = code});
+  }
+}
+
+}  // namespace
+}  // namespace gdt::test
