@@ -609,8 +609,8 @@ int t3gxdeq(const std::int32_t& model, const std::int32_t& element, std::int32_t
   }
   Items<Element> members(group);
   if (group == 0) {
-    if (members.create(f.status)) return f.fail();
-    f.holdStack(group);
+    // No other member: a list of the related tolerance alone.
+    if (heldList(f, group, [&] { return members.create(f.status); })) return f.fail();
   } else if (members.receive(f.status)) {
     return f.fail();
   }

@@ -134,7 +134,8 @@ TEST_F(TypeRules, Gt3qemSweepPassesEveryCode) {
                                  EXPECT_EQ(a, 0) << p;
                                  EXPECT_EQ(w, (Words{-1, -1, -1})) << p;
                                },
-                           .code = code});
+                           .code = code,
+                           .afterWork = true});
     }
 }
 
@@ -217,6 +218,35 @@ TEST_F(Ptl, AnswersOfFeaturesAndPairsOfFlag0) {
       {"a size on a width", width, 3, 1, {.size = 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(answers(c.element, c.type, c.subtype), c.want) << c.what;
+}
+
+TEST_F(Ptl, FaultSweeps) {
+  const Id cylinder = sizedCylinder();
+  const Id width = sized(feature({2, 2, 0, 222, 0, 2}));
+  struct Path {
+    Id element;
+    std::int32_t type, subtype;
+  };
+  for (const Path& path : {Path{cylinder, 2, 1}, Path{cylinder, 3, 1}, Path{cylinder, 3, 2},
+                           Path{width, 4, 1}}) {
+    for (std::int32_t code : {9999, 198, 7, 2}) {
+      Applicability a;
+      sweepFaults(host(), {.routine = "t3gxptl",
+                           .call = [&](std::int32_t& er) {
+                             return ptl(path.element, path.type, path.subtype, a, er);
+                           },
+                           .check =
+                               [&](const FaultPoint& p, int status, std::int32_t er) {
+                                 EXPECT_EQ(status, 1) << p;
+                                 const std::int32_t want =
+                                     code == 7 ? 7 : code == 198 ? 36 : 18100;  // pass set 1, 7
+                                 EXPECT_EQ(er, want) << p;
+                                 EXPECT_EQ(a, Applicability{}) << p;
+                               },
+                           .code = code,
+                           .afterWork = true});
+    }
+  }
 }
 
 // --- t3gxspc -----------------------------------------------------------------------------------
