@@ -184,6 +184,7 @@ int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
     for (std::int32_t i = 1; i <= count; ++i) {
       Element item = 0;
       if (ids.read(i, item, f.status)) return kFailed;
+      if (item == 0) continue;  // erased
       Classified ci;
       if (classify(f, model, item, ci)) return kFailed;
       if (sizeCount(ci) < 1) {
@@ -233,6 +234,7 @@ int datumWord(Frame& f, const Model& model, Element ref, std::int32_t& w) {
     for (std::int32_t i = 1; i <= count; ++i) {
       Element u = 0;
       if (ids.read(i, u, f.status)) return kFailed;
+      if (u == 0) continue;  // erased
       Classified cu;
       if (classify(f, model, u, cu)) return kFailed;
       const std::int32_t k = sizeCount(cu);
@@ -521,14 +523,12 @@ int t3gxspc(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (heldList(f, list, [&] { return gt3rcs(model, element, key, count, list, f.status); }))
     return f.fail();
   std::int32_t keep = 1, cls = 0;
-  if (list != 0) {  // no components: nothing passes the check
-    (void)gt3vcf1(model, list, f.status);  // the answer is the error word alone
-    if (f.status == 0) {
-      keep = 0;
-      cls = c.cls;
-    } else {
-      f.forgive();
-    }
+  (void)gt3vcf1(model, list, f.status);  // the answer is the error word alone
+  if (f.status == 0) {
+    keep = 0;
+    cls = c.cls;
+  } else {
+    f.forgive();
   }
   if (f.release(list)) return f.fail();
   key = kKeyComponents;
