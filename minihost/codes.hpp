@@ -22,6 +22,8 @@ inline constexpr std::int32_t kNoLink = 954;          // the element holds no li
 inline constexpr std::int32_t kNoRecord = 1726;       // no such data record
 inline constexpr std::int32_t kNotRegistered = 1716;  // the enumerated kind is not registered
 inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
+inline constexpr std::int32_t kZeroVector = 4710;     // a zero vector has no direction
+inline constexpr std::int32_t kAxesNotUnit = 4722;    // a frame's axes are not of unit length
 }  // namespace code
 
 }  // namespace minihost

@@ -353,7 +353,16 @@ Result<CylinderFace> Kernel::cylinder(model::Id face) const {
     const gp_XYZ dir = c.Axis().Direction().XYZ();
     const gp_XYZ centre = surfaceProperties(e->shape).CentreOfMass().XYZ();
     const gp_XYZ onAxis = base + dir * (centre - base).Dot(dir);
-    return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius()});
+    // The outward normal at a point of the face, against the way from the axis to that point.
+    BRepGProp_Face props(TopoDS::Face(e->shape));
+    double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+    props.Bounds(u1, u2, v1, v2);
+    gp_Pnt p;
+    gp_Vec n;
+    props.Normal((u1 + u2) / 2, (v1 + v2) / 2, p, n);
+    const gp_XYZ radial = p.XYZ() - base - dir * (p.XYZ() - base).Dot(dir);
+    const bool hole = radial.Dot(n.XYZ()) < 0.0;
+    return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius(), hole});
   });
 }
 

@@ -71,6 +71,7 @@ struct CylinderFace {
   Vec3 axisPoint;      // the face's centroid projected onto the axis
   Vec3 axisDirection;  // unit; its sense is the kernel's
   double radius = 0.0;
+  bool hole = false;  // the material lies outside the cylinder (the face's normal faces the axis)
 };
 
 // The element a face's surface is kept about: the centre of a sphere; the plane of a plane (its

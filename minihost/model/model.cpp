@@ -58,6 +58,8 @@ bool Model::erase(Id id) {
   classifications_.erase(id);
   leaveDraftingGroup(id);
   dropRelations(id);
+  dropRefinements(id);
+  dropSizingState(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -372,6 +374,12 @@ bool Model::setOwningSet(Id e, Id set) {
   Element* x = find(e);
   if (!x || (set != 0 && !find(set))) return false;
   x->sibling().owningSet = set;
+  leaveSetIndex(e);
+  if (set != 0 && (x->type == type::kTolerancing || x->type == type::kTolerancingOld)) {
+    setIndex_.emplace(set, 0, e);
+    setIndex_.emplace(set, x->subtype, e);
+    setPlaces_[e] = {set, x->subtype};
+  }
   return true;
 }
 
@@ -484,5 +492,155 @@ void Model::dropRelations(Id e) {
       }
   }
 }
+
+// ---- Refined classification and relations of the sibling module ----
+
+bool Model::setRefinement(Id e, const Refinement& r) {
+  if (!find(e)) return false;
+  refinements_[e] = r;
+  return true;
+}
+
+const Refinement* Model::refinementOverride(Id e) const {
+  const auto it = refinements_.find(e);
+  return it == refinements_.end() ? nullptr : &it->second;
+}
+
+bool Model::setFeatureOfSize(Id e, std::int32_t answer) {
+  if (!find(e)) return false;
+  featureOfSize_[e] = answer;
+  return true;
+}
+
+const std::int32_t* Model::featureOfSizeOverride(Id e) const {
+  const auto it = featureOfSize_.find(e);
+  return it == featureOfSize_.end() ? nullptr : &it->second;
+}
+
+bool Model::setComponentCheck(Id component, std::int32_t code) {
+  if (!find(component)) return false;
+  if (code == 0) componentChecks_.erase(component);
+  else componentChecks_[component] = code;
+  return true;
+}
+
+std::int32_t Model::componentCheck(Id component) const {
+  const auto it = componentChecks_.find(component);
+  return it == componentChecks_.end() ? 0 : it->second;
+}
+
+bool Model::setDatumReferences(Id holder, std::vector<Id> references) {
+  constexpr std::size_t kMostReferences = 3;
+  if (!find(holder) || references.size() > kMostReferences) return false;
+  for (Id r : references)
+    if (!find(r)) return false;
+  if (references.empty()) datumReferences_.erase(holder);
+  else datumReferences_[holder] = std::move(references);
+  return true;
+}
+
+std::vector<Id> Model::datumReferences(Id holder) const {
+  std::vector<Id> out;
+  const auto it = datumReferences_.find(holder);
+  if (it == datumReferences_.end()) return out;
+  for (Id r : it->second)
+    if (find(r)) out.push_back(r);
+  return out;
+}
+
+bool Model::setOrdering(Id a, Id b, std::array<std::int32_t, 2> pair) {
+  if (!find(a) || !find(b)) return false;
+  orderings_[{a, b}] = pair;
+  orderedBy_.insert({b, a});
+  return true;
+}
+
+const std::array<std::int32_t, 2>* Model::ordering(Id a, Id b) const {
+  const auto it = orderings_.find({a, b});
+  return it == orderings_.end() ? nullptr : &it->second;
+}
+
+std::map<Id, std::array<std::int32_t, 2>> Model::orderingsFrom(Id a) const {
+  std::map<Id, std::array<std::int32_t, 2>> out;
+  for (auto it = orderings_.lower_bound({a, std::numeric_limits<Id>::min()});
+       it != orderings_.end() && it->first.first == a; ++it)
+    out.emplace(it->first.second, it->second);
+  return out;
+}
+
+void Model::dropRefinements(Id e) {
+  refinements_.erase(e);
+  featureOfSize_.erase(e);
+  componentChecks_.erase(e);
+  datumReferences_.erase(e);
+  constexpr Id kLowest = std::numeric_limits<Id>::min();
+  // Orderings from e, then orderings to e, each with its entry in the other index.
+  auto from = orderings_.lower_bound({e, kLowest});
+  while (from != orderings_.end() && from->first.first == e) {
+    orderedBy_.erase({from->first.second, e});
+    from = orderings_.erase(from);
+  }
+  auto to = orderedBy_.lower_bound({e, kLowest});
+  while (to != orderedBy_.end() && to->first == e) {
+    orderings_.erase({to->second, e});
+    to = orderedBy_.erase(to);
+  }
+}
+
+// ---- end of the refined classification and relations ----
+// ---- Nominal sizes, the drafting standard, view frames and the walk of a set's elements ----
+bool Model::setNominalSize(Id e, double size1, double size2, std::int32_t sign) {
+  if (!find(e)) return false;
+  nominalSizes_[e] = NominalSize{size1, size2, sign};
+  return true;
+}
+
+const Model::NominalSize* Model::nominalSizeOverride(Id e) const {
+  const auto at = nominalSizes_.find(e);
+  return at == nominalSizes_.end() ? nullptr : &at->second;
+}
+
+void Model::setDraftingStandard(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  draftingStandard_ = std::string(name);
+}
+
+bool Model::setViewFrame(Id element, const std::array<double, 9>& frame) {
+  if (!find(element)) return false;
+  viewFrames_[element] = frame;
+  return true;
+}
+
+const std::array<double, 9>* Model::viewFrameOverride(Id element) const {
+  const auto at = viewFrames_.find(element);
+  return at == viewFrames_.end() ? nullptr : &at->second;
+}
+
+Id Model::nextOfSet(Id set, std::int32_t kind, Id after) const {
+  const auto at = setIndex_.upper_bound({set, kind, after});
+  if (at == setIndex_.end() || std::get<0>(*at) != set || std::get<1>(*at) != kind) return 0;
+  return std::get<2>(*at);
+}
+
+void Model::leaveSetIndex(Id e) {
+  const auto at = setPlaces_.find(e);
+  if (at == setPlaces_.end()) return;
+  const auto [set, kind] = at->second;
+  setIndex_.erase({set, 0, e});
+  setIndex_.erase({set, kind, e});
+  setPlaces_.erase(at);
+}
+
+void Model::dropSizingState(Id e) {
+  nominalSizes_.erase(e);
+  viewFrames_.erase(e);
+  leaveSetIndex(e);
+  // A set that goes takes its walk with it: its elements are in no set of the walk any more.
+  const auto from = setIndex_.lower_bound({e, std::numeric_limits<std::int32_t>::min(), 0});
+  auto to = from;
+  for (; to != setIndex_.end() && std::get<0>(*to) == e; ++to) setPlaces_.erase(std::get<2>(*to));
+  setIndex_.erase(from, to);
+}
+// ---- end of the sizes, standard, view frames and set walk ----
 
 }  // namespace minihost::model

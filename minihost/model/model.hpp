@@ -7,8 +7,10 @@
 // class are found in O(log n) whatever else the element holds.
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
-// and targets, PointedSets, classification overrides, drafting groups, geometry relations) is
-// written only by the Model: an Element or Link reached from outside shows it read-only.
+// and targets, PointedSets, classification overrides, drafting groups, geometry relations,
+// nominal sizes, view frames and the index of a set's tolerancing elements) is written only by
+// the Model: an Element or Link reached from outside shows it read-only. The set walk follows the
+// owning sets given through setOwningSet.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -73,6 +76,18 @@ struct Classification {
   std::int32_t countWord = 0;
   friend bool operator==(const Classification&, const Classification&) = default;
 };
+
+// ---- Refined classification of the sibling module ----
+// The refined classification words of a feature (t3grsct, t3grsc1): modifier word, association
+// word, other FeatureCode, the case that replaces the FeatureCase (0 = keep), two size flags and
+// a variant code.
+struct Refinement {
+  std::int32_t modifier = 0, associationWord = 0, otherCode = 0, caseOut = 0;
+  std::array<std::int32_t, 2> sizeFlags{};
+  std::int32_t variant = 0;
+  friend bool operator==(const Refinement&, const Refinement&) = default;
+};
+// ---- end of the refined classification ----
 
 // A link: held by one element, pointing at one target, in the holder's creation order.
 struct Link {
@@ -312,6 +327,30 @@ class Model {
   bool clearClassification(Id e);
   [[nodiscard]] const Classification* classificationOverride(Id e) const;
 
+  // ---- Refined classification, feature of size, component checks, datum references and
+  // orderings of the sibling module ----
+  // Answers a fixture sets for what the model cannot show. Each setter gives false, changing
+  // nothing, when an element it names is not live; erasing an element drops what is set on it
+  // and every ordering that names it.
+  bool setRefinement(Id e, const Refinement& r);
+  [[nodiscard]] const Refinement* refinementOverride(Id e) const;
+  // The feature-of-size answer of `e` (gt3qfs); null when none is set.
+  bool setFeatureOfSize(Id e, std::int32_t answer);
+  [[nodiscard]] const std::int32_t* featureOfSizeOverride(Id e) const;
+  // The code the component check (gt3vcf1) gives for `component`; 0 (the default) clears it.
+  bool setComponentCheck(Id component, std::int32_t code);
+  [[nodiscard]] std::int32_t componentCheck(Id component) const;
+  // The datum references of `holder`: 0 to 3 live elements, in order; more is refused.
+  // datumReferences gives the ones still live.
+  bool setDatumReferences(Id holder, std::vector<Id> references);
+  [[nodiscard]] std::vector<Id> datumReferences(Id holder) const;
+  // The ordering pair of (a, b), in this order (t3grtas); null when none is set.
+  bool setOrdering(Id a, Id b, std::array<std::int32_t, 2> pair);
+  [[nodiscard]] const std::array<std::int32_t, 2>* ordering(Id a, Id b) const;
+  // Every ordering pair set from `a`, by the second element.
+  [[nodiscard]] std::map<Id, std::array<std::int32_t, 2>> orderingsFrom(Id a) const;
+  // ---- end of the refined classification and relations ----
+
   // Model-wide settings.
   std::array<double, 5> tolerances{0.001, 0.01, 0.001, 0.0001, 0.01};  // girtol t1..t5
   double unit = 1.0;                                                  // 25.4 = inch
@@ -368,6 +407,29 @@ class Model {
   void setGeometryRelation(Id a, Id b, std::int32_t relation);
   [[nodiscard]] std::int32_t geometryRelation(Id a, Id b) const;
 
+  // ---- Nominal sizes, the drafting standard, view frames and the walk of a set's elements ----
+  // The nominal sizes and sign word (-1 a hole, 1 a shaft, 0 none) the sibling gives an element
+  // in place of the ones it derives; false when the element is not live. Erasing it drops them.
+  struct NominalSize {
+    double size1 = 0.0, size2 = 0.0;
+    std::int32_t sign = 0;
+    friend bool operator==(const NominalSize&, const NominalSize&) = default;
+  };
+  bool setNominalSize(Id e, double size1, double size2, std::int32_t sign);
+  [[nodiscard]] const NominalSize* nominalSizeOverride(Id e) const;
+  // The model's current drafting standard ("ISO" until another is set), without trailing blanks.
+  void setDraftingStandard(std::string_view name);
+  [[nodiscard]] const std::string& draftingStandard() const { return draftingStandard_; }
+  // The ViewAxisFrame of the view that carries an element, in place of the plain one; false when
+  // the element is not live. Erasing it drops the frame.
+  bool setViewFrame(Id element, const std::array<double, 9>& frame);
+  [[nodiscard]] const std::array<double, 9>* viewFrameOverride(Id element) const;
+  // The TolerancingElements whose owning set is `set` (given by setOwningSet), by AssociationKind
+  // as the element had when it was put in the set (0 = every kind): the first with an id above
+  // `after`, 0 past the last. O(log n).
+  [[nodiscard]] Id nextOfSet(Id set, std::int32_t kind, Id after) const;
+  // ---- end of the sizes, standard, view frames and set walk ----
+
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
   // so the entries of one element and class come in creation order.
@@ -411,6 +473,25 @@ class Model {
   std::int32_t nextGroup_ = 1;
   std::map<std::pair<Id, Id>, std::int32_t> relations_;  // (lower id, higher id) -> code
   std::multimap<Id, Id> relationPartners_;               // each end -> the other, to drop on erase
+
+  // ---- Refined classification and relations of the sibling module ----
+  void dropRefinements(Id e);
+  std::map<Id, Refinement> refinements_;
+  std::map<Id, std::int32_t> featureOfSize_;
+  std::map<Id, std::int32_t> componentChecks_;
+  std::map<Id, std::vector<Id>> datumReferences_;
+  std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> orderings_;  // (a, b) -> pair
+  std::set<std::pair<Id, Id>> orderedBy_;                                // (b, a) of each
+  // ---- end of the refined classification and relations ----
+  // Sizes, standard, view frames and set walk.
+  void dropSizingState(Id e);
+  void leaveSetIndex(Id e);
+  std::map<Id, NominalSize> nominalSizes_;
+  std::map<Id, std::array<double, 9>> viewFrames_;
+  std::string draftingStandard_ = "ISO";
+  std::set<std::tuple<Id, std::int32_t, Id>> setIndex_;  // (set, kind or 0, element)
+  std::map<Id, std::pair<Id, std::int32_t>> setPlaces_;  // element -> (set, kind) it is indexed by
+  // end of the sizes, standard, view frames and set walk.
 };
 
 }  // namespace minihost::model

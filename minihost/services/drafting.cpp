@@ -1,5 +1,8 @@
-// Drafting: the host drafting group of an annotation.
+// Drafting: the host drafting group of an annotation, the drafting standard and view frames.
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
@@ -8,7 +11,25 @@
 namespace minihost::svc {
 
 using access::elementIn;
+using access::fail;
 using access::modelOf;
+
+namespace {
+
+// The drafting parameter that names the standard, its value type (texts of 16 characters) and
+// the one value this host keeps of it.
+constexpr std::string_view kStandardParameter = "UNMSTD";
+constexpr std::int32_t kTextType = 18;
+constexpr std::int32_t kStandardLength = 16;
+
+// The frame of a view that no fixture set: origin 0, U = x, V = y, interleaved by coordinate.
+constexpr std::array<double, 9> kPlainFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+bool isAnnotation(const model::Element& e) {
+  return e.type == model::type::kAnnotation || e.type == model::type::kOtherAnnotation;
+}
+
+}  // namespace
 
 // The group of `annotation` as a new 4-byte stack, the leader first; `leads` is 1 when the
 // annotation is that leader. An annotation in no group gets no stack and a count of 0.
@@ -29,6 +50,57 @@ int gyregp(const std::int32_t& model, const std::int32_t& annotation, std::int32
   leads = leader == annotation ? 1 : 0;
   count = s->count();
   members = handle;
+  return 0;
+}
+
+// Makes the named standard current for the model; a blank name keeps the current one. The name
+// is taken as given (without trailing blanks), of up to 16 characters.
+int gylin2(const std::int32_t& model, gdt::TextIn standard, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  const gdt::TextIn name = access::given(standard);
+  if (name.len < 0) return fail(err, code::kBadArgument);
+  const std::int32_t n = gdt::significantLength(name);
+  if (n > kStandardLength) return fail(err, code::kBadArgument);
+  if (n > 0) m->setDraftingStandard(name.view().substr(0, static_cast<std::size_t>(n)));
+  return 0;
+}
+
+// Reads a drafting parameter. This host keeps one: "UNMSTD", one text of 16 characters, the
+// current standard blank-padded. Any other name, value type or count is a bad argument and
+// nothing is written. The context word is handed back as given.
+int gyrcpn(const std::int32_t& model, gdt::TextIn name, const std::int32_t& valueType,
+           const std::int32_t& count, void* values, std::int32_t& /*context*/, std::int32_t& err) {
+  const std::int32_t type = valueType, n = count;
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  const gdt::TextIn given = access::given(name);
+  if (given.len < 0) return fail(err, code::kBadArgument);
+  const std::string_view key =
+      given.view().substr(0, static_cast<std::size_t>(gdt::significantLength(given)));
+  if (key != kStandardParameter || type != kTextType || n != 1 || !values)
+    return fail(err, code::kBadArgument);
+  gdt::padCopy({static_cast<char*>(values), kStandardLength}, m->draftingStandard());
+  return 0;
+}
+
+// The ViewAxisFrame (nine reals, interleaved by coordinate) of the drafting view that carries an
+// element, asked in mode 1: the frame a fixture set for the element, else for an annotation
+// (host type 37 or 98) the plain frame of a view on x and y. Another element, another mode or
+// no frame is a bad argument. The two work words come back 0.
+int gytudb(const std::int32_t& model, const std::int32_t& element, const std::int32_t& mode,
+           std::int32_t& word1, std::int32_t& word2, double* frame, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  const std::int32_t how = mode;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
+  if (how != 1 || !frame) return fail(err, code::kBadArgument);
+  const std::array<double, 9>* f = m->viewFrameOverride(id);
+  if (!f && !isAnnotation(*e)) return fail(err, code::kBadArgument);
+  word1 = word2 = 0;
+  const std::array<double, 9>& out = f ? *f : kPlainFrame;
+  std::copy(out.begin(), out.end(), frame);
   return 0;
 }
 

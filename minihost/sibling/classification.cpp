@@ -35,7 +35,8 @@
 // centre, a plane or an axis: 1 the centre lies on the other; an extrusion direction and a
 // plane, an axis or a direction: 2 parallel, 3 perpendicular to the plane; 0 for anything
 // else (two planes or axes at another angle, items without such an element). Lengths are
-// compared within the model tolerance t1, angles within the kernel's angular tolerance.
+// compared within the model tolerance t1, angles within the kernel's angular tolerance. The
+// RelationCode of two geometries (t3grta3, relations.cpp) ends with this same digit.
 //
 // FeatureClass of a pair (classes a <= b, digit d): 1+1: 1 when d = 1, else 5; 1+2: 5; 1+3 and
 // 1+5: 5 when d = 1; 2+2: 2 when d is 1 or 2, else 6; 2+3: 5 when d = 3, 6 when d is 1 or 2;
@@ -72,14 +73,6 @@ Vec3 cross(Vec3 a, Vec3 b) {
 }
 double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
 
-// What a feature's surface is kept about.
-enum class Reference { None, Centre, Plane, Axis, Direction };
-
-struct Feature {
-  Reference kind = Reference::None;
-  Vec3 point, direction;  // unit direction
-};
-
 Reference referenceOf(SurfaceKind k) {
   switch (k) {
     case SurfaceKind::Sphere: return Reference::Centre;
@@ -110,10 +103,70 @@ std::int32_t classOf(SurfaceKind k) {
 
 std::int32_t codeOfOne(std::int32_t cls) { return cls * 110; }
 
+// The relation digit of two references: the tolerances and the tests it is made of.
+class Relating {
+ public:
+  explicit Relating(const model::Model& m)
+      : linear_(m.tolerances[0]), angular_(std::sin(geometry::kAngularTolerance)) {}
+
+  std::int32_t digit(ReferenceGeometry a, ReferenceGeometry b) const {
+    if (b.kind < a.kind) std::swap(a, b);  // in the order of Reference
+    using R = Reference;
+    if (a.kind == R::None) return 0;
+    if (a.kind == R::Centre) {
+      switch (b.kind) {
+        case R::Centre: return norm(sub(a.point, b.point)) <= linear_ ? 1 : 0;
+        case R::Plane: return onPlane(a.point, b) ? 1 : 0;
+        case R::Axis: return onAxis(a.point, b) ? 1 : 0;
+        default: return 0;
+      }
+    }
+    if (a.kind == R::Plane) {
+      switch (b.kind) {
+        case R::Plane:
+          if (parallel(a.direction, b.direction)) return dot(a.direction, b.direction) > 0 ? 1 : 2;
+          return perpendicular(a.direction, b.direction) ? 3 : 0;
+        case R::Axis:
+          if (perpendicular(a.direction, b.direction)) return onPlane(b.point, a) ? 1 : 2;
+          return parallel(a.direction, b.direction) ? 3 : 0;
+        case R::Direction:
+          if (perpendicular(a.direction, b.direction)) return 2;
+          return parallel(a.direction, b.direction) ? 3 : 0;
+        default: return 0;
+      }
+    }
+    if (a.kind == R::Axis && b.kind == R::Axis) {
+      if (parallel(a.direction, b.direction)) return onAxis(b.point, a) ? 1 : 2;
+      const bool crossing = apart(a, b) <= linear_;
+      if (perpendicular(a.direction, b.direction)) return crossing ? 5 : 3;
+      return crossing ? 4 : 0;
+    }
+    // An extrusion direction with an axis or another direction.
+    return parallel(a.direction, b.direction) ? 2 : 0;
+  }
+
+ private:
+  bool parallel(Vec3 u, Vec3 v) const { return norm(cross(u, v)) <= angular_; }
+  bool perpendicular(Vec3 u, Vec3 v) const { return std::abs(dot(u, v)) <= angular_; }
+  bool onPlane(Vec3 p, const ReferenceGeometry& plane) const {
+    return std::abs(dot(sub(p, plane.point), plane.direction)) <= linear_;
+  }
+  bool onAxis(Vec3 p, const ReferenceGeometry& axis) const {
+    return norm(cross(sub(p, axis.point), axis.direction)) <= linear_;
+  }
+  // The least distance of two axes that are not parallel.
+  double apart(const ReferenceGeometry& a, const ReferenceGeometry& b) const {
+    const Vec3 n = cross(a.direction, b.direction);
+    return std::abs(dot(sub(b.point, a.point), n)) / norm(n);
+  }
+
+  double linear_;
+  double angular_;
+};
+
 class Classifier {
  public:
-  Classifier(const model::Model& m, const geometry::Kernel& k)
-      : m_(m), k_(k), linear_(m.tolerances[0]), angular_(std::sin(geometry::kAngularTolerance)) {}
+  Classifier(const model::Model& m, const geometry::Kernel& k) : m_(m), k_(k) {}
 
   model::Classification of(model::Id id, int depth) const {
     if (const model::Classification* c = m_.classificationOverride(id)) return *c;
@@ -127,6 +180,17 @@ class Classifier {
     if (kind.value == SurfaceKind::Cylinder || kind.value == SurfaceKind::Sphere) count = 1;
     if (kind.value == SurfaceKind::Cone) count = kAngle;
     return {cls, kSingle, 0, codeOfOne(cls), 0, count};
+  }
+
+  // A pair of a and b with the given flag.
+  model::Classification ofPair(model::Id a, model::Id b, std::int32_t flag, int depth) const {
+    std::int32_t ca = of(a, depth + 1).featureClass, cb = of(b, depth + 1).featureClass;
+    if (ca > cb) std::swap(ca, cb);
+    const ReferenceGeometry fa = featureOf(a, depth + 1), fb = featureOf(b, depth + 1);
+    const std::int32_t digit = relationDigit(m_, fa, fb);
+    const bool twoSided = fa.kind == Reference::Plane && fb.kind == Reference::Plane && digit == 2;
+    return {pairClass(ca, cb, digit), kPair, flag, ca * 100 + cb * 10 + digit, 0,
+            twoSided ? kTwoSided : 0};
   }
 
  private:
@@ -164,19 +228,9 @@ class Classifier {
     return {cls, featureCase, 0, codeOfOne(cls), 0, count};
   }
 
-  model::Classification ofPair(model::Id a, model::Id b, std::int32_t flag, int depth) const {
-    std::int32_t ca = of(a, depth + 1).featureClass, cb = of(b, depth + 1).featureClass;
-    if (ca > cb) std::swap(ca, cb);
-    const Feature fa = featureOf(a, depth + 1), fb = featureOf(b, depth + 1);
-    const std::int32_t digit = relation(fa, fb);
-    const bool twoSided = fa.kind == Reference::Plane && fb.kind == Reference::Plane && digit == 2;
-    return {pairClass(ca, cb, digit), kPair, flag, ca * 100 + cb * 10 + digit, 0,
-            twoSided ? kTwoSided : 0};
-  }
-
   // The element a feature's surface is kept about: a face's own, or that of the one element a
   // SING stands for.
-  Feature featureOf(model::Id id, int depth) const {
+  ReferenceGeometry featureOf(model::Id id, int depth) const {
     const model::Element* e = m_.find(id);
     if (!e || depth > kMaxDepth) return {};
     if (isTolerancingElement(*e)) {
@@ -187,56 +241,6 @@ class Classifier {
     const auto f = k_.feature(id);
     if (!f.ok()) return {};
     return {referenceOf(f.value.kind), f.value.point, f.value.direction};
-  }
-
-  bool parallel(Vec3 u, Vec3 v) const { return norm(cross(u, v)) <= angular_; }
-  bool perpendicular(Vec3 u, Vec3 v) const { return std::abs(dot(u, v)) <= angular_; }
-  bool onPlane(Vec3 p, const Feature& plane) const {
-    return std::abs(dot(sub(p, plane.point), plane.direction)) <= linear_;
-  }
-  bool onAxis(Vec3 p, const Feature& axis) const {
-    return norm(cross(sub(p, axis.point), axis.direction)) <= linear_;
-  }
-  // The least distance of two axes that are not parallel.
-  double apart(const Feature& a, const Feature& b) const {
-    const Vec3 n = cross(a.direction, b.direction);
-    return std::abs(dot(sub(b.point, a.point), n)) / norm(n);
-  }
-
-  std::int32_t relation(Feature a, Feature b) const {
-    if (b.kind < a.kind) std::swap(a, b);  // in the order of Reference
-    using R = Reference;
-    if (a.kind == R::None) return 0;
-    if (a.kind == R::Centre) {
-      switch (b.kind) {
-        case R::Centre: return norm(sub(a.point, b.point)) <= linear_ ? 1 : 0;
-        case R::Plane: return onPlane(a.point, b) ? 1 : 0;
-        case R::Axis: return onAxis(a.point, b) ? 1 : 0;
-        default: return 0;
-      }
-    }
-    if (a.kind == R::Plane) {
-      switch (b.kind) {
-        case R::Plane:
-          if (parallel(a.direction, b.direction)) return dot(a.direction, b.direction) > 0 ? 1 : 2;
-          return perpendicular(a.direction, b.direction) ? 3 : 0;
-        case R::Axis:
-          if (perpendicular(a.direction, b.direction)) return onPlane(b.point, a) ? 1 : 2;
-          return parallel(a.direction, b.direction) ? 3 : 0;
-        case R::Direction:
-          if (perpendicular(a.direction, b.direction)) return 2;
-          return parallel(a.direction, b.direction) ? 3 : 0;
-        default: return 0;
-      }
-    }
-    if (a.kind == R::Axis && b.kind == R::Axis) {
-      if (parallel(a.direction, b.direction)) return onAxis(b.point, a) ? 1 : 2;
-      const bool crossing = apart(a, b) <= linear_;
-      if (perpendicular(a.direction, b.direction)) return crossing ? 5 : 3;
-      return crossing ? 4 : 0;
-    }
-    // An extrusion direction with an axis or another direction.
-    return parallel(a.direction, b.direction) ? 2 : 0;
   }
 
   static std::int32_t pairClass(std::int32_t a, std::int32_t b, std::int32_t d) {
@@ -260,8 +264,6 @@ class Classifier {
 
   const model::Model& m_;
   const geometry::Kernel& k_;
-  double linear_;
-  double angular_;
 };
 
 }  // namespace
@@ -269,6 +271,15 @@ class Classifier {
 model::Classification classify(const model::Model& m, const geometry::Kernel& kernel,
                                model::Id id) {
   return Classifier(m, kernel).of(id, 0);
+}
+
+model::Classification classifyPair(const model::Model& m, const geometry::Kernel& kernel,
+                                   model::Id a, model::Id b) {
+  return Classifier(m, kernel).ofPair(a, b, 0, 0);
+}
+
+std::int32_t relationDigit(const model::Model& m, ReferenceGeometry a, ReferenceGeometry b) {
+  return Relating(m).digit(a, b);
 }
 
 }  // namespace minihost::sibling

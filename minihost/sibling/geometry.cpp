@@ -1,6 +1,8 @@
 // The sibling's geometry answers: kind and axis or plane geometry, the geometric elements of an
-// association, and the curve, edge, thread, surface-association and PointedSet answers.
+// association, the curve, edge, thread, surface-association and PointedSet answers, and nominal
+// sizes.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "minihost/geometry/kernel.hpp"
@@ -46,6 +48,82 @@ void appendGeometric(const model::Model& m, model::Id item, std::vector<model::I
   }
   for (model::Id f : m.pointedSet(item))
     if (f != 0) out.push_back(f);
+}
+
+// The element a SING association over one element stands for (followed down), else the element.
+model::Id underlying(const model::Model& m, model::Id id) {
+  for (int depth = 0; depth < 8; ++depth) {
+    const model::Element* e = m.find(id);
+    if (!e || !isSing(*e)) return id;
+    std::vector<model::Id> items = m.pointedSet(id);
+    std::erase(items, 0);
+    if (items.size() != 1) return id;
+    id = items.front();
+  }
+  return id;
+}
+
+struct PlaneOf {
+  bool ok = false;
+  geometry::Vec3 point, normal;  // normal unit, out of the material
+};
+
+// The plane of a plane face the kernel knows, or of a host plane element that holds one.
+PlaneOf planeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
+  if (const model::Element* p = m.find(id);
+      p && p->type == model::type::kPlane && p->geometry.size() >= kPlaneReals) {
+    const auto& g = p->geometry;
+    const double n = std::sqrt(g[3] * g[3] + g[4] * g[4] + g[5] * g[5]);
+    if (!(n > 0.0)) return {};
+    return {true, {g[0], g[1], g[2]}, {g[3] / n, g[4] / n, g[5] / n}};
+  }
+  const auto f = k.plane(id);
+  if (!f.ok()) return {};
+  return {true, f.value.point, f.value.normal};
+}
+
+double dot(const geometry::Vec3& a, const geometry::Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+struct Size {
+  bool ok = false;
+  double size1 = 0.0, size2 = 0.0;
+  std::int32_t sign = 0;
+};
+
+// The width of two parallel planes facing opposite ways: their distance, sign -1 when each faces
+// the other (a slot), 1 when they face away from each other (a tab). Anything else has no size.
+Size widthOf(const model::Model& m, const geometry::Kernel& k, model::Id a, model::Id b) {
+  const PlaneOf pa = planeOf(m, k, underlying(m, a)), pb = planeOf(m, k, underlying(m, b));
+  if (!pa.ok || !pb.ok) return {};
+  const geometry::Vec3 n = pa.normal, q = pb.normal;
+  const geometry::Vec3 c{n.y * q.z - n.z * q.y, n.z * q.x - n.x * q.z, n.x * q.y - n.y * q.x};
+  if (std::sqrt(dot(c, c)) > std::sin(geometry::kAngularTolerance) || dot(n, q) >= 0.0) return {};
+  const geometry::Vec3 ab{pb.point.x - pa.point.x, pb.point.y - pa.point.y,
+                          pb.point.z - pa.point.z};
+  const double d = dot(ab, n);
+  if (std::abs(d) <= m.tolerances[0]) return {};
+  return {true, std::abs(d), std::abs(d), d > 0.0 ? -1 : 1};
+}
+
+// The nominal size of one element: a fixture's (set on it, else on the element a SING over one
+// stands for), a cylinder's diameter (a SING over one cylinder answers for it), or the width of a
+// pair association over two planes.
+Size sizeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
+  const model::Id face = underlying(m, id);
+  for (model::Id given : {id, face})
+    if (const model::Model::NominalSize* s = m.nominalSizeOverride(given))
+      return {true, s->size1, s->size2, s->sign};
+  if (const auto c = k.cylinder(face); c.ok())
+    return {true, 2.0 * c.value.radius, 2.0 * c.value.radius, c.value.hole ? -1 : 1};
+  const model::Element* e = m.find(id);
+  if (e && sibling::isTolerancingElement(*e) && e->subtype >= gdt::kind::kTtrs &&
+      e->subtype <= gdt::kind::kTtr3) {
+    const std::vector<model::Id> items = m.pointedSet(id);
+    if (items.size() == 2) return widthOf(m, k, items[0], items[1]);
+  }
+  return {};
 }
 
 }  // namespace
@@ -202,6 +280,35 @@ int t3gqceg(const std::int32_t& /*featureCase*/, const std::int32_t& /*featureCl
             const std::int32_t& /*type*/, const std::int32_t& /*subtype*/,
             const std::int32_t& /*int2*/, std::int32_t& answer, std::int32_t& /*err*/) {
   answer = Host::current().pointedSetAnswer;
+  return 0;
+}
+
+// The nominal sizes of an element (mode 1, elements[0]) or of a pair (mode 2, elements[0] and
+// elements[1]). Mode 1: the sizes and sign a fixture set (setNominalSize) on the element, or on
+// the one element a SING over one stands for; else a cylinder's diameter twice, with sign -1 for
+// a hole and 1 for a shaft, from the kernel (a SING over one cylinder answers for it); else, for
+// a TTRS or TTR1..TTR3 over two planes, their width as mode 2 gives it. Mode 2: two parallel
+// planes facing opposite ways (faces the kernel knows or host plane elements; a SING over one
+// stands for it) give their distance twice, sign -1 when they face each other (a slot), 1 when
+// they face away (a tab). An element or pair with no such size is a bad argument. The sizes are
+// written 0 at entry; the in/out word becomes the sign only on success. The two words in are not
+// used.
+int t3gxdim(const std::int32_t& model, const std::int32_t& mode, const std::int32_t* elements,
+            const std::int32_t& /*word1*/, const std::int32_t& /*word2*/, std::int32_t& word,
+            double* sizes, std::int32_t& err) {
+  const std::int32_t how = mode;
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (!elements || !sizes || (how != 1 && how != 2)) return fail(err, code::kBadArgument);
+  const model::Id a = elements[0], b = how == 2 ? elements[1] : 0;
+  sizes[0] = sizes[1] = 0.0;
+  if (!elementOf(*m, a, err) || (how == 2 && !elementOf(*m, b, err))) return 1;
+  const geometry::Kernel& k = *Host::current().kernel(model);
+  const Size s = how == 1 ? sizeOf(*m, k, a) : widthOf(*m, k, a, b);
+  if (!s.ok) return fail(err, code::kBadArgument);
+  sizes[0] = s.size1;
+  sizes[1] = s.size2;
+  word = s.sign;
   return 0;
 }
 

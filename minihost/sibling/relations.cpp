@@ -1,7 +1,10 @@
 // The sibling's relations: PointedSets and the TolerancingElements pointing at elements, the
 // satellites of an element by record type and subtype, components under a key, keyed values,
-// the presence of an element in a stack, and the declarations.
+// the presence of an element in a stack, the declarations, the RelationCode and the class word,
+// relation word and ordering pair of two features, and datum references.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <set>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "minihost/services/services.hpp"
+#include "minihost/sibling/classification.hpp"
 #include "minihost/sibling/sibling.hpp"
 
 namespace minihost::svc {
@@ -31,6 +35,35 @@ constexpr std::int32_t kSing = 1;
 constexpr std::int32_t kAllOfTheType = 0;
 constexpr std::int32_t kLabelledDatums = 10;
 constexpr std::int32_t kLabelledSubtypes[] = {1, 11, 12, 13};
+
+// gt3xeg's kinds, as t3grta3 reads them.
+constexpr std::int32_t kPointKind = 1;  // g1 the point
+constexpr std::int32_t kPlaneKind = 2;  // g1 a point of the plane, g2 its normal
+constexpr std::int32_t kAxisKind = 3;   // g1 a point of the axis, g2 its direction
+
+// The reference that a geometry of gt3xeg's form describes: None for another kind or a
+// direction that cannot be made a unit one. False, with err set, when an array it needs is
+// missing.
+bool referenceOf(std::int32_t kind, const double* g1, const double* g2,
+                 sibling::ReferenceGeometry& out, std::int32_t& err) {
+  using sibling::Reference;
+  out = {};
+  if (kind != kPointKind && kind != kPlaneKind && kind != kAxisKind) return true;
+  if (!g1 || (kind != kPointKind && !g2)) {
+    err = code::kBadArgument;
+    return false;
+  }
+  out.point = {g1[0], g1[1], g1[2]};
+  if (kind == kPointKind) {
+    out.kind = Reference::Centre;
+    return true;
+  }
+  const double length = std::sqrt(g2[0] * g2[0] + g2[1] * g2[1] + g2[2] * g2[2]);
+  if (!(length > 0) || !std::isfinite(length)) return true;
+  out.direction = {g2[0] / length, g2[1] / length, g2[2] / length};
+  out.kind = kind == kPlaneKind ? Reference::Plane : Reference::Axis;
+  return true;
+}
 
 // The TolerancingElements whose PointedSet holds `e`.
 std::set<model::Id> pointingAt(const model::Model& m, model::Id e) {
@@ -232,6 +265,70 @@ void t3gqdec(gdt::TextIn key, std::int32_t& flag) {
   const auto& declarations = Host::current().declarations;
   auto it = declarations.find(k);
   flag = it == declarations.end() ? 0 : it->second;
+}
+
+// The RelationCode of two geometries in gt3xeg's form (kind 1 a point in g1; 2 a plane, 3 an
+// axis: a point of it in g1, its normal or direction in g2, which need not be of unit length):
+// the two kinds in increasing order, then the relation digit of the two references as the
+// classification takes it for a pair (classification.cpp): 221 two parallel planes facing the
+// same way, 222 facing opposite ways, 223 perpendicular; 231 an axis in a plane, 232 parallel to
+// it, 233 perpendicular; 331 coaxial, 332 parallel, 333 perpendicular apart, 334 crossing at
+// another angle, 335 crossing at a right angle; 111, 121, 131 a point on the other. The words
+// and g3 are not read: the kind tells what g1 and g2 hold. A kind outside 1..3, or a plane or
+// axis without a direction, relates to nothing: 0. Both work words are set to 0.
+int t3grta3(const std::int32_t& model, const std::int32_t& kindA, const std::int32_t* /*wordsA*/,
+            const double* g1A, const double* g2A, const double* /*g3A*/,
+            const std::int32_t& kindB, const std::int32_t* /*wordsB*/, const double* g1B,
+            const double* g2B, const double* /*g3B*/, std::int32_t& work1,
+            std::int32_t& relation, std::int32_t& work2, std::int32_t& err) {
+  const std::int32_t ka = kindA, kb = kindB;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  sibling::ReferenceGeometry a, b;
+  if (!referenceOf(ka, g1A, g2A, a, err) || !referenceOf(kb, g1B, g2B, b, err)) return 1;
+  work1 = 0;
+  work2 = 0;
+  relation = 0;
+  if (a.kind == sibling::Reference::None || b.kind == sibling::Reference::None) return 0;
+  relation = std::min(ka, kb) * 100 + std::max(ka, kb) * 10 + sibling::relationDigit(*m, a, b);
+  return 0;
+}
+
+// Two features a and b: the class word and relation word are the FeatureClass and FeatureCode
+// that a TTRS over the two gets (classification.cpp); the ordering pair is the one a fixture set
+// for (a, b) in this order (Model::setOrdering), (0, 0) when none: this host derives no ordering
+// of its own.
+int t3grtas(const std::int32_t& model, const std::int32_t& a, const std::int32_t& b,
+            std::int32_t& classWord, std::int32_t& relation, std::int32_t* ordering,
+            std::int32_t& err) {
+  const model::Id first = a, second = b;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, first, err) || !elementOf(*m, second, err)) return 1;
+  if (!ordering) return fail(err, code::kBadArgument);
+  const model::Classification pair =
+      sibling::classifyPair(*m, *Host::current().kernel(model), first, second);
+  classWord = pair.featureClass;
+  relation = pair.featureCode;
+  const std::array<std::int32_t, 2>* set = m->ordering(first, second);
+  ordering[0] = set ? (*set)[0] : 0;
+  ordering[1] = set ? (*set)[1] : 0;
+  return 0;
+}
+
+// The datum references of an element, as a fixture set them (Model::setDatumReferences; none
+// otherwise): their count (0 to 3; erased ones left out) and the references in order, 0 past
+// the count. The work word is set to 0.
+int gt3rrf(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
+           std::int32_t* references, std::int32_t& work, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!references) return fail(err, code::kBadArgument);
+  const std::vector<model::Id> given = m->datumReferences(id);
+  count = static_cast<std::int32_t>(given.size());
+  for (std::size_t i = 0; i < 3; ++i) references[i] = i < given.size() ? given[i] : 0;
+  work = 0;
+  return 0;
 }
 
 }  // namespace minihost::svc

@@ -1,7 +1,9 @@
 // The sibling's tolerancing sets: the owning set of an element, a set's status element, its text
-// style and its reference planes.
+// style and its reference planes, the walk of its tolerancing elements; size-tolerance groups.
 #include <cstring>
 #include <vector>
+
+#include "gdt/relations.hpp"
 
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/sibling.hpp"
@@ -87,6 +89,54 @@ int gt3rpl(const std::int32_t& model, const std::int32_t& set, std::int32_t& pla
   model::Model* m = modelOf(model, err);
   if (!m || !setOf(*m, id, err)) return 1;
   planes = sibling::newIdStack(m->referencePlanes(id));
+  return 0;
+}
+
+// The tolerancing elements of a set of one AssociationKind (0 = every kind) in id order: the
+// one after `cursor` (0 = the first), found 0 and done 1 past the last. An element belongs to the
+// set it was given as owning set, under the AssociationKind it had then. A cursor need not be of
+// the walk: the walk goes on from its id. A kind or cursor below 0 is a bad argument.
+int gt3sss(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
+           const std::int32_t& cursor, std::int32_t& found, std::int32_t& done,
+           std::int32_t& err) {
+  const model::Id id = set, after = cursor;  // read before the outputs, which may share them
+  const std::int32_t k = kind;
+  found = 0;
+  done = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !setOf(*m, id, err)) return 1;
+  if (k < 0 || after < 0) return fail(err, code::kBadArgument);
+  found = m->nextOfSet(id, k, after);
+  done = found == 0 ? 1 : 0;
+  return 0;
+}
+
+// The size-tolerance group of a satellite. A group is kept as the writer leaves it: the leading
+// satellite holds a class-88 link to each member (and each member a class-89 link back), so that
+// taking a member's link away takes it out of the group. Flag 1: the satellite leads, its
+// members (those still live, in link order) as a new 4-byte stack owned by the caller and their
+// count; flag 2: it is a member of the group that `related` leads; flag 0 (all else 0): in none.
+// A leader whose members are all gone leads no group.
+int gt3qdt(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
+           std::int32_t& related, std::int32_t& stack, std::int32_t& count, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share it
+  flag = related = stack = count = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, id, err)) return 1;
+  std::vector<model::Id> members;
+  for (model::LinkId l : m->linksOfClass(id, gdt::rel::kLinkPartnerToSatellite))
+    if (const model::Id t = m->findLink(l)->target; t != 0) members.push_back(t);
+  if (!members.empty()) {
+    flag = 1;
+    count = static_cast<std::int32_t>(members.size());
+    stack = sibling::newIdStack(members);
+    return 0;
+  }
+  const std::vector<model::LinkId> in = m->linksTo(id, gdt::rel::kLinkPartnerToSatellite);
+  if (!in.empty()) {
+    flag = 2;
+    related = m->findLink(in.front())->holder;
+  }
   return 0;
 }
 

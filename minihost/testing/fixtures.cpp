@@ -169,6 +169,24 @@ bool addDraftingGroup(model::Model& m, const std::vector<Id>& members) {
   return true;
 }
 
+bool addSizeGroup(model::Model& m, Id leader, std::vector<Id> members) {
+  const auto inGroup = [&m](Id e) {
+    return !m.linksOfClass(e, gdt::rel::kLinkPartnerToSatellite).empty() ||
+           !m.linksTo(e, gdt::rel::kLinkPartnerToSatellite).empty();
+  };
+  if (!m.find(leader) || inGroup(leader)) return false;
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (!m.find(members[i]) || members[i] == leader || inGroup(members[i]) ||
+        std::find(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(i), members[i]) !=
+            members.begin() + static_cast<std::ptrdiff_t>(i))
+      return false;
+  for (Id member : members) {
+    m.link(leader, gdt::rel::kLinkPartnerToSatellite, member);
+    m.link(member, gdt::rel::kLinkSatelliteToPartner, leader);
+  }
+  return true;
+}
+
 ApplicationGroup addApplicationGroup(model::Model& m, Id base, Id attached) {
   return {m.link(base, gdt::rel::kLinkGroupAttached, attached),
           m.link(attached, gdt::rel::kLinkGroupBase, base)};

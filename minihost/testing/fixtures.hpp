@@ -67,6 +67,11 @@ Id addOlderAnnotation(model::Model& m, Id satellite);
 // member is not live, is given twice or is in a group already.
 bool addDraftingGroup(model::Model& m, const std::vector<Id>& members);
 
+// A size-tolerance group of ToleranceSatellites as the writer leaves it: a class-88 link from
+// `leader` to each member and a class-89 link back. False, with no link made, when an element is
+// not live, a member is given twice or is the leader, or one of them is in a group already.
+bool addSizeGroup(model::Model& m, Id leader, std::vector<Id> members);
+
 // A group given by application links: class 14 from `base` to `attached` and class 15 back.
 struct ApplicationGroup {
   model::LinkId toAttached = 0;  // held by the base

@@ -152,6 +152,23 @@ void elementFields(F&& f, const E&... e) {
   f("thread value", e.answers.thread.value...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
+  f("refinement override", e.refined...);
+  f("refinement modifier", e.refinement.modifier...);
+  f("refinement association word", e.refinement.associationWord...);
+  f("refinement other code", e.refinement.otherCode...);
+  f("refinement case", e.refinement.caseOut...);
+  f("refinement size flags", e.refinement.sizeFlags...);
+  f("refinement variant", e.refinement.variant...);
+  f("feature of size", e.featureOfSize...);
+  f("component check", e.componentCheck...);
+  f("datum references", e.datumReferences...);
+  f("orderings", e.orderings...);
+  f("nominal size override", e.sized...);
+  f("nominal size 1", e.nominalSize.size1...);
+  f("nominal size 2", e.nominalSize.size2...);
+  f("nominal size sign", e.nominalSize.sign...);
+  f("view frame override", e.framed...);
+  f("view frame", e.viewFrame...);
 }
 
 // The one list of the model-wide fields.
@@ -160,6 +177,7 @@ void modelFields(F&& f, const S&... s) {
   f("tolerances", s.tolerances...);
   f("unit", s.unit...);
   f("enumerations", s.enumerations...);
+  f("drafting standard", s.draftingStandard...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -307,6 +325,22 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
   s.attached = m.attachedMembers(e.id);
   if (m.draftingLeader(e.id) == e.id)
     for (Id g = e.id; g != 0; g = m.nextInDraftingGroup(g)) s.draftingGroup.push_back(g);
+  if (const model::Refinement* r = m.refinementOverride(e.id)) {
+    s.refined = true;
+    s.refinement = *r;
+  }
+  if (const std::int32_t* answer = m.featureOfSizeOverride(e.id)) s.featureOfSize = *answer;
+  s.componentCheck = m.componentCheck(e.id);
+  s.datumReferences = m.datumReferences(e.id);
+  s.orderings = m.orderingsFrom(e.id);
+  if (const model::Model::NominalSize* n = m.nominalSizeOverride(e.id)) {
+    s.sized = true;
+    s.nominalSize = *n;
+  }
+  if (const std::array<double, 9>* f = m.viewFrameOverride(e.id)) {
+    s.framed = true;
+    s.viewFrame = *f;
+  }
   return s;
 }
 
@@ -317,6 +351,7 @@ ModelSnapshot snapshot(const model::Model& m) {
   s.tolerances = m.tolerances;
   s.unit = m.unit;
   s.enumerations = m.enumerations;
+  s.draftingStandard = m.draftingStandard();
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

@@ -57,6 +57,17 @@ struct ElementState {
   model::SiblingAnswers answers;
   std::string keptText;
   std::vector<model::Id> draftingGroup;               // on a group's leader: its members in order
+  // The sibling's refined classification and relations, as a fixture set them.
+  bool refined = false;                               // a refinement override is set
+  model::Refinement refinement;                       // the override (0s when none)
+  std::int32_t featureOfSize = -1;                    // the override, -1 when none
+  std::int32_t componentCheck = 0;
+  std::vector<model::Id> datumReferences;             // the live ones
+  std::map<model::Id, std::array<std::int32_t, 2>> orderings;  // from this element, by the other
+  bool sized = false;                                 // a nominal-size override is set
+  model::Model::NominalSize nominalSize;               // the override (0s when none)
+  bool framed = false;                                // a view frame is set
+  std::array<double, 9> viewFrame{};
 };
 
 struct SnapshotCounts {
@@ -77,6 +88,7 @@ struct ModelSnapshot {
   std::array<double, 5> tolerances{};
   double unit = 0;
   std::map<std::int32_t, std::string> enumerations;
+  std::string draftingStandard;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

@@ -202,6 +202,7 @@ TEST_F(Geometry, BoxWithHoleHasSixPlanesAndOneCylinderOfTheHole) {
   const Result<CylinderFace> c = kernel.cylinder(hole);
   EXPECT_STATUS(c, Status::Ok);
   EXPECT_NEAR(c.value.radius, r, kEps);
+  EXPECT_TRUE(c.value.hole);  // the box's material lies outside it
   EXPECT_NEAR(std::abs(c.value.axisDirection.z), 1.0, kEps);
   EXPECT_TRUE(near(c.value.axisPoint, {axisAt.x, axisAt.y, dz / 2})) << show(c.value.axisPoint);
   EXPECT_NEAR(kernel.area(hole).value, 2 * std::numbers::pi * r * dz, 1e-6);

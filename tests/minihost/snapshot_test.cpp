@@ -132,6 +132,28 @@ const ChangeCase kChanges[] = {
        s.m.leaveDraftingGroup(s.target);
      },
      "element 5: drafting group {} -> {5}"},
+    {"a refinement override", [](Small& s) { s.m.setRefinement(s.owner, {0, 0, 0, 32, {}, 0}); },
+     "element 2: refinement override no -> yes"},
+    {"a feature-of-size answer", [](Small& s) { s.m.setFeatureOfSize(s.target, 0); },
+     "element 3: feature of size -1 -> 0"},
+    {"a component check", [](Small& s) { s.m.setComponentCheck(s.target, 9); },
+     "element 3: component check 0 -> 9"},
+    {"datum references", [](Small& s) { s.m.setDatumReferences(s.owner, {s.target, s.point}); },
+     "element 2: datum references {} -> {3,5}"},
+    {"a datum reference erased",
+     [](Small& s) {
+       s.m.setDatumReferences(s.owner, {s.point});
+       s.m.erase(s.point);
+     },
+     "element 5 erased"},
+    {"an ordering", [](Small& s) { s.m.setOrdering(s.point, s.owner, {1, 2}); },
+     "element 5: orderings {} -> {2:{1,2}}"},
+    {"a nominal size", [](Small& s) { s.m.setNominalSize(s.owner, 12.5, 12.5, -1); },
+     "element 2: nominal size override no -> yes"},
+    {"a view frame", [](Small& s) { s.m.setViewFrame(s.point, {0, 0, 1, 0, 1, 0, 0, 0, 0}); },
+     "element 5: view frame override no -> yes"},
+    {"the drafting standard", [](Small& s) { s.m.setDraftingStandard("ANSI"); },
+     "model drafting standard 'ISO' -> 'ANSI'"},
     {"a tolerance setting", [](Small& s) { s.m.tolerances[1] = 0.02; },
      "model tolerances {0.001,0.01,0.001,1e-04,0.01} -> {0.001,0.02,0.001,1e-04,0.01}"},
     {"the unit", [](Small& s) { s.m.unit = 25.4; }, "model unit 1 -> 25.4"},
