@@ -37,9 +37,9 @@ class TypeRules : public HostTest {
   }
   // One feature of case 1 and class `cls` with count word `count`.
   Id single(std::int32_t cls, std::int32_t count) { return feature({cls, 1, 0, cls * 110, 0, count}); }
-  // `n` size tolerances of subtype 1 on e.
-  Id sized(Id e, std::int32_t n = 1) {
-    for (std::int32_t c = 0; c < n; ++c) fx::addSize(m(), e, c, 1, {2}, 0.0, 0.1);
+  // e with a size tolerance of subtype 1.
+  Id sized(Id e) {
+    fx::addSize(m(), e, 0, 1, {2}, 0.0, 0.1);
     return e;
   }
   Id sizedCylinder() { return sized(single(3, 1)); }
