@@ -162,7 +162,7 @@ int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
   }
 }
 
-// The feature answer A for feature I (step 3 of gt3qem); `c` is its classification and becomes
+// The material-condition answer A of feature I; `c` is its classification and becomes
 // that of the item that ends a composite's walk.
 int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
                   std::int32_t& a) {
@@ -216,7 +216,7 @@ int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
   return kGoOn;
 }
 
-// The datum word of one reference (step 4 of gt3qem), from -1.
+// The datum word of one reference, from -1.
 int datumWord(Frame& f, const Model& model, Element ref, std::int32_t& w) {
   Classified r;
   if (classify(f, model, ref, r)) return kFailed;
