@@ -134,6 +134,15 @@ struct ThreadData {
   friend bool operator==(const ThreadData&, const ThreadData&) = default;
 };
 
+// The geometry gt3xeg gives an element, as a fixture states it for what the kernel cannot show
+// (kinds other than 1 point, 2 plane, 3 axis); kind -1: from the kernel.
+struct GivenGeometry {
+  std::int32_t kind = -1;
+  std::array<std::int32_t, 3> words{0, 0, 0};
+  std::array<double, 9> values{};  // g1, g2, g3 one after the other
+  friend bool operator==(const GivenGeometry&, const GivenGeometry&) = default;
+};
+
 // Answers the model cannot derive from its geometry; a fixture sets them per element.
 struct SiblingAnswers {
   std::int32_t surfaceAssociation = 0;  // gt3xsa
@@ -141,6 +150,7 @@ struct SiblingAnswers {
   std::int32_t edgeFlag = -1;           // t3gqedg; -1: derived from the kernel
   std::array<Id, 2> boundingEdges{0, 0};
   ThreadData thread;                    // t3grthv
+  GivenGeometry geometry;               // gt3xeg
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };
 

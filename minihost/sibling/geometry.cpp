@@ -133,7 +133,8 @@ Size sizeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
 // radius), a sphere kind 1 and its centre; a SING association answers for its first face. A host
 // plane element (type 4) whose geometry holds a point and a normal gives kind 2 with them. Other
 // elements give kind 0. The words tell which of plane (word 1), axis (word 2) and point (word 3)
-// the arrays hold; each array holds 3 doubles, zero where unused.
+// the arrays hold; each array holds 3 doubles, zero where unused. Geometry a fixture gave the
+// element (GivenGeometry) comes first.
 int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t& kind,
            std::int32_t& word1, std::int32_t& word2, std::int32_t& word3, double* g1, double* g2,
            double* g3, std::int32_t& err) {
@@ -147,6 +148,16 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   std::fill(g1, g1 + 3, 0.0);
   std::fill(g2, g2 + 3, 0.0);
   std::fill(g3, g3 + 3, 0.0);
+  if (const model::GivenGeometry& given = e->sibling().answers.geometry; given.kind >= 0) {
+    kind = given.kind;
+    word1 = given.words[0];
+    word2 = given.words[1];
+    word3 = given.words[2];
+    std::copy(given.values.begin(), given.values.begin() + 3, g1);
+    std::copy(given.values.begin() + 3, given.values.begin() + 6, g2);
+    std::copy(given.values.begin() + 6, given.values.end(), g3);
+    return 0;
+  }
   if (isSing(*e)) {
     const std::vector<model::Id> faces = m->pointedSet(id);
     id = faces.empty() ? 0 : faces.front();

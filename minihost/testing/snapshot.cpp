@@ -150,6 +150,9 @@ void elementFields(F&& f, const E&... e) {
   f("thread reference", e.answers.thread.reference...);
   f("thread defined", e.answers.thread.defined...);
   f("thread value", e.answers.thread.value...);
+  f("given geometry kind", e.answers.geometry.kind...);
+  f("given geometry words", e.answers.geometry.words...);
+  f("given geometry", e.answers.geometry.values...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);

@@ -352,6 +352,14 @@ TEST_F(SiblingSets, KindAndGeometryComeFromTheKernel) {
   const Geometry none = read(solid.edges.front());
   EXPECT_EQ(none.kind, 0) << "an edge has no axis or plane";
   EXPECT_EQ(none.words[0] | none.words[1] | none.words[2], 0);
+  m.find(sing)->sibling().answers.geometry = {6, {1, 0, 1}, {1, 2, 3, 0, 0, 1, 7, 0, 0}};
+  const Geometry stated = read(sing);
+  EXPECT_EQ(stated.kind, 6) << "geometry a fixture states comes before the kernel's";
+  EXPECT_EQ((std::vector<std::int32_t>{stated.words[0], stated.words[1], stated.words[2]}),
+            (std::vector<std::int32_t>{1, 0, 1}));
+  EXPECT_EQ((std::vector<double>{stated.g[0][0], stated.g[1][2], stated.g[2][0]}),
+            (std::vector<double>{1, 1, 7}));
+  EXPECT_EQ(read(cylinder).kind, 3) << "the face under it still answers from the kernel";
   EXPECT_EQ(err, 0);
 }
 
