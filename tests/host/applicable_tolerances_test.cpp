@@ -339,6 +339,12 @@ TEST_F(Variants, AVariantCodeOfOneFeaturePutsASizePairFirst) {
       {"revolute, count 1, variant 78: (3,4) is there already",
        {.featureClass = 5, .featureCase = 1, .variant = 78},
        "(3,1):4 (3,4):4 (2,6):3 (2,3):0 (1,1):0 (6,0):0"},
+      {"revolute, count -2, variant 28: a second (3,5) in front",
+       {.featureClass = 5, .featureCase = 1, .count = -2, .variant = 28},
+       "(3,5):0 (3,2):0 (3,5):0 (2,6):3 (2,3):0 (2,1):0 (1,1):0 (6,0):0"},
+      {"revolute, count 2, variant 78: (3,4) of rank 0 is there already",
+       {.featureClass = 5, .featureCase = 1, .count = 2, .variant = 78},
+       "(3,1):0 (3,4):0 (2,6):3 (2,5):3 (2,3):0 (1,1):0 (6,0):0"},
       {"pattern of cylinders, variant 28: one feature only",
        {.featureClass = 3, .featureCase = 3, .variant = 28},
        "(3,1):0 (3,4):0 (2,7):3 (1,1):0 (6,0):0"},
@@ -766,22 +772,26 @@ TEST_F(AssociationPairs, APairOfFlag0LosesItsSizePairOverAPlaneElement) {
   const char* without = "(4,3) (4,8) (4,7) (3,2) (2,2) (1,1)";
   struct Case {
     const char* what;
-    bool planeElementComponent;
+    bool planeFirst, planeSecond;  // a host plane element in place of the bottom (top) face
     std::int32_t code;
     const char* list;
+    std::int32_t types;  // components whose host type is asked
   };
   const Case cases[] = {
-      {"a host plane element among the components", true, 220, without},
-      {"faces only", false, 220, full},
-      {"a code whose list holds no (3,5)", true, 230, "(4,3) (4,8) (4,7) (3,2)"},
+      {"a host plane element first: the walk stops there", true, false, 220, without, 1},
+      {"a host plane element after a face", false, true, 220, without, 2},
+      {"faces only", false, false, 220, full, 2},
+      {"a code whose list holds no (3,5)", true, false, 230, "(4,3) (4,8) (4,7) (3,2)", 0},
   };
   for (const Case& c : cases) {
-    const Id first = c.planeElementComponent ? sing(planeElement({0, 0, 0}, {0, 1, 1})) : bottom;
-    const Id pair = owner(kind::kTtrs, {first, top});
+    const Id first = c.planeFirst ? sing(planeElement({0, 0, 0}, {0, 1, 1})) : bottom;
+    const Id second = c.planeSecond ? sing(planeElement({0, 0, 0}, {0, 1, 1})) : top;
+    const Id pair = owner(kind::kTtrs, {first, second});
     words(pair, {7, 2, 0, c.code, 0, 0});
     log().clear();
     expectList(pair, c.list, c.what);
     EXPECT_EQ(log().count("gt3rcs"), c.code == 220 ? 1 : 0) << c.what;
+    EXPECT_EQ(log().count("girtps"), c.types) << c.what;
   }
 }
 
@@ -791,28 +801,38 @@ TEST_F(AssociationPairs, APairOfFlag1TakesTheProposalsOfItsEnds) {
     std::int32_t code;
     bool above;      // B is a plane facing the same way as A (else the facing bottom face)
     bool ordered;    // A is ordered after B
+    Refinement refined;
     const char* list;
     std::int32_t asked;  // proposal routines called
   };
+  const Refinement plain{};
+  const Refinement of351{.modifier = 2, .associationWord = kind::kTtrs};  // (4,4) (4,5) (4,8) (4,7)
   const Case cases[] = {
-      {"an ordering proposal after the last (4,4)", 260, false, true, "(4,4) (4,1) (4,8) (4,7)",
-       2},
-      {"a relation proposal after the last (4,4)", 260, true, false, "(4,4) (4,6) (4,8) (4,7)",
-       2},
-      {"both, the relation one after (4,4) again", 260, true, true,
+      {"an ordering proposal after the last (4,4)", 260, false, true, plain,
+       "(4,4) (4,1) (4,8) (4,7)", 2},
+      {"a relation proposal after the last (4,4)", 260, true, false, plain,
+       "(4,4) (4,6) (4,8) (4,7)", 2},
+      {"both, the relation one after (4,4) again", 260, true, true, plain,
        "(4,4) (4,6) (4,1) (4,8) (4,7)", 2},
-      {"an ordering proposal after (4,5); no relation proposal", 111, true, true,
+      {"an ordering proposal after (4,5); no relation proposal", 111, true, true, plain,
        "(4,5) (4,1) (4,8) (4,7)", 1},
-      {"(4,3) listed, no (4,4): neither is asked", 230, true, true, "(4,3) (4,8) (4,7) (3,2)", 0},
-      {"(4,1) and (4,6) listed: neither is asked", 221, true, true,
+      {"an ordering proposal after the last of (4,4) and (4,5)", 351, false, true, of351,
+       "(4,4) (4,5) (4,1) (4,8) (4,7)", 1},
+      {"(4,3) listed, no (4,4): neither is asked", 230, true, true, plain,
+       "(4,3) (4,8) (4,7) (3,2)", 0},
+      {"(4,1) listed: no ordering proposal, the relation one after (4,4)", 232, true, true, plain,
+       "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)", 1},
+      {"(4,1) and (4,6) listed: neither is asked", 221, true, true, plain,
        "(4,4) (4,6) (4,1) (4,8) (4,7)", 0},
-      {"the later pairs move up", 110, true, true, "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)", 2},
+      {"the later pairs move up", 110, true, true, plain, "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)",
+       2},
   };
   for (const Case& c : cases) {
     words(top, kQualifying);
     const Id b = c.above ? planeAbove() : bottom;
     const Id record = link(top, b);
     words(record, {2, 2, 1, c.code, 0, 0});
+    ASSERT_TRUE(m().setRefinement(record, c.refined));
     order(top, b, c.ordered ? 1 : 0);
     log().clear();
     expectList(record, c.list, c.what);
