@@ -1166,6 +1166,101 @@ TEST_F(Proposals, T3gxdliFromTheRelationOfTheEnds) {
   });
 }
 
+// Geometry kinds the kernel never gives, stated per end: a revolute end (kind 5) passes as an
+// axis; a prismatic one (kind 6) as a plane when it qualifies, else as an axis, and then t3gxdlo
+// keeps the subtype its end A cannot have.
+class StatedGeometry : public Proposals {
+ protected:
+  Id given(Id e, std::int32_t kind, std::array<double, 3> point, std::array<double, 3> direction) {
+    m().find(e)->sibling().answers.geometry = {
+        kind, {1, 1, 1}, {point[0], point[1], point[2], direction[0], direction[1], direction[2]}};
+    return e;
+  }
+  // An end of its own, classified as `c`, with stated geometry.
+  Id end(const Classification& c, std::int32_t kind, std::array<double, 3> point,
+         std::array<double, 3> direction) {
+    const Id e = sing(planeElement({0, 0, -100}, {1, 0, 0}));
+    words(e, c);
+    return given(e, kind, point, direction);
+  }
+};
+
+TEST_F(StatedGeometry, T3gxdloPassesRevoluteAndPrismaticEndsOn) {
+  constexpr Classification kRevoluteEnd{5, 2, 0, 223, 0, 0};     // qualifies
+  constexpr Classification kPrismatic{6, 1, 0, 660, 0, 0};       // does not qualify
+  constexpr Classification kPrismaticEnd{6, 2, 0, 220, 0, 0};    // qualifies
+  check<exp::T3GXDLO>({
+      {"a revolute A across the bottom plane: an axis on a plane gives (4,2)",
+       [&] {
+         const Id a = end(kRevoluteEnd, 5, {50, 30, 0}, {0, 0, 1});
+         order(a, bottom, 1);
+         return link(a, bottom);
+       },
+       "(4,2):2", 2},
+      {"a prismatic B across the top plane gives (4,2)",
+       [&] {
+         words(top, kQualifying);
+         const Id b = end(kPrismatic, 6, {0, 0, 40}, {0, 0, 1});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,2):2", 2},
+      {"a prismatic B in the top plane: (4,1) is not for a plane A, (4,3) stays",
+       [&] {
+         words(top, kQualifying);
+         const Id b = end(kPrismatic, 6, {0, 0, 40}, {1, 0, 0});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,3):2", 2},
+      {"a prismatic B coaxial with the hole gives (4,1)",
+       [&] {
+         words(hole.holeOwner, {3, 2, 0, 223, 0, 0});
+         const Id b = end(kPrismatic, 6, {50, 30, 0}, {0, 0, 1});
+         order(hole.holeOwner, b, 1);
+         return link(hole.holeOwner, b);
+       },
+       "(4,1):2", 2},
+      {"a prismatic B across the hole's axis: (4,2) is not for an axis A, (4,3) stays",
+       [&] {
+         words(hole.holeOwner, {3, 2, 0, 223, 0, 0});
+         const Id b = end(kPrismatic, 6, {0, 0, 100}, {1, 0, 0});
+         order(hole.holeOwner, b, 1);
+         return link(hole.holeOwner, b);
+       },
+       "(4,3):2", 2},
+      {"a prismatic B that qualifies stands for a plane facing the top: (4,1)",
+       [&] {
+         words(top, kQualifying);
+         const Id b = end(kPrismaticEnd, 6, {0, 0, 0}, {0, 0, -1});
+         order(top, b, 1);
+         return link(top, b);
+       },
+       "(4,1):2", 2},
+      {"a prismatic A that does not qualify stands for an axis parallel to a TTRS plane: (4,1)",
+       [&] {
+         const Id a = end(kPrismatic, 6, {0, 0, 40}, {1, 0, 0});
+         const Id b = owner(kind::kTtrs, {bottom, sideOwner});
+         words(b, {2, 2, 0, 220, 0, 0});
+         given(b, 2, {0, 0, 0}, {0, 0, -1});
+         order(a, b, 1);
+         return link(a, b);
+       },
+       "(4,1):2", 2},
+  });
+}
+
+TEST_F(StatedGeometry, T3gxdliTakesARevoluteEndAsAnAxisEvenWhenItQualifies) {
+  check<exp::T3GXDLI>({
+      {"a revolute A coaxial with the hole gives (4,5)",
+       [&] { return link(end({5, 2, 0, 223, 0, 0}, 5, {50, 30, 0}, {0, 0, 1}), hole.holeOwner); },
+       "(4,5):1", 2},
+      {"a cylindrical A that qualifies stands for a plane across the hole: none",
+       [&] { return link(end({3, 2, 0, 223, 0, 0}, 3, {50, 30, 0}, {0, 0, 1}), hole.holeOwner); },
+       "none", 2},
+  });
+}
+
 TEST_F(Proposals, FaultSweepsPassOnly1And7) {
   // t3gxdlo on its whole path: facing planes ordered; the count is 1 from the ordering on.
   words(top, kQualifying);
