@@ -15,6 +15,7 @@
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 
 namespace gdt {
 
@@ -437,20 +438,6 @@ int classify(Frame& f, const Model& model, Element e, End& end) {
   return kGoOn;
 }
 
-// Items 1..k (k at most 2) of an element's PointedSet; the stack is freed.
-int pointedItems(Frame& f, const Model& model, Element e, std::int32_t k,
-                 std::array<Element, 2>& items) {
-  std::int32_t word = 0, n = 0;
-  Handle pointed = 0;
-  if (gt3rps(model, e, word, n, pointed, f.status)) return kFailed;
-  f.holdStack(pointed);
-  Items<Element> ids(pointed);
-  if (ids.receive(f.status)) return kFailed;
-  for (std::int32_t i = 1; i <= k; ++i)
-    if (ids.read(i, items[static_cast<std::size_t>(i - 1)], f.status)) return kFailed;
-  return f.release(pointed);
-}
-
 // The ends A and B of link `element` and B's host subtype; `go` is false when the element is
 // no TTR1 link, or when A does not qualify where B's kind needs it to.
 int linkEnds(Frame& f, const Model& model, Element element, Element& a, Element& b,
@@ -460,7 +447,7 @@ int linkEnds(Frame& f, const Model& model, Element element, Element& a, Element&
   if (girtps(model, element, type, subtype, temporary, f.status)) return kFailed;
   if (subtype != kind::kTtr1) return kGoOn;
   std::array<Element, 2> ends{};
-  if (pointedItems(f, model, element, 2, ends)) return kFailed;
+  if (records::firstPointed(f, model, element, ends)) return kFailed;
   a = ends[0];
   b = ends[1];
   if (girtps(model, b, type, kindB, temporary, f.status)) return kFailed;
@@ -658,7 +645,7 @@ int t3gxdlo(const std::int32_t& model, const std::int32_t& element, std::int32_t
   } else if (kindB == kind::kTtr1) {
     // B is itself a link: A against B's second end, and against B.
     std::array<Element, 2> ofB{};
-    if (pointedItems(f, model, b, 2, ofB)) return f.fail();
+    if (records::firstPointed(f, model, b, ofB)) return f.fail();
     std::int32_t viaEnd = 0, direct = 0;
     if (orderingOf(f, model, a, ofB[1], viaEnd) || orderingOf(f, model, a, b, direct))
       return f.fail();
@@ -725,8 +712,8 @@ int t3gxdli(const std::int32_t& model, const std::int32_t& element, std::int32_t
   bool replaced = false;
   if (eb.featureCase == kCasePair && eb.flag == 2 && eb.count != kTwoSided &&
       eb.featureCode == 221 && cA != kPrismatic) {
-    std::array<Element, 2> ofB{};
-    if (pointedItems(f, model, b, 1, ofB)) return f.fail();
+    std::array<Element, 1> ofB{};
+    if (records::firstPointed(f, model, b, ofB)) return f.fail();
     b = ofB[0];
     replaced = true;
   }

@@ -10,6 +10,7 @@
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/records.hpp"
 #include "records/satellite_header.hpp"
 
@@ -68,15 +69,9 @@ int classifyOwner(Frame& f, const Model& model, Element owner, Words& w) {
              f.status))
     return kFailed;
   if (w.flag == 1) {
-    std::int32_t word = 0, n = 0;
-    Handle pointed = 0;
-    if (gt3rps(model, owner, word, n, pointed, f.status)) return kFailed;
-    f.holdStack(pointed);
-    Items<Element> ids(pointed);
-    if (ids.receive(f.status)) return kFailed;
-    Element first = 0;
-    if (itemOf(f, ids, n, 1, first)) return kFailed;
-    if (f.release(pointed)) return kFailed;
+    std::array<Element, 1> items{};
+    if (records::firstPointed(f, model, owner, items)) return kFailed;
+    const Element first = items[0];
     if (first != 0 && gt3rc1(model, first, w.featureClass, w.featureCase, w.flag, w.featureCode,
                              w.work, w.count, f.status))
       return kFailed;
@@ -97,15 +92,9 @@ int geometryOf(Frame& f, const Model& model, Element owner, bool twoSides, Handl
     f.holdStack(result);
     return kGoOn;
   }
-  std::int32_t word = 0, n = 0;
-  Handle pointed = 0;
-  if (gt3rps(model, owner, word, n, pointed, f.status)) return kFailed;
-  f.holdStack(pointed);
-  Items<Element> ids(pointed);
-  if (ids.receive(f.status)) return kFailed;
-  Element first = 0, second = 0;
-  if (itemOf(f, ids, n, 1, first) || itemOf(f, ids, n, 2, second)) return kFailed;
-  if (f.release(pointed)) return kFailed;
+  std::array<Element, 2> items{};
+  if (records::firstPointed(f, model, owner, items)) return kFailed;
+  const auto [first, second] = items;
   Handle other = 0;
   if (first != 0) {
     if (gt3weg(model, first, zero, zero, result, scratch, f.status)) return kFailed;

@@ -8,9 +8,10 @@
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
-#include "host/stubs.hpp"
 #include "gdt/relations.hpp"
+#include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/records.hpp"
 #include "records/satellite_header.hpp"
 
@@ -179,12 +180,10 @@ namespace {
 // Whether every element of component C's PointedSet is a valid feature.
 int pointedValid(Frame& f, const Model& model, Element c, bool& valid) {
   valid = true;
-  std::int32_t word = 0, n = 0;
+  std::int32_t n = 0;
   Handle pointed = 0;
-  if (gt3rps(model, c, word, n, pointed, f.status)) return kFailed;
-  f.holdStack(pointed);
   Items<Element> ids(pointed);
-  if (ids.receive(f.status)) return kFailed;
+  if (records::pointedSet(f, model, c, pointed, n, ids)) return kFailed;
   for (std::int32_t i = 1; i <= n && valid; ++i) {
     Element d = 0;
     if (ids.read(i, d, f.status)) return kFailed;

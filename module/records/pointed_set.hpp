@@ -1,0 +1,47 @@
+// Reading an element's PointedSet inside a routine: the list held by the routine's frame.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/frame.hpp"
+#include "gdt/calling.hpp"
+#include "host/stubs.hpp"
+#include "host/work_stack.hpp"
+
+namespace gdt::records {
+
+// A list a sibling service makes, held from the moment it exists: also when the service fails
+// after making it.
+template <class Call>
+[[nodiscard]] int heldList(frame::Frame& f, Handle& list, Call call) {
+  const bool failed = call() != kGoOn;
+  f.holdStack(list);
+  return failed ? kFailed : kGoOn;
+}
+
+// The PointedSet of `e` as a held list of element identifiers, with its count.
+[[nodiscard]] inline int pointedSet(frame::Frame& f, const Model& model, Element e, Handle& list,
+                                    std::int32_t& count, Items<Element>& ids) {
+  std::int32_t word = 0;
+  if (heldList(f, list, [&] { return gt3rps(model, e, word, count, list, f.status); }))
+    return kFailed;
+  return ids.receive(f.status);
+}
+
+// Items 1..N of the PointedSet of `e` (0 past its count); the list is freed.
+template <std::size_t N>
+[[nodiscard]] int firstPointed(frame::Frame& f, const Model& model, Element e,
+                               std::array<Element, N>& items) {
+  items = {};
+  Handle list = 0;
+  std::int32_t count = 0;
+  Items<Element> ids(list);
+  if (pointedSet(f, model, e, list, count, ids)) return kFailed;
+  for (std::int32_t i = 1; i <= count && i <= static_cast<std::int32_t>(N); ++i)
+    if (ids.read(i, items[static_cast<std::size_t>(i - 1)], f.status)) return kFailed;
+  return f.release(list);
+}
+
+}  // namespace gdt::records
