@@ -136,8 +136,8 @@ int featureN(Frame& f, const Model& model, Element x, const Classified& c, std::
   return sizeTolerances(f, model, x, n);
 }
 
-// Whether some TTR1 element of feature I's set begins with I and carries a type-4 tolerance of
-// subtype 8.
+// Whether feature I carries a type-4 tolerance of subtype 8, asked for each TTR1 element of its
+// set that begins with I (none such: no).
 int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
   found = false;
   Element set = 0;
@@ -154,7 +154,7 @@ int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
     if (firstTwo(f, model, next, ends)) return kFailed;
     if (ends[0] != feature) continue;
     std::int32_t n = 0;
-    if (countOf(f, model, next, kTypeLocation, kLocationPairSubtype, n)) return kFailed;
+    if (countOf(f, model, feature, kTypeLocation, kLocationPairSubtype, n)) return kFailed;
     if (n > 0) {
       found = true;
       return kGoOn;
