@@ -671,9 +671,15 @@ TEST_F(TypeRules, T3gxspcFaultSweep) {
                                }
                                EXPECT_EQ(status, 1) << p;
                                EXPECT_EQ(er, code == 3 ? 3 : code == 198 ? 36 : 18100) << p;
-                               EXPECT_EQ(keep, 1) << p;
-                               EXPECT_EQ(cls, 0) << p;
-                               EXPECT_EQ(components, 0) << p;
+                               // What the check and the key-1 list gave before the failure stays.
+                               bool checkFailed = false;
+                               for (const CallRef& r : p.kept) checkFailed |= r.service == "gt3vcf1";
+                               const bool afterCheck =
+                                   p.service == "gusend" || (p.service == "gt3rcs" && p.k == 2);
+                               const bool passed = afterCheck && !checkFailed;
+                               EXPECT_EQ(keep, passed ? 0 : 1) << p;
+                               EXPECT_EQ(cls, passed ? 2 : 0) << p;
+                               EXPECT_EQ(components, p.service == "gusend" && p.k == 2 ? 2 : 0) << p;
                              },
                          .code = code});
   }
