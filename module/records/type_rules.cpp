@@ -136,8 +136,8 @@ int featureN(Frame& f, const Model& model, Element x, const Classified& c, std::
   return sizeTolerances(f, model, x, n);
 }
 
-// Whether some TTR1 element of feature I's set begins with I and carries a type-4 tolerance of
-// subtype 8.
+// Whether feature I carries a type-4 tolerance of subtype 8, asked for each TTR1 element of its
+// set that begins with I (none such: no).
 int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
   found = false;
   Element set = 0;
@@ -154,7 +154,7 @@ int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
     if (firstTwo(f, model, next, ends)) return kFailed;
     if (ends[0] != feature) continue;
     std::int32_t n = 0;
-    if (countOf(f, model, next, kTypeLocation, kLocationPairSubtype, n)) return kFailed;
+    if (countOf(f, model, feature, kTypeLocation, kLocationPairSubtype, n)) return kFailed;
     if (n > 0) {
       found = true;
       return kGoOn;
@@ -344,7 +344,8 @@ int gt3qem(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 
 // Two answers for storing a size tolerance on an element: whether it has a size (a count word
 // above 0), and whether that size is a diameter-like one (a sphere, a cylinder, a sized
-// revolute feature, a variant 78 shape, a refined pattern of case 32).
+// revolute feature, a variant 78 shape, a refined pattern of case 32). Each answer is written as
+// soon as it is known: a later failure leaves it.
 int gt3qee(const std::int32_t& model, const std::int32_t& element, std::int32_t& first,
            std::int32_t& second, std::int32_t& err) {
   Frame f(spec("gt3qee"), err);
@@ -352,28 +353,26 @@ int gt3qee(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   second = 0;
   Classified c;
   if (classify(f, model, element, c)) return f.fail();
-  std::int32_t one = c.count > 0 ? 1 : 0, two = 0;
+  if (c.count > 0) first = 1;
   if (c.featureCase == kCaseSingle &&
       (c.cls == kClassSpherical || c.cls == kClassCylindrical ||
        (c.cls == kClassRevolute && c.count > 0)))
-    two = 1;
-  if (two == 0 && c.featureCase == kCaseSingle &&
+    second = 1;
+  if (second == 0 && c.featureCase == kCaseSingle &&
       oneOf(c.cls, {kClassRevolute, kClassPrismatic, kClassComplex})) {
     std::int32_t modifier = 0, association = 0, other = 0, caseOut = 0, variant = 0;
     std::array<std::int32_t, 2> sizeFlags{};
     if (t3grsc1(model, element, c.featureCase, modifier, association, other, caseOut,
                 sizeFlags.data(), variant, f.status))
       return f.fail();
-    if (variant == kVariantSized) two = 1;
+    if (variant == kVariantSized) second = 1;
   }
   if (c.featureCase == kCasePattern && c.count == 1) {
     std::int32_t modifier = 0, work = 0, caseOut = 0;
     if (t3grsct(model, element, c.featureCase, modifier, work, caseOut, f.status))
       return f.fail();
-    if (caseOut == kCaseOutRefined) two = 1;
+    if (caseOut == kCaseOutRefined) second = 1;
   }
-  first = one;
-  second = two;
   return f.done();
 }
 
@@ -506,7 +505,8 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
 // Whether a feature made of several planes, cylinders or revolute surfaces keeps its default
 // presentation (default flag 1) or passes the sibling's component check (0, with its class),
 // and the number of its components under key 1. A component check that fails is no failure:
-// its code is discarded and the defaults stay.
+// its code is discarded and the defaults stay. Each answer is written as soon as it is known: a
+// later failure leaves it.
 int t3gxspc(const std::int32_t& model, const std::int32_t& element, std::int32_t& defaultFlag,
             std::int32_t& featureClass, std::int32_t& components, std::int32_t& err) {
   Frame f(spec("t3gxspc"), err);
@@ -522,11 +522,10 @@ int t3gxspc(const std::int32_t& model, const std::int32_t& element, std::int32_t
   std::int32_t count = 0, key = kKeyAll;
   if (heldList(f, list, [&] { return gt3rcs(model, element, key, count, list, f.status); }))
     return f.fail();
-  std::int32_t keep = 1, cls = 0;
   (void)gt3vcf1(model, list, f.status);  // the answer is the error word alone
   if (f.status == 0) {
-    keep = 0;
-    cls = c.cls;
+    defaultFlag = 0;
+    featureClass = c.cls;
   } else {
     f.forgive();
   }
@@ -534,10 +533,8 @@ int t3gxspc(const std::int32_t& model, const std::int32_t& element, std::int32_t
   key = kKeyComponents;
   if (heldList(f, list, [&] { return gt3rcs(model, element, key, count, list, f.status); }))
     return f.fail();
-  if (f.release(list)) return f.fail();
-  defaultFlag = keep;
-  featureClass = cls;
   components = count;
+  if (f.release(list)) return f.fail();
   return f.done();
 }
 

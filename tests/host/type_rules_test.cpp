@@ -149,12 +149,16 @@ TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
     if (ofSize) m().setFeatureOfSize(e, 1);
     return e;
   };
-  // A TTR1 of the set over (first, second), with a type-4 tolerance of `subtype`.
-  const auto ttr1 = [&](Id first, Id second, std::int32_t subtype) {
+  // A TTR1 of the set over (first, second).
+  const auto ttr1 = [&](Id first, Id second) {
     const Id t = fx::addOwner(m(), kind::kTtr1, {first, second}, set);
     m().setOwningSet(t, set);
-    fx::addType4(m(), t, 0, subtype, {0, 0, 0, 0}, {0.1});
     return t;
+  };
+  // A type-4 tolerance of `subtype` on e.
+  const auto type4 = [&](Id e, std::int32_t subtype) {
+    fx::addType4(m(), e, 0, subtype, {0, 0, 0, 0}, {0.1});
+    return e;
   };
   const Classification planes{2, 4, 0, 220, 0, 0};
   struct Case {
@@ -171,23 +175,32 @@ TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
          fx::addType2(m(), e, 0, 6, {0, 0}, {0.05});
          return e;
        }, 2},
-      {"several planes of size that a TTR1 with a type-4 subtype 8 begins with",
+      {"several planes of size with a type-4 subtype 8 that a TTR1 begins with",
        [&] {
-         const Id e = inSet(planes, true);
-         ttr1(inSet(planes, false), e, 8);  // not beginning with it
-         ttr1(e, inSet(planes, false), 8);
+         const Id e = type4(inSet(planes, true), 8);
+         ttr1(inSet(planes, false), e);  // not beginning with it
+         ttr1(e, inSet(planes, false));
          return e;
        }, 2},
-      {"several planes of size that a TTR1 begins with, of another subtype",
+      {"several planes of size with a type-4 of another subtype that a TTR1 begins with",
        [&] {
-         const Id e = inSet(planes, true);
-         ttr1(e, inSet(planes, false), 1);
+         const Id e = type4(inSet(planes, true), 1);
+         ttr1(e, inSet(planes, false));
          return e;
        }, 1},
-      {"several planes of size, the TTR1 with subtype 8 beginning with another",
+      {"several planes of size with a type-4 subtype 8, the TTR1 beginning with another",
+       [&] {
+         const Id e = type4(inSet(planes, true), 8);
+         ttr1(inSet(planes, false), e);
+         return e;
+       }, 1},
+      {"several planes of size with a type-4 subtype 8 in no TTR1",
+       [&] { return type4(inSet(planes, true), 8); }, 1},
+      {"several planes of size that a TTR1 carrying a type-4 subtype 8 begins with: not on "
+       "the planes",
        [&] {
          const Id e = inSet(planes, true);
-         ttr1(inSet(planes, false), e, 8);
+         type4(ttr1(e, inSet(planes, false)), 8);
          return e;
        }, 1},
       {"several planes of size in no set",
@@ -330,7 +343,7 @@ TEST_F(TypeRules, Gt3qemSweepOverFeatureAndReferences) {
   m().setFeatureOfSize(planes, 1);
   const Id ttr = fx::addOwner(m(), kind::kTtr1, {planes, single(2, 0)}, set);
   m().setOwningSet(ttr, set);
-  fx::addType4(m(), ttr, 0, 8, {0, 0, 0, 0}, {0.1});
+  fx::addType4(m(), planes, 0, 8, {0, 0, 0, 0}, {0.1});
   const Id pattern = feature({3, 3, 0, 330, 0, 2});
   m().setComponents(pattern, 1, {sizedCylinder(), sizedCylinder()});
   const Id holder = single(2, 0);
@@ -658,9 +671,15 @@ TEST_F(TypeRules, T3gxspcFaultSweep) {
                                }
                                EXPECT_EQ(status, 1) << p;
                                EXPECT_EQ(er, code == 3 ? 3 : code == 198 ? 36 : 18100) << p;
-                               EXPECT_EQ(keep, 1) << p;
-                               EXPECT_EQ(cls, 0) << p;
-                               EXPECT_EQ(components, 0) << p;
+                               // What the check and the key-1 list gave before the failure stays.
+                               bool checkFailed = false;
+                               for (const CallRef& r : p.kept) checkFailed |= r.service == "gt3vcf1";
+                               const bool afterCheck =
+                                   p.service == "gusend" || (p.service == "gt3rcs" && p.k == 2);
+                               const bool passed = afterCheck && !checkFailed;
+                               EXPECT_EQ(keep, passed ? 0 : 1) << p;
+                               EXPECT_EQ(cls, passed ? 2 : 0) << p;
+                               EXPECT_EQ(components, p.service == "gusend" && p.k == 2 ? 2 : 0) << p;
                              },
                          .code = code});
   }

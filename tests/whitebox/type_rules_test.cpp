@@ -125,7 +125,10 @@ TEST_F(InternalTypeRules, Gt3qeeSweepPassesEveryCode) {
                                [&](const FaultPoint& p, int status, std::int32_t er) {
                                  EXPECT_EQ(status, 1) << p;
                                  EXPECT_EQ(er, code) << p;
-                                 EXPECT_EQ(first, 0) << p;
+                                 // The pattern's first answer is written before its refinement
+                                 // is asked, and stays.
+                                 EXPECT_EQ(first, e == pattern && p.service == "t3grsct" ? 1 : 0)
+                                     << p;
                                  EXPECT_EQ(second, 0) << p;
                                },
                            .code = code,
