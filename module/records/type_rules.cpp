@@ -10,6 +10,7 @@
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/records.hpp"
 
 namespace gdt {
@@ -18,6 +19,8 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
+using records::heldList;
+using records::pointedSet;
 
 // Classification values the rules compare.
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCasePattern = 3, kCaseComposite = 4;
@@ -73,35 +76,6 @@ int sizeTolerances(Frame& f, const Model& model, Element e, std::int32_t& n) {
   return countOf(f, model, e, kTypeSize, kSizeSubtype, n);
 }
 
-// A list from a sibling service, held from the moment it exists (on both exits of the call).
-template <class Call>
-int heldList(Frame& f, Handle& list, Call call) {
-  const bool failed = call() != kGoOn;
-  f.holdStack(list);
-  return failed ? kFailed : kGoOn;
-}
-
-// The PointedSet of e, held, and taken as a list of element identifiers.
-int pointedSet(Frame& f, const Model& model, Element e, Handle& list, std::int32_t& count,
-               Items<Element>& ids) {
-  std::int32_t word = 0;
-  if (heldList(f, list, [&] { return gt3rps(model, e, word, count, list, f.status); }))
-    return kFailed;
-  return ids.receive(f.status);
-}
-
-// Items 1 and 2 of e's PointedSet (0 past its count); the stack is freed.
-int firstTwo(Frame& f, const Model& model, Element e, std::array<Element, 2>& items) {
-  items = {};
-  Handle list = 0;
-  std::int32_t count = 0;
-  Items<Element> ids(list);
-  if (pointedSet(f, model, e, list, count, ids)) return kFailed;
-  for (std::int32_t i = 1; i <= count && i <= 2; ++i)
-    if (ids.read(i, items[static_cast<std::size_t>(i - 1)], f.status)) return kFailed;
-  return f.release(list);
-}
-
 // N over the components of x (key 2, or key 1 when key 2 gives none), in order, stopping at
 // the first 0; an empty list counts as all components carrying one (1).
 int componentsN(Frame& f, const Model& model, Element x, std::int32_t& n) {
@@ -151,7 +125,7 @@ int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
     if (done == 1 || next == 0) return kGoOn;
     cursor = next;
     std::array<Element, 2> ends{};
-    if (firstTwo(f, model, next, ends)) return kFailed;
+    if (records::firstPointed(f, model, next, ends)) return kFailed;
     if (ends[0] != feature) continue;
     std::int32_t n = 0;
     if (countOf(f, model, feature, kTypeLocation, kLocationPairSubtype, n)) return kFailed;
@@ -283,7 +257,7 @@ int materialCondition(Frame& f, const Model& model, Element element, std::int32_
     // A pair record: its first item is the feature, its second holds the references; a first
     // item that is a pair itself leaves the record to hold them.
     std::array<Element, 2> items{};
-    if (firstTwo(f, model, element, items)) return kFailed;
+    if (records::firstPointed(f, model, element, items)) return kFailed;
     feature = items[0];
     holder = items[1];
     if (feature != 0) {
@@ -445,7 +419,7 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
         if (oneOf(1, {w[0], w[1], w[2]})) out.summary = 1;
         else if (oneOf(2, {w[0], w[1], w[2]})) out.summary = 2;
         std::array<Element, 2> ends{};
-        if (firstTwo(f, model, element, ends)) return f.fail();
+        if (records::firstPointed(f, model, element, ends)) return f.fail();
         Classified e1;  // an end missing from the PointedSet stays unclassified
         if (ends[0] != 0 && classify(f, model, ends[0], e1)) return f.fail();
         c1 = e1.cls;
@@ -554,7 +528,7 @@ int t3gxnbl(const std::int32_t& model, const std::int32_t& type, const std::int3
     return f.raise(frame::kCodeDefault18100);
   if (c.featureCase == kCasePair && c.flag == 1) {
     std::array<Element, 2> items{};
-    if (firstTwo(f, model, e, items)) return f.fail();
+    if (records::firstPointed(f, model, e, items)) return f.fail();
     if (items[0] != 0) {
       e = items[0];
       if (classifyPlain(f, model, e, c)) return f.fail();

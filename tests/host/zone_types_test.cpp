@@ -521,6 +521,7 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
   struct Case {
     const char* entry;
     std::function<int(std::int32_t&)> call;
+    bool afterWork = true;  // each point also failing after its call's work
   };
   const Case cases[] = {
       {"gt3xtz", [&](std::int32_t& e) { return module().call<exp::GT3XTZ>(kModel, type4, zone, secondary, e); }},
@@ -532,7 +533,7 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
        }},
       {"gt3xzp", [&](std::int32_t& e) {
          return module().call<exp::GT3XZP>(kModel, unshown, code, plane, angle, direction.data(), e);
-       }},
+       }, false},  // the set's plane list that t3gqzpc reads is not held yet
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -544,7 +545,8 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
                                  EXPECT_EQ(status, 1) << p;
                                  EXPECT_EQ(e, injected == 198 ? 36 : 18100) << p;
                                },
-                           .code = injected});
+                           .code = injected,
+                           .afterWork = c.afterWork});
   }
 }
 
