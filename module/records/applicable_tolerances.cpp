@@ -401,8 +401,10 @@ int dropSizeOnComponent(Frame& f, const Model& model, Element record, std::int32
   if (at == 0) return kGoOn;
   std::int32_t count = 0;
   Handle components = 0;
-  if (gt3rcs(model, record, kComponentKey, count, components, f.status)) return kFailed;
-  f.holdStack(components);
+  if (records::heldList(f, components, [&] {
+        return gt3rcs(model, record, kComponentKey, count, components, f.status);
+      }))
+    return kFailed;
   Items<Element> ids(components);
   if (ids.receive(f.status)) return kFailed;
   for (std::int32_t i = 1; i <= count; ++i) {
