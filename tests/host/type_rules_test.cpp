@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,6 @@ namespace gdt::test {
 namespace {
 
 namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::Id;
 constexpr Model kModel = minihost::Host::kModel;
 
 using Words = std::array<std::int32_t, 3>;
@@ -43,6 +43,37 @@ class TypeRules : public TypeRuleTest {
 
   int qem(Id e, std::int32_t& a, Words& w, std::int32_t& er) {
     return module().call<exp::GT3QEM>(kModel, e, a, w.data(), er);
+  }
+
+  // The answer and datum words of gt3qem.
+  struct Qem {
+    std::int32_t a = 0;
+    Words w{};
+    friend bool operator==(const Qem&, const Qem&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Qem& q) {
+      return os << "{" << q.a << "; " << q.w[0] << " " << q.w[1] << " " << q.w[2] << "}";
+    }
+  };
+  // The fault sweep of gt3qem on e: every code passes unchanged, and a failed run leaves what
+  // `written` says the calls that returned before the failing one had written (all of them: the
+  // clean run's answers).
+  void sweepQem(Id e, std::initializer_list<std::int32_t> codes,
+                const std::function<Qem(const CleanRun::Done&)>& written) {
+    Qem q{-1, {}};
+    const auto call = [&](std::int32_t& er) { return qem(e, q.a, q.w, er); };
+    const CleanRun clean(host(), call);
+    EXPECT_EQ(q, written(CleanRun::allDone)) << "the clean run";
+    for (std::int32_t code : codes)
+      sweepFaults(host(), {.routine = "gt3qem",
+                           .call = call,
+                           .check =
+                               [&](const FaultPoint& p, int status, std::int32_t er) {
+                                 EXPECT_EQ(status, 1) << p;
+                                 EXPECT_EQ(er, code) << p;
+                                 EXPECT_EQ(q, written(clean.doneBefore(p))) << p;
+                               },
+                           .code = code,
+                           .afterWork = true});
   }
 };
 
@@ -104,33 +135,15 @@ TEST_F(TypeRules, Gt3qemFeatureAnswers) {
 }
 
 TEST_F(TypeRules, Gt3qemSweepPassesEveryCode) {
-  // The pattern's answer is 1 from its classification on, 2 once its components' list is freed;
-  // the cylinders' 1 once the walk over them has ended.
-  const Id pattern = patternOfSizes({sizedCylinder(), sizedCylinder()});
-  const Id cylinders = feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(3, 1)});
-  for (const Id e : {pattern, cylinders})
-    for (std::int32_t code : {9999, 198}) {
-      std::int32_t a = -1;
-      Words w{};
-      const auto call = [&](std::int32_t& er) { return qem(e, a, w, er); };
-      const CleanRun clean(host(), call);
-      sweepFaults(host(), {.routine = "gt3qem",
-                           .call = call,
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t er) {
-                                 EXPECT_EQ(status, 1) << p;
-                                 EXPECT_EQ(er, code) << p;
-                                 const bool freed = clean.before("gusend", 1, p);
-                                 const std::int32_t want =
-                                     e == cylinders ? (freed ? 1 : 0)
-                                     : freed        ? 2
-                                     : clean.before("gt3rc1", 1, p) ? 1 : 0;
-                                 EXPECT_EQ(a, want) << p;
-                                 EXPECT_EQ(w, (Words{-1, -1, -1})) << p;
-                               },
-                           .code = code,
-                           .afterWork = true});
-    }
+  constexpr Words kNone{-1, -1, -1};
+  // The pattern's answer is 1 from its classification on, 2 once its components' list is freed.
+  sweepQem(patternOfSizes({sizedCylinder(), sizedCylinder()}), {9999, 198},
+           [&](const CleanRun::Done& done) {
+             return Qem{done("gusend", 1) ? 2 : done("gt3rc1", 1) ? 1 : 0, kNone};
+           });
+  // The cylinders' is 1 once the walk over them has ended.
+  sweepQem(feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(3, 1)}), {9999, 198},
+           [&](const CleanRun::Done& done) { return Qem{done("gusend", 1) ? 1 : 0, kNone}; });
 }
 
 TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
@@ -332,38 +345,15 @@ TEST_F(TypeRules, Gt3qemSweepOverFeatureAndReferences) {
       holder, {pattern, feature({3, 2, 2, 330, 0, 0}, {sizedCylinder(), single(3, 1)}),
                feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), sizedCylinder()})}));
   const Id record = feature({2, 2, 1, 222, 0, 0}, {planes, holder});
-  std::int32_t a = -1;
-  Words w{};
-  ASSERT_EQ(qem(record, a, w, err), 0);
-  EXPECT_EQ(a, 2);
-  EXPECT_EQ(w, (Words{2, 1, 2}));
-  const auto call = [&](std::int32_t& er) { return qem(record, a, w, er); };
-  const CleanRun clean(host(), call);
-  for (std::int32_t code : {9999, 198, 7})
-    sweepFaults(host(), {.routine = "gt3qem",
-                         .call = call,
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t er) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(er, code) << p;
-                               // Each answer as far as the run got: the planes are of size
-                               // (1), then carry the type-4 subtype 8 (2, the second count);
-                               // the pattern is a size (1, its classification the third), its
-                               // components carry one (2, its list the third freed); the pair
-                               // of sizes' first item carries one (2, the fifth count), its
-                               // second none (1); the cylinders' first carries one (2).
-                               const auto done = [&](const char* service, std::int32_t k) {
-                                 return clean.before(service, k, p);
-                               };
-                               EXPECT_EQ(a, done("gt3rts", 2) ? 2 : done("gt3qfs", 1) ? 1 : 0) << p;
-                               const Words want{
-                                   done("gusend", 3) ? 2 : done("gt3rc1", 3) ? 1 : -1,
-                                   done("gt3rts", 6) ? 1 : done("gt3rts", 5) ? 2 : -1,
-                                   done("gt3rts", 7) ? 2 : -1};
-                               EXPECT_EQ(w, want) << p;
-                             },
-                         .code = code,
-                         .afterWork = true});
+  // Each answer as far as the run got: the planes are of size (1), then carry the type-4
+  // subtype 8 (2, the second count); the pattern is a size (1, its classification the third), its
+  // components carry one (2, its list the third freed); the pair of sizes' first item carries one
+  // (2, the fifth count), its second none (1); the cylinders' first carries one (2).
+  sweepQem(record, {9999, 198, 7}, [](const CleanRun::Done& done) {
+    return Qem{done("gt3rts", 2) ? 2 : done("gt3qfs", 1) ? 1 : 0,
+               {done("gusend", 3) ? 2 : done("gt3rc1", 3) ? 1 : -1,
+                done("gt3rts", 6) ? 1 : done("gt3rts", 5) ? 2 : -1, done("gt3rts", 7) ? 2 : -1}};
+  });
 }
 
 // --- t3gxptl -----------------------------------------------------------------------------------
@@ -570,11 +560,18 @@ TEST_F(Ptl, FaultSweeps) {
   // What a run has written once the calls that `done` names have returned: each answer is
   // written when it is known, the internal gt3qem's or gt3qee's once that routine has closed
   // (the first giuclo), the closing count flag after the path's last question.
-  using Done = std::function<bool(const char* service, std::int32_t k)>;
+  using Done = CleanRun::Done;
   struct Path {
     Id element;
     std::int32_t type, subtype;
     std::function<Applicability(const Done&)> written;
+  };
+  // The pair record: gt3qem's answer and words, then the count flag after the ordering.
+  const auto recordWritten = [](const Done& done) {
+    Applicability a;
+    if (done("giuclo", 1)) a = {.modifier = 1, .summary = 2, .words = {2, 0, -1}};
+    if (done("t3grtas", 1)) a.count = 1;
+    return a;
   };
   const Path paths[] = {
       {cylinder, 2, 1,
@@ -591,20 +588,8 @@ TEST_F(Ptl, FaultSweeps) {
        [](const Done& done) {
          return done("giuclo", 1) ? Applicability{.modifier = 2, .count = 1} : Applicability{};
        }},
-      {record, 4, 5,
-       [](const Done& done) {
-         Applicability a;
-         if (done("giuclo", 1)) a = {.modifier = 1, .summary = 2, .words = {2, 0, -1}};
-         if (done("t3grtas", 1)) a.count = 1;
-         return a;
-       }},
-      {record, 4, 4,
-       [](const Done& done) {
-         Applicability a;
-         if (done("giuclo", 1)) a = {.modifier = 1, .summary = 2, .words = {2, 0, -1}};
-         if (done("t3grtas", 1)) a.count = 1;
-         return a;
-       }},
+      {record, 4, 5, recordWritten},
+      {record, 4, 4, recordWritten},
       {pattern, 2, 7,
        [](const Done& done) {
          Applicability a;
@@ -620,7 +605,7 @@ TEST_F(Ptl, FaultSweeps) {
       return ptl(path.element, path.type, path.subtype, a, er);
     };
     const CleanRun clean(host(), call);
-    EXPECT_EQ(a, path.written([](const char*, std::int32_t) { return true; }))
+    EXPECT_EQ(a, path.written(CleanRun::allDone))
         << path.type << "," << path.subtype << ": the clean run";
     for (std::int32_t code : {9999, 198, 7, 2}) {
       sweepFaults(host(), {.routine = "t3gxptl",
@@ -631,9 +616,7 @@ TEST_F(Ptl, FaultSweeps) {
                                  const std::int32_t want =
                                      code == 7 ? 7 : code == 198 ? 36 : 18100;  // pass set 1, 7
                                  EXPECT_EQ(er, want) << p;
-                                 EXPECT_EQ(a, path.written([&](const char* service, std::int32_t k) {
-                                   return clean.before(service, k, p);
-                                 })) << p;
+                                 EXPECT_EQ(a, path.written(clean.doneBefore(p))) << p;
                                },
                            .code = code,
                            .afterWork = true});

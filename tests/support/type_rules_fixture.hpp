@@ -43,6 +43,10 @@ class TypeRuleTest : public HostTest {
 // The calls of one clean run of a routine, in order.
 class CleanRun {
  public:
+  // Whether the k-th call of a service has returned.
+  using Done = std::function<bool(const char* service, std::int32_t k)>;
+  static bool allDone(const char*, std::int32_t) { return true; }
+
   CleanRun(minihost::Host& host, const std::function<int(std::int32_t&)>& call) {
     const std::size_t from = host.log().calls().size();
     std::int32_t err = -1;
@@ -59,6 +63,10 @@ class CleanRun {
     const std::size_t at = position(service, k), failing = position(p.service, p.k);
     EXPECT_NE(failing, calls_.size()) << p << ": not a call of the clean run";
     return at < failing;
+  }
+  // The calls that returned before the one that fails at `p`.
+  [[nodiscard]] Done doneBefore(const FaultPoint& p) const {
+    return [this, &p](const char* service, std::int32_t k) { return before(service, k, p); };
   }
 
  private:

@@ -19,8 +19,6 @@ namespace gdt::test {
 namespace {
 
 namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::Id;
 constexpr std::int32_t kModel = minihost::Host::kModel;
 
 class InternalTypeRules : public TypeRuleTest {};
