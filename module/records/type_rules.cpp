@@ -356,8 +356,9 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
             std::int32_t& datumSummary, std::int32_t* datumWords, std::int32_t& size,
             std::int32_t& countFlag, std::int32_t& subtypeFlag, std::int32_t& err) {
   Frame f(spec("t3gxptl"), err);
+  // The inputs, read before the outputs are written.
   const Element e = element;
-  const std::int32_t t = type, s = subtype;  // read before the outputs are written
+  const std::int32_t t = type, s = subtype;
   option = modifier = datumSummary = size = countFlag = subtypeFlag = 0;
   for (std::size_t j = 0; j < 3; ++j) datumWords[j] = 0;
 
