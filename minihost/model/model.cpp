@@ -814,6 +814,14 @@ std::string Model::relativeIdentifier(Id base, Id element) const {
   return at == relativeIdentifiers_.end() ? std::string() : at->second;
 }
 
+std::map<Id, std::string> Model::relativeIdentifiersFrom(Id base) const {
+  std::map<Id, std::string> out;
+  for (auto it = relativeIdentifiers_.lower_bound({base, std::numeric_limits<Id>::min()});
+       it != relativeIdentifiers_.end() && it->first.first == base; ++it)
+    out.emplace(it->first.second, it->second);
+  return out;
+}
+
 bool Model::addTag(Id set, std::string_view tag) {
   HostSettings* s = settingsFor(set);
   if (!s) return false;

@@ -475,6 +475,8 @@ class Model {
   // The identifier of `element` relative to `base` ("" none; at most kMaxIdentifier).
   bool setRelativeIdentifier(Id base, Id element, std::string_view identifier);
   [[nodiscard]] std::string relativeIdentifier(Id base, Id element) const;
+  // Every relative identifier set under `base`, by element.
+  [[nodiscard]] std::map<Id, std::string> relativeIdentifiersFrom(Id base) const;
   // Tags of 16 characters written on a set (gmawmp), in order, each once.
   bool addTag(Id set, std::string_view tag);
   [[nodiscard]] std::vector<std::string> tags(Id set) const;
