@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
 #include "minihost/codes.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
@@ -598,6 +599,35 @@ TEST_F(Faces, BcnvDigitsHaveTheirSignificantLength) {
 }
 
 // --- The model state behind the services -----------------------------------------------------
+
+TEST_F(Faces, TheFixturesBuildTemporaryFacesPointsAndConstructedElements) {
+  const Id set = testing::addSet(m), permanent = face(set);
+  const Id temporary = testing::addTemporaryFace(m, permanent, set);
+  EXPECT_TRUE(m.find(temporary)->temporary());
+  EXPECT_EQ(m.find(temporary)->type, kTypeFace);
+  EXPECT_EQ(m.find(temporary)->set(), set);
+  EXPECT_EQ(m.counterpart(temporary), permanent);
+  EXPECT_EQ(m.counterpart(testing::addTemporaryFace(m, 0)), 0);
+
+  const Id p = testing::addPoint(m, set, "P1");
+  EXPECT_EQ(m.find(p)->type, model::type::kPoint);
+  EXPECT_EQ(m.find(p)->subtype, 1);
+  EXPECT_EQ(m.holderOfIdentifier("P1"), p);
+  EXPECT_EQ(m.identifier(testing::addPoint(m, set, "")), "");
+
+  for (std::int32_t type : {kTypeEdge, model::type::kFace}) {
+    const Id c = testing::addConstructed(m, type, set);
+    ASSERT_NE(c, 0) << type;
+    const std::vector<model::LinkId> links = m.linksOfClass(c, gdt::rel::kLinkConstructed);
+    ASSERT_EQ(links.size(), 1u) << type;
+    const model::Element* target = m.find(m.findLink(links.front())->target);
+    ASSERT_NE(target, nullptr) << type;
+    EXPECT_EQ(target->type, model::type::kPoint) << type;
+  }
+  const Id last = m.lastId();
+  EXPECT_EQ(testing::addConstructed(m, model::type::kPlane, set), 0);
+  EXPECT_EQ(m.lastId(), last) << "nothing made for another type";
+}
 
 // Each setter refuses an element that is not live and changes nothing; erasing an element drops
 // what was set on it.
