@@ -18,8 +18,8 @@ using sibling::modelOf;
 namespace {
 
 constexpr int kExtentArrays = 4;
-constexpr std::size_t kValues = 3;    // doubles in each array of gt3xe1
-constexpr std::size_t kDetail = 6;    // detail words of gt3xe1
+constexpr std::size_t kValues = 3;  // doubles in each array of gt3xe1
+constexpr std::size_t kDetail = 6;  // detail words of gt3xe1
 
 // A new 4-byte stack holding `ids`, owned by the caller, made even when `ids` is empty.
 std::int32_t newStackOf(const std::vector<model::Id>& ids) {
@@ -68,7 +68,8 @@ int gt3xe1(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     return 0;
   }
   classWord = x.classWord;
-  for (int i = 0; i < kExtentArrays; ++i) std::copy(x.values[i].begin(), x.values[i].end(), arrays[i]);
+  for (int i = 0; i < kExtentArrays; ++i)
+    std::copy(x.values[i].begin(), x.values[i].end(), arrays[i]);
   std::copy(x.detail.begin(), x.detail.end(), detail);
   return 0;
 }
