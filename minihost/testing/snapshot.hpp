@@ -110,6 +110,7 @@ struct ModelSnapshot {
   std::map<std::int32_t, std::string> enumerations;
   std::string draftingStandard;
   std::vector<std::pair<model::Id, model::Id>> placements;  // (component, relative) in order
+  std::array<std::int32_t, 4> visualisation{};
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.
