@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "gdt/numbering.hpp"
@@ -32,12 +33,17 @@ std::string show(const std::string& v) { return "'" + v + "'"; }
 std::string show(const std::array<char, 8>& v) { return "'" + std::string(v.data(), 8) + "'"; }
 std::string show(const LinkState& l);
 std::string show(const DataRecord& r);
+std::string show(const model::PairAnswer& p);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
 std::string show(const std::vector<T>& v);
 template <class K, class V>
 std::string show(const std::map<K, V>& v);
+template <class A, class B>
+std::string show(const std::pair<A, B>& v) {
+  return "(" + show(v.first) + "," + show(v.second) + ")";
+}
 
 template <class It>
 std::string list(It first, It last) {
@@ -98,6 +104,12 @@ std::string show(const DataRecord& r) {
   recordFields(out, r);
   return out.text();
 }
+std::string show(const model::PairAnswer& p) {
+  Shown out;
+  out("elements", p.elements);
+  out("association", p.association);
+  return out.text();
+}
 
 // The one list of an element's fields. Records and links are compared item by item (see
 // Differ); everything else as a whole.
@@ -140,6 +152,7 @@ void elementFields(F&& f, const E&... e) {
   f("text style integers", e.setData.textStyle.ints...);
   f("text style words", e.setData.textStyle.words...);
   f("reference planes", e.setData.referencePlanes...);
+  f("attribute set", e.setData.attributeSet...);
   f("components", e.components...);
   f("keyed values", e.keyedValues...);
   f("surface association", e.answers.surfaceAssociation...);
@@ -153,6 +166,22 @@ void elementFields(F&& f, const E&... e) {
   f("given geometry kind", e.answers.geometry.kind...);
   f("given geometry words", e.answers.geometry.words...);
   f("given geometry", e.answers.geometry.values...);
+  f("substitution working", e.answers.substitution.working...);
+  f("substitution key", e.answers.substitution.key...);
+  f("substitution base", e.answers.substitution.base...);
+  f("substitution temporary type", e.answers.substitution.temporaryType...);
+  f("substitution temporary subtype", e.answers.substitution.temporarySubtype...);
+  f("tolerancing owner", e.answers.tolerancingOwner...);
+  f("extent given", e.answers.extent.given...);
+  f("extent class word", e.answers.extent.classWord...);
+  f("extent values", e.answers.extent.values...);
+  f("extent detail", e.answers.extent.detail...);
+  f("face answer", e.answers.faceAnswer...);
+  f("pairs", e.answers.pairs...);
+  f("mark answer", e.answers.markAnswer...);
+  f("expansion refused", e.answers.expansion.refused...);
+  f("expansion edges", e.answers.expansion.edges...);
+  f("expansion makes", e.answers.expansion.makes...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);
@@ -172,6 +201,24 @@ void elementFields(F&& f, const E&... e) {
   f("nominal size sign", e.nominalSize.sign...);
   f("view frame override", e.framed...);
   f("view frame", e.viewFrame...);
+  f("path code", e.pathCode...);
+  f("face kind", e.faceKind...);
+  f("decoded kind", e.decodedKind...);
+  f("low-level type", e.lowLevelType...);
+  f("counterpart", e.counterpart...);
+  f("state word", e.stateWord...);
+  f("highlight", e.highlight...);
+  f("identifier", e.identifier...);
+  f("relative identifiers", e.relativeIdentifiers...);
+  f("line style", e.lineStyle...);
+  f("thickness", e.thickness...);
+  f("text attribute", e.textAttribute...);
+  f("graphics", e.graphics...);
+  f("edges set", e.edgesSet...);
+  f("edges", e.edges...);
+  f("expandable", e.expandable...);
+  f("edge words", e.edgeWords...);
+  f("tags", e.tags...);
 }
 
 // The one list of the model-wide fields.
@@ -181,6 +228,8 @@ void modelFields(F&& f, const S&... s) {
   f("unit", s.unit...);
   f("enumerations", s.enumerations...);
   f("drafting standard", s.draftingStandard...);
+  f("placements", s.placements...);
+  f("visualisation", s.visualisation...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -291,7 +340,7 @@ bool isSatellite(const ElementState& e) {
   return name == gdt::kSatelliteName;
 }
 
-ElementState stateOf(const model::Model& m, const model::Element& e) {
+ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnumerations tags) {
   ElementState s;
   s.id = e.id;
   s.type = e.type;
@@ -344,22 +393,44 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
     s.framed = true;
     s.viewFrame = *f;
   }
+  s.pathCode = m.pathCode(e.id);
+  s.faceKind = m.faceKind(e.id);
+  s.decodedKind = m.decodedKind(e.id);
+  s.lowLevelType = m.lowLevelType(e.id);
+  s.counterpart = m.counterpart(e.id);
+  s.stateWord = m.stateWord(e.id);
+  s.highlight = m.highlight(e.id);
+  s.identifier = m.identifier(e.id);
+  s.relativeIdentifiers = m.relativeIdentifiersFrom(e.id);
+  s.lineStyle = m.lineStyle(e.id);
+  s.thickness = m.thickness(e.id);
+  s.textAttribute = m.textAttribute(e.id);
+  s.graphics = m.graphics(e.id);
+  if (std::optional<std::vector<Id>> edges = m.edgesOverride(e.id)) {
+    s.edgesSet = true;
+    s.edges = std::move(*edges);
+  }
+  s.expandable = m.expandable(e.id);
+  s.edgeWords = m.edgeWords(e.id);
+  if (tags == TagsAndEnumerations::Taken) s.tags = m.tags(e.id);
   return s;
 }
 
 }  // namespace
 
-ModelSnapshot snapshot(const model::Model& m) {
+ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   ModelSnapshot s;
   s.tolerances = m.tolerances;
   s.unit = m.unit;
-  s.enumerations = m.enumerations;
+  if (tags == TagsAndEnumerations::Taken) s.enumerations = m.enumerations;
   s.draftingStandard = m.draftingStandard();
+  s.placements = m.placements();
+  s.visualisation = m.visualisation;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);
     if (!e) continue;
-    ElementState es = stateOf(m, *e);
+    ElementState es = stateOf(m, *e, tags);
     d("element", es.id);
     elementFields(d, es);
     ++s.counts.elements;
