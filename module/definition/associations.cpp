@@ -38,6 +38,7 @@ constexpr Code kBadArgument = 18151;
 constexpr Code kNotRegistered = 1716, kNotRegisteredToo = 1717;
 constexpr Code kHostRefusal = 302;
 constexpr Code kNoCounterpart = 306;
+constexpr Code kNoRecord = 1726;  // gmddel: the element has no such record
 constexpr std::int32_t kMemberCode = 12;  // gt3xte: the element belongs to a tolerancing element
 
 // Requested kinds.
@@ -112,6 +113,8 @@ struct Writer {
   std::int32_t classWord = 0;  // as computed (GT3WS1: as given)
   const Element* pair = nullptr;  // GT3WS2: the two given elements
   Code own = 0;                   // an own code to raise on the error path
+  bool lost = false;              // a write could not be taken back
+  bool reread = false;            // the journal is read again after a refused release
 
   Writer(Frame& fr, const Model& m, Mode md) : f(fr), model(m), mode(md) {}
 
@@ -141,7 +144,12 @@ struct Writer {
     Element working = 0, key = 0, temporary = 0;
     const bool failed = t3geskd(model, item, flag, working, key, temporary, f.status) != kGoOn;
     f.holdTemporary(model, temporary);
-    if (failed || f.releaseTemporary(temporary)) return kFailed;
+    if (failed) return kFailed;
+    const Element made = temporary;
+    if (f.releaseTemporary(temporary)) {
+      f.holdTemporary(model, made);  // still there when the host refused: the exit deletes it
+      return kFailed;
+    }
     substituted = flag == 1;
     work = substituted ? working : item;
     collect = substituted ? key : item;
@@ -381,7 +389,10 @@ struct Writer {
   int link(Element from, std::int32_t cls, Element to) {
     LinkId l = 0;
     if (t3glecr(model, from, cls, to, l, f.status)) return kFailed;
-    return from == association ? kGoOn : remember(Wrote::Link, from, l);
+    if (from == association || remember(Wrote::Link, from, l) == kGoOn) return kGoOn;
+    std::int32_t st = 0;
+    if (t3gldel(model, from, l, st) != kGoOn) lost = true;
+    return kFailed;
   }
 
   // Record 104 on an element of a GT3WS2 association: its position k. What it held before is
@@ -663,6 +674,10 @@ struct Writer {
   bool undo() {
     std::int32_t st = 0;
     bool ok = true;
+    if (reread && wrote.receive(st) != kGoOn) {
+      ok = false;
+      journal = 0;
+    }
     if (journal != 0) {
       for (;;) {
         Entry e{};
@@ -697,7 +712,15 @@ struct Writer {
       }
       case Wrote::Link: return t3gldel(model, at, e[2], st);
       case Wrote::Record104: {
-        if (e[2] == 0) return gmddel(model, at, rel::kRecordPair, st);
+        if (e[2] == 0) {
+          // Not written when the write itself failed: nothing to take back.
+          if (gmddel(model, at, rel::kRecordPair, st) == kGoOn) return kGoOn;
+          if (st != kNoRecord) return kFailed;
+          const std::int32_t none = 0;
+          guedis(st, none);
+          st = 0;
+          return kGoOn;
+        }
         const std::int32_t one = e[3] >= 0 ? 1 : 0, none = 0;
         const std::int32_t value = e[3];
         return gmdwri(model, at, rel::kRecordPair, one, &value, none, nullptr, none, nullptr,
@@ -714,7 +737,7 @@ struct Writer {
     association_ = 0;
     created_ = 0;
     const std::int32_t code = f.status;
-    if (!undo()) {
+    if (!undo() || lost) {
       f.status = 0;  // the default code
       return f.fail();
     }
@@ -787,6 +810,14 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
       return w.failed(association, created);
   }
   if (f.release(w.collection)) return w.failed(association, created);
+  const Handle journal = w.journal;
+  if (f.release(w.journal)) {
+    // Still there when the host refused: read for the error path, freed by the exit.
+    w.journal = journal;
+    f.holdStack(w.journal);
+    w.reread = true;
+    return w.failed(association, created);
+  }
   association = w.association;
   created = w.created ? 1 : 0;
   if (classOut) *classOut = w.classWord;
