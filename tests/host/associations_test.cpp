@@ -396,15 +396,18 @@ TEST_F(Associations, TagsAndVersionStamps) {
   EXPECT_EQ(level(sing(face(4))), 4);
   m().find(tset.status)->subtype = 0;
 
-  // A found association keeps a higher level than the one its call would stamp, and the tag
-  // goes on the set again (once).
-  m().find(face(1))->sibling().versionLevel = 1;
-  const Result found = wsa({face(1)});
-  EXPECT_EQ(found.created, 0);
-  EXPECT_EQ(level(found.association), 6);
-  m().find(found.association)->sibling().versionLevel = 7;
-  EXPECT_EQ(wsa({face(1)}).association, found.association);
-  EXPECT_EQ(level(found.association), 7);
+  // A pattern whose first SING has class word 2: level 6, also when found again; a found one
+  // keeps a higher level it has. The tag goes on the set once.
+  const Id a = sing(face(0)), b = sing(face(5));
+  const Result patt = wsa({a, b}, kPatt);
+  ASSERT_EQ(patt.status, 0) << patt.err;
+  EXPECT_EQ(level(patt.association), 6);
+  m().find(patt.association)->sibling().versionLevel = 7;
+  EXPECT_EQ(wsa({a, b}, kPatt).association, patt.association);
+  EXPECT_EQ(level(patt.association), 7);
+  m().find(patt.association)->sibling().versionLevel = 1;
+  EXPECT_EQ(wsa({a, b}, kPatt).created, 0);
+  EXPECT_EQ(level(patt.association), 6);
   EXPECT_EQ(tags(), std::vector<std::string>{kTagWritten});
 }
 
