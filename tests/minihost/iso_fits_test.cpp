@@ -63,7 +63,7 @@ class IsoFits : public ::testing::Test {
 };
 
 TEST_F(IsoFits, TheServicesAreProvided) {
-  for (const char* name : {"tczchk", "tczcal", "tczcon"})
+  for (const char* name : {"tczchk", "tczcal", "tczcon", "crcflt"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
