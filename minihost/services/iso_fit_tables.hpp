@@ -113,7 +113,10 @@ inline constexpr std::array<double, kSteps> kBound{
     160,  180,  200,  225,  250,  280,  315,  355,  400,  450,  500,  560,  630,  710,
     800,  900,  1000, 1120, 1250, 1400, 1600, 1800, 2000, 2240, 2500, 2800, 3150};
 
-// The shaft deviations in table order. Holes take the same letters in upper case.
+// The shaft deviations in table order. Holes take the same letters in upper case. tczchk's b is
+// 2k + 1 for shaft deviation k and 2k + 2 for hole deviation k: even for a hole code (upper
+// case), odd and positive for a shaft code (lower case); the callers read a hole or a shaft from
+// that parity alone.
 enum Letter : std::int32_t {
   kA, kB, kC, kCD, kD, kE, kEF, kF, kFG, kG, kH, kJS, kJ, kK, kM, kN, kP, kR, kS, kT, kU, kV,
   kX, kY, kZ, kZA, kZB, kZC, kLetters

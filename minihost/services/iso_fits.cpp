@@ -10,9 +10,9 @@
 //           one from the other;
 //   third = (a + 2) x 100 + b, a check word: tczcal refuses a, b and third that tczchk does not
 //           give together.
-// The limits are the standard's for every drafting standard; the standard's name is not read
-// beyond its declared length of 3. Lengths are in the unit of the host's current model: the
-// nominal size is converted to millimetres, the limits back.
+// Every drafting standard ("ISO", "ANS", ...: 3 characters) takes the same tables. Lengths are in
+// the unit of the host's current model: the nominal size is converted to millimetres, the limits
+// back.
 #include <cctype>
 #include <cmath>
 #include <optional>
