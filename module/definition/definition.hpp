@@ -14,4 +14,8 @@ namespace gdt {
                           const std::int32_t& n, TextIn text, std::int32_t& number,
                           std::int32_t& err);
 
+// Applies the model's tolerancing visualisation settings to a referenced element and its edges
+// (exported as T3GSRRP).
+[[nodiscard]] int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err);
+
 }  // namespace gdt
