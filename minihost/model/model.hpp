@@ -115,6 +115,49 @@ class ApplicationHeader {
   Id prev_ = 0, next_ = 0;  // among the owner's application elements
 };
 
+// ---- Resolution, associations and reference elements of the sibling module ----
+// Answers a fixture sets on an element (SiblingAnswers below) for what the model cannot show.
+//
+// How t3geskd and t3gesk1 resolve a picked element: substituted while `working` is live, by the
+// working element with its key element (t3geskd) or its base element (t3gesk1); each call then
+// makes a new temporary element of (temporaryType, temporarySubtype) for its caller to delete,
+// none when temporaryType is 0.
+struct Substitution {
+  Id working = 0;  // 0: not substituted
+  Id key = 0;
+  Id base = 0;
+  std::int32_t temporaryType = 0, temporarySubtype = 0;
+  friend bool operator==(const Substitution&, const Substitution&) = default;
+};
+
+// What gt3xe1 gives for an association when `given`: its class word, four arrays of values and
+// six detail words.
+struct Extent {
+  bool given = false;
+  std::int32_t classWord = 0;
+  std::array<std::array<double, 3>, 4> values{};
+  std::array<std::int32_t, 6> detail{};
+  friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// What t3gwedg gives for a pair of elements (set on the first, keyed by the second): an
+// existing association over them (when live), else the elements they make one of.
+struct PairAnswer {
+  std::vector<Id> elements;
+  Id association = 0;
+  friend bool operator==(const PairAnswer&, const PairAnswer&) = default;
+};
+
+// gt3gefa's expansion of an element: refused (27), or its edges, and how many temporary
+// elements it makes for the expansion.
+struct Expansion {
+  bool refused = false;
+  std::vector<Id> edges;
+  std::int32_t makes = 0;
+  friend bool operator==(const Expansion&, const Expansion&) = default;
+};
+// ---- end of the resolution, associations and reference elements ----
+
 // ---- Tolerancing sets, components, geometry answers and kept texts of the sibling module ----
 // A tolerancing set's text style: an 8-character font name, an integer group whose third
 // integer is the character size in percent, and four further words.
@@ -151,6 +194,14 @@ struct SiblingAnswers {
   std::array<Id, 2> boundingEdges{0, 0};
   ThreadData thread;                    // t3grthv
   GivenGeometry geometry;               // gt3xeg
+  // Resolution, associations and reference elements.
+  Substitution substitution;            // t3geskd, t3gesk1
+  Id tolerancingOwner = 0;              // gt3xte
+  Extent extent;                        // gt3xe1
+  std::int32_t faceAnswer = 0;          // t3gxged
+  std::map<Id, PairAnswer> pairs;       // t3gwedg, by the second element
+  std::int32_t markAnswer = 1;          // t3gvons
+  Expansion expansion;                  // gt3gefa
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };
 
@@ -160,6 +211,7 @@ struct SetData {
   Id statusOf = 0;                  // on a status element: the set it belongs to
   TextStyle textStyle;              // on the set
   std::vector<Id> referencePlanes;  // on the set, item 1 the reference plane
+  Id attributeSet = 0;              // on the set: its attribute set (t3grst2), 0 = none yet
   friend bool operator==(const SetData&, const SetData&) = default;
 };
 // ---- end of the sibling module's set data ----
@@ -365,6 +417,10 @@ class Model {
   std::array<double, 5> tolerances{0.001, 0.01, 0.001, 0.0001, 0.01};  // girtol t1..t5
   double unit = 1.0;                                                  // 25.4 = inch
   std::map<std::int32_t, std::string> enumerations;                   // value -> 4-character name
+  // ---- Resolution, associations and reference elements of the sibling module ----
+  // The tolerancing visualisation settings a, b, c, d (t3grnsr).
+  std::array<std::int32_t, 4> visualisation{0, 0, 0, 0};
+  // ---- end of the resolution, associations and reference elements ----
 
   // Application elements (satellites and other type-151 blocks) of an owner.
   Id createApplication(Id owner, std::string_view name, std::int32_t number, std::int32_t kind);

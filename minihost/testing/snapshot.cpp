@@ -32,6 +32,7 @@ std::string show(const std::string& v) { return "'" + v + "'"; }
 std::string show(const std::array<char, 8>& v) { return "'" + std::string(v.data(), 8) + "'"; }
 std::string show(const LinkState& l);
 std::string show(const DataRecord& r);
+std::string show(const model::PairAnswer& p);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -98,6 +99,12 @@ std::string show(const DataRecord& r) {
   recordFields(out, r);
   return out.text();
 }
+std::string show(const model::PairAnswer& p) {
+  Shown out;
+  out("elements", p.elements);
+  out("association", p.association);
+  return out.text();
+}
 
 // The one list of an element's fields. Records and links are compared item by item (see
 // Differ); everything else as a whole.
@@ -140,6 +147,7 @@ void elementFields(F&& f, const E&... e) {
   f("text style integers", e.setData.textStyle.ints...);
   f("text style words", e.setData.textStyle.words...);
   f("reference planes", e.setData.referencePlanes...);
+  f("attribute set", e.setData.attributeSet...);
   f("components", e.components...);
   f("keyed values", e.keyedValues...);
   f("surface association", e.answers.surfaceAssociation...);
@@ -153,6 +161,22 @@ void elementFields(F&& f, const E&... e) {
   f("given geometry kind", e.answers.geometry.kind...);
   f("given geometry words", e.answers.geometry.words...);
   f("given geometry", e.answers.geometry.values...);
+  f("substitution working", e.answers.substitution.working...);
+  f("substitution key", e.answers.substitution.key...);
+  f("substitution base", e.answers.substitution.base...);
+  f("substitution temporary type", e.answers.substitution.temporaryType...);
+  f("substitution temporary subtype", e.answers.substitution.temporarySubtype...);
+  f("tolerancing owner", e.answers.tolerancingOwner...);
+  f("extent given", e.answers.extent.given...);
+  f("extent class word", e.answers.extent.classWord...);
+  f("extent values", e.answers.extent.values...);
+  f("extent detail", e.answers.extent.detail...);
+  f("face answer", e.answers.faceAnswer...);
+  f("pairs", e.answers.pairs...);
+  f("mark answer", e.answers.markAnswer...);
+  f("expansion refused", e.answers.expansion.refused...);
+  f("expansion edges", e.answers.expansion.edges...);
+  f("expansion makes", e.answers.expansion.makes...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);
@@ -181,6 +205,7 @@ void modelFields(F&& f, const S&... s) {
   f("unit", s.unit...);
   f("enumerations", s.enumerations...);
   f("drafting standard", s.draftingStandard...);
+  f("visualisation", s.visualisation...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -355,6 +380,7 @@ ModelSnapshot snapshot(const model::Model& m) {
   s.unit = m.unit;
   s.enumerations = m.enumerations;
   s.draftingStandard = m.draftingStandard();
+  s.visualisation = m.visualisation;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

@@ -89,6 +89,7 @@ struct ModelSnapshot {
   double unit = 0;
   std::map<std::int32_t, std::string> enumerations;
   std::string draftingStandard;
+  std::array<std::int32_t, 4> visualisation{};
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.
