@@ -24,6 +24,9 @@ inline constexpr std::int32_t kNotRegistered = 1716;  // the enumerated kind is 
 inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
 inline constexpr std::int32_t kZeroVector = 4710;     // a zero vector has no direction
 inline constexpr std::int32_t kAxesNotUnit = 4722;    // a frame's axes are not of unit length
+inline constexpr std::int32_t kNoCounterpart = 306;   // a temporary face without a permanent counterpart
+inline constexpr std::int32_t kIdentifierTaken = 1760; // another element holds the identifier
+inline constexpr std::int32_t kCannotExpand = 27;     // the element cannot be expanded into edges
 }  // namespace code
 
 }  // namespace minihost

@@ -138,6 +138,8 @@ class Host {
   std::int32_t siblingModeWord = 0;
   // t3gqceg's answer (1: the tolerance applies through its owner's PointedSet); a fixture sets it.
   std::int32_t pointedSetAnswer = 1;
+  // The host's flags of tag names (gmalog), by name without trailing blanks; 0 when absent.
+  std::map<std::string, std::int32_t> tagFlags;
   // gt3xdbr's module-wide option word; a fixture sets it.
   std::int32_t optionWord = 0;
 

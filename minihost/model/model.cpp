@@ -60,6 +60,7 @@ bool Model::erase(Id id) {
   dropRelations(id);
   dropRefinements(id);
   dropSizingState(id);
+  dropHostSettings(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -91,6 +92,7 @@ void Model::addToSet(Id set, Id member) {
   if (!s || !m || m->set_ == set) return;
   if (m->set_ != 0) removeFromSet(member);
   m->set_ = set;
+  indexMember(set, *m);
   m->prevInSet_ = s->lastMember_;
   m->nextInSet_ = 0;
   if (s->lastMember_ != 0) find(s->lastMember_)->nextInSet_ = member;
@@ -102,6 +104,7 @@ void Model::addToSet(Id set, Id member) {
 void Model::removeFromSet(Id member) {
   Element* m = find(member);
   if (!m || m->set_ == 0) return;
+  unindexMember(m->set_, member);
   Element* s = find(m->set_);
   if (s) {
     if (m->prevInSet_ != 0) find(m->prevInSet_)->nextInSet_ = m->nextInSet_;
@@ -642,5 +645,346 @@ void Model::dropSizingState(Id e) {
   setIndex_.erase(from, to);
 }
 // ---- end of the sizes, standard, view frames and set walk ----
+
+// ---- Faces, identifiers, tags and display settings of the host ----
+const Model::HostSettings* Model::settingsOf(Id e) const {
+  const auto at = settings_.find(e);
+  return at == settings_.end() ? nullptr : &at->second;
+}
+
+Model::HostSettings* Model::settingsFor(Id e) {
+  if (!find(e)) return nullptr;
+  return &settings_[e];
+}
+
+void Model::dropHostSettings(Id e) {
+  if (const auto at = settings_.find(e); at != settings_.end()) {
+    if (!at->second.identifier.empty()) identifierHolders_.erase(at->second.identifier);
+    settings_.erase(at);
+  }
+  // Relative identifiers with e as base, then those with e as element.
+  constexpr Id kLowest = std::numeric_limits<Id>::min();
+  auto base = relativeIdentifiers_.lower_bound({e, kLowest});
+  while (base != relativeIdentifiers_.end() && base->first.first == e) {
+    relativeOf_.erase({base->first.second, e});
+    base = relativeIdentifiers_.erase(base);
+  }
+  auto of = relativeOf_.lower_bound({e, kLowest});
+  while (of != relativeOf_.end() && of->first == e) {
+    relativeIdentifiers_.erase({of->second, e});
+    of = relativeOf_.erase(of);
+  }
+  // Placements naming e, with their entry under the other end.
+  const auto [from, to] = placementsOf_.equal_range(e);
+  std::vector<std::uint64_t> gone;
+  for (auto it = from; it != to; ++it) gone.push_back(it->second);
+  placementsOf_.erase(from, to);
+  for (std::uint64_t n : gone) {
+    const auto at = placements_.find(n);
+    if (at == placements_.end()) continue;
+    const Id other = at->second.first == e ? at->second.second : at->second.first;
+    const auto [f2, t2] = placementsOf_.equal_range(other);
+    for (auto jt = f2; jt != t2; ++jt)
+      if (jt->second == n) {
+        placementsOf_.erase(jt);
+        break;
+      }
+    placements_.erase(at);
+  }
+}
+
+bool Model::setPath(Id face, std::int32_t pathCode, std::int32_t faceKind) {
+  HostSettings* s = settingsFor(face);
+  if (!s) return false;
+  s->pathCode = pathCode;
+  s->faceKind = faceKind;
+  return true;
+}
+
+std::int32_t Model::pathCode(Id face) const {
+  const HostSettings* s = settingsOf(face);
+  return s ? s->pathCode : 0;
+}
+
+std::int32_t Model::faceKind(Id face) const {
+  const HostSettings* s = settingsOf(face);
+  return s ? s->faceKind : HostSettings{}.faceKind;
+}
+
+bool Model::setDecodedKind(Id e, std::int32_t kind) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->decodedKind = kind;
+  return true;
+}
+
+std::int32_t Model::decodedKind(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->decodedKind : 0;
+}
+
+bool Model::setLowLevelType(Id e, std::int32_t type, std::int32_t subtype) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->lowLevelSet = true;
+  s->lowLevel = {type, subtype};
+  return true;
+}
+
+std::array<std::int32_t, 2> Model::lowLevelType(Id e) const {
+  const Element* x = find(e);
+  if (!x) return {0, 0};
+  const HostSettings* s = settingsOf(e);
+  return s && s->lowLevelSet ? s->lowLevel : std::array<std::int32_t, 2>{x->type, x->subtype};
+}
+
+bool Model::setCounterpart(Id temporaryFace, Id permanent) {
+  if (permanent != 0 && !find(permanent)) return false;
+  HostSettings* s = settingsFor(temporaryFace);
+  if (!s) return false;
+  s->counterpart = permanent;
+  return true;
+}
+
+Id Model::counterpart(Id temporaryFace) const {
+  const HostSettings* s = settingsOf(temporaryFace);
+  return s && find(s->counterpart) ? s->counterpart : 0;
+}
+
+std::int32_t Model::stateWord(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->stateWord : 0;
+}
+
+bool Model::setStateWord(Id e, std::int32_t word) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->stateWord = word;
+  return true;
+}
+
+std::int32_t Model::highlight(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->highlight : 0;
+}
+
+bool Model::setHighlight(Id e, std::int32_t state) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->highlight = state;
+  return true;
+}
+
+bool Model::setIdentifier(Id e, std::string_view identifier) {
+  if (!find(e) || identifier.size() > kMaxIdentifier) return false;
+  const auto held = identifierHolders_.find(identifier);
+  if (held != identifierHolders_.end() && held->second != e) return false;
+  HostSettings& s = settings_[e];
+  if (!s.identifier.empty()) identifierHolders_.erase(s.identifier);
+  s.identifier = std::string(identifier);
+  if (!s.identifier.empty()) identifierHolders_.emplace(s.identifier, e);
+  return true;
+}
+
+std::string Model::identifier(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->identifier : std::string();
+}
+
+Id Model::holderOfIdentifier(std::string_view identifier) const {
+  if (identifier.empty()) return 0;
+  const auto held = identifierHolders_.find(identifier);
+  return held == identifierHolders_.end() ? 0 : held->second;
+}
+
+bool Model::setRelativeIdentifier(Id base, Id element, std::string_view identifier) {
+  if (!find(base) || !find(element) || identifier.size() > kMaxIdentifier) return false;
+  if (identifier.empty()) {
+    relativeIdentifiers_.erase({base, element});
+    relativeOf_.erase({element, base});
+  } else {
+    relativeIdentifiers_[{base, element}] = std::string(identifier);
+    relativeOf_.insert({element, base});
+  }
+  return true;
+}
+
+std::string Model::relativeIdentifier(Id base, Id element) const {
+  const auto at = relativeIdentifiers_.find({base, element});
+  return at == relativeIdentifiers_.end() ? std::string() : at->second;
+}
+
+std::map<Id, std::string> Model::relativeIdentifiersFrom(Id base) const {
+  std::map<Id, std::string> out;
+  for (auto it = relativeIdentifiers_.lower_bound({base, std::numeric_limits<Id>::min()});
+       it != relativeIdentifiers_.end() && it->first.first == base; ++it)
+    out.emplace(it->first.second, it->second);
+  return out;
+}
+
+bool Model::addTag(Id set, std::string_view tag) {
+  HostSettings* s = settingsFor(set);
+  if (!s) return false;
+  if (std::find(s->tags.begin(), s->tags.end(), tag) == s->tags.end())
+    s->tags.emplace_back(tag);
+  return true;
+}
+
+std::vector<std::string> Model::tags(Id set) const {
+  const HostSettings* s = settingsOf(set);
+  return s ? s->tags : std::vector<std::string>{};
+}
+
+bool Model::addPlacement(Id component, Id relative) {
+  if (!find(component) || !find(relative)) return false;
+  const std::uint64_t n = nextPlacement_++;
+  placements_.emplace(n, std::pair<Id, Id>{component, relative});
+  placementsOf_.emplace(component, n);
+  if (relative != component) placementsOf_.emplace(relative, n);
+  return true;
+}
+
+std::vector<std::pair<Id, Id>> Model::placements() const {
+  std::vector<std::pair<Id, Id>> out;
+  for (const auto& [n, p] : placements_) out.push_back(p);
+  return out;
+}
+
+std::array<std::int32_t, 7> Model::lineStyle(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->lineStyle : std::array<std::int32_t, 7>{};
+}
+
+bool Model::setLineStyle(Id e, std::array<std::int32_t, 7> words) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->lineStyle = words;
+  return true;
+}
+
+std::int32_t Model::thickness(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->thickness : 0;
+}
+
+bool Model::setThickness(Id e, std::int32_t thickness) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->thickness = thickness;
+  return true;
+}
+
+std::int32_t Model::textAttribute(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->textAttribute : 0;
+}
+
+bool Model::setTextAttribute(Id e, std::int32_t attribute) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->textAttribute = attribute;
+  return true;
+}
+
+namespace {
+std::string_view withoutTrailingBlanks(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+}  // namespace
+
+std::array<std::int32_t, 2> Model::graphic(Id e, std::string_view name) const {
+  const HostSettings* s = settingsOf(e);
+  if (!s) return {0, 0};
+  const auto at = s->graphics.find(std::string(withoutTrailingBlanks(name)));
+  return at == s->graphics.end() ? std::array<std::int32_t, 2>{0, 0} : at->second;
+}
+
+bool Model::setGraphic(Id e, std::string_view name, std::array<std::int32_t, 2> values) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->graphics[std::string(withoutTrailingBlanks(name))] = values;
+  return true;
+}
+
+std::map<std::string, std::array<std::int32_t, 2>> Model::graphics(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return s ? s->graphics : std::map<std::string, std::array<std::int32_t, 2>>{};
+}
+
+bool Model::setEdges(Id face, std::vector<Id> edges) {
+  if (!find(face) || std::any_of(edges.begin(), edges.end(), [this](Id x) { return !find(x); }))
+    return false;
+  HostSettings& s = settings_[face];
+  s.edgesSet = true;
+  s.edges = std::move(edges);
+  return true;
+}
+
+std::optional<std::vector<Id>> Model::edgesOverride(Id face) const {
+  const HostSettings* s = settingsOf(face);
+  if (!s || !s->edgesSet) return std::nullopt;
+  std::vector<Id> live;
+  for (Id x : s->edges)
+    if (find(x)) live.push_back(x);
+  return live;
+}
+
+bool Model::setExpandable(Id e, bool expandable) {
+  HostSettings* s = settingsFor(e);
+  if (!s) return false;
+  s->expandable = expandable;
+  return true;
+}
+
+bool Model::expandable(Id e) const {
+  const HostSettings* s = settingsOf(e);
+  return !s || s->expandable;
+}
+
+bool Model::setEdgeWords(Id edge, Id p, Id q) {
+  if ((p != 0 && !find(p)) || (q != 0 && !find(q))) return false;
+  HostSettings* s = settingsFor(edge);
+  if (!s) return false;
+  s->edgeWords = {p, q};
+  return true;
+}
+
+std::array<Id, 2> Model::edgeWords(Id edge) const {
+  const HostSettings* s = settingsOf(edge);
+  return s ? s->edgeWords : std::array<Id, 2>{0, 0};
+}
+
+void Model::indexMember(Id set, const Element& member) {
+  const std::uint64_t n = nextJoin_++;
+  memberIndex_.emplace(set, member.type, member.subtype, n, member.id);
+  memberIndex_.emplace(set, member.type, kAnySubtype, n, member.id);
+  memberPlaces_[member.id] = {member.type, member.subtype, n};
+}
+
+void Model::unindexMember(Id set, Id member) {
+  const auto at = memberPlaces_.find(member);
+  if (at == memberPlaces_.end()) return;
+  const auto [type, subtype, n] = at->second;
+  memberIndex_.erase({set, type, subtype, n, member});
+  memberIndex_.erase({set, type, kAnySubtype, n, member});
+  memberPlaces_.erase(at);
+}
+
+Id Model::nextMember(Id set, std::int32_t type, std::int32_t subtype, Id after) const {
+  std::uint64_t from = 0;
+  if (after != 0) {
+    const Element* a = find(after);
+    const auto at = memberPlaces_.find(after);
+    if (!a || a->set_ != set || at == memberPlaces_.end()) return 0;
+    from = std::get<2>(at->second) + 1;
+  }
+  const auto it = memberIndex_.lower_bound({set, type, subtype, from, 0});
+  if (it == memberIndex_.end() || std::get<0>(*it) != set || std::get<1>(*it) != type ||
+      std::get<2>(*it) != subtype)
+    return 0;
+  return std::get<4>(*it);
+}
+// ---- end of the faces, identifiers, tags and display settings of the host ----
 
 }  // namespace minihost::model

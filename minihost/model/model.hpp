@@ -15,8 +15,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -496,6 +498,75 @@ class Model {
   [[nodiscard]] Id nextOfSet(Id set, std::int32_t kind, Id after) const;
   // ---- end of the sizes, standard, view frames and set walk ----
 
+  // ---- Faces, identifiers, tags and display settings of the host ----
+  // What the host keeps on an element beyond its header, as its services read and write it and
+  // a fixture sets it. Each setter gives false, changing nothing, when an element it names is not
+  // live; erasing an element drops what is set on it (and its placements, and the relative
+  // identifiers it is the base or the element of).
+  //
+  // Faces: the path code and face kind (girpth, girfst; default 0 and 1, an ordinary solid
+  // face), the kind a temporary face decodes to (lecpts; default 0), the host's low-level type and
+  // subtype (giucnz then lectyp; default the element's own), and the permanent counterpart of a
+  // temporary face (soptpp; 0 = none, refused).
+  bool setPath(Id face, std::int32_t pathCode, std::int32_t faceKind);
+  [[nodiscard]] std::int32_t pathCode(Id face) const;
+  [[nodiscard]] std::int32_t faceKind(Id face) const;
+  bool setDecodedKind(Id e, std::int32_t kind);
+  [[nodiscard]] std::int32_t decodedKind(Id e) const;
+  bool setLowLevelType(Id e, std::int32_t type, std::int32_t subtype);
+  [[nodiscard]] std::array<std::int32_t, 2> lowLevelType(Id e) const;
+  bool setCounterpart(Id temporaryFace, Id permanent);  // 0 clears
+  [[nodiscard]] Id counterpart(Id temporaryFace) const;  // 0 when none or no longer live
+  // The state word (girspa, gbmvpa) and the display state (girhlt, giihlt; 1 = highlighted).
+  [[nodiscard]] std::int32_t stateWord(Id e) const;
+  bool setStateWord(Id e, std::int32_t word);
+  [[nodiscard]] std::int32_t highlight(Id e) const;
+  bool setHighlight(Id e, std::int32_t state);
+  // Identifiers: at most kMaxIdentifier characters, unique among live elements; "" clears.
+  // setIdentifier gives false when the text is longer or another live element holds it.
+  static constexpr std::size_t kMaxIdentifier = 80;
+  bool setIdentifier(Id e, std::string_view identifier);
+  [[nodiscard]] std::string identifier(Id e) const;                  // "" none
+  [[nodiscard]] Id holderOfIdentifier(std::string_view identifier) const;  // 0 none
+  // The identifier of `element` relative to `base` ("" none; at most kMaxIdentifier).
+  bool setRelativeIdentifier(Id base, Id element, std::string_view identifier);
+  [[nodiscard]] std::string relativeIdentifier(Id base, Id element) const;
+  // Every relative identifier set under `base`, by element.
+  [[nodiscard]] std::map<Id, std::string> relativeIdentifiersFrom(Id base) const;
+  // Tags of 16 characters written on a set (gmawmp), in order, each once.
+  bool addTag(Id set, std::string_view tag);
+  [[nodiscard]] std::vector<std::string> tags(Id set) const;
+  // The placements gmamel made: (component, relative) in order, both live.
+  bool addPlacement(Id component, Id relative);
+  [[nodiscard]] std::vector<std::pair<Id, Id>> placements() const;
+  // Display settings: the seven line-style words, the thickness and the text attribute, and
+  // named graphic properties (name without trailing blanks) of two values; all 0 by default.
+  [[nodiscard]] std::array<std::int32_t, 7> lineStyle(Id e) const;
+  bool setLineStyle(Id e, std::array<std::int32_t, 7> words);
+  [[nodiscard]] std::int32_t thickness(Id e) const;
+  bool setThickness(Id e, std::int32_t thickness);
+  [[nodiscard]] std::int32_t textAttribute(Id e) const;
+  bool setTextAttribute(Id e, std::int32_t attribute);
+  [[nodiscard]] std::array<std::int32_t, 2> graphic(Id e, std::string_view name) const;
+  bool setGraphic(Id e, std::string_view name, std::array<std::int32_t, 2> values);
+  [[nodiscard]] std::map<std::string, std::array<std::int32_t, 2>> graphics(Id e) const;
+  // Face edges (gsfaed): the ones a fixture set (those still live), or null for none set, in
+  // which case the geometry kernel's edges of the face count. A face that is not expandable
+  // cannot be expanded at all. The two words of an edge (girmnp; 0 or live elements).
+  bool setEdges(Id face, std::vector<Id> edges);
+  [[nodiscard]] std::optional<std::vector<Id>> edgesOverride(Id face) const;
+  bool setExpandable(Id e, bool expandable);
+  [[nodiscard]] bool expandable(Id e) const;
+  bool setEdgeWords(Id edge, Id p, Id q);
+  [[nodiscard]] std::array<Id, 2> edgeWords(Id edge) const;
+
+  // The host's members of a set by host type and subtype (kAnySubtype: every subtype), as the
+  // element was when it joined the set, in the order they joined: the first after `after` (0 =
+  // from the start; a member of the set), 0 past the last. O(log n) whatever else the set holds.
+  static constexpr std::int32_t kAnySubtype = std::numeric_limits<std::int32_t>::min();
+  [[nodiscard]] Id nextMember(Id set, std::int32_t type, std::int32_t subtype, Id after) const;
+  // ---- end of the faces, identifiers, tags and display settings of the host ----
+
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
   // so the entries of one element and class come in creation order.
@@ -558,6 +629,40 @@ class Model {
   std::set<std::tuple<Id, std::int32_t, Id>> setIndex_;  // (set, kind or 0, element)
   std::map<Id, std::pair<Id, std::int32_t>> setPlaces_;  // element -> (set, kind) it is indexed by
   // end of the sizes, standard, view frames and set walk.
+  // ---- Faces, identifiers, tags and display settings of the host ----
+  struct HostSettings {
+    std::int32_t pathCode = 0, faceKind = 1, decodedKind = 0;
+    bool lowLevelSet = false;
+    std::array<std::int32_t, 2> lowLevel{};
+    Id counterpart = 0;
+    std::int32_t stateWord = 0, highlight = 0;
+    std::string identifier;
+    std::array<std::int32_t, 7> lineStyle{};
+    std::int32_t thickness = 0, textAttribute = 0;
+    std::map<std::string, std::array<std::int32_t, 2>> graphics;
+    bool edgesSet = false;
+    std::vector<Id> edges;
+    bool expandable = true;
+    std::array<Id, 2> edgeWords{};
+    std::vector<std::string> tags;
+  };
+  const HostSettings* settingsOf(Id e) const;
+  HostSettings* settingsFor(Id e);  // null when e is not live
+  void dropHostSettings(Id e);
+  void indexMember(Id set, const Element& member);
+  void unindexMember(Id set, Id member);
+  std::map<Id, HostSettings> settings_;
+  std::map<std::string, Id, std::less<>> identifierHolders_;
+  std::map<std::pair<Id, Id>, std::string> relativeIdentifiers_;  // (base, element)
+  std::set<std::pair<Id, Id>> relativeOf_;                        // (element, base) of each
+  std::map<std::uint64_t, std::pair<Id, Id>> placements_;         // by order made
+  std::multimap<Id, std::uint64_t> placementsOf_;                 // each end -> its placements
+  std::uint64_t nextPlacement_ = 0;
+  // Members by (set, type, subtype or kAnySubtype, order joined); each member's order joined.
+  std::set<std::tuple<Id, std::int32_t, std::int32_t, std::uint64_t, Id>> memberIndex_;
+  std::map<Id, std::tuple<std::int32_t, std::int32_t, std::uint64_t>> memberPlaces_;
+  std::uint64_t nextJoin_ = 0;
+  // ---- end of the faces, identifiers, tags and display settings of the host ----
 };
 
 }  // namespace minihost::model

@@ -15,12 +15,14 @@ namespace {
 // girele's third word: the host keeps one workspace, so every element is in the current one.
 constexpr std::int32_t kInCurrentWorkspace = 1;
 
-// Whether a set member is of the kind gmasel asks for: 0 any, 100 a marker, else a host type.
-bool ofKind(const model::Element& e, std::int32_t kind) {
-  if (kind == 0) return true;
+// The member of `set` after `prev` (0 = from the first) of the kind gmasel asks for: 0 any, 100
+// a marker, else a host type; 0 past the last. One step of an index whatever else the set holds.
+model::Id nextOfKind(const model::Model& m, const model::Element& set, model::Id prev,
+                     std::int32_t kind) {
+  if (kind == 0) return prev == 0 ? set.firstMember() : m.find(prev)->nextInSet();
   if (kind == access::kKindMarker)
-    return e.type == access::kTypeMarker && e.subtype == access::kKindMarker;
-  return e.type == kind;
+    return m.nextMember(set.id, access::kTypeMarker, access::kKindMarker, prev);
+  return m.nextMember(set.id, kind, model::Model::kAnySubtype, prev);
 }
 
 // Erases element `id` of model `handle`; shared by gidelt and gieras.
@@ -105,14 +107,19 @@ int giitns(const std::int32_t& model, const std::int32_t& element, const std::in
   return 0;
 }
 
-// Visual attributes: the shown flag first; the host keeps no other, so they read 0.
+// Visual attributes: the shown flag first, the thickness fifth and the text attribute sixth;
+// the host keeps no other, so they read 0.
 int girvis(const std::int32_t& model, const std::int32_t& element, std::int32_t& shown,
            std::int32_t& pickable, std::int32_t& colour, std::int32_t& blink,
            std::int32_t& thickness, std::int32_t& text, std::int32_t& err) {
-  const model::Element* e = elementIn(modelOf(model, err), element, err);
+  const model::Id id = element;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
   shown = pickable = colour = blink = thickness = text = 0;
   if (!e) return 1;
   shown = e->shown ? 1 : 0;
+  thickness = m->thickness(id);
+  text = m->textAttribute(id);
   return 0;
 }
 
@@ -150,9 +157,10 @@ int gmares(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// The next member of `set` of the given kind after `previous` (0 = from the first), in creation
-// order; end 1 and element 0 past the last. Mode 1 is the only mode; a previous that is not a
-// member of the set is a bad argument.
+// The next member of `set` of the given kind after `previous` (0 = from the first), in the order
+// they joined the set; end 1 and element 0 past the last. Mode 1 is the only mode; a previous that is not a
+// member of the set is a bad argument. Each step costs O(log n), however many members of other
+// kinds the set holds.
 int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
            const std::int32_t& previous, const std::int32_t& mode, std::int32_t& element,
            std::int32_t& end, std::int32_t& err) {
@@ -164,18 +172,14 @@ int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_
   end = 1;
   if (!owner) return 1;
   if (md != 1) return fail(err, code::kBadArgument);
-  model::Id next = owner->firstMember();
   if (prev != 0) {
     const model::Element* p = m->find(prev);
     if (!p || p->set() != s) return fail(err, code::kBadArgument);
-    next = p->nextInSet();
   }
-  for (; next != 0; next = m->find(next)->nextInSet()) {
-    if (!ofKind(*m->find(next), k)) continue;
-    element = next;
-    end = 0;
-    break;
-  }
+  const model::Id next = nextOfKind(*m, *owner, prev, k);
+  if (next == 0) return 0;
+  element = next;
+  end = 0;
   return 0;
 }
 

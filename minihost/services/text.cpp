@@ -1,5 +1,8 @@
-// Text services: character search and significant length.
+// Text services: character search, significant length and numbers as text.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
@@ -29,6 +32,50 @@ int crcsup(gdt::TextIn text, const std::int32_t& width, std::int32_t& length, st
   }
   length = gdt::significantLength({text.chars, width});
   return 0;
+}
+
+namespace {
+
+constexpr std::int32_t kInteger = 103;  // bcnv: the integer in decimal
+constexpr std::int32_t kFixed = 102;    // bcnv: fixed notation
+constexpr double kLargestInteger = 9.0e15;  // beyond it a double holds no exact integer
+
+// `value` as bcnv writes it, or "" when the format cannot write it.
+std::string formatted(double value, std::int32_t format, std::int32_t decimals) {
+  if (!std::isfinite(value)) return {};
+  char buf[400];
+  std::to_chars_result r{};
+  if (format == kInteger) {
+    const double v = std::round(value);
+    if (std::fabs(v) > kLargestInteger) return {};
+    r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+  } else if (format == kFixed && decimals >= 0 && decimals <= 20) {
+    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  } else {
+    return {};
+  }
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
+}  // namespace
+
+// A number as text in the first `width` characters of `text` (as far as the text reaches),
+// left-aligned and blank-padded: format 103 the integer nearest the value in decimal, 102 fixed
+// notation with `decimals` decimals. A number that does not fit, or a format this host does not
+// write, fills the width with '*'. The characters after the width stay as they are.
+void bcnv(const double& value, gdt::Text text, const std::int32_t& format,
+          const std::int32_t& width, const std::int32_t& decimals) {
+  const double v = value;  // read before the text, which may share them
+  const std::int32_t f = format, d = decimals;
+  const std::int32_t w = std::min(width, text.len);
+  if (!text.chars || w <= 0) return;
+  const std::string digits = formatted(v, f, d);
+  const auto n = static_cast<std::size_t>(w);
+  if (digits.empty() || digits.size() > n) {
+    std::fill_n(text.chars, n, '*');
+    return;
+  }
+  gdt::padCopy({text.chars, w}, digits);
 }
 
 }  // namespace minihost::svc

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "gdt/numbering.hpp"
@@ -39,6 +40,10 @@ template <class T>
 std::string show(const std::vector<T>& v);
 template <class K, class V>
 std::string show(const std::map<K, V>& v);
+template <class A, class B>
+std::string show(const std::pair<A, B>& v) {
+  return "(" + show(v.first) + "," + show(v.second) + ")";
+}
 
 template <class It>
 std::string list(It first, It last) {
@@ -196,6 +201,24 @@ void elementFields(F&& f, const E&... e) {
   f("nominal size sign", e.nominalSize.sign...);
   f("view frame override", e.framed...);
   f("view frame", e.viewFrame...);
+  f("path code", e.pathCode...);
+  f("face kind", e.faceKind...);
+  f("decoded kind", e.decodedKind...);
+  f("low-level type", e.lowLevelType...);
+  f("counterpart", e.counterpart...);
+  f("state word", e.stateWord...);
+  f("highlight", e.highlight...);
+  f("identifier", e.identifier...);
+  f("relative identifiers", e.relativeIdentifiers...);
+  f("line style", e.lineStyle...);
+  f("thickness", e.thickness...);
+  f("text attribute", e.textAttribute...);
+  f("graphics", e.graphics...);
+  f("edges set", e.edgesSet...);
+  f("edges", e.edges...);
+  f("expandable", e.expandable...);
+  f("edge words", e.edgeWords...);
+  f("tags", e.tags...);
 }
 
 // The one list of the model-wide fields.
@@ -205,6 +228,7 @@ void modelFields(F&& f, const S&... s) {
   f("unit", s.unit...);
   f("enumerations", s.enumerations...);
   f("drafting standard", s.draftingStandard...);
+  f("placements", s.placements...);
   f("visualisation", s.visualisation...);
 }
 
@@ -316,7 +340,7 @@ bool isSatellite(const ElementState& e) {
   return name == gdt::kSatelliteName;
 }
 
-ElementState stateOf(const model::Model& m, const model::Element& e) {
+ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnumerations tags) {
   ElementState s;
   s.id = e.id;
   s.type = e.type;
@@ -369,23 +393,44 @@ ElementState stateOf(const model::Model& m, const model::Element& e) {
     s.framed = true;
     s.viewFrame = *f;
   }
+  s.pathCode = m.pathCode(e.id);
+  s.faceKind = m.faceKind(e.id);
+  s.decodedKind = m.decodedKind(e.id);
+  s.lowLevelType = m.lowLevelType(e.id);
+  s.counterpart = m.counterpart(e.id);
+  s.stateWord = m.stateWord(e.id);
+  s.highlight = m.highlight(e.id);
+  s.identifier = m.identifier(e.id);
+  s.relativeIdentifiers = m.relativeIdentifiersFrom(e.id);
+  s.lineStyle = m.lineStyle(e.id);
+  s.thickness = m.thickness(e.id);
+  s.textAttribute = m.textAttribute(e.id);
+  s.graphics = m.graphics(e.id);
+  if (std::optional<std::vector<Id>> edges = m.edgesOverride(e.id)) {
+    s.edgesSet = true;
+    s.edges = std::move(*edges);
+  }
+  s.expandable = m.expandable(e.id);
+  s.edgeWords = m.edgeWords(e.id);
+  if (tags == TagsAndEnumerations::Taken) s.tags = m.tags(e.id);
   return s;
 }
 
 }  // namespace
 
-ModelSnapshot snapshot(const model::Model& m) {
+ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   ModelSnapshot s;
   s.tolerances = m.tolerances;
   s.unit = m.unit;
-  s.enumerations = m.enumerations;
+  if (tags == TagsAndEnumerations::Taken) s.enumerations = m.enumerations;
   s.draftingStandard = m.draftingStandard();
+  s.placements = m.placements();
   s.visualisation = m.visualisation;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);
     if (!e) continue;
-    ElementState es = stateOf(m, *e);
+    ElementState es = stateOf(m, *e, tags);
     d("element", es.id);
     elementFields(d, es);
     ++s.counts.elements;

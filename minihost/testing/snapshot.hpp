@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "minihost/model/model.hpp"
@@ -68,6 +69,25 @@ struct ElementState {
   model::Model::NominalSize nominalSize;               // the override (0s when none)
   bool framed = false;                                // a view frame is set
   std::array<double, 9> viewFrame{};
+  // The host's face states, identifiers, tags and display settings.
+  std::int32_t pathCode = 0;
+  std::int32_t faceKind = 0;
+  std::int32_t decodedKind = 0;
+  std::array<std::int32_t, 2> lowLevelType{};
+  model::Id counterpart = 0;
+  std::int32_t stateWord = 0;
+  std::int32_t highlight = 0;
+  std::string identifier;
+  std::map<model::Id, std::string> relativeIdentifiers;  // under this element as base
+  std::array<std::int32_t, 7> lineStyle{};
+  std::int32_t thickness = 0;
+  std::int32_t textAttribute = 0;
+  std::map<std::string, std::array<std::int32_t, 2>> graphics;
+  bool edgesSet = false;                              // face edges are set
+  std::vector<model::Id> edges;                       // the live ones
+  bool expandable = true;
+  std::array<model::Id, 2> edgeWords{};
+  std::vector<std::string> tags;                      // on a set, in order
 };
 
 struct SnapshotCounts {
@@ -89,6 +109,7 @@ struct ModelSnapshot {
   double unit = 0;
   std::map<std::int32_t, std::string> enumerations;
   std::string draftingStandard;
+  std::vector<std::pair<model::Id, model::Id>> placements;  // (component, relative) in order
   std::array<std::int32_t, 4> visualisation{};
   SnapshotCounts counts;
   std::uint64_t digest = 0;
@@ -98,7 +119,12 @@ struct ModelSnapshot {
   }
 };
 
-ModelSnapshot snapshot(const model::Model& m);
+// Whether a snapshot holds the tags written on sets and the model's enumerations: a routine
+// may leave those behind on a failed call, since they describe the set and not what failed.
+enum class TagsAndEnumerations { Taken, Aside };
+
+ModelSnapshot snapshot(const model::Model& m,
+                       TagsAndEnumerations tags = TagsAndEnumerations::Taken);
 
 // The first difference from `before` to `after`, readably ("element 12: record 1401 ints
 // {1,2} -> {1,3}", "element 40 added"); "" when they are equal.

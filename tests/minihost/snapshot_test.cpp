@@ -161,6 +161,55 @@ const ChangeCase kChanges[] = {
      "model enumerations {} -> {3:'PLAN'}"},
     {"a real that differs past six digits", [](Small& s) { s.m.unit = 1.0000001; },
      "model unit 1 -> 1.0000001"},
+    {"a path code", [](Small& s) { s.m.setPath(s.target, -6, 1); },
+     "element 3: path code 0 -> -6"},
+    {"a face kind", [](Small& s) { s.m.setPath(s.target, 0, 10); }, "element 3: face kind 1 -> 10"},
+    {"a decoded kind", [](Small& s) { s.m.setDecodedKind(s.target, 35); },
+     "element 3: decoded kind 0 -> 35"},
+    {"a low-level type", [](Small& s) { s.m.setLowLevelType(s.target, 253, 51); },
+     "element 3: low-level type {6,0} -> {253,51}"},
+    {"a counterpart", [](Small& s) { s.m.setCounterpart(s.target, s.point); },
+     "element 3: counterpart 0 -> 5"},
+    {"a state word", [](Small& s) { s.m.setStateWord(s.target, 2); },
+     "element 3: state word 0 -> 2"},
+    {"a display state", [](Small& s) { s.m.setHighlight(s.target, 1); },
+     "element 3: highlight 0 -> 1"},
+    {"an identifier", [](Small& s) { s.m.setIdentifier(s.point, "P1"); },
+     "element 5: identifier '' -> 'P1'"},
+    {"a relative identifier", [](Small& s) { s.m.setRelativeIdentifier(s.owner, s.point, "R"); },
+     "element 2: relative identifiers {} -> {5:'R'}"},
+    {"a line style", [](Small& s) { s.m.setLineStyle(s.target, {1, 0, 3, 0, 0, 0, 0}); },
+     "element 3: line style {0,0,0,0,0,0,0} -> {1,0,3,0,0,0,0}"},
+    {"a thickness", [](Small& s) { s.m.setThickness(s.target, 2); },
+     "element 3: thickness 0 -> 2"},
+    {"a text attribute", [](Small& s) { s.m.setTextAttribute(s.target, 4); },
+     "element 3: text attribute 0 -> 4"},
+    {"a graphic property", [](Small& s) { s.m.setGraphic(s.target, "VISUALIZATION", {4, 0}); },
+     "element 3: graphics {} -> {'VISUALIZATION':{4,0}}"},
+    {"face edges", [](Small& s) { s.m.setEdges(s.target, {s.point}); },
+     "element 3: edges set no -> yes"},
+    {"a face edge erased",
+     [](Small& s) {
+       const Id edge = s.m.create(2, 0);
+       s.m.setEdges(s.target, {s.point, edge});
+       s.m.erase(edge);
+     },
+     "element 3: edges set no -> yes"},
+    {"not expandable", [](Small& s) { s.m.setExpandable(s.target, false); },
+     "element 3: expandable yes -> no"},
+    {"edge words", [](Small& s) { s.m.setEdgeWords(s.target, s.point, 0); },
+     "element 3: edge words {0,0} -> {5,0}"},
+    {"a tag", [](Small& s) { s.m.addTag(s.set, "ZOR_VXNT_FR8    "); },
+     "element 1: tags {} -> {'ZOR_VXNT_FR8    '}"},
+    {"a placement", [](Small& s) { s.m.addPlacement(s.point, s.owner); },
+     "model placements {} -> {(5,2)}"},
+    {"a placement whose component goes",
+     [](Small& s) {
+       const Id c = s.m.create(model::type::kPoint, 1);
+       s.m.addPlacement(c, s.owner);
+       s.m.erase(c);
+     },
+     ""},
 };
 
 class SnapshotChange : public ::testing::TestWithParam<ChangeCase> {};
@@ -183,6 +232,20 @@ INSTANTIATE_TEST_SUITE_P(Changes, SnapshotChange, ::testing::ValuesIn(kChanges),
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return n;
                          });
+
+// Tags and enumerations aside, a snapshot still sees every other change.
+TEST(Snapshot, TagsAndEnumerationsCanBeLeftAside) {
+  Small s;
+  const ModelSnapshot before = snapshot(s.m, TagsAndEnumerations::Aside);
+  s.m.addTag(s.set, "ZOR_F21.0_VXNT  ");
+  s.m.enumerations[100] = "MP  ";
+  EXPECT_EQ(snapshot(s.m, TagsAndEnumerations::Aside), before);
+  EXPECT_EQ(firstDifference(before, snapshot(s.m, TagsAndEnumerations::Aside)), "");
+  EXPECT_NE(snapshot(s.m), snapshot(s.m, TagsAndEnumerations::Aside));
+  s.m.setStateWord(s.target, 2);
+  EXPECT_EQ(firstDifference(before, snapshot(s.m, TagsAndEnumerations::Aside)),
+            "element 3: state word 0 -> 2");
+}
 
 TEST(Snapshot, TheFirstDifferenceIsTheLowestElementsFirstField) {
   Small s;

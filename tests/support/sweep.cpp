@@ -202,7 +202,10 @@ Run Sweeper::run(const FaultPoint* point) {
   if (point) plant(*point);
   const minihost::testing::Ledger ledger = host_.ledger();
   const std::int32_t modeWord = host_.siblingModeWord;
-  const minihost::testing::ModelSnapshot model = minihost::testing::snapshot(host_.model());
+  const minihost::testing::TagsAndEnumerations tags =
+      sweep_.ignoreTags ? minihost::testing::TagsAndEnumerations::Aside
+                        : minihost::testing::TagsAndEnumerations::Taken;
+  const minihost::testing::ModelSnapshot model = minihost::testing::snapshot(host_.model(), tags);
   if (framed()) {
     ErrorContext& ec = host_.errorContext();
     std::memcpy(ec.name, kPoisonName, sizeof kPoisonName);
@@ -245,7 +248,7 @@ Run Sweeper::run(const FaultPoint* point) {
     problem(point, "sibling mode word " + std::to_string(modeWord) + " -> " +
                        std::to_string(host_.siblingModeWord));
 
-  const minihost::testing::ModelSnapshot now = minihost::testing::snapshot(host_.model());
+  const minihost::testing::ModelSnapshot now = minihost::testing::snapshot(host_.model(), tags);
   bool reported = false;
   for (std::size_t i = reportsFrom; i < host_.log().reports().size(); ++i)
     reported = reported || host_.log().reports()[i].service == "asftier";

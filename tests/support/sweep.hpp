@@ -58,6 +58,9 @@ struct Sweep {
   // What a failed run wrote before its failure stays, as the routine's contract says: the sweep
   // does not compare the model of a failed run, and `check` says what must stay.
   bool keepsOnFailure = false;
+  // The model is compared with the tags written on sets and the model's enumerations aside: a
+  // failed run may leave those (they describe the set, not what failed).
+  bool ignoreTags = false;
   // Each point is run a second time with its call failing after its work.
   bool afterWork = false;
   // Failed calls the routine handled that are kept on the way to a further point, plus one.

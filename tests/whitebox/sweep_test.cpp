@@ -29,6 +29,7 @@ constexpr std::int32_t kNumber = 1401;
 struct Args {
   Element owner = 0;
   Handle out = 0;
+  Element set = 0;
 };
 
 int writeRecord(Element owner, std::int32_t& status) {
@@ -174,6 +175,20 @@ int trustsTheWriteToFailCleanly(Args& a, std::int32_t& err) {
   return f.done();
 }
 
+// Registers an enumeration and writes a tag on a set, then fails on a later call: what it left
+// describes the set, not what failed.
+int leavesATagOnFailure(Args& a, std::int32_t& err) {
+  Frame f(spec("gt3sts"), err);
+  if (f.selectPool()) return f.fail();
+  const std::int32_t values[] = {100};
+  if (gmaeid(kModel, 1, values, "MP  ", f.status)) return f.fail();
+  if (gmawmp(kModel, a.set, "ZOR_VXNT_FR8    ", f.status)) return f.fail();
+  Handle list = 0;
+  if (gusini(kItem4, list, f.status)) return f.fail();
+  f.holdStack(list);
+  return f.done();
+}
+
 // --- the sweep over them ----------------------------------------------------------------------
 
 class SweepOfBrokenRoutines : public HostTest {
@@ -300,6 +315,23 @@ TEST_F(SweepOfBrokenRoutines, EveryPointIsRunOnceAndChecked) {
                       "gusend call 1 (with gmuppl call 1 failed first)",
                       "gusend call 1 after its work (with gmuppl call 1 failed first)",
                   }));
+}
+
+// Each run writes its tag on a set of its own, so that a failed run shows what it wrote.
+TEST_F(SweepOfBrokenRoutines, TagsAndEnumerationsAsideAFailedRunMayLeaveThem) {
+  Sweep s = sweepOf(leavesATagOnFailure, "gt3sts", true);
+  s.reset = [this] {
+    host().model().enumerations.clear();
+    args.set = host().model().create(minihost::model::type::kSet, 0);
+  };
+  s.reset();
+  const std::vector<std::string> problems = sweepProblems(host(), s);
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+    return p.find("gt3sts gusini call 1: model changed by a failed run: element ") == 0 &&
+           p.find("tags {} -> {'ZOR_VXNT_FR8    '}") != std::string::npos;
+  })) << lines(problems);
+  s.ignoreTags = true;
+  EXPECT_TRUE(sweepProblems(host(), s).empty()) << lines(sweepProblems(host(), s));
 }
 
 TEST_F(SweepOfBrokenRoutines, ASweepTooLongForItsBoundSaysSo) {

@@ -1,0 +1,210 @@
+// Faces and their states: path code and face kind, the decoded kind of a temporary face, the
+// low-level type, the permanent counterpart, the state word and the display state; the edges of
+// a face and the two words of an edge.
+#include <cstring>
+#include <vector>
+
+#include "minihost/host.hpp"
+#include "minihost/services/model_access.hpp"
+#include "minihost/services/services.hpp"
+
+namespace minihost::svc {
+
+using access::elementIn;
+using access::fail;
+using access::modelOf;
+
+namespace {
+
+constexpr std::int32_t kCounterpartMode = 0;  // soptpp: the only mode
+
+// The face `id` of `m` (host type 36 or 6); another live element is a bad argument.
+const model::Element* faceIn(model::Model* m, model::Id id, std::int32_t& err) {
+  const model::Element* e = elementIn(m, id, err);
+  if (e && e->type != model::type::kSolidFace && e->type != model::type::kFace) {
+    err = code::kBadArgument;
+    return nullptr;
+  }
+  return e;
+}
+
+// The services without a model argument work on the host's model.
+model::Model* hostModel() { return &Host::current().model(); }
+
+// A new 4-byte work stack holding `ids`, owned by the caller (made even when empty).
+std::int32_t newStackOf(const std::vector<model::Id>& ids) {
+  Host& h = Host::current();
+  const std::int32_t handle = h.newStack(4);
+  WorkStack* s = h.stack(handle);
+  s->bytes.resize(ids.size() * 4);
+  if (!ids.empty()) std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
+  return handle;
+}
+
+}  // namespace
+
+// A word 0, the path element (the face itself) and the face's path code.
+int girpth(const std::int32_t& model, const std::int32_t& element, std::int32_t& word,
+           std::int32_t& pathElement, std::int32_t& pathCode, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  const model::Element* f = faceIn(m, id, err);
+  word = pathElement = pathCode = 0;
+  if (!f) return 1;
+  pathElement = id;
+  pathCode = m->pathCode(id);
+  return 0;
+}
+
+// The path code and the face kind of a face (1, an ordinary solid face, unless set).
+int girfst(const std::int32_t& model, const std::int32_t& element, std::int32_t& pathCode,
+           std::int32_t& kind, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  const model::Element* f = faceIn(m, id, err);
+  pathCode = kind = 0;
+  if (!f) return 1;
+  pathCode = m->pathCode(id);
+  kind = m->faceKind(id);
+  return 0;
+}
+
+// The element a temporary face decodes to (the element itself), its kind and a word 0.
+int lecpts(const std::int32_t& element, std::int32_t& decoded, std::int32_t& kind,
+           std::int32_t& word, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  model::Model* m = hostModel();
+  const model::Element* e = elementIn(m, id, err);
+  decoded = kind = word = 0;
+  if (!e) return 1;
+  decoded = id;
+  kind = m->decodedKind(id);
+  return 0;
+}
+
+// The low-level handle of an element for lectyp: its identifier.
+int giucnz(const std::int32_t& element, std::int32_t& handle, std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  const model::Element* e = elementIn(hostModel(), id, err);
+  handle = 0;
+  if (!e) return 1;
+  handle = id;
+  return 0;
+}
+
+// The low-level type and subtype behind a giucnz handle; 0 and 0 for a handle that names no
+// live element.
+void lectyp(const std::int32_t& handle, std::int32_t& type, std::int32_t& subtype) {
+  const model::Id id = handle;  // read before the outputs, which may share it
+  const model::Model* m = hostModel();
+  type = subtype = 0;
+  if (!m->find(id)) return;
+  const std::array<std::int32_t, 2> t = m->lowLevelType(id);
+  type = t[0];
+  subtype = t[1];
+}
+
+// The permanent counterpart of a temporary element (mode 0); 306 when it has none. A permanent
+// element is its own counterpart.
+int soptpp(const std::int32_t& element, const std::int32_t& mode, std::int32_t& counterpart,
+           std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share them
+  const std::int32_t md = mode;
+  model::Model* m = hostModel();
+  const model::Element* e = elementIn(m, id, err);
+  counterpart = 0;
+  if (!e) return 1;
+  if (md != kCounterpartMode) return fail(err, code::kBadArgument);
+  if (!e->temporary()) {
+    counterpart = id;
+    return 0;
+  }
+  const model::Id permanent = m->counterpart(id);
+  if (permanent == 0) return fail(err, code::kNoCounterpart);
+  counterpart = permanent;
+  return 0;
+}
+
+// The state word of an element.
+int girspa(const std::int32_t& model, const std::int32_t& element, std::int32_t& state,
+           std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  state = 0;
+  if (!e) return 1;
+  state = m->stateWord(id);
+  return 0;
+}
+
+int gbmvpa(const std::int32_t& model, const std::int32_t& element, const std::int32_t& state,
+           std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return 1;
+  m->setStateWord(element, state);
+  return 0;
+}
+
+// The display state of an element: 1 highlighted, 0 not.
+int girhlt(const std::int32_t& model, const std::int32_t& element, std::int32_t& state,
+           std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  state = 0;
+  if (!e) return 1;
+  state = m->highlight(id);
+  return 0;
+}
+
+// Sets the display state, 0 or 1; any other value is a bad argument.
+int giihlt(const std::int32_t& model, const std::int32_t& element, const std::int32_t& state,
+           std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return 1;
+  if (state != 0 && state != 1) return fail(err, code::kBadArgument);
+  m->setHighlight(element, state);
+  return 0;
+}
+
+// The edges of a face: a word 0, their count and three new 4-byte stacks owned by the caller,
+// the second holding the edges (the ones a fixture set, else those the geometry kernel knows for
+// the face, else none) and the other two empty. 27 for an element that cannot be expanded.
+int gsfaed(const std::int32_t& model, const std::int32_t& face, std::int32_t& word,
+           std::int32_t& count, std::int32_t& stack1, std::int32_t& edges, std::int32_t& stack3,
+           std::int32_t& err) {
+  const std::int32_t handle = model;  // read before the outputs, which may share them
+  const model::Id id = face;
+  model::Model* m = modelOf(handle, err);
+  const model::Element* f = elementIn(m, id, err);
+  word = count = stack1 = edges = stack3 = 0;
+  if (!f) return 1;
+  if (!m->expandable(id)) return fail(err, code::kCannotExpand);
+  std::vector<model::Id> found;
+  if (std::optional<std::vector<model::Id>> set = m->edgesOverride(id)) {
+    found = std::move(*set);
+  } else if (const geometry::Kernel* k = Host::current().kernel(handle)) {
+    if (auto known = k->edgesOf(id); known.ok()) found = std::move(known.value);
+  }
+  count = static_cast<std::int32_t>(found.size());
+  stack1 = newStackOf({});
+  edges = newStackOf(found);
+  stack3 = newStackOf({});
+  return 0;
+}
+
+// The two words of an edge (p, q), 0 and 0 unless set.
+int girmnp(const std::int32_t& model, const std::int32_t& edge, std::int32_t& p, std::int32_t& q,
+           std::int32_t& err) {
+  const model::Id id = edge;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  p = q = 0;
+  if (!e) return 1;
+  const std::array<model::Id, 2> w = m->edgeWords(id);
+  p = w[0];
+  q = w[1];
+  return 0;
+}
+
+}  // namespace minihost::svc
