@@ -29,6 +29,7 @@ constexpr Code kIdentifierTaken = 1760;    // gicide: another element holds the 
 constexpr Code kNoLink = 954;              // t3glesc: the element holds no link
 constexpr Code kPassiveElement = 5;        // t3gwmk: a passive element takes no mark
 constexpr Code kCannotExpand = 27;         // gsfaed, gt3gefa
+constexpr Code kNoElement = 3;             // girtps: the element does not exist
 
 // Own codes.
 constexpr Code kWrongElement = 18192;      // not a point to mark, or not an association
@@ -348,22 +349,28 @@ struct Settings {
   std::int32_t a = 0, b = 0, c = 0, d = 0;
 };
 
-// Takes away the elements an expansion made for itself (a list of the frame's): a temporary
-// one is deleted, any other erased.
-int dropMade(const Model& model, Handle& made, std::int32_t& status) {
+// Takes away the elements an expansion made for itself (a list the frame holds): a temporary
+// one is deleted, any other erased. On the error path (`onError`) an element that fails is
+// passed over so that the others still go; 1 when one failed.
+int dropMade(const Model& model, const Handle& made, bool onError, std::int32_t& status) {
   if (made == 0) return kGoOn;
-  Items<Element> ids(made);
+  Handle list = made;
+  Items<Element> ids(list);
   std::int32_t size = 0, count = 0;
-  if (ids.receive(status) || gusinf(made, size, count, status)) return kFailed;
+  if (ids.receive(status) || gusinf(list, size, count, status)) return kFailed;
+  bool failed = false;
   for (std::int32_t i = 1; i <= count; ++i) {
     Element e = 0;
-    if (ids.read(i, e, status)) return kFailed;
-    if (e == 0) continue;
     std::int32_t type = 0, subtype = 0, temporary = 0;
-    if (girtps(model, e, type, subtype, temporary, status)) return kFailed;
-    if (temporary != 0 ? gidelt(model, e, status) : gieras(model, e, status)) return kFailed;
+    if (ids.read(i, e, status) ||
+        (e != 0 && (girtps(model, e, type, subtype, temporary, status) ||
+                    (temporary != 0 ? gidelt(model, e, status) : gieras(model, e, status))))) {
+      if (!onError) return kFailed;
+      failed = failed || status != kNoElement;  // gone already: taken away before the failure
+      status = 0;
+    }
   }
-  return kGoOn;
+  return failed ? kFailed : kGoOn;
 }
 
 // The adjustment itself; 1 with the frame's status word holding the failed call's code (0 for
@@ -489,14 +496,13 @@ int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t
 
   Handle made = 0;
   bool stop = false;
-  if (adjust(f, model, element, s, made, stop) == kGoOn || stop) {
-    if (dropMade(model, made, f.status) || f.release(made)) return f.fail();
+  if ((adjust(f, model, element, s, made, stop) == kGoOn || stop) &&
+      dropMade(model, made, false, f.status) == kGoOn && f.release(made) == kGoOn)
     return f.done();
-  }
   // The error path takes them away too; the failed call's code stays unless that fails.
   const Code code = f.status;
   std::int32_t st = 0;
-  f.status = dropMade(model, made, st) == kGoOn ? code : 0;
+  f.status = dropMade(model, made, true, st) == kGoOn ? code : 0;
   return f.fail();
 }
 
