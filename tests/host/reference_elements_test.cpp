@@ -340,17 +340,58 @@ TEST_F(Visualisation, NothingReadWithoutSettings) {
   expectModelUnchanged();
 }
 
-TEST_F(Visualisation, AnElementOfType20HasOnlyItsOwnAttributesAdjusted) {
+TEST_F(Visualisation, ElementsAdjustedAsTheyAre) {
   settings(1, kD);
-  const Id e = m().create(20, 0, part.set);
-  m().setLineStyle(e, {1, 0, 9, 0, 0, 0, 9});
-  m().setGraphic(e, "VISUALIZATION", {8, 2});
+  struct Case {
+    const char* what;
+    std::int32_t type, subtype;
+  };
+  const Case cases[] = {
+      {"type 20", 20, 0}, {"type 2", 2, 0}, {"type 3", 3, 0}, {"type 24", 24, 0},
+      {"type 253 subtype 51", 253, 51},
+  };
+  for (const Case& c : cases) {
+    const Id e = m().create(c.type, c.subtype, part.set);
+    m().setLineStyle(e, {1, 0, 9, 0, 0, 0, 9});
+    m().setGraphic(e, "VISUALIZATION", {8, 2});
+    const std::int32_t expansions = log().count("gsfaed") + log().count("gt3gefa");
+    ASSERT_EQ(srrp(e), 0) << c.what << ": " << err;
+    // Only its own thickness and text attribute: no edges, no line style, and not expanded.
+    EXPECT_EQ(m().thickness(e), kB) << c.what;
+    EXPECT_EQ(m().textAttribute(e), kC) << c.what;
+    EXPECT_EQ(m().lineStyle(e), (std::array<std::int32_t, 7>{1, 0, 9, 0, 0, 0, 9})) << c.what;
+    EXPECT_EQ(visualisation(e), (std::array<std::int32_t, 2>{8, 2})) << c.what;
+    EXPECT_EQ(log().count("gsfaed") + log().count("gt3gefa"), expansions) << c.what;
+  }
+  EXPECT_EQ(log().count("girdrs"), 0);
+  expectBalanced();
+}
+
+TEST_F(Visualisation, AnEdgeElementIsItsOwnEdge) {
+  settings(1, kD);
+  const Id p = m().create(12, 0, part.set);
+  const Id e = edge(p, p);
   ASSERT_EQ(srrp(e), 0) << err;
   EXPECT_EQ(m().thickness(e), kB);
-  EXPECT_EQ(m().textAttribute(e), kC);
-  EXPECT_EQ(m().lineStyle(e), (std::array<std::int32_t, 7>{1, 0, 9, 0, 0, 0, 9}));
-  EXPECT_EQ(visualisation(e), (std::array<std::int32_t, 2>{8, 2}));  // not expanded
-  EXPECT_EQ(log().count("gsfaed") + log().count("gt3gefa") + log().count("girdrs"), 0);
+  EXPECT_EQ(m().textAttribute(e), 0);
+  EXPECT_EQ(m().thickness(p), kB);
+  EXPECT_EQ(m().textAttribute(p), kC);
+  EXPECT_EQ(visualisation(e), (std::array<std::int32_t, 2>{0, 0}));  // not expanded
+  expectBalanced();
+}
+
+TEST_F(Visualisation, WithoutTheAttributeSwitchOnlyTheProperty) {
+  settings(0, kD);
+  const Id p = m().create(12, 0, part.set);
+  const Id face = m().create(type::kFace, 0, part.set);
+  m().setEdges(face, {edge(p, p)});
+  m().setLineStyle(face, {1, 0, 9, 0, 0, 0, 9});
+  m().setGraphic(face, "VISUALIZATION", {8, 2});
+  ASSERT_EQ(srrp(face), 0) << err;
+  EXPECT_EQ(visualisation(face), (std::array<std::int32_t, 2>{kD - 1, 2}));
+  EXPECT_EQ(m().thickness(face), 0);
+  EXPECT_EQ(m().thickness(p), 0);
+  EXPECT_EQ(m().lineStyle(face), (std::array<std::int32_t, 7>{1, 0, 9, 0, 0, 0, 9}));
   expectBalanced();
 }
 
@@ -588,6 +629,12 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
       {"GT3WMP making a numbered marker", "gt3wmp", wmpOf(point, top), passes, dropMarkers,
        false},
       {"GT3WMP on a substituted element", "gt3wmp", wmpOf(picked, top), passes, dropMarkers,
+       false},
+      {"GT3WMP registering the kind", "gt3wmp", wmpOf(picked, top), passes,
+       [&] {
+         dropMarkers();
+         m().enumerations.erase(kKindMarker);
+       },
        false},
       {"GT3WRES", "gt3wres",
        [&](std::int32_t& er) {
