@@ -547,7 +547,7 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
        }},
       {"gt3xzp", [&](std::int32_t& e) {
          return module().call<exp::GT3XZP>(kModel, unshown, code, plane, angle, direction.data(), e);
-       }, false},  // the set's plane list that t3gqzpc reads is not held yet
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
