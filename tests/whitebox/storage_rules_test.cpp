@@ -334,6 +334,69 @@ TEST_F(StorageRules, ThreadsKeepTheirPitchThroughTheReader) {
 
 // --- Fit codes ----------------------------------------------------------------------------------
 
+TEST_F(StorageRules, FitCodesGiveTheLimitsOfTheHostTables) {
+  m().setDraftingStandard("ISO");
+  const Id hole = hole20();
+  struct Case {
+    const char* code;
+    double upper, lower;  // ISO 286-2, nominal size 20 mm
+  };
+  const Case cases[] = {
+      {"H7", 0.021, 0.0},
+      {"g6", -0.007, -0.020},
+      {"K7", 0.006, -0.015},
+      {"js9", 0.026, -0.026},
+  };
+  for (const Case& c : cases) {
+    markLedger();
+    std::array<double, 2> limits{-1.0, -1.0};
+    ASSERT_EQ(gt3xtd(kModel, hole, TextIn{c.code}, limits.data(), err), 0) << c.code;
+    EXPECT_NEAR(limits[0], c.upper, 1e-9) << c.code;
+    EXPECT_NEAR(limits[1], c.lower, 1e-9) << c.code;
+    // One fit path: the size check's services give the same limits.
+    const Text8 code(c.code);
+    std::int32_t a = 0, b = 0, third = 0, st = 0;
+    ASSERT_EQ(tczchk(code, a, b, third, st), 0) << c.code;
+    double upper = 0.0, lower = 0.0;
+    const double nominal = 20.0;
+    ASSERT_EQ(tczcal(nominal, a, b, TextIn{"ISO"}, upper, lower, third, st), 0) << c.code;
+    EXPECT_DOUBLE_EQ(upper, limits[0]) << c.code;
+    EXPECT_DOUBLE_EQ(lower, limits[1]) << c.code;
+
+    // The storage rules store those limits with the code as text 1.
+    Outputs out;
+    ASSERT_EQ(out.store(kModel, hole, def(3, 1, {3}, {0.5, 0.4}, {c.code}), err), 0) << c.code;
+    EXPECT_EQ(out.form(), (StoredForm{{1, 3}, {limits[0], limits[1]}, {c.code}})) << c.code;
+    expectBalanced(c.code);
+  }
+
+  // In an inch model the nominal size and the limits are in inches.
+  m().unit = 25.4;
+  const Id inchHole = cylinder();
+  ASSERT_TRUE(m().setNominalSize(inchHole, 20.0 / 25.4, 20.0 / 25.4, -1));
+  std::array<double, 2> limits{-1.0, -1.0};
+  ASSERT_EQ(gt3xtd(kModel, inchHole, TextIn{"H7"}, limits.data(), err), 0);
+  EXPECT_NEAR(limits[0], 0.021 / 25.4, 1e-12);
+  EXPECT_NEAR(limits[1], 0.0, 1e-12);
+  m().unit = 1.0;
+
+  // A code the tables refuse.
+  limits = {-1.0, -1.0};
+  EXPECT_EQ(gt3xtd(kModel, hole, TextIn{"Q99"}, limits.data(), err), 1);
+  EXPECT_EQ(err, 18118);
+  EXPECT_EQ(trimmed(log().last("asftier")->message), "WRONG ALPHANUMERICAL TOLERANCE");
+  EXPECT_EQ(std::string(ec().name, 8), "GT3XTD  ");
+  EXPECT_EQ(limits, (std::array<double, 2>{0.0, 0.0}));
+  Outputs out;
+  EXPECT_EQ(out.store(kModel, hole, def(3, 1, {3}, {0.5, 0.4}, {"Q99"}), err), 1);
+  EXPECT_EQ(err, 18118);
+  EXPECT_TRUE(out.clean());
+
+  // An element without a nominal size: the sibling's failure is mapped.
+  EXPECT_EQ(gt3xtd(kModel, plane(), TextIn{"H7"}, limits.data(), err), 1);
+  EXPECT_EQ(err, 18100);
+}
+
 // --- Fault sweeps -------------------------------------------------------------------------------
 
 // The code gt3xtd reports for a failed call: the standard's selection and name pass unchanged,

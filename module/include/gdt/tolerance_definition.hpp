@@ -29,11 +29,7 @@ template <std::int32_t N>
 struct ToleranceTexts {
   FixedText<kToleranceTextLength * N> chars;
 
-  // Text i (1 .. N) as it stands; out of range: none.
-  [[nodiscard]] constexpr TextIn at(std::int32_t i) const {
-    if (i < 1 || i > N) return {};
-    return {chars.chars + kToleranceTextLength * (i - 1), kToleranceTextLength};
-  }
+  // Text i (1 .. N) set to `s`, blank-padded; out of range: nothing.
   constexpr void set(std::int32_t i, std::string_view s) {
     if (i >= 1 && i <= N)
       padCopy({chars.chars + kToleranceTextLength * (i - 1), kToleranceTextLength}, s);
