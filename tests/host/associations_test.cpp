@@ -611,54 +611,39 @@ TEST_F(Associations, FaultSweep) {
   const std::int32_t selFamily = selection({a, b});
   const std::int32_t selGiven = selection({curve, face(2)});
   const double values[2] = {1.0, 2.0};
+  // GT3WSA (or GT3WS3) on a selection, GT3WS2 on a pair.
+  const auto selected = [&](bool find, std::int32_t ids, std::int32_t kind) {
+    return [&, find, ids, kind](std::int32_t& e) {
+      return find ? module().call<exp::GT3WSA>(kModel, ids, kind, 0, r.association, r.created,
+                                               r.classWord, e)
+                  : module().call<exp::GT3WS3>(kModel, ids, kind, 0, r.association, r.created,
+                                               r.classWord, e);
+    };
+  };
+  const auto paired = [&](Id x, Id y) {
+    return [&, x, y](std::int32_t& e) {
+      const std::int32_t pair[2] = {x, y};
+      return module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord, e);
+    };
+  };
   struct Case {
     const char* name;
     std::string routine;
     std::function<int(std::int32_t&)> call;
   };
   const std::vector<Case> cases = {
-      {"Gt3wsaCreates", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, sel, kSing, 0, r.association, r.created,
-                                           r.classWord, e);
-       }},
-      {"Gt3wsaFinds", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, selFound, kSing, 0, r.association, r.created,
-                                           r.classWord, e);
-       }},
-      {"Gt3wsaFindsAPattern", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, selFamily, kPatt, 0, r.association,
-                                           r.created, r.classWord, e);
-       }},
-      {"Gt3wsaTtrs", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, selFamily, kFamily, 0, r.association,
-                                           r.created, r.classWord, e);
-       }},
-      {"Gt3ws3", "gt3ws3",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WS3>(kModel, selFound, kSing, 0, r.association, r.created,
-                                           r.classWord, e);
-       }},
+      {"Gt3wsaCreates", "gt3wsa", selected(true, sel, kSing)},
+      {"Gt3wsaFinds", "gt3wsa", selected(true, selFound, kSing)},
+      {"Gt3wsaFindsAPattern", "gt3wsa", selected(true, selFamily, kPatt)},
+      {"Gt3wsaTtrs", "gt3wsa", selected(true, selFamily, kFamily)},
+      {"Gt3ws3", "gt3ws3", selected(false, selFound, kSing)},
       {"Gt3ws1", "gt3ws1",
        [&](std::int32_t& e) {
          return module().call<exp::GT3WS1>(kModel, selGiven, kSing, 0, 2, values, r.association,
                                            r.created, 2, e);
        }},
-      {"Gt3ws2Creates", "gt3ws2",
-       [&](std::int32_t& e) {
-         const std::int32_t pair[2] = {face(5), face(1)};
-         return module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord,
-                                           e);
-       }},
-      {"Gt3ws2Finds", "gt3ws2",
-       [&](std::int32_t& e) {
-         const std::int32_t pair[2] = {face(4), face(1)};
-         return module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord,
-                                           e);
-       }},
+      {"Gt3ws2Creates", "gt3ws2", paired(face(5), face(1))},
+      {"Gt3ws2Finds", "gt3ws2", paired(face(4), face(1))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
