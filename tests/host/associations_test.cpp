@@ -451,9 +451,10 @@ TEST_F(Associations, TagsAndVersionStamps) {
   EXPECT_EQ(tags(), std::vector<std::string>{kTagWritten});
 }
 
-// The stamps that step on no other: level 1 for an element that is not a face of kind 1, 2 or
-// 10; level 4 for a TTRS over a SING association built on an element of host type 20; level 6
-// for GT3WS2 given a face of path code -6, also when the sibling finds the association.
+// Level 1 for an element that is not a face of kind 1, 2 or 10 (the stamp counted, as a new
+// association is at level 1 already); level 4 for a TTRS over a SING association built on an
+// element of host type 20; level 6 for GT3WS2 given a face of path code -6, also when the
+// sibling finds the association.
 TEST_F(Associations, VersionStamps) {
   const Id edge = inSet(m().create(20, 0, part.set));
   const Id onEdge = owner(gdt::kind::kSing, {edge});
