@@ -31,7 +31,8 @@ model::Element* setOf(model::Model& m, model::Id id, std::int32_t& err) {
 
 }  // namespace
 
-// The tolerancing set that owns an element: 0 when it is in none or that set was erased.
+// The tolerancing set that owns an element: 0 when it is in none or that set was erased. A set's
+// status element belongs to that set unless it was given another.
 int gt3qpe(const std::int32_t& model, const std::int32_t& element, std::int32_t& set,
            std::int32_t& err) {
   const model::Id id = element;  // read before the output, which may share it
@@ -39,7 +40,10 @@ int gt3qpe(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   model::Model* m = modelOf(model, err);
   const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
   if (!e) return 1;
-  const model::Id owning = e->sibling().owningSet;
+  model::Id owning = e->sibling().owningSet;
+  if (const model::Id of = e->sibling().setData.statusOf;
+      owning == 0 && of != 0 && m->statusElement(of) == id)
+    owning = of;
   set = m->find(owning) ? owning : 0;
   return 0;
 }

@@ -157,7 +157,7 @@ struct Writer {
   }
 
   // Moves the display state of a temporary face to its counterpart. Tolerant (selection step):
-  // a failure is forgotten and the move stops there.
+  // a failed write is forgotten and the move goes on; without the states read it stops.
   int moveHighlight(Element face, Element counterpart, bool tolerant) {
     if (counterpart == face) return kGoOn;
     const auto failed = [&] {
@@ -171,16 +171,17 @@ struct Writer {
     if (girhlt(model, counterpart, other, f.status)) return failed();
     const std::int32_t off = 0, on = kHighlighted;
     if (remember(Wrote::Highlight, face, state)) return kFailed;
-    if (giihlt(model, face, off, f.status)) return failed();
+    if (giihlt(model, face, off, f.status) && failed()) return kFailed;
     if (remember(Wrote::Highlight, counterpart, other)) return kFailed;
     if (giihlt(model, counterpart, on, f.status)) return failed();
     return kGoOn;
   }
 
-  // The permanent counterpart of a temporary face that is not passive. A face the host gives no
-  // counterpart would be linked while temporary, and the link left without target once the
-  // temporary element goes: it is refused.
-  int counterpartOf(Element face, Element& counterpart, bool tolerant) {
+  // The permanent counterpart of a temporary face that is not passive; the face itself when it
+  // is passive or the host gives it none. A selected face the host gives no counterpart would be
+  // collected while temporary, and its link left without target once the temporary element
+  // goes: it is refused. On a face already collected (`selecting` false) it stays itself.
+  int counterpartOf(Element face, Element& counterpart, bool selecting) {
     counterpart = face;
     std::int32_t w1 = 0, passive = 0, w3 = 0, w4 = 0, w5 = 0;
     if (girele(model, face, w1, passive, w3, w4, w5, f.status)) return kFailed;
@@ -190,9 +191,9 @@ struct Writer {
       counterpart = face;
       if (f.status != kNoCounterpart) return kFailed;
       f.forgive();
-      return refuse(kBadSelection);
+      return selecting ? refuse(kBadSelection) : kGoOn;
     }
-    return moveHighlight(face, counterpart, tolerant);
+    return moveHighlight(face, counterpart, selecting);
   }
 
   // Whether a SING selection item's element of host type t is refused (18107) or replaced by
@@ -307,7 +308,7 @@ struct Writer {
       return t3grstp(model, owningSet, make, creationSet, f.status);
     }
     if (gmares(model, last, creationSet, f.status)) return kFailed;
-    return gt3qpe(model, last, owningSet, f.status);
+    return gt3qpe(model, creationSet, owningSet, f.status);
   }
 
   // Step 5: an existing association of the target kind over the same elements.
@@ -560,14 +561,14 @@ struct Writer {
   }
   std::int32_t firstDetail = 0;
 
-  // Stamps a VersionLevel on the association. A found association keeps a higher level it has,
-  // and gets its level back should the call fail.
+  // Stamps a VersionLevel on the association. A found association gets the level it had back
+  // should the call fail.
   int stamp(std::int32_t level) {
     if (!created) {
       std::int32_t now = 0;
-      if (t3grver(model, association, now, f.status)) return kFailed;
-      if (level <= now) return kGoOn;
-      if (remember(Wrote::Version, association, now)) return kFailed;
+      if (t3grver(model, association, now, f.status) ||
+          remember(Wrote::Version, association, now))
+        return kFailed;
     }
     return t3gwver(model, association, level, f.status);
   }

@@ -121,6 +121,9 @@ TEST_F(Associations, RefusalsLeaveNothing) {
   const Id prof = owner(gdt::kind::kProf, {s1, s2});
   const Id curve = inSet(m().create(kCurve, 0, part.set));
   const Id noCounterpart = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  const Id gone = m().create(kCurve, 0, part.set);
+  m().erase(gone);
+  m().find(face(3))->sibling().answers.pairs[face(4)] = {{gone}, 0};  // no element left
   struct Case {
     const char* name;
     std::function<Result()> call;
@@ -148,6 +151,7 @@ TEST_F(Associations, RefusalsLeaveNothing) {
       {"Ws1CountSeven", [&] { return ws1({face(0)}, 7, {1, 2, 3, 4, 5, 6, 7}, 2); }, 18151,
        false},
       {"Ws1CountNegative", [&] { return ws1({face(0)}, -1, {}, 2); }, 18151, false},
+      {"Ws2WithoutElements", [&] { return ws2(face(3), face(4)); }, 18101, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +238,19 @@ TEST_F(Associations, Ttr1OrderRule) {
   EXPECT_EQ(swapped.created, 0);
 }
 
+// An association of associations is looked for in the tolerancing set of the host set that owns
+// its last element, also when the sibling keeps that element in no tolerancing set of its own.
+TEST_F(Associations, TheSearchWalksTheCreationSetsTolerancingSet) {
+  const Id a = fx::addOwner(m(), gdt::kind::kSing, {face(0)}, tset.status);
+  const Id b = fx::addOwner(m(), gdt::kind::kSing, {face(1)}, tset.status);
+  const Result first = wsa({a, b}, kFamily, 0);
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Result again = wsa({a, b}, kFamily, 0);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.association, first.association);
+  EXPECT_EQ(again.created, 0);
+}
+
 TEST_F(Associations, TwoEdgesOfOneTolerancingElementAreCollectedOnce) {
   const Id member = sing(face(0));
   std::vector<Id> edges;
@@ -312,6 +329,28 @@ TEST_F(Associations, TemporaryFacesAndConstructedElements) {
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(m().findLink(links[0])->target, r.association);
   EXPECT_EQ(level(r.association), 7);
+}
+
+// The display state goes to the counterpart although clearing it on the face failed.
+TEST_F(Associations, AFailedDisplayStateWriteIsForgiven) {
+  const Id temporary = inSet(fx::addTemporaryFace(m(), face(1), part.set));
+  m().setHighlight(temporary, 1);
+  host().faults().failCall("giihlt", 1, 9999);
+  const Result r = wsa({temporary});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{face(1)});
+  EXPECT_EQ(m().highlight(face(1)), 1);
+}
+
+// A temporary face of path code -6 or -249 is collected as it is; given no counterpart later,
+// it stays itself and passive.
+TEST_F(Associations, APathCodedFaceWithoutCounterpartStaysItself) {
+  const Id temporary = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  m().setPath(temporary, -249, 1);
+  const Result r = wsa({temporary});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{temporary});
+  EXPECT_EQ(m().stateWord(temporary), 0);
 }
 
 // Counters written in the first form (class word as computed) and in the second (negated, with
@@ -396,19 +435,63 @@ TEST_F(Associations, TagsAndVersionStamps) {
   EXPECT_EQ(level(sing(face(4))), 4);
   m().find(tset.status)->subtype = 0;
 
-  // A pattern whose first SING has class word 2: level 6, also when found again; a found one
-  // keeps a higher level it has. The tag goes on the set once.
+  // A pattern whose first SING has class word 2: level 6, also when found again, whatever level
+  // it had. The tag goes on the set once.
   const Id a = sing(face(0)), b = sing(face(5));
   const Result patt = wsa({a, b}, kPatt);
   ASSERT_EQ(patt.status, 0) << patt.err;
   EXPECT_EQ(level(patt.association), 6);
-  m().find(patt.association)->sibling().versionLevel = 7;
-  EXPECT_EQ(wsa({a, b}, kPatt).association, patt.association);
-  EXPECT_EQ(level(patt.association), 7);
-  m().find(patt.association)->sibling().versionLevel = 1;
-  EXPECT_EQ(wsa({a, b}, kPatt).created, 0);
-  EXPECT_EQ(level(patt.association), 6);
+  for (std::int32_t had : {1, 7}) {
+    m().find(patt.association)->sibling().versionLevel = had;
+    const Result found = wsa({a, b}, kPatt);
+    EXPECT_EQ(found.association, patt.association);
+    EXPECT_EQ(found.created, 0);
+    EXPECT_EQ(level(patt.association), 6) << had;
+  }
   EXPECT_EQ(tags(), std::vector<std::string>{kTagWritten});
+}
+
+// Level 1 for an element that is not a face of kind 1, 2 or 10 (the stamp counted, as a new
+// association is at level 1 already); level 4 for a TTRS over a SING association built on an
+// element of host type 20; level 6 for GT3WS2 given a face of path code -6, also when the
+// sibling finds the association.
+TEST_F(Associations, VersionStamps) {
+  const Id edge = inSet(m().create(20, 0, part.set));
+  const Id onEdge = owner(gdt::kind::kSing, {edge});
+  const Id onFace = owner(gdt::kind::kSing, {face(5)});
+  const Id existing = owner(gdt::kind::kSing, {face(2)});
+  m().find(face(2))->sibling().answers.pairs[face(3)] = {{}, existing};
+  host().tagFlags["ZOR_FR7_VXNT"] = 1;
+  const Id curve = inSet(m().create(kCurve, 0, part.set));
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    std::function<Result()> call;
+    std::int32_t stamps, level;
+  };
+  const std::vector<Case> cases = {
+      {"FaceOfKind1", [] {}, [&] { return wsa({face(0)}); }, 0, 1},
+      {"FaceOfKind10", [&] { m().setPath(face(0), 0, 10); }, [&] { return ws3({face(0)}); }, 0, 1},
+      {"FaceOfKind3", [&] { m().setPath(face(0), 0, 3); }, [&] { return ws3({face(0)}); }, 1, 1},
+      {"LowLevelFace", [&] { m().setLowLevelType(face(1), 253, 51); },
+       [&] { return wsa({face(1)}); }, 1, 1},
+      {"Curve", [] {}, [&] { return wsa({curve}); }, 1, 1},
+      {"TtrsOverASingOnType20", [] {}, [&] { return wsa({onEdge, onFace}, kFamily, 0); }, 1, 4},
+      {"TtrsOverAnotherSurfaceAssociation",
+       [&] { m().find(onEdge)->sibling().answers.surfaceAssociation = 1; },
+       [&] { return ws3({onEdge, onFace}, kFamily, 0); }, 0, 1},
+      {"Ws2FoundWithAPlainPathFace", [&] { m().setPath(face(2), -6, 1); },
+       [&] { return ws2(face(2), face(3)); }, 1, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set();
+    const std::int32_t before = log().count("t3gwver");
+    const Result r = c.call();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(log().count("t3gwver") - before, c.stamps);
+    EXPECT_EQ(level(r.association), c.level);
+  }
 }
 
 TEST_F(Associations, Ws2WritesPositionsAndLinks) {
@@ -487,6 +570,7 @@ TEST_F(Associations, FaultSweep) {
   host().optionWord = 1;
   const Id found = sing(face(3));
   const Id a = sing(face(4)), b = sing(face(5));
+  const Id pattern = wsa({a, b}, kPatt).association;  // found again and stamped
   const Id existing = owner(gdt::kind::kSing, {face(4)}, 4);
   m().find(face(4))->sibling().answers.pairs[face(1)] = {{}, existing};
   const Id o1 = owner(gdt::kind::kSing, {face(0)});
@@ -511,6 +595,7 @@ TEST_F(Associations, FaultSweep) {
     }
     m().writeRecord(face(5), rel::kRecordPair, {{7}, {}, {}, {}});
     m().find(found)->sibling().versionLevel = 1;
+    m().find(pattern)->sibling().versionLevel = 1;
   };
   reset();
   const auto passed = [](const FaultPoint& p, int status, std::int32_t e) {
@@ -527,49 +612,39 @@ TEST_F(Associations, FaultSweep) {
   const std::int32_t selFamily = selection({a, b});
   const std::int32_t selGiven = selection({curve, face(2)});
   const double values[2] = {1.0, 2.0};
+  // GT3WSA (or GT3WS3) on a selection, GT3WS2 on a pair.
+  const auto selected = [&](bool find, std::int32_t ids, std::int32_t kind) {
+    return [&, find, ids, kind](std::int32_t& e) {
+      return find ? module().call<exp::GT3WSA>(kModel, ids, kind, 0, r.association, r.created,
+                                               r.classWord, e)
+                  : module().call<exp::GT3WS3>(kModel, ids, kind, 0, r.association, r.created,
+                                               r.classWord, e);
+    };
+  };
+  const auto paired = [&](Id x, Id y) {
+    return [&, x, y](std::int32_t& e) {
+      const std::int32_t pair[2] = {x, y};
+      return module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord, e);
+    };
+  };
   struct Case {
     const char* name;
     std::string routine;
     std::function<int(std::int32_t&)> call;
   };
   const std::vector<Case> cases = {
-      {"Gt3wsaCreates", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, sel, kSing, 0, r.association, r.created,
-                                           r.classWord, e);
-       }},
-      {"Gt3wsaFinds", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, selFound, kSing, 0, r.association, r.created,
-                                           r.classWord, e);
-       }},
-      {"Gt3wsaTtrs", "gt3wsa",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WSA>(kModel, selFamily, kFamily, 0, r.association,
-                                           r.created, r.classWord, e);
-       }},
-      {"Gt3ws3", "gt3ws3",
-       [&](std::int32_t& e) {
-         return module().call<exp::GT3WS3>(kModel, selFound, kSing, 0, r.association, r.created,
-                                           r.classWord, e);
-       }},
+      {"Gt3wsaCreates", "gt3wsa", selected(true, sel, kSing)},
+      {"Gt3wsaFinds", "gt3wsa", selected(true, selFound, kSing)},
+      {"Gt3wsaFindsAPattern", "gt3wsa", selected(true, selFamily, kPatt)},
+      {"Gt3wsaTtrs", "gt3wsa", selected(true, selFamily, kFamily)},
+      {"Gt3ws3", "gt3ws3", selected(false, selFound, kSing)},
       {"Gt3ws1", "gt3ws1",
        [&](std::int32_t& e) {
          return module().call<exp::GT3WS1>(kModel, selGiven, kSing, 0, 2, values, r.association,
                                            r.created, 2, e);
        }},
-      {"Gt3ws2Creates", "gt3ws2",
-       [&](std::int32_t& e) {
-         const std::int32_t pair[2] = {face(5), face(1)};
-         return module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord,
-                                           e);
-       }},
-      {"Gt3ws2Finds", "gt3ws2",
-       [&](std::int32_t& e) {
-         const std::int32_t pair[2] = {face(4), face(1)};
-         return module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord,
-                                           e);
-       }},
+      {"Gt3ws2Creates", "gt3ws2", paired(face(5), face(1))},
+      {"Gt3ws2Finds", "gt3ws2", paired(face(4), face(1))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

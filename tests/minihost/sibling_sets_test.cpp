@@ -97,6 +97,11 @@ TEST_F(SiblingSets, TheOwningSetIsTheOneTheElementWasGivenWhileItLives) {
   EXPECT_EQ(owning, set.set);
   EXPECT_EQ(gt3qpe(mh, top, owning, err), 0);
   EXPECT_EQ(owning, 0) << "an element in no tolerancing set";
+  EXPECT_EQ(gt3qpe(mh, set.status, owning, err), 0);
+  EXPECT_EQ(owning, set.set) << "a status element belongs to its set";
+  const testing::ToleranceSet other = testing::addToleranceSet(m, 0, {}, {set.status});
+  EXPECT_EQ(gt3qpe(mh, set.status, owning, err), 0);
+  EXPECT_EQ(owning, other.set) << "unless it was given another";
   ASSERT_TRUE(m.erase(set.set));
   EXPECT_EQ(gt3qpe(mh, sing, owning, err), 0);
   EXPECT_EQ(owning, 0) << "the set was erased";
