@@ -14,4 +14,27 @@ namespace gdt {
                           const std::int32_t& n, TextIn text, std::int32_t& number,
                           std::int32_t& err);
 
+// The surface-association writer (exported too). gt3wsa finds the association of the selected
+// elements (a 4-byte stack) of a kind (1 SING, 2 the TTRS family with sub-kind 0..3, 3 PATT,
+// 4 PROF) or creates it; gt3ws3 always creates; gt3ws1 always creates, with the class word and
+// the n (0..6) 64-bit values of the second-form counters given; gt3ws2 creates or finds the SING
+// association the sibling makes of two elements. `created` is 1 when the call created it; a
+// failed call leaves nothing it wrote.
+[[nodiscard]] int gt3wsa(const std::int32_t& model, const std::int32_t& selection,
+                         const std::int32_t& kind, const std::int32_t& subKind,
+                         std::int32_t& association, std::int32_t& created,
+                         std::int32_t& classWord, std::int32_t& err);
+[[nodiscard]] int gt3ws3(const std::int32_t& model, const std::int32_t& selection,
+                         const std::int32_t& kind, const std::int32_t& subKind,
+                         std::int32_t& association, std::int32_t& created,
+                         std::int32_t& classWord, std::int32_t& err);
+[[nodiscard]] int gt3ws1(const std::int32_t& model, const std::int32_t& selection,
+                         const std::int32_t& kind, const std::int32_t& subKind,
+                         const std::int32_t& count, const double* values,
+                         std::int32_t& association, std::int32_t& created,
+                         const std::int32_t& classWord, std::int32_t& err);
+[[nodiscard]] int gt3ws2(const std::int32_t& model, const std::int32_t* elements,
+                         std::int32_t& association, std::int32_t& created,
+                         std::int32_t& classWord, std::int32_t& err);
+
 }  // namespace gdt

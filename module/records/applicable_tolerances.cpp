@@ -401,8 +401,10 @@ int dropSizeOnComponent(Frame& f, const Model& model, Element record, std::int32
   if (at == 0) return kGoOn;
   std::int32_t count = 0;
   Handle components = 0;
-  if (gt3rcs(model, record, kComponentKey, count, components, f.status)) return kFailed;
-  f.holdStack(components);
+  if (records::heldList(f, components, [&] {
+        return gt3rcs(model, record, kComponentKey, count, components, f.status);
+      }))
+    return kFailed;
   Items<Element> ids(components);
   if (ids.receive(f.status)) return kFailed;
   for (std::int32_t i = 1; i <= count; ++i) {
@@ -438,18 +440,28 @@ int classify(Frame& f, const Model& model, Element e, End& end) {
   return kGoOn;
 }
 
-// The ends A and B of link `element` and B's host subtype; `go` is false when the element is
-// no TTR1 link, or when A does not qualify where B's kind needs it to.
-int linkEnds(Frame& f, const Model& model, Element element, Element& a, Element& b,
-             std::int32_t& kindB, bool& go) {
-  go = false;
+// The ends A and B of a link and B's host subtype; `go` is false when the element is no TTR1
+// link, or when A does not qualify where B's kind needs it to.
+struct LinkEnds {
+  Element a = 0, b = 0;
+  std::int32_t kindB = 0;
+  bool go = false;
+};
+
+// The opening of both proposal routines: no proposal yet, the pool selected, the ends of link
+// `element` read.
+int openProposal(Frame& f, const Model& model, Element element, std::int32_t& count,
+                 LinkEnds& ends) {
+  count = 0;
+  if (f.selectPool()) return kFailed;
+  auto& [a, b, kindB, go] = ends;
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return kFailed;
   if (subtype != kind::kTtr1) return kGoOn;
-  std::array<Element, 2> ends{};
-  if (records::firstPointed(f, model, element, ends)) return kFailed;
-  a = ends[0];
-  b = ends[1];
+  std::array<Element, 2> items{};
+  if (records::firstPointed(f, model, element, items)) return kFailed;
+  a = items[0];
+  b = items[1];
   if (girtps(model, b, type, kindB, temporary, f.status)) return kFailed;
   bool needA = kindB == kind::kSing;
   if (kindB == kind::kTtrs) {
@@ -630,13 +642,11 @@ int gt3qtt(const std::int32_t& model, const std::int32_t& record, std::int32_t& 
 int t3gxdlo(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t* pairs, std::int32_t& rank, std::int32_t& err) {
   Frame f(spec("t3gxdlo"), err);
-  count = 0;
-  if (f.selectPool()) return f.fail();
-  Element a = 0, b = 0;
-  std::int32_t kindB = 0;
-  bool go = false;
-  if (linkEnds(f, model, element, a, b, kindB, go)) return f.fail();
-  if (!go) return f.done();
+  LinkEnds ends;
+  if (openProposal(f, model, element, count, ends)) return f.fail();
+  if (!ends.go) return f.done();
+  const Element a = ends.a, b = ends.b;
+  const std::int32_t kindB = ends.kindB;
   bool ordered = false;
   if (oneOf(kindB, {kind::kSing, kind::kTtrs, kind::kTtr2})) {
     std::int32_t value = 0;
@@ -694,13 +704,11 @@ int t3gxdlo(const std::int32_t& model, const std::int32_t& element, std::int32_t
 int t3gxdli(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t* pairs, std::int32_t& rank, std::int32_t& err) {
   Frame f(spec("t3gxdli"), err);
-  count = 0;
-  if (f.selectPool()) return f.fail();
-  Element a = 0, b = 0;
-  std::int32_t kindB = 0;
-  bool go = false;
-  if (linkEnds(f, model, element, a, b, kindB, go)) return f.fail();
-  if (!go) return f.done();
+  LinkEnds ends;
+  if (openProposal(f, model, element, count, ends)) return f.fail();
+  if (!ends.go) return f.done();
+  const Element a = ends.a;
+  Element b = ends.b;
   End ea, eb;
   if (classify(f, model, a, ea)) return f.fail();
   const std::int32_t cA = ea.featureClass;

@@ -307,7 +307,9 @@ int t3gqzpc(const std::int32_t& model, const std::int32_t& tolerance, const std:
     Element set = 0;
     if (gt3qpe(model, element, set, f.status)) return f.fail();
     Handle planes = 0;
-    if (set != 0 && (gt3rpl(model, set, planes, f.status) || firstOf(f, planes, p)))
+    if (set != 0 &&
+        (records::heldList(f, planes, [&] { return gt3rpl(model, set, planes, f.status); }) ||
+         firstOf(f, planes, p)))
       return f.fail();
   }
   if (p == 0) return f.done();
@@ -318,7 +320,9 @@ int t3gqzpc(const std::int32_t& model, const std::int32_t& tolerance, const std:
     const std::int32_t key = kComponentKey;
     std::int32_t n = 0;
     Handle components = 0;
-    if (gt3rcs(model, element, key, n, components, f.status) || firstOf(f, components, g))
+    if (records::heldList(f, components,
+                          [&] { return gt3rcs(model, element, key, n, components, f.status); }) ||
+        firstOf(f, components, g))
       return f.fail();
   }
   if (g == 0) return f.done();

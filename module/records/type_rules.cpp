@@ -10,6 +10,7 @@
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/records.hpp"
 
 namespace gdt {
@@ -18,6 +19,8 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
+using records::heldList;
+using records::pointedSet;
 
 // Classification values the rules compare.
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCasePattern = 3, kCaseComposite = 4;
@@ -73,35 +76,6 @@ int sizeTolerances(Frame& f, const Model& model, Element e, std::int32_t& n) {
   return countOf(f, model, e, kTypeSize, kSizeSubtype, n);
 }
 
-// A list from a sibling service, held from the moment it exists (on both exits of the call).
-template <class Call>
-int heldList(Frame& f, Handle& list, Call call) {
-  const bool failed = call() != kGoOn;
-  f.holdStack(list);
-  return failed ? kFailed : kGoOn;
-}
-
-// The PointedSet of e, held, and taken as a list of element identifiers.
-int pointedSet(Frame& f, const Model& model, Element e, Handle& list, std::int32_t& count,
-               Items<Element>& ids) {
-  std::int32_t word = 0;
-  if (heldList(f, list, [&] { return gt3rps(model, e, word, count, list, f.status); }))
-    return kFailed;
-  return ids.receive(f.status);
-}
-
-// Items 1 and 2 of e's PointedSet (0 past its count); the stack is freed.
-int firstTwo(Frame& f, const Model& model, Element e, std::array<Element, 2>& items) {
-  items = {};
-  Handle list = 0;
-  std::int32_t count = 0;
-  Items<Element> ids(list);
-  if (pointedSet(f, model, e, list, count, ids)) return kFailed;
-  for (std::int32_t i = 1; i <= count && i <= 2; ++i)
-    if (ids.read(i, items[static_cast<std::size_t>(i - 1)], f.status)) return kFailed;
-  return f.release(list);
-}
-
 // N over the components of x (key 2, or key 1 when key 2 gives none), in order, stopping at
 // the first 0; an empty list counts as all components carrying one (1).
 int componentsN(Frame& f, const Model& model, Element x, std::int32_t& n) {
@@ -151,7 +125,7 @@ int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
     if (done == 1 || next == 0) return kGoOn;
     cursor = next;
     std::array<Element, 2> ends{};
-    if (firstTwo(f, model, next, ends)) return kFailed;
+    if (records::firstPointed(f, model, next, ends)) return kFailed;
     if (ends[0] != feature) continue;
     std::int32_t n = 0;
     if (countOf(f, model, feature, kTypeLocation, kLocationPairSubtype, n)) return kFailed;
@@ -261,8 +235,8 @@ int datumWord(Frame& f, const Model& model, Element ref, std::int32_t& w) {
   return kGoOn;
 }
 
-// The datum words of the references of holder H.
-int datumWords(Frame& f, const Model& model, Element holder, std::array<std::int32_t, 3>& w) {
+// The datum words of the references of holder H, each written as it is found.
+int datumWords(Frame& f, const Model& model, Element holder, std::int32_t* w) {
   std::int32_t count = 0, work = 0;
   std::array<Element, 3> refs{};
   if (gt3rrf(model, holder, count, refs.data(), work, f.status)) return kFailed;
@@ -271,11 +245,10 @@ int datumWords(Frame& f, const Model& model, Element holder, std::array<std::int
   return kGoOn;
 }
 
-// The material-condition answer and datum words, computed into the caller's frame.
+// The material-condition answer and datum words, written into the caller's words (from 0 and
+// -1) as each is found.
 int materialCondition(Frame& f, const Model& model, Element element, std::int32_t& a,
-                      std::array<std::int32_t, 3>& w) {
-  a = 0;
-  w = {-1, -1, -1};
+                      std::int32_t* w) {
   Classified c;
   if (classify(f, model, element, c)) return kFailed;
   Element feature = element, holder = 0;
@@ -283,7 +256,7 @@ int materialCondition(Frame& f, const Model& model, Element element, std::int32_
     // A pair record: its first item is the feature, its second holds the references; a first
     // item that is a pair itself leaves the record to hold them.
     std::array<Element, 2> items{};
-    if (firstTwo(f, model, element, items)) return kFailed;
+    if (records::firstPointed(f, model, element, items)) return kFailed;
     feature = items[0];
     holder = items[1];
     if (feature != 0) {
@@ -327,18 +300,16 @@ bool oneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
 
 // Whether the material-condition modifier applies to an element (0 no, 1 yes, 2 yes with the
 // related tolerances present) and to each of its up to three datum references (-1 none at the
-// position, else the same scale). A failure leaves the initial answers: 0 and -1.
+// position, else the same scale). Each answer is written as soon as it is known: a later failure
+// leaves it.
 int gt3qem(const std::int32_t& model, const std::int32_t& element, std::int32_t& answer,
            std::int32_t* words, std::int32_t& err) {
   Frame f(spec("gt3qem"), err);
+  const Element e = element;  // read before the answers are written
   answer = 0;
   for (std::size_t j = 0; j < 3; ++j) words[j] = -1;
   if (f.selectPool()) return f.fail();
-  std::int32_t a = 0;
-  std::array<std::int32_t, 3> w{};
-  if (materialCondition(f, model, element, a, w)) return f.fail();
-  answer = a;
-  for (std::size_t j = 0; j < 3; ++j) words[j] = w[j];
+  if (materialCondition(f, model, e, answer, words)) return f.fail();
   return f.done();
 }
 
@@ -378,54 +349,47 @@ int gt3qee(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 
 // The applicability answers of a tolerance of type T and subtype S on an element: option flag,
 // modifier answer, datum summary (1 when a datum word is 1, else 2 when one is 2), the datum
-// words, the size answer, the count flag and the subtype flag. All 0 unless a rule sets them,
-// and all 0 after a failure.
+// words, the size answer, the count flag and the subtype flag. All 0 unless a rule sets them;
+// each is written as soon as it is known: a later failure leaves it.
 int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::int32_t& type,
             const std::int32_t& subtype, std::int32_t& option, std::int32_t& modifier,
             std::int32_t& datumSummary, std::int32_t* datumWords, std::int32_t& size,
             std::int32_t& countFlag, std::int32_t& subtypeFlag, std::int32_t& err) {
   Frame f(spec("t3gxptl"), err);
-  const std::int32_t t = type, s = subtype;  // read before the outputs are written
+  // The inputs, read before the outputs are written.
+  const Element e = element;
+  const std::int32_t t = type, s = subtype;
   option = modifier = datumSummary = size = countFlag = subtypeFlag = 0;
   for (std::size_t j = 0; j < 3; ++j) datumWords[j] = 0;
 
-  struct Answers {
-    std::int32_t option = 0, modifier = 0, summary = 0, size = 0, count = 0, subtype = 0;
-    std::array<std::int32_t, 3> words{};
-  } out;
-  const auto finish = [&] {
-    option = out.option;
-    modifier = out.modifier;
-    datumSummary = out.summary;
-    for (std::size_t j = 0; j < 3; ++j) datumWords[j] = out.words[j];
-    size = out.size;
-    countFlag = out.count;
-    subtypeFlag = out.subtype;
-    return f.done();
-  };
-  // The modifier answer and datum words of gt3qem, called inside the module.
-  const auto material = [&](std::int32_t& a, std::array<std::int32_t, 3>& w) {
-    return gt3qem(model, element, a, w.data(), f.status);
+  // The answer A of gt3qem, called inside the module, with its datum words.
+  std::array<std::int32_t, 3> w{};
+  const auto material = [&] {
+    std::int32_t a = 0;
+    if (gt3qem(model, e, a, w.data(), f.status)) return kFailed;
+    modifier = a;
+    return kGoOn;
   };
 
   bool classifies = true;
-  if (t == kTypeDatum) return finish();
-  if (t == kTypeForm && s >= 3 && s <= 6) return finish();
+  if (t == kTypeDatum) return f.done();
+  if (t == kTypeForm && s >= 3 && s <= 6) return f.done();
   if (t == kTypeSize) {
     if (s == 2) {
       std::int32_t hostType = 0, hostSubtype = 0, temporary = 0;
-      if (girtps(model, element, hostType, hostSubtype, temporary, f.status)) return f.fail();
-      out.subtype = 1;
-      return finish();
+      if (girtps(model, e, hostType, hostSubtype, temporary, f.status)) return f.fail();
+      subtypeFlag = 1;
+      return f.done();
     }
-    std::int32_t second = 0;
-    if (gt3qee(model, element, out.size, second, f.status)) return f.fail();
+    std::int32_t first = 0, second = 0;
+    if (gt3qee(model, e, first, second, f.status)) return f.fail();
+    size = first;
   }
   if (t == kTypeLocation) {
     if (s == 5 || s == 6) {
       bool american = false;
       if (americanStandard(f, model, american)) return f.fail();
-      if (american) return finish();
+      if (american) return f.done();
     }
     if (s == 9 || s == 10) classifies = false;
   }
@@ -434,18 +398,17 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
   std::int32_t c1 = 0;         // the FeatureClass of E1, 0 while unclassified
   if (classifies) {
     Classified c;
-    if (classify(f, model, element, c)) return f.fail();
+    if (classify(f, model, e, c)) return f.fail();
     lastCount = c.count;
     if (c.featureCase == kCasePair && t != kTypeSize) {
-      std::array<std::int32_t, 3> w{};
-      if (material(out.modifier, w)) return f.fail();
-      if (t == kTypeLocation && (s == 7 || s == 8)) out.modifier = 0;
+      if (material()) return f.fail();
+      if (t == kTypeLocation && (s == 7 || s == 8)) modifier = 0;
       if (c.flag != 0) {
-        out.words = w;
-        if (oneOf(1, {w[0], w[1], w[2]})) out.summary = 1;
-        else if (oneOf(2, {w[0], w[1], w[2]})) out.summary = 2;
+        for (std::size_t j = 0; j < 3; ++j) datumWords[j] = w[j];
+        if (oneOf(1, {w[0], w[1], w[2]})) datumSummary = 1;
+        else if (oneOf(2, {w[0], w[1], w[2]})) datumSummary = 2;
         std::array<Element, 2> ends{};
-        if (firstTwo(f, model, element, ends)) return f.fail();
+        if (records::firstPointed(f, model, e, ends)) return f.fail();
         Classified e1;  // an end missing from the PointedSet stays unclassified
         if (ends[0] != 0 && classify(f, model, ends[0], e1)) return f.fail();
         c1 = e1.cls;
@@ -453,53 +416,51 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
         const bool sixCodes = oneOf(c.code, {331, 351, 551, 332, 352, 552});
         if ((oneOf(c.code, {233, 253}) && c1 == kClassCylindrical) ||
             (c1 != kClassRevolute && sixCodes))
-          out.option = 1;
-        if (out.option == 0) {
+          option = 1;
+        if (option == 0) {
           Classified e2;
           if (ends[1] != 0 && classifyPlain(f, model, ends[1], e2)) return f.fail();
           if (e1.featureCase == kCaseSingle && e2.featureCase == kCaseSingle && sixCodes) {
-            out.option = 1;
-            out.count = 1;
+            option = 1;
+            countFlag = 1;
           }
         }
-        if (out.option == 0 && t == kTypeLocation && (s == 4 || s == 5)) {
+        if (option == 0 && t == kTypeLocation && (s == 4 || s == 5)) {
           if (e1.featureCase == kCaseSingle && c1 == kClassCylindrical) {
             std::int32_t classWord = 0, relation = 0;
             std::array<std::int32_t, 2> ordering{};
             if (t3grtas(model, ends[0], ends[1], classWord, relation, ordering.data(), f.status))
               return f.fail();
-            if (ordering[0] > 1 || ordering[1] > 1) out.option = 1;
+            if (ordering[0] > 1 || ordering[1] > 1) option = 1;
           } else if (e1.featureCase == kCasePattern) {
             std::int32_t refined = 0, work = 0, caseOut = 0;
             if (t3grsct(model, ends[0], e1.featureCase, refined, work, caseOut, f.status))
               return f.fail();
-            if (caseOut == kCaseOutRefined) out.option = 1;
+            if (caseOut == kCaseOutRefined) option = 1;
           }
         }
       }
     } else if (c.featureCase == kCasePattern) {
       if (t == kTypeForm && s == 7) {
-        std::array<std::int32_t, 3> w{};
-        if (material(out.modifier, w)) return f.fail();
+        if (material()) return f.fail();
         std::int32_t refined = 0, work = 0, caseOut = 0;
-        if (t3grsct(model, element, c.featureCase, refined, work, caseOut, f.status))
+        if (t3grsct(model, e, c.featureCase, refined, work, caseOut, f.status))
           return f.fail();
-        if (caseOut == kCaseOutRefined) out.option = 1;
+        if (caseOut == kCaseOutRefined) option = 1;
       }
     } else if ((c.featureCase == kCaseSingle || c.featureCase == kCaseComposite) &&
                c.cls == kClassCylindrical && t == kTypeForm && s == 1) {
-      std::array<std::int32_t, 3> w{};
-      if (material(out.modifier, w)) return f.fail();
-      out.option = 1;
+      if (material()) return f.fail();
+      option = 1;
     }
   }
 
   // Closing rules.
   const bool pairing = t == kTypeLocation && s != 7 && s != 8;
   if ((pairing || (t == kTypeForm && s == 7)) && lastCount > 0 && c1 != kClassSpherical)
-    out.count = 1;
-  if (t == kTypeLocation && (s == 7 || s == 8)) out.option = out.count = 0;
-  return finish();
+    countFlag = 1;
+  if (t == kTypeLocation && (s == 7 || s == 8)) option = countFlag = 0;
+  return f.done();
 }
 
 // Whether a feature made of several planes, cylinders or revolute surfaces keeps its default
@@ -554,7 +515,7 @@ int t3gxnbl(const std::int32_t& model, const std::int32_t& type, const std::int3
     return f.raise(frame::kCodeDefault18100);
   if (c.featureCase == kCasePair && c.flag == 1) {
     std::array<Element, 2> items{};
-    if (firstTwo(f, model, e, items)) return f.fail();
+    if (records::firstPointed(f, model, e, items)) return f.fail();
     if (items[0] != 0) {
       e = items[0];
       if (classifyPlain(f, model, e, c)) return f.fail();

@@ -8,7 +8,7 @@
 #include "gdt/relations.hpp"
 #include "gdt/view_frame.hpp"
 #include "host/stubs.hpp"
-#include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/records.hpp"
 
 namespace gdt {
@@ -128,15 +128,11 @@ int classify(Frame& f, const Model& model, Element e, Classified& c) {
 }
 
 // Item 1 of an element's PointedSet (0 when it is empty), the list freed.
-int firstPointed(Frame& f, const Model& model, Element e, Element& first) {
-  first = 0;
-  std::int32_t word = 0, n = 0;
-  Handle pointed = 0;
-  if (gt3rps(model, e, word, n, pointed, f.status)) return kFailed;
-  f.holdStack(pointed);
-  Items<Element> ids(pointed);
-  if (n >= 1 && (ids.receive(f.status) || ids.read(1, first, f.status))) return kFailed;
-  return f.release(pointed);
+int firstItem(Frame& f, const Model& model, Element e, Element& first) {
+  std::array<Element, 1> items{};
+  if (records::firstPointed(f, model, e, items)) return kFailed;
+  first = items[0];
+  return kGoOn;
 }
 
 // The zone of a type-4 record from the classification of its owner and of the owner's first
@@ -154,11 +150,11 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
   const bool noFurtherValue = recordInt(r, 3) == 0;
   Element e = 0;
   Classified toleranced;
-  if (firstPointed(f, model, r.owner, e) || classify(f, model, e, toleranced)) return f.fail();
+  if (firstItem(f, model, r.owner, e) || classify(f, model, e, toleranced)) return f.fail();
   if (toleranced.featureCase == kCasePair) {
     Element inner = 0;
     Classified first;
-    if (firstPointed(f, model, e, inner) || classify(f, model, inner, first)) return f.fail();
+    if (firstItem(f, model, e, inner) || classify(f, model, inner, first)) return f.fail();
     if (first.featureClass == kClassPlanar) {
       zone = kZonePairPlanar;
       return f.done();

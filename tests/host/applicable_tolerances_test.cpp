@@ -863,7 +863,8 @@ TEST_F(AssociationPairs, FaultSweeps) {
                            EXPECT_EQ(l.n, 0) << p;
                          }
                        },
-                   .code = code});
+                   .code = code,
+                   .afterWork = true});
   };
   // Both proposals, and the nominal size.
   words(top, kQualifying);
@@ -1287,7 +1288,8 @@ TEST_F(Proposals, FaultSweepsPassOnly1And7) {
                                              fp.service == "gt3xeg" || fp.service == "t3grta3";
                        EXPECT_EQ(p.count, proposed ? 1 : 0) << fp;
                      },
-                 .code = code});
+                 .code = code,
+                 .afterWork = true});
     sweepFaults(host(), {.routine = "t3gxdli",
                          .call = [&](std::int32_t& e) {
                            return module().call<exp::T3GXDLI>(kModel, related, p.count,
@@ -1299,7 +1301,8 @@ TEST_F(Proposals, FaultSweepsPassOnly1And7) {
                                EXPECT_EQ(e, selected(code, {1, 7})) << fp;
                                EXPECT_EQ(p.count, 0) << fp;
                              },
-                         .code = code});
+                         .code = code,
+                         .afterWork = true});
   }
 }
 

@@ -191,7 +191,8 @@ TEST_F(DraftingGroup, ZonePlaneOfAnAxis) {
                                EXPECT_EQ(status, 1) << p;
                                EXPECT_EQ(e, code == 198 ? 36 : 18100) << p;
                              },
-                         .code = code});
+                         .code = code,
+                         .afterWork = true});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,42 +15,66 @@
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
+#include "support/type_rules_fixture.hpp"
 
 namespace gdt::test {
 namespace {
 
 namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::Id;
 constexpr Model kModel = minihost::Host::kModel;
 
 using Words = std::array<std::int32_t, 3>;
 
 // Features whose classification a case states, and the size tolerances they carry.
-class TypeRules : public HostTest {
+class TypeRules : public TypeRuleTest {
  protected:
-  minihost::model::Model& m() { return host().model(); }
-
-  // A tolerancing element over `items` (its PointedSet) classified as `c`.
-  Id feature(const Classification& c, std::vector<Id> items = {}) {
-    const Id e = fx::addOwner(m(), kind::kSing, std::move(items));
-    m().setClassification(e, c);
-    return e;
-  }
-  // One feature of case 1 and class `cls` with count word `count`.
-  Id single(std::int32_t cls, std::int32_t count) { return feature({cls, 1, 0, cls * 110, 0, count}); }
   // e with a size tolerance of subtype 1.
   Id sized(Id e) {
     fx::addSize(m(), e, 0, 1, {2}, 0.0, 0.1);
     return e;
   }
   Id sizedCylinder() { return sized(single(3, 1)); }
+  // A pattern of sizes (count word 2) whose components under `key` are `components`.
+  Id patternOfSizes(std::vector<Id> components, std::int32_t key = 2) {
+    const Id p = feature({3, 3, 0, 330, 0, 2});
+    m().setComponents(p, key, std::move(components));
+    return p;
+  }
 
   int qem(Id e, std::int32_t& a, Words& w, std::int32_t& er) {
     return module().call<exp::GT3QEM>(kModel, e, a, w.data(), er);
   }
 
-  std::int32_t err = -1;
+  // The answer and datum words of gt3qem.
+  struct Qem {
+    std::int32_t a = 0;
+    Words w{};
+    friend bool operator==(const Qem&, const Qem&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Qem& q) {
+      return os << "{" << q.a << "; " << q.w[0] << " " << q.w[1] << " " << q.w[2] << "}";
+    }
+  };
+  // The fault sweep of gt3qem on e: every code passes unchanged, and a failed run leaves what
+  // `written` says the calls that returned before the failing one had written (all of them: the
+  // clean run's answers).
+  void sweepQem(Id e, std::initializer_list<std::int32_t> codes,
+                const std::function<Qem(const CleanRun::Done&)>& written) {
+    Qem q{-1, {}};
+    const auto call = [&](std::int32_t& er) { return qem(e, q.a, q.w, er); };
+    const CleanRun clean(host(), call);
+    EXPECT_EQ(q, written(CleanRun::allDone)) << "the clean run";
+    for (std::int32_t code : codes)
+      sweepFaults(host(), {.routine = "gt3qem",
+                           .call = call,
+                           .check =
+                               [&](const FaultPoint& p, int status, std::int32_t er) {
+                                 EXPECT_EQ(status, 1) << p;
+                                 EXPECT_EQ(er, code) << p;
+                                 EXPECT_EQ(q, written(clean.doneBefore(p))) << p;
+                               },
+                           .code = code,
+                           .afterWork = true});
+  }
 };
 
 // --- gt3qem ------------------------------------------------------------------------------------
@@ -71,22 +97,13 @@ TEST_F(TypeRules, Gt3qemFeatureAnswers) {
       {"a pattern of count word 1 is asked itself",
        [&] { return sized(feature({3, 3, 0, 330, 0, 1}, {single(3, 1)})); }, 2},
       {"a pattern of sizes whose components all carry one",
-       [&] {
-         const Id p = feature({3, 3, 0, 330, 0, 2});
-         m().setComponents(p, 2, {sizedCylinder(), sizedCylinder()});
-         return p;
-       }, 2},
+       [&] { return patternOfSizes({sizedCylinder(), sizedCylinder()}); }, 2},
       {"a pattern of sizes stops at the first component without one",
-       [&] {
-         const Id p = feature({3, 3, 0, 330, 0, 2});
-         m().setComponents(p, 2, {sizedCylinder(), single(3, 1), sizedCylinder()});
-         return p;
-       }, 1},
+       [&] { return patternOfSizes({sizedCylinder(), single(3, 1), sizedCylinder()}); }, 1},
       {"a pattern of sizes without key-2 components takes key 1",
        [&] {
-         const Id p = feature({3, 3, 0, 330, 0, 2});
+         const Id p = patternOfSizes({sizedCylinder(), single(3, 1)}, 1);
          m().setComponents(p, 2, {});
-         m().setComponents(p, 1, {sizedCylinder(), single(3, 1)});
          return p;
        }, 1},
       {"a pattern of sizes without components counts as all carrying one",
@@ -118,25 +135,15 @@ TEST_F(TypeRules, Gt3qemFeatureAnswers) {
 }
 
 TEST_F(TypeRules, Gt3qemSweepPassesEveryCode) {
-  const Id pattern = feature({3, 3, 0, 330, 0, 2});
-  m().setComponents(pattern, 2, {sizedCylinder(), sizedCylinder()});
-  const Id cylinders = feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(3, 1)});
-  for (const Id e : {pattern, cylinders})
-    for (std::int32_t code : {9999, 198}) {
-      std::int32_t a = -1;
-      Words w{};
-      sweepFaults(host(), {.routine = "gt3qem",
-                           .call = [&](std::int32_t& er) { return qem(e, a, w, er); },
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t er) {
-                                 EXPECT_EQ(status, 1) << p;
-                                 EXPECT_EQ(er, code) << p;
-                                 EXPECT_EQ(a, 0) << p;
-                                 EXPECT_EQ(w, (Words{-1, -1, -1})) << p;
-                               },
-                           .code = code,
-                           .afterWork = true});
-    }
+  constexpr Words kNone{-1, -1, -1};
+  // The pattern's answer is 1 from its classification on, 2 once its components' list is freed.
+  sweepQem(patternOfSizes({sizedCylinder(), sizedCylinder()}), {9999, 198},
+           [&](const CleanRun::Done& done) {
+             return Qem{done("gusend", 1) ? 2 : done("gt3rc1", 1) ? 1 : 0, kNone};
+           });
+  // The cylinders' is 1 once the walk over them has ended.
+  sweepQem(feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(3, 1)}), {9999, 198},
+           [&](const CleanRun::Done& done) { return Qem{done("gusend", 1) ? 1 : 0, kNone}; });
 }
 
 TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
@@ -244,17 +251,9 @@ TEST_F(TypeRules, Gt3qemDatumWordsOfOneReference) {
       {"a plane", [&] { return sized(single(2, 0)); }, 0},
       {"a revolute feature counts as no size", [&] { return sized(feature({5, 1, 0, 550, 0, 1})); }, 0},
       {"a pattern of sizes, all components with one",
-       [&] {
-         const Id p = feature({3, 3, 0, 330, 0, 2});
-         m().setComponents(p, 2, {sizedCylinder(), sizedCylinder()});
-         return p;
-       }, 2},
+       [&] { return patternOfSizes({sizedCylinder(), sizedCylinder()}); }, 2},
       {"a pattern of sizes, the first component without",
-       [&] {
-         const Id p = feature({3, 3, 0, 330, 0, 2});
-         m().setComponents(p, 2, {single(3, 1), sizedCylinder()});
-         return p;
-       }, 1},
+       [&] { return patternOfSizes({single(3, 1), sizedCylinder()}); }, 1},
       {"several cylinders each with one",
        [&] { return feature(cylinders, {sizedCylinder(), sizedCylinder()}); }, 2},
       {"several cylinders, the second without",
@@ -275,11 +274,7 @@ TEST_F(TypeRules, Gt3qemDatumWordsOfOneReference) {
       {"a pair of sizes, an item no size stops the walk",
        [&] { return feature(pairOfSizes, {single(3, 1), single(2, 0), sizedCylinder()}); }, 0},
       {"a pair of sizes over a pattern of sizes",
-       [&] {
-         const Id p = feature({3, 3, 0, 330, 0, 2});
-         m().setComponents(p, 2, {sizedCylinder(), single(3, 1)});
-         return feature(pairOfSizes, {p});
-       }, 1},
+       [&] { return feature(pairOfSizes, {patternOfSizes({sizedCylinder(), single(3, 1)})}); }, 1},
   };
   for (const Case& c : cases) {
     const Id holder = single(2, 0);
@@ -344,29 +339,21 @@ TEST_F(TypeRules, Gt3qemSweepOverFeatureAndReferences) {
   const Id ttr = fx::addOwner(m(), kind::kTtr1, {planes, single(2, 0)}, set);
   m().setOwningSet(ttr, set);
   fx::addType4(m(), planes, 0, 8, {0, 0, 0, 0}, {0.1});
-  const Id pattern = feature({3, 3, 0, 330, 0, 2});
-  m().setComponents(pattern, 1, {sizedCylinder(), sizedCylinder()});
+  const Id pattern = patternOfSizes({sizedCylinder(), sizedCylinder()}, 1);
   const Id holder = single(2, 0);
   ASSERT_TRUE(m().setDatumReferences(
       holder, {pattern, feature({3, 2, 2, 330, 0, 0}, {sizedCylinder(), single(3, 1)}),
                feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), sizedCylinder()})}));
   const Id record = feature({2, 2, 1, 222, 0, 0}, {planes, holder});
-  std::int32_t a = -1;
-  Words w{};
-  ASSERT_EQ(qem(record, a, w, err), 0);
-  EXPECT_EQ(a, 2);
-  EXPECT_EQ(w, (Words{2, 1, 2}));
-  for (std::int32_t code : {9999, 198, 7})
-    sweepFaults(host(), {.routine = "gt3qem",
-                         .call = [&](std::int32_t& er) { return qem(record, a, w, er); },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t er) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(er, code) << p;
-                               EXPECT_EQ(a, 0) << p;
-                               EXPECT_EQ(w, (Words{-1, -1, -1})) << p;
-                             },
-                         .code = code});
+  // Each answer as far as the run got: the planes are of size (1), then carry the type-4
+  // subtype 8 (2, the second count); the pattern is a size (1, its classification the third), its
+  // components carry one (2, its list the third freed); the pair of sizes' first item carries one
+  // (2, the fifth count), its second none (1); the cylinders' first carries one (2).
+  sweepQem(record, {9999, 198, 7}, [](const CleanRun::Done& done) {
+    return Qem{done("gt3rts", 2) ? 2 : done("gt3qfs", 1) ? 1 : 0,
+               {done("gusend", 3) ? 2 : done("gt3rc1", 3) ? 1 : -1,
+                done("gt3rts", 6) ? 1 : done("gt3rts", 5) ? 2 : -1, done("gt3rts", 7) ? 2 : -1}};
+  });
 }
 
 // --- t3gxptl -----------------------------------------------------------------------------------
@@ -527,8 +514,7 @@ TEST_F(Ptl, ModifierAndDatumWordsOfPairRecords) {
 
 TEST_F(Ptl, PatternsAndSingleCylinders) {
   using minihost::model::Refinement;
-  const Id pattern = feature({3, 3, 0, 330, 0, 2});
-  m().setComponents(pattern, 2, {sizedCylinder(), sizedCylinder()});
+  const Id pattern = patternOfSizes({sizedCylinder(), sizedCylinder()});
   m().setRefinement(pattern, Refinement{.caseOut = 32});
   EXPECT_EQ(answers(pattern, 2, 7), (Applicability{.option = 1, .modifier = 2, .count = 1}));
   EXPECT_EQ(answers(pattern, 2, 1), Applicability{});
@@ -569,29 +555,68 @@ TEST_F(Ptl, FaultSweeps) {
   const Id e1 = single(3, 1);
   m().setOrdering(e1, holder, {1, 1});
   const Id record = feature({3, 2, 1, 222, 0, 0}, {e1, holder});
-  const Id pattern = feature({3, 3, 0, 330, 0, 2});
-  m().setComponents(pattern, 2, {sizedCylinder()});
+  const Id pattern = patternOfSizes({sizedCylinder()});
   const Id revolute = feature({5, 1, 0, 550, 0, 0});
+  // What a run has written once the calls that `done` names have returned: each answer is
+  // written when it is known, the internal gt3qem's or gt3qee's once that routine has closed
+  // (the first giuclo), the closing count flag after the path's last question.
+  using Done = CleanRun::Done;
   struct Path {
     Id element;
     std::int32_t type, subtype;
+    std::function<Applicability(const Done&)> written;
   };
-  for (const Path& path : {Path{cylinder, 2, 1}, Path{cylinder, 3, 1}, Path{cylinder, 3, 2},
-                           Path{width, 4, 1}, Path{record, 4, 5}, Path{record, 4, 4},
-                           Path{pattern, 2, 7}, Path{revolute, 3, 1}}) {
+  // The pair record: gt3qem's answer and words, then the count flag after the ordering.
+  const auto recordWritten = [](const Done& done) {
+    Applicability a;
+    if (done("giuclo", 1)) a = {.modifier = 1, .summary = 2, .words = {2, 0, -1}};
+    if (done("t3grtas", 1)) a.count = 1;
+    return a;
+  };
+  const Path paths[] = {
+      {cylinder, 2, 1,
+       [](const Done& done) {
+         return done("giuclo", 1) ? Applicability{.option = 1, .modifier = 2} : Applicability{};
+       }},
+      {cylinder, 3, 1,
+       [](const Done& done) { return done("giuclo", 1) ? Applicability{.size = 1} : Applicability{}; }},
+      {cylinder, 3, 2,
+       [](const Done& done) {
+         return done("girtps", 1) ? Applicability{.subtype = 1} : Applicability{};
+       }},
+      {width, 4, 1,
+       [](const Done& done) {
+         return done("giuclo", 1) ? Applicability{.modifier = 2, .count = 1} : Applicability{};
+       }},
+      {record, 4, 5, recordWritten},
+      {record, 4, 4, recordWritten},
+      {pattern, 2, 7,
+       [](const Done& done) {
+         Applicability a;
+         if (done("giuclo", 1)) a.modifier = 2;
+         if (done("t3grsct", 1)) a.count = 1;
+         return a;
+       }},
+      {revolute, 3, 1, [](const Done&) { return Applicability{}; }},
+  };
+  for (const Path& path : paths) {
+    Applicability a;
+    const auto call = [&](std::int32_t& er) {
+      return ptl(path.element, path.type, path.subtype, a, er);
+    };
+    const CleanRun clean(host(), call);
+    EXPECT_EQ(a, path.written(CleanRun::allDone))
+        << path.type << "," << path.subtype << ": the clean run";
     for (std::int32_t code : {9999, 198, 7, 2}) {
-      Applicability a;
       sweepFaults(host(), {.routine = "t3gxptl",
-                           .call = [&](std::int32_t& er) {
-                             return ptl(path.element, path.type, path.subtype, a, er);
-                           },
+                           .call = call,
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t er) {
                                  EXPECT_EQ(status, 1) << p;
                                  const std::int32_t want =
                                      code == 7 ? 7 : code == 198 ? 36 : 18100;  // pass set 1, 7
                                  EXPECT_EQ(er, want) << p;
-                                 EXPECT_EQ(a, Applicability{}) << p;
+                                 EXPECT_EQ(a, path.written(clean.doneBefore(p))) << p;
                                },
                            .code = code,
                            .afterWork = true});

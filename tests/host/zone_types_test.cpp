@@ -199,6 +199,27 @@ TEST_F(ToleranceZones, ByRecordTypeWithoutTheTypeFourTable) {
   }
 }
 
+TEST_F(ToleranceZones, TypeFourSubtypes9And10ByTheOwnersCodeAlone) {
+  struct Case {
+    std::int32_t subtype, ownerCode, zone;
+  };
+  std::int32_t number = 0;
+  for (const Case& c : {Case{9, 233, 13}, Case{9, 253, 13}, Case{9, 230, 8}, Case{10, 233, 12},
+                        Case{10, 999, 3}}) {
+    const std::string what = "subtype " + std::to_string(c.subtype) + ", code " +
+                             std::to_string(c.ownerCode);
+    classify(c.ownerCode, 2, 1);
+    const Id s = fx::addType4(m(), part.owner, number++, c.subtype, {0, 0, 0}, {0.1});
+    markLedger();
+    log().clear();
+    ASSERT_EQ(xtz(s), 0) << what;
+    EXPECT_EQ(zone, c.zone) << what;
+    EXPECT_EQ(secondary, 0) << what;
+    EXPECT_EQ(log().count("gt3rps"), 0) << what << ": no PointedSet read";
+    expectBalanced(what.c_str());
+  }
+}
+
 TEST_F(ToleranceZones, TypeFourFromTheOwnersCodeAndTheTolerancedClass) {
   struct Case {
     const char* what;
@@ -208,11 +229,6 @@ TEST_F(ToleranceZones, TypeFourFromTheOwnersCodeAndTheTolerancedClass) {
     std::int32_t zone, secondary;
   };
   const Case cases[] = {
-      {"subtype 9, code 233", 9, {0, 0, 0}, 233, 2, 1, 0, 13, 0},
-      {"subtype 9, code 253", 9, {0, 0, 0}, 253, 2, 1, 0, 13, 0},
-      {"subtype 9, another code", 9, {0, 0, 0}, 230, 2, 1, 0, 8, 0},
-      {"subtype 10, code 233", 10, {0, 0, 0}, 233, 2, 1, 0, 12, 0},
-      {"subtype 10, another code", 10, {0, 0, 0}, 999, 2, 1, 0, 3, 0},
       {"the table, no further value", 1, {0, 0, 0}, 131, 3, 1, 0, 7, 4},
       {"the table, a further value", 1, {0, 0, 5}, 131, 3, 1, 0, 7, 0},
       {"the table, fewer than three integers", 1, {0, 0}, 131, 1, 1, 0, 2, 4},
@@ -231,32 +247,30 @@ TEST_F(ToleranceZones, TypeFourFromTheOwnersCodeAndTheTolerancedClass) {
     m().setClassification(inner, {c.innerClass, 1, 0, 0, 0, 1});
     const Id s = fx::addType4(m(), part.owner, number++, c.subtype, c.ints, {0.1});
     markLedger();
-    log().clear();
     ASSERT_EQ(xtz(s), 0) << c.what;
     EXPECT_EQ(zone, c.zone) << c.what;
     EXPECT_EQ(secondary, c.secondary) << c.what;
-    if (c.subtype >= 9) {
-      EXPECT_EQ(log().count("gt3rps"), 0) << c.what << ": no PointedSet read";
-    }
     expectBalanced(c.what);
   }
 }
 
 TEST_F(ToleranceZones, APairOutsideTheTableIsRefusedWithTheZonesSetSoFar) {
   classify(131, 5, 1);
-  const Id noFurther = fx::addType4(m(), part.owner, 0, 1, {0, 0, 0}, {0.1});
-  const Id further = fx::addType4(m(), part.owner, 1, 1, {0, 0, 5}, {0.1});
-  markLedger();
-  // The record reader, framed, has written its name over the routine's.
-  int status = xtz(noFurther);
-  expectRefused(host(), status, err, nullptr, "no further value");
-  EXPECT_EQ(zone, 0);
-  EXPECT_EQ(secondary, 4);
-  status = xtz(further);
-  expectRefused(host(), status, err, nullptr, "a further value");
-  EXPECT_EQ(zone, 0);
-  EXPECT_EQ(secondary, 0);
-  expectBalanced("the PointedSets freed");
+  struct Case {
+    const char* what;
+    std::int32_t further, secondary;  // record integer 3, and the secondary zone it leaves
+  };
+  std::int32_t number = 0;
+  for (const Case& c : {Case{"no further value", 0, 4}, Case{"a further value", 5, 0}}) {
+    const Id s = fx::addType4(m(), part.owner, number++, 1, {0, 0, c.further}, {0.1});
+    markLedger();
+    // The record reader, framed, has written its name over the routine's.
+    const int status = xtz(s);
+    expectRefused(host(), status, err, nullptr, c.what);
+    EXPECT_EQ(zone, 0) << c.what;
+    EXPECT_EQ(secondary, c.secondary) << c.what;
+    expectBalanced("the PointedSets freed");
+  }
 }
 
 // --- gt3qzp ------------------------------------------------------------------------------------
@@ -521,6 +535,7 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
   struct Case {
     const char* entry;
     std::function<int(std::int32_t&)> call;
+    bool afterWork = true;  // each point also failing after its call's work
   };
   const Case cases[] = {
       {"gt3xtz", [&](std::int32_t& e) { return module().call<exp::GT3XTZ>(kModel, type4, zone, secondary, e); }},
@@ -544,7 +559,8 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
                                  EXPECT_EQ(status, 1) << p;
                                  EXPECT_EQ(e, injected == 198 ? 36 : 18100) << p;
                                },
-                           .code = injected});
+                           .code = injected,
+                           .afterWork = c.afterWork});
   }
 }
 

@@ -13,28 +13,15 @@
 #include "records/records.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
+#include "support/type_rules_fixture.hpp"
 
 namespace gdt::test {
 namespace {
 
 namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::Id;
 constexpr std::int32_t kModel = minihost::Host::kModel;
 
-class InternalTypeRules : public HostTest {
- protected:
-  minihost::model::Model& m() { return host().model(); }
-  // A tolerancing element over `items` (its PointedSet) classified as `c`.
-  Id feature(const Classification& c, std::vector<Id> items = {}) {
-    const Id e = fx::addOwner(m(), kind::kSing, std::move(items));
-    m().setClassification(e, c);
-    return e;
-  }
-  Id single(std::int32_t cls, std::int32_t count) { return feature({cls, 1, 0, cls * 110, 0, count}); }
-
-  std::int32_t err = -1;
-};
+class InternalTypeRules : public TypeRuleTest {};
 
 // --- gt3qee ------------------------------------------------------------------------------------
 

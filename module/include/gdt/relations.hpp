@@ -48,6 +48,7 @@ inline constexpr std::int32_t kMarkUpdated = 29;
 inline constexpr std::int32_t kMarkDisplay104 = 104;
 inline constexpr std::int32_t kMarkReusableAt = 108;      // type-3 satellite reusable by GT3WAT
 inline constexpr std::int32_t kMarkReusableBt = 109;      // type-3 satellite reusable by GT3WBT
+inline constexpr std::int32_t kMarkHasConstructed = 109;  // association built on a constructed element
 inline constexpr std::int32_t kMarkRelatedPlane = 111;
 inline constexpr std::int32_t kMarkReplacement = 112;
 inline constexpr std::int32_t kMarkDatumTarget = 113;     // datum-target geometry
