@@ -130,7 +130,8 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
   if (nInt < 0 || nReal < 0 || nText < 0 || (nInt > 0 && !ints) || (nReal > 0 && !reals))
     return f.raise(kBadArgument);
   if (nText > 0) {
-    if (texts.len < 0 || texts.len > kTextItem || !texts.chars || !textLengths)
+    if (texts.len < 0 || texts.len > kTextItem || (texts.len > 0 && !texts.chars) ||
+        !textLengths)
       return f.raise(kBadArgument);
     for (std::int32_t i = 0; i < nText; ++i)
       if (textLengths[i] < 0 || textLengths[i] > kTextItem) return f.raise(kBadArgument);

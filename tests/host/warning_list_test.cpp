@@ -165,14 +165,17 @@ class WarningList : public HostTest {
       std::memcpy(&d, p, 8);
       s.reals.push_back(d);
     });
-    each(4, 80, [&](const std::uint8_t* p) { s.texts.emplace_back(reinterpret_cast<const char*>(p), kText); });
+    each(4, 80, [&](const std::uint8_t* p) {
+      s.texts.emplace_back(reinterpret_cast<const char*>(p), kText);
+    });
     each(5, 4, [&](const std::uint8_t* p) { s.lengths.push_back(word(p)); });
     return s;
   }
 
   // Each stack's item size and bytes, whatever the stacks are.
-  std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> raw(const Handles& h) {
-    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> out;
+  using Raw = std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>>;
+  Raw raw(const Handles& h) {
+    Raw out;
     for (std::int32_t s : h) {
       const minihost::WorkStack* st = s != 0 ? host().stack(s) : nullptr;
       out.emplace_back(st ? st->itemSize : 0, st ? st->bytes : std::vector<std::uint8_t>{});
@@ -180,7 +183,8 @@ class WarningList : public HostTest {
     return out;
   }
   bool live(const Handles& h) {
-    return std::all_of(h.begin(), h.end(), [&](std::int32_t s) { return s == 0 || host().stack(s); });
+    return std::all_of(h.begin(), h.end(),
+                       [&](std::int32_t s) { return s == 0 || host().stack(s) != nullptr; });
   }
   void release(const Handles& h) {
     for (std::int32_t s : h)
