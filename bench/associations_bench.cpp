@@ -1,5 +1,5 @@
-// Surface associations found again: the cost must not grow with what lies outside the set the
-// writer searches.
+// Surface associations and markers found again: the cost must not grow with what lies outside
+// the set the writer searches.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "gdt/numbering.hpp"
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
+#include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 
@@ -56,5 +57,39 @@ void BM_FindAssociation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FindAssociation)->Arg(10)->Arg(10000);
+
+// GT3WMP on a point whose marker exists, with range(0) further points in the part's set,
+// outside the attribute set it walks.
+void BM_Gt3wmpFindsAnExistingMarker(benchmark::State& state) {
+  minihost::Host host;
+  const auto module = gdt::bench::loadModule(state, host);
+  if (!module) return;
+  minihost::model::Model& m = host.model();
+  const Id part = fx::addSet(m);
+  const Id tolerancing = fx::addToleranceSet(m, 100, {}).set;
+  const Id point = fx::addPoint(m, part, "P1");
+  m.setOwningSet(point, tolerancing);
+  const Id association = fx::addOwner(m, gdt::kind::kSing, {m.create(36, 0, part)}, part);
+  auto* wmp = module->find<gdt::exp::GT3WMP>();
+  std::int32_t marker = 0, created = 0, err = 0;
+  if (wmp(kModel, point, association, marker, created, err) != 0 || created != 1) {
+    state.SkipWithError(("GT3WMP failed with " + std::to_string(err)).c_str());
+    return;
+  }
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    const Id other = fx::addPoint(m, part, "Q" + std::to_string(i));
+    m.setOwningSet(other, tolerancing);
+  }
+  const Id found = marker;
+  for (auto _ : state) {
+    if (wmp(kModel, point, association, marker, created, err) != 0 || marker != found ||
+        created != 0) {
+      state.SkipWithError(("GT3WMP did not find the marker: " + std::to_string(err)).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(marker);
+  }
+}
+BENCHMARK(BM_Gt3wmpFindsAnExistingMarker)->Arg(10)->Arg(10000);
 
 }  // namespace

@@ -37,4 +37,8 @@ namespace gdt {
                          std::int32_t& association, std::int32_t& created,
                          std::int32_t& classWord, std::int32_t& err);
 
+// Applies the model's tolerancing visualisation settings to a referenced element and its edges
+// (exported as T3GSRRP).
+[[nodiscard]] int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err);
+
 }  // namespace gdt

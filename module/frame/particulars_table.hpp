@@ -115,7 +115,7 @@ inline constexpr auto kRoutines = std::to_array<RoutineParticulars>({
     {"gt3vusa", kFramed, kAsftier, kStyle1,  kPass1237_18105_18150, 18100, true,  "5 10"},
     {"gt3wceg", kFramed, kAsftier, kStyle1,  kStandardPass,         18100, true,  ""},
     {"gt3wgd",  kFramed, kAsftier, kStyle1,  kStandardPass,         18100, true,  ""},
-    {"gt3wmp",  kFramed, kAsftier, kStyle2,  kNoPass,               18100, true,  ""},
+    {"gt3wmp",  kFramed, kAsftier, kStyle2,  kNoPass,               4,     true,  ""},
     {"gt3wnoa", kFramed, kAsftier, kStyle2,  kNoPass,               4,     true,  ""},
     {"gt3wres", kFramed, kAsftier, kStyle1,  kStandardPass,         4,     true,  ""},
     {"gt3wsa",  kFramed, kAsftier, kStyle2,  kNoPass,               4,     true,  ""},

@@ -60,7 +60,8 @@ TEST(RoutineTable, DocumentedCounts) {
       {"style 2", [](const auto& r) { return r.style == Style::Style2; }, 56},
       {"style 1", [](const auto& r) { return r.style == Style::Style1; }, 128},
       {"no style", [](const auto& r) { return r.style == Style::None; }, 13},
-      {"default code 4", [](const auto& r) { return r.defaultCode == 4; }, 66},
+      // The documented 66, and gt3wmp, whose own description gives 4.
+      {"default code 4", [](const auto& r) { return r.defaultCode == 4; }, 67},
   };
   const auto table = routineTable();
   for (const auto& c : cases) {
@@ -146,7 +147,7 @@ TEST(RoutineTable, DefaultCode4Routines) {
       "gt3rpix", "gt3rgd",  "gt3rceg", "gt3qem",  "gt3qee",  "gt3qceg", "gt3pic",  "gt3mts",
       "gt3msa",  "gt3mgd",  "gt3lut",  "gt3gwje", "gt3ets",  "gt3elwp", "gt3elw",  "gt3dres",
       "gt3dmps", "gt3dmp",  "gt3cssl", "gt3crf",  "gt3cgd",  "gt3cfl",  "gt3cegr", "gt3capl",
-      "gt3ass",  "gt3asa"};
+      "gt3ass",  "gt3asa",  "gt3wmp"};
   for (auto name : default4) {
     SCOPED_TRACE(name);
     const auto* r = findRoutine(name);
