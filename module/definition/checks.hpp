@@ -1,0 +1,18 @@
+// What the definition checks share.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/frame.hpp"
+#include "gdt/calling.hpp"
+
+namespace gdt::definition {
+
+// The test every definition check makes first: whether a solid behind one of `owner`'s
+// components (key 0) must be updated. Answers 1 when the check must stop, and the check then
+// returns f.fail(): with the failed call's code in f.status, or after the exit this test took
+// itself with 18150 (its message left at "AUCUN") for a solid that must be updated. Only
+// components of host type 36 stand on a solid.
+[[nodiscard]] int solidsUpToDate(frame::Frame& f, const Model& model, Element owner);
+
+}  // namespace gdt::definition
