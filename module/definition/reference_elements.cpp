@@ -139,7 +139,8 @@ int markerIdentifier(Frame& f, std::string_view text, std::int32_t number,
     const double value = number;
     bcnv(value, digits, kDecimalFormat, kNumberWidth, 0);
     if (crcsup(digits, kNumberWidth, nDigits, f.status)) return kFailed;
-    suffix = digits.view().substr(0, static_cast<std::size_t>(std::clamp(nDigits, 0, kNumberWidth)));
+    const auto n = static_cast<std::size_t>(std::clamp(nDigits, 0, kNumberWidth));
+    suffix = digits.view().substr(0, n);
   }
   const std::size_t room = static_cast<std::size_t>(kIdentifierRoom) - kMarkerPrefix.size() -
                            (suffix.empty() ? 0 : suffix.size() + 1);

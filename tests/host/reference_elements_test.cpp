@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -143,6 +144,32 @@ TEST_F(ReferenceElements, Gt3wmpPassesOverMarkersOfOtherElementsAndAssociations)
   EXPECT_NE(marker, stray);
   expectMarker(marker, point, top, "MP_P1_2");
   expectBalanced();
+}
+
+// A marker's links of other classes are passed over, and its links 0 and 120 count in any order.
+TEST_F(ReferenceElements, Gt3wmpFindsAMarkerWhateverItsOtherLinks) {
+  constexpr std::int32_t kOther = 46001;
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> classes;  // in the marker's order
+  };
+  const Case cases[] = {
+      {"another class first", {kOther, rel::kLinkPlain, rel::kLinkMarkerPair}},
+      {"the association first, another class between",
+       {rel::kLinkMarkerPair, kOther, rel::kLinkPlain}},
+  };
+  for (const Case& c : cases) {
+    const Id p = addPointOf("");
+    const Id existing = m().create(kTypeMarker, kKindMarker, attributes);
+    for (std::int32_t cls : c.classes)
+      m().link(existing, cls, cls == rel::kLinkPlain ? p : cls == kOther ? bottom : top);
+    markModel();
+    ASSERT_EQ(wmp(p, top), 0) << c.what << ": " << err;
+    EXPECT_EQ(marker, existing) << c.what;
+    EXPECT_EQ(created, 0) << c.what;
+    expectModelUnchanged(c.what);
+    expectBalanced(c.what);
+  }
 }
 
 TEST_F(ReferenceElements, Gt3wmpNumbersTheIdentifiersTaken) {
@@ -289,12 +316,40 @@ TEST_F(ReferenceElements, Gt3wmpRefusals) {
   }
 }
 
-TEST_F(ReferenceElements, Gt3wmpRefusedCreation) {
-  host().faults().failCall("gmaces", 1, 302);
-  EXPECT_EQ(wmp(point, top), 1);
-  EXPECT_EQ(err, 18103);
-  EXPECT_EQ(marker, 0);
-  expectModelUnchanged();
+// The kind is not registered at first: the first creation meets 1716 and the second follows
+// the registration.
+TEST_F(ReferenceElements, Gt3wmpCreationRefusedOrNotRegistered) {
+  using minihost::testing::TagsAndEnumerations;
+  struct Case {
+    const char* what;
+    std::int32_t k, code;
+    std::int32_t err;  // 0: the marker is made
+  };
+  const Case cases[] = {
+      {"refused at once", 1, 302, 18103},
+      {"refused once the kind is registered", 2, 302, 18103},
+      {"the other code of a kind not registered", 1, 1717, 0},
+  };
+  for (const Case& c : cases) {
+    m().enumerations.erase(kKindMarker);
+    const Id p = addPointOf(std::string("C") + std::to_string(c.k) + std::to_string(c.code));
+    const auto before = minihost::testing::snapshot(m(), TagsAndEnumerations::Aside);
+    host().faults().failCall("gmaces", c.k, c.code);
+    EXPECT_EQ(wmp(p, top), c.err == 0 ? 0 : 1) << c.what;
+    EXPECT_EQ(err, c.err) << c.what;
+    host().faults().clear();
+    if (c.err != 0) {
+      EXPECT_EQ(marker, 0) << c.what;
+      EXPECT_EQ(minihost::testing::firstDifference(
+                    before, minihost::testing::snapshot(m(), TagsAndEnumerations::Aside)),
+                "")
+          << c.what;
+    } else {
+      EXPECT_EQ(created, 1) << c.what;
+      expectMarker(marker, p, top, "MP_C11717");
+    }
+    expectBalanced(c.what);
+  }
 }
 
 // --- GT3WRES ---------------------------------------------------------------------------------
