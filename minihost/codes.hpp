@@ -17,6 +17,11 @@ inline constexpr std::int32_t kBadModel = 9007;       // no model with this hand
 inline constexpr std::int32_t kRecordTooLarge = 9008; // a stored record larger than the reader's buffers
 inline constexpr std::int32_t kLiveHandle = 9009;     // gusini given the handle of a live work stack
 inline constexpr std::int32_t kServiceFault = 9010;   // the service stopped on an unexpected fault
+inline constexpr std::int32_t kNotAFitCode = 9011;    // the text is no ISO fit code
+inline constexpr std::int32_t kFitNotDefined = 9012;  // the fit code has no limits for this size
+inline constexpr std::int32_t kSizeOutOfRange = 9013; // a nominal size <= 0 or above 3150 mm
+inline constexpr std::int32_t kNotANumber = 9014;     // the text is no number
+inline constexpr std::int32_t kNoSolid = 9015;        // the face has no solid behind it in the kernel
 inline constexpr std::int32_t kNoElement = 3;         // the element does not exist
 inline constexpr std::int32_t kNoLink = 954;          // the element holds no link
 inline constexpr std::int32_t kNoRecord = 1726;       // no such data record

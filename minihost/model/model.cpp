@@ -61,6 +61,7 @@ bool Model::erase(Id id) {
   dropRefinements(id);
   dropSizingState(id);
   dropHostSettings(id);
+  mustUpdate_.erase(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -986,5 +987,17 @@ Id Model::nextMember(Id set, std::int32_t type, std::int32_t subtype, Id after) 
   return std::get<4>(*it);
 }
 // ---- end of the faces, identifiers, tags and display settings of the host ----
+
+// ---- Solid update state of the host ----
+bool Model::setMustUpdate(Id solid, bool mustUpdate) {
+  const Element* e = find(solid);
+  if (!e || e->type != type::kTopology) return false;
+  if (mustUpdate) mustUpdate_.insert(solid);
+  else mustUpdate_.erase(solid);
+  return true;
+}
+
+bool Model::mustUpdate(Id solid) const { return mustUpdate_.count(solid) != 0; }
+// ---- end of the solid update state ----
 
 }  // namespace minihost::model

@@ -568,6 +568,14 @@ class Model {
   [[nodiscard]] Id nextMember(Id set, std::int32_t type, std::int32_t subtype, Id after) const;
   // ---- end of the faces, identifiers, tags and display settings of the host ----
 
+  // ---- Solid update state of the host ----
+  // Whether a solid (host type 35) must be updated before its faces are used (gbutst); false
+  // until set. setMustUpdate gives false, changing nothing, for an element that is not a live
+  // solid; erasing the solid drops the flag.
+  bool setMustUpdate(Id solid, bool mustUpdate);
+  [[nodiscard]] bool mustUpdate(Id solid) const;
+  // ---- end of the solid update state ----
+
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
   // so the entries of one element and class come in creation order.
@@ -664,6 +672,9 @@ class Model {
   std::map<Id, std::tuple<std::int32_t, std::int32_t, std::uint64_t>> memberPlaces_;
   std::uint64_t nextJoin_ = 0;
   // ---- end of the faces, identifiers, tags and display settings of the host ----
+  // ---- Solid update state of the host ----
+  std::set<Id> mustUpdate_;  // the solids that must be updated
+  // ---- end of the solid update state ----
 };
 
 }  // namespace minihost::model

@@ -1,6 +1,6 @@
 // Faces and their states: path code and face kind, the decoded kind of a temporary face, the
 // low-level type, the permanent counterpart, the state word and the display state; the edges of
-// a face and the two words of an edge.
+// a face and the two words of an edge; the solid behind a face and its update state.
 #include <cstring>
 #include <vector>
 
@@ -204,6 +204,37 @@ int girmnp(const std::int32_t& model, const std::int32_t& edge, std::int32_t& p,
   const std::array<model::Id, 2> w = m->edgeWords(id);
   p = w[0];
   q = w[1];
+  return 0;
+}
+
+// The solid behind a face, as the geometry kernel knows it; kNoSolid for a face the kernel does
+// not know (one made without a solid) or whose solid is gone.
+int girijf(const std::int32_t& model, const std::int32_t& face, std::int32_t& solid,
+           std::int32_t& err) {
+  const std::int32_t handle = model;  // read before the output, which may share them
+  const model::Id id = face;
+  model::Model* m = modelOf(handle, err);
+  const model::Element* f = faceIn(m, id, err);
+  solid = 0;
+  if (!f) return 1;
+  const geometry::Kernel* k = Host::current().kernel(handle);
+  const auto behind = k ? k->solidOf(id) : geometry::Result<model::Id>{};
+  if (!behind.ok() || !m->find(behind.value)) return fail(err, code::kNoSolid);
+  solid = behind.value;
+  return 0;
+}
+
+// Whether a solid must be updated: flag 1 when it must, else 0. An element that is not a solid
+// is a bad argument.
+int gbutst(const std::int32_t& model, const std::int32_t& solid, std::int32_t& flag,
+           std::int32_t& err) {
+  const model::Id id = solid;  // read before the output, which may share it
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  flag = 0;
+  if (!e) return 1;
+  if (e->type != geometry::kSolidType) return fail(err, code::kBadArgument);
+  flag = m->mustUpdate(id) ? 1 : 0;
   return 0;
 }
 

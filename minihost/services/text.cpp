@@ -1,10 +1,12 @@
-// Text services: character search, significant length and numbers as text.
+// Text services: character search, significant length, numbers as text and text as a number.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "minihost/host.hpp"
+#include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
 
 namespace minihost::svc {
@@ -31,6 +33,54 @@ int crcsup(gdt::TextIn text, const std::int32_t& width, std::int32_t& length, st
     return 1;
   }
   length = gdt::significantLength({text.chars, width});
+  return 0;
+}
+
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `s` is a real as written: a sign, digits with a decimal point (one side of it may be
+// empty), an exponent with its own sign and digits.
+bool isNumber(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && digit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && digit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t from = i;
+    while (i < s.size() && digit(s[i])) ++i;
+    if (i == from) return false;
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+// The first n characters of the text (as far as its declared length reaches) as a 64-bit real,
+// blanks before and after allowed. A text that is no number, or a number beyond the range of a
+// real, is kNotANumber with the value 0.0.
+int crcflt(const std::int32_t& n, gdt::TextIn text, double& value, std::int32_t& err) {
+  const std::int32_t count = n;  // read before the output
+  const gdt::TextIn t = access::given(text);
+  value = 0.0;
+  if (count < 0) return access::fail(err, code::kBadArgument);
+  std::string_view s = t.view().substr(0, static_cast<std::size_t>(std::min(count, t.len)));
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  if (!isNumber(s)) return access::fail(err, code::kNotANumber);
+  if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
+  double v = 0.0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return access::fail(err, code::kNotANumber);
+  value = v;
   return 0;
 }
 

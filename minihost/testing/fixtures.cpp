@@ -260,6 +260,12 @@ BoxPart addBoxPart(Host& host) {
   return p;
 }
 
+BoxPart addStaleBox(Host& host) {
+  BoxPart p = addBoxPart(host);
+  host.model().setMustUpdate(p.solid, true);
+  return p;
+}
+
 HolePart addHolePart(Host& host) {
   model::Model& m = host.model();
   HolePart p;

@@ -109,6 +109,8 @@ struct BoxPart {
   Id owner = 0;
 };
 BoxPart addBoxPart(Host& host);
+// The box part whose solid must be updated (the host's "stale box").
+BoxPart addStaleBox(Host& host);
 
 // A 100 x 60 x 40 part with a cylindrical hole (radius 10 along z): SING owners on the hole's
 // face, on the side face facing +x and on the opposite one facing -x; a TTRS over the hole and

@@ -220,6 +220,7 @@ void elementFields(F&& f, const E&... e) {
   f("expandable", e.expandable...);
   f("edge words", e.edgeWords...);
   f("tags", e.tags...);
+  f("must update", e.mustUpdate...);
 }
 
 // The one list of the model-wide fields.
@@ -414,6 +415,7 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.expandable = m.expandable(e.id);
   s.edgeWords = m.edgeWords(e.id);
   if (tags == TagsAndEnumerations::Taken) s.tags = m.tags(e.id);
+  s.mustUpdate = m.mustUpdate(e.id);
   return s;
 }
 

@@ -88,6 +88,8 @@ struct ElementState {
   bool expandable = true;
   std::array<model::Id, 2> edgeWords{};
   std::vector<std::string> tags;                      // on a set, in order
+  // The host's solid update state.
+  bool mustUpdate = false;                            // a solid that must be updated
 };
 
 struct SnapshotCounts {

@@ -76,7 +76,7 @@ TEST_F(Faces, EveryServiceIsProvided) {
   for (const char* name :
        {"girpth", "girfst", "lecpts", "giucnz", "lectyp", "soptpp", "girspa", "gbmvpa", "girhlt",
         "giihlt", "gsfaed", "girmnp", "gmawmp", "gmalog", "gmamel", "giride", "gbride", "gicide",
-        "bcnv", "girdrs", "gicdrs", "gicthk", "gictxt", "girgra", "gicgra"})
+        "bcnv", "girdrs", "gicdrs", "gicthk", "gictxt", "girgra", "gicgra", "girijf", "gbutst"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -142,6 +142,8 @@ std::vector<ElementUse> elementUses(Id other) {
        }},
       {"gicgra", true,
        [](auto md, Id e, auto& er) { return gicgra(md, e, "VISUALIZATION   ", 1, 2, er); }},
+      {"girijf", true, [](auto md, Id e, auto& er) { return girijf(md, e, o1, er); }},
+      {"gbutst", true, [](auto md, Id e, auto& er) { return gbutst(md, e, o1, er); }},
   };
 }
 
@@ -318,6 +320,95 @@ TEST_F(Faces, StateWordAndDisplayStateAreKeptPerElement) {
   EXPECT_EQ(giihlt(kModel, b, 2, err), 1);
   EXPECT_EQ(err, code::kBadArgument);
   EXPECT_EQ(m.highlight(b), 0);
+}
+
+// --- The solid behind a face and its update state --------------------------------------------
+
+TEST_F(Faces, GirijfGivesTheSolidBehindEachFaceOfTheBox) {
+  const testing::BoxPart box = testing::addBoxPart(host);
+  ASSERT_EQ(box.faces.size(), 6u);
+  for (Id f : box.faces) {
+    std::int32_t solid = -1;
+    ASSERT_EQ(girijf(kModel, f, solid, err), 0) << f;
+    EXPECT_EQ(solid, box.solid) << f;
+  }
+  // The face as the solid's own word: read before it is written.
+  Id shared = box.top;
+  ASSERT_EQ(girijf(kModel, shared, shared, err), 0);
+  EXPECT_EQ(shared, box.solid);
+}
+
+// A face the kernel does not know, or whose solid is gone, has none; another element is not a
+// face at all.
+TEST_F(Faces, GirijfRefusesAFaceWithoutASolidAndAnElementThatIsNoFace) {
+  const testing::BoxPart box = testing::addBoxPart(host);
+  const testing::BoxPart gone = testing::addBoxPart(host);
+  ASSERT_TRUE(m.erase(gone.solid));
+  const struct {
+    const char* what;
+    Id e;
+    std::int32_t code;
+  } cases[] = {{"a face made without a solid", face(), code::kNoSolid},
+               {"a face whose solid was erased", gone.top, code::kNoSolid},
+               {"the owner", box.owner, code::kBadArgument},
+               {"the solid itself", box.solid, code::kBadArgument},
+               {"an edge", host.geometry().edgesOf(box.top).value.front(), code::kBadArgument}};
+  for (const auto& c : cases) {
+    std::int32_t solid = -1, e = 0;
+    EXPECT_EQ(girijf(kModel, c.e, solid, e), 1) << c.what;
+    EXPECT_EQ(e, c.code) << c.what;
+    EXPECT_EQ(solid, 0) << c.what;
+  }
+}
+
+TEST_F(Faces, GbutstGivesTheMustUpdateFlagOfTheSolid) {
+  const testing::BoxPart box = testing::addBoxPart(host);
+  const testing::BoxPart stale = testing::addStaleBox(host);
+  const struct {
+    const char* what;
+    Id solid;
+    std::int32_t flag;
+  } cases[] = {{"the box", box.solid, 0}, {"the stale box", stale.solid, 1}};
+  for (const auto& c : cases) {
+    std::int32_t flag = -1;
+    ASSERT_EQ(gbutst(kModel, c.solid, flag, err), 0) << c.what;
+    EXPECT_EQ(flag, c.flag) << c.what;
+    Id shared = c.solid;  // the solid as its own flag: read before it is written
+    ASSERT_EQ(gbutst(kModel, shared, shared, err), 0) << c.what;
+    EXPECT_EQ(shared, c.flag) << c.what;
+  }
+  // The face of the stale box leads to its flag.
+  std::int32_t solid = 0, flag = 0;
+  ASSERT_EQ(girijf(kModel, stale.top, solid, err), 0);
+  ASSERT_EQ(gbutst(kModel, solid, flag, err), 0);
+  EXPECT_EQ(flag, 1);
+  // Updated, it need not be any more.
+  ASSERT_TRUE(m.setMustUpdate(stale.solid, false));
+  ASSERT_EQ(gbutst(kModel, stale.solid, flag, err), 0);
+  EXPECT_EQ(flag, 0);
+}
+
+TEST_F(Faces, GbutstRefusesAnElementThatIsNoSolid) {
+  const testing::BoxPart box = testing::addBoxPart(host);
+  for (Id e : {box.top, box.owner, box.set}) {
+    std::int32_t flag = -1, code = 0;
+    EXPECT_EQ(gbutst(kModel, e, flag, code), 1) << e;
+    EXPECT_EQ(code, code::kBadArgument) << e;
+    EXPECT_EQ(flag, 0) << e;
+  }
+}
+
+// The flag is kept on live solids only, and goes with the solid.
+TEST_F(Faces, OnlyALiveSolidMustBeUpdated) {
+  const testing::BoxPart box = testing::addBoxPart(host);
+  EXPECT_FALSE(m.setMustUpdate(box.top, true));
+  EXPECT_FALSE(m.mustUpdate(box.top));
+  EXPECT_FALSE(m.setMustUpdate(0, true));
+  ASSERT_TRUE(m.setMustUpdate(box.solid, true));
+  EXPECT_TRUE(m.mustUpdate(box.solid));
+  ASSERT_TRUE(m.erase(box.solid));
+  EXPECT_FALSE(m.mustUpdate(box.solid));
+  EXPECT_FALSE(m.setMustUpdate(box.solid, true));
 }
 
 // --- Face edges ------------------------------------------------------------------------------

@@ -495,6 +495,70 @@ TEST_F(HostServices, CrcsupGivesTheSignificantLengthWithinTheWidth) {
   EXPECT_EQ(err, code::kBadArgument);
 }
 
+TEST_F(HostServices, CrcfltReadsANumberWithBlanksAroundIt) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.5", 12.5}, {"1e3", 1000.0},    {"-0.5", -0.5},  {"+3", 3.0},     {"  42  ", 42.0},
+      {"5.", 5.0},    {".25", 0.25},      {"1E-2", 0.01},  {"-1.5e+2", -150.0}, {"0", 0.0},
+      {"007", 7.0},   {"-.5", -0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string_view t = c.text;
+    double value = -99.0;
+    std::int32_t e = 0;
+    ASSERT_EQ(crcflt(static_cast<std::int32_t>(t.size()), gdt::TextIn(t), value, e), 0);
+    EXPECT_EQ(e, 0);
+    EXPECT_DOUBLE_EQ(value, c.value);
+  }
+}
+
+TEST_F(HostServices, CrcfltRefusesATextThatIsNoNumberWithValueZero) {
+  for (const char* text : {"", "   ", "+", "-", ".", "1..2", "H7", "1e", "1e+", "e5", "12abc",
+                           "1 2", "1,5", "inf", "nan", "0x10", "--1", "1e999", "2.5 mm"}) {
+    SCOPED_TRACE(text);
+    const std::string_view t = text;
+    double value = -99.0;
+    std::int32_t e = 0;
+    EXPECT_EQ(crcflt(static_cast<std::int32_t>(t.size()), gdt::TextIn(t), value, e), 1);
+    EXPECT_EQ(e, code::kNotANumber);
+    EXPECT_EQ(value, 0.0);
+  }
+}
+
+// Only the first n characters count, and no more than the text declares.
+TEST_F(HostServices, CrcfltReadsTheFirstNCharactersWithinTheDeclaredLength) {
+  const char chars[] = "12.5XYZ";
+  const struct {
+    const char* what;
+    std::int32_t n, declared;
+    double value;
+    std::int32_t err;
+  } cases[] = {
+      {"n before the letters", 4, 7, 12.5, 0},
+      {"n shorter still", 2, 7, 12.0, 0},
+      {"n beyond the declared length", 141, 4, 12.5, 0},
+      {"n into the letters", 5, 7, 0.0, code::kNotANumber},
+      {"n 0", 0, 7, 0.0, code::kNotANumber},
+      {"n negative", -1, 7, 0.0, code::kBadArgument},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    double value = -99.0;
+    std::int32_t e = 0;
+    EXPECT_EQ(crcflt(c.n, gdt::TextIn(chars, c.declared), value, e), c.err == 0 ? 0 : 1);
+    EXPECT_EQ(e, c.err);
+    EXPECT_EQ(value, c.value);
+  }
+  double value = -99.0;
+  std::int32_t e = 0;
+  EXPECT_EQ(crcflt(3, gdt::TextIn(nullptr, 3), value, e), 1) << "a text without characters";
+  EXPECT_EQ(e, code::kNotANumber);
+}
+
 // --- Pools ------------------------------------------------------------------------------------
 
 TEST_F(HostServices, GmupplSelectsAKnownPoolAndRefusesAnUnknownOne) {

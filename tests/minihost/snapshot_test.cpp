@@ -233,6 +233,16 @@ INSTANTIATE_TEST_SUITE_P(Changes, SnapshotChange, ::testing::ValuesIn(kChanges),
                            return n;
                          });
 
+TEST(Snapshot, TheMustUpdateFlagOfASolidIsAChange) {
+  Model m{1};
+  const Id solid = m.create(model::type::kTopology, 0);
+  const ModelSnapshot before = snapshot(m);
+  ASSERT_TRUE(m.setMustUpdate(solid, true));
+  const ModelSnapshot after = snapshot(m);
+  EXPECT_EQ(firstDifference(before, after), "element 1: must update no -> yes");
+  EXPECT_FALSE(before == after);
+}
+
 // Tags and enumerations aside, a snapshot still sees every other change.
 TEST(Snapshot, TagsAndEnumerationsCanBeLeftAside) {
   Small s;

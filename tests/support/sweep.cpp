@@ -159,6 +159,8 @@ void Sweeper::checkStatus(const FaultPoint* point, const Run& r, std::size_t rep
   if (exit == ExitKind::GueparGoOn) {
     if (r.status != 0 || r.err != 0)
       say(got + ": this exit goes on with status 0 and error word 0");
+  } else if (exit == ExitKind::None && sweep_.hostErrorWord) {
+    // Status 0 whatever the error word, which is the host call's.
   } else if ((r.status == 1) != (r.err != 0)) {
     say(got + ": status 1 goes with a non-zero error word, status 0 with 0");
   }

@@ -61,6 +61,8 @@ struct Sweep {
   // The model is compared with the tags written on sets and the model's enumerations aside: a
   // failed run may leave those (they describe the set, not what failed).
   bool ignoreTags = false;
+  // A routine without error exit that hands on, with status 0, the error word a host call left.
+  bool hostErrorWord = false;
   // Each point is run a second time with its call failing after its work.
   bool afterWork = false;
   // Failed calls the routine handled that are kept on the way to a further point, plus one.

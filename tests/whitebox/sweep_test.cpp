@@ -223,6 +223,14 @@ int leavesItsTemporary(Args& a, std::int32_t& err) {
   return f.done();
 }
 
+// Without error exit: hands on the error word its one host call left, with status 0.
+int handsOnTheHostWord(Args&, std::int32_t& err) {
+  std::int32_t position = 0;
+  err = 0;
+  (void)crcind("AB", 2, "B", 1, position, err);
+  return kGoOn;
+}
+
 // --- the sweep over them ----------------------------------------------------------------------
 
 class SweepOfBrokenRoutines : public HostTest {
@@ -404,6 +412,16 @@ TEST_F(SweepOfBrokenRoutines, TheSweepLeavesNoFaultPlannedAndTheErrorContextAsIt
   EXPECT_TRUE(host().faults().empty());
   EXPECT_EQ(std::string(ec().name, 8), "BEFORE  ");
   EXPECT_EQ(ec().intCount, 1);
+}
+
+TEST_F(SweepOfBrokenRoutines, AHostErrorWordHandedOnIsNoProblemOnlyWhenTheSweepSaysSo) {
+  Sweep s = sweepOf(handsOnTheHostWord, "gt3cvcf", false);
+  const std::vector<std::string> problems = sweepProblems(host(), s);
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+    return p.find("gt3cvcf crcind call 1: status 0 with error word 9999") == 0;
+  })) << lines(problems);
+  s.hostErrorWord = true;
+  EXPECT_TRUE(sweepProblems(host(), s).empty()) << lines(sweepProblems(host(), s));
 }
 
 }  // namespace
