@@ -160,7 +160,7 @@ namespace {
 
 // What one gt3xrs call carries from one type-35 element to the next.
 struct RelatedWalk {
-  const Model& model;
+  const Model& model;        // the model given; each workspace walked is a model of its own
   std::int32_t mode;
   Items<Element>& out;
   std::int32_t& count;
@@ -184,9 +184,9 @@ int pushDistinct(Frame& f, RelatedWalk& w, std::int32_t* related, std::int32_t k
 
 // Type-35 element S inside its operand group: its kind-2 topology items, then S itself (mode
 // 35) or the elements related to those items (mode 9).
-int visitGrouped(Frame& f, RelatedWalk& w, Element s) {
+int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
   Handle topology = 0;
-  if (records::heldList(f, topology, [&] { return girtof(w.model, s, topology, f.status); }))
+  if (records::heldList(f, topology, [&] { return girtof(ws, s, topology, f.status); }))
     return kFailed;
   Items<TopologyItem> items(topology);
   if (items.receive(f.status)) return kFailed;
@@ -214,7 +214,7 @@ int visitGrouped(Frame& f, RelatedWalk& w, Element s) {
       w.finished = true;
     } else if (k > 0) {
       if (gusemp(topology, f.status)) return kFailed;
-      if (girrski(w.model, s, inputs, k, kRelatedMode, w.work, w.release, outputs, f.status))
+      if (girrski(ws, s, inputs, k, kRelatedMode, w.work, w.release, outputs, f.status))
         return kFailed;
       // The host may lower k; never read past the arrays made here.
       if (k > n) k = n;
@@ -227,48 +227,51 @@ int visitGrouped(Frame& f, RelatedWalk& w, Element s) {
 }
 
 // S with its operand group open; the group is closed on every path before S is left.
-int visit(Frame& f, RelatedWalk& w, Element s) {
+int visit(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
   Handle group = 0;
-  if (soopgr(w.model, s, group, f.status)) return kFailed;
-  const int failed = visitGrouped(f, w, s);
+  if (soopgr(ws, s, group, f.status)) return kFailed;
+  const int failed = visitGrouped(f, w, ws, s);
   if (group == 0) return failed;
   if (failed) {
     std::int32_t ignored = 0;
-    if (soclgr(w.model, group, ignored)) {
+    if (soclgr(ws, group, ignored)) {
       // The walk's own failure is the one reported.
     }
     return kFailed;
   }
-  return soclgr(w.model, group, f.status);
+  return soclgr(ws, group, f.status);
 }
 
-// The walk over the type-35 elements after `element`: all workspaces for a set, else the
-// current set.
-int walkType35(Frame& f, RelatedWalk& w, Element element, bool allWorkspaces) {
-  Element current = element;
-  std::int32_t workspace = 1;
+// The type-35 elements of one walk: after `current` (0 = from the first) in workspace `ws`
+// through gisetl, or within the current set through giset1.
+int walkOne(Frame& f, RelatedWalk& w, const Model& ws, Element current, bool allWorkspaces) {
   while (!w.finished) {
     Element s = 0;
     std::int32_t end = 0;
     const int failed =
         allWorkspaces
-            ? gisetl(w.model, kWalkByType, kTypeWalked, kAnySubtype, current, s, end, f.status)
-            : giset1(w.model, kWalkByType, kTypeWalked, kAnySubtype, current, s, end, f.status);
+            ? gisetl(ws, kWalkByType, kTypeWalked, kAnySubtype, current, s, end, f.status)
+            : giset1(ws, kWalkByType, kTypeWalked, kAnySubtype, current, s, end, f.status);
     if (failed) return kFailed;
-    if (end != 0) {
-      if (!allWorkspaces) return kGoOn;
-      Model next = 0;
-      if (gisfws(w.model, workspace, next, f.status)) {
-        if (f.status != kNoMoreWorkspace) return kFailed;
-        f.forgive();
-        return kGoOn;
-      }
-      ++workspace;
-      current = element;
-      continue;
-    }
+    if (end != 0) return kGoOn;
     current = s;
-    if (visit(f, w, s)) return kFailed;
+    if (visit(f, w, ws, s)) return kFailed;
+  }
+  return kGoOn;
+}
+
+// The walk from `element`: for a set, each workspace the workspace walk gives, in turn, from its
+// first type-35 element; otherwise the current set after the element.
+int walkType35(Frame& f, RelatedWalk& w, Element element, bool allWorkspaces) {
+  if (!allWorkspaces) return walkOne(f, w, w.model, element, false);
+  for (std::int32_t counter = 1; !w.finished; ++counter) {
+    Model ws = 0;
+    if (gisfws(w.model, counter, ws, f.status)) {
+      if (f.status != kNoMoreWorkspace) return kFailed;
+      f.forgive();
+      return kGoOn;
+    }
+    if (walkOne(f, w, ws, 0, true)) return kFailed;
   }
   return kGoOn;
 }
