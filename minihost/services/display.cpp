@@ -60,18 +60,12 @@ int gicdrs(const std::int32_t& model, const std::int32_t& element, const std::in
 
 int gicthk(const std::int32_t& model, const std::int32_t& element, const std::int32_t& thickness,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, element, err)) return 1;
-  m->setThickness(element, thickness);
-  return 0;
+  return access::setElementWord(model, element, thickness, true, err, &model::Model::setThickness);
 }
 
 int gictxt(const std::int32_t& model, const std::int32_t& element, const std::int32_t& text,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, element, err)) return 1;
-  m->setTextAttribute(element, text);
-  return 0;
+  return access::setElementWord(model, element, text, true, err, &model::Model::setTextAttribute);
 }
 
 // The two values of a named graphic property (16 characters, blank-padded), 0 and 0 unless set.

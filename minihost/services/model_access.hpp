@@ -34,6 +34,30 @@ inline model::Element* elementIn(model::Model* m, std::int32_t id, std::int32_t&
   return e;
 }
 
+// One word the model keeps for element `id` of model `handle` (the state word, the display
+// state), read into `out`; 0 there after a failure. The arguments are taken by value, so a
+// caller may pass one variable as an input and the output.
+inline int elementWord(std::int32_t handle, std::int32_t id, std::int32_t& out, std::int32_t& err,
+                       std::int32_t (model::Model::*word)(model::Id) const) {
+  model::Model* m = modelOf(handle, err);
+  const model::Element* e = elementIn(m, id, err);
+  out = 0;
+  if (!e) return 1;
+  out = (m->*word)(id);
+  return 0;
+}
+
+// Sets one word the model keeps for element `id` of model `handle` to `value`; a value that is
+// not `valid` is a bad argument (after the element is checked).
+inline int setElementWord(std::int32_t handle, std::int32_t id, std::int32_t value, bool valid,
+                          std::int32_t& err, bool (model::Model::*set)(model::Id, std::int32_t)) {
+  model::Model* m = modelOf(handle, err);
+  if (!elementIn(m, id, err)) return 1;
+  if (!valid) return fail(err, code::kBadArgument);
+  (m->*set)(id, value);
+  return 0;
+}
+
 // Application element (type 151) `id` of `m`; any other element is a bad argument.
 inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int32_t& err) {
   model::Element* e = elementIn(m, id, err);

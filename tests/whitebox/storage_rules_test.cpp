@@ -17,16 +17,11 @@
 #include "minihost/model/model.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
+#include "support/model_names.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
 namespace {
-
-namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::DataRecord;
-using minihost::model::Id;
-constexpr Model kModel = minihost::Host::kModel;
 
 // A definition whose counts are the sizes given.
 ToleranceDefinition def(std::int32_t type, std::int32_t subtype, std::vector<std::int32_t> ints = {},
