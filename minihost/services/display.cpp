@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::int32_t kGraphicName = 16;  // characters of a graphic property's name
 
-// The property name without trailing blanks; false for a name that is empty or longer than its
-// field.
-bool graphicName(gdt::TextIn name, std::string_view& out) {
-  const gdt::TextIn n = access::given(name);
-  if (n.len > kGraphicName) return false;
-  out = n.view().substr(0, static_cast<std::size_t>(gdt::significantLength(n)));
-  return !out.empty();
-}
-
 }  // namespace
 
 // The seven line-style words of an element.
@@ -73,7 +64,7 @@ int girgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn n
            std::int32_t& value1, std::int32_t& value2, std::int32_t& err) {
   const model::Id id = element;  // read before the outputs, which may share them
   std::string_view key;
-  const bool named = graphicName(name, key);
+  const bool named = access::nameIn(name, kGraphicName, key);
   model::Model* m = modelOf(model, err);
   const model::Element* e = elementIn(m, id, err);
   value1 = value2 = 0;
@@ -88,7 +79,7 @@ int girgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn n
 int gicgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn name,
            const std::int32_t& value1, const std::int32_t& value2, std::int32_t& err) {
   std::string_view key;
-  const bool named = graphicName(name, key);
+  const bool named = access::nameIn(name, kGraphicName, key);
   model::Model* m = modelOf(model, err);
   if (!elementIn(m, element, err)) return 1;
   if (!named) return fail(err, code::kBadArgument);

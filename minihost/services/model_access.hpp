@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "gdt/calling.hpp"
 #include "minihost/host.hpp"
@@ -70,6 +71,16 @@ inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int3
 
 // A text argument as read: one without characters reads as empty, whatever length it declares.
 inline gdt::TextIn given(gdt::TextIn t) { return t.chars ? t : gdt::TextIn{}; }
+
+// A name as given in a field of `field` characters (a tag, a graphic property's name): its
+// characters without the trailing blanks; false for one that is all blanks or longer than the
+// field.
+inline bool nameIn(gdt::TextIn name, std::int32_t field, std::string_view& out) {
+  const gdt::TextIn n = given(name);
+  if (n.len > field) return false;
+  out = n.view().substr(0, static_cast<std::size_t>(gdt::significantLength(n)));
+  return !out.empty();
+}
 
 // Whether the element about to be created is temporary (gictem for the next one, gictmm 1 for
 // all); the single-element flag is used up by the creation.

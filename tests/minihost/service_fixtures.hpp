@@ -16,6 +16,22 @@
 
 namespace minihost::svc {
 
+// The items of a 4-byte stack of `host`, which stays; empty for handle 0.
+inline std::vector<model::Id> stackItems(Host& host, std::int32_t handle) {
+  std::vector<model::Id> ids;
+  if (handle == 0) return ids;
+  const WorkStack* s = host.stack(handle);
+  EXPECT_NE(s, nullptr) << "stack " << handle;
+  if (!s) return ids;
+  EXPECT_EQ(s->itemSize, 4);
+  for (std::int32_t i = 1; i <= s->count(); ++i) {
+    model::Id id = 0;
+    std::memcpy(&id, s->item(i), 4);
+    ids.push_back(id);
+  }
+  return ids;
+}
+
 // A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
 // its cylinder.
 struct HoledBoxFixture {
@@ -49,17 +65,8 @@ struct HoledBoxFixture {
 
   // The items of a 4-byte stack, then the stack released; empty for handle 0.
   std::vector<model::Id> take(std::int32_t handle) {
-    std::vector<model::Id> ids;
+    std::vector<model::Id> ids = stackItems(host, handle);
     if (handle == 0) return ids;
-    const WorkStack* s = host.stack(handle);
-    EXPECT_NE(s, nullptr) << "stack " << handle;
-    if (!s) return ids;
-    EXPECT_EQ(s->itemSize, 4);
-    for (std::int32_t i = 1; i <= s->count(); ++i) {
-      model::Id id = 0;
-      std::memcpy(&id, s->item(i), 4);
-      ids.push_back(id);
-    }
     std::int32_t e = 0;
     EXPECT_EQ(gusend(handle, e), 0);
     return ids;
