@@ -1,4 +1,5 @@
-// What the model services share: the model by handle, an element of it, the temporary flags.
+// What the model services share: the model by handle, an element of it and one word of it, a
+// name as given, the temporary flags.
 #pragma once
 
 #include <cstdint>
