@@ -353,7 +353,7 @@ int gt3xtd(const std::int32_t& model, const std::int32_t& element, TextIn code, 
 // conversion's, the value 0.0 when it failed). Light routine without error exit: always 0.
 int gt3cvcf(const std::int32_t& n, TextIn text, std::int32_t& number, double& value,
             std::int32_t& err) {
-  const std::int32_t declared = std::clamp(text.len, 0, kConvertibleLength);
+  const std::int32_t declared = text.chars ? std::clamp(text.len, 0, kConvertibleLength) : 0;
   const std::int32_t count = std::clamp(n, 0, declared);  // read before the outputs
   value = 0.0;
   number = 0;
