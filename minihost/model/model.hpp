@@ -203,6 +203,7 @@ struct SiblingAnswers {
   std::int32_t faceAnswer = 0;          // t3gxged
   std::map<Id, PairAnswer> pairs;       // t3gwedg, by the second element
   std::int32_t markAnswer = 1;          // t3gvons
+  std::int32_t pointedSetWord = 0;      // gt3rps: its first output word
   Expansion expansion;                  // gt3gefa
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };

@@ -84,16 +84,19 @@ bool selected(std::int32_t type, std::int32_t selection, std::int32_t subtype) {
 
 }  // namespace
 
-// The PointedSet of an element as a new 4-byte stack owned by the caller (0 when empty) and its
-// count. The word is left as the caller gave it.
-int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t& /*word*/,
+// The PointedSet of an element as a new 4-byte stack owned by the caller (0 when empty), its
+// count, and the sibling's word about it (SiblingAnswers::pointedSetWord, 0 unless a fixture set
+// one).
+int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t& word,
            std::int32_t& count, std::int32_t& stack, std::int32_t& err) {
   const model::Id id = element;  // read before the outputs, which may share it
+  word = 0;
   count = 0;
   stack = 0;
   model::Model* m = modelOf(model, err);
   const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
   if (!e) return 1;
+  word = e->sibling().answers.pointedSetWord;
   const std::vector<model::Id> pointed = m->pointedSet(id);
   count = static_cast<std::int32_t>(pointed.size());
   stack = sibling::newIdStack(pointed);

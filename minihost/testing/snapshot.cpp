@@ -179,6 +179,7 @@ void elementFields(F&& f, const E&... e) {
   f("face answer", e.answers.faceAnswer...);
   f("pairs", e.answers.pairs...);
   f("mark answer", e.answers.markAnswer...);
+  f("pointed set word", e.answers.pointedSetWord...);
   f("expansion refused", e.answers.expansion.refused...);
   f("expansion edges", e.answers.expansion.edges...);
   f("expansion makes", e.answers.expansion.makes...);

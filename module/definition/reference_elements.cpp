@@ -25,7 +25,6 @@ using frame::spec;
 constexpr Code kNotRegistered = 1716;      // gmaces: the kind is not registered yet
 constexpr Code kNotRegisteredOther = 1717;
 constexpr Code kCreationRefused = 302;     // gmaces
-constexpr Code kIdentifierTaken = 1760;    // gicide: another element holds the identifier
 constexpr Code kNoLink = 954;              // t3glesc: the element holds no link
 constexpr Code kPassiveElement = 5;        // t3gwmk: a passive element takes no mark
 constexpr Code kCannotExpand = 27;         // gsfaed, gt3gefa
@@ -140,7 +139,8 @@ int markerIdentifier(Frame& f, std::string_view text, std::int32_t number,
     const double value = number;
     bcnv(value, digits, kDecimalFormat, kNumberWidth, 0);
     if (crcsup(digits, kNumberWidth, nDigits, f.status)) return kFailed;
-    suffix = digits.view().substr(0, static_cast<std::size_t>(std::clamp(nDigits, 0, kNumberWidth)));
+    const auto n = static_cast<std::size_t>(std::clamp(nDigits, 0, kNumberWidth));
+    suffix = digits.view().substr(0, n);
   }
   const std::size_t room = static_cast<std::size_t>(kIdentifierRoom) - kMarkerPrefix.size() -
                            (suffix.empty() ? 0 : suffix.size() + 1);
@@ -242,14 +242,14 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
   std::string_view name = text.view().substr(0, static_cast<std::size_t>(length));
   if (bySibling && length == 0) name = kUnknownIdentifier;
 
-  // The plain form first, then numbered ones while another element holds the identifier.
+  // The plain form first, then numbered ones while the host refuses the identifier, whatever
+  // its reason; past the last number the marker goes.
   for (std::int32_t number = 0;; number = number == 0 ? kFirstNumber : number + 1) {
     if (number > kLastNumber) return call.abandon(kMarkerRefused);
     FixedText<kIdentifierRoom> id;
     std::int32_t n = 0;
     if (markerIdentifier(f, name, number, id, n)) return call.abandon();
     if (!gicide(model, call.made, n, id, f.status)) break;
-    if (f.status != kIdentifierTaken) return call.abandon();
     guerjo();
     f.status = 0;
   }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -64,6 +65,13 @@ class ReferenceElements : public HostTest {
   std::vector<Id> targets(Id holder, std::int32_t cls) {
     std::vector<Id> out;
     for (LinkId l : m().linksOfClass(holder, cls)) out.push_back(m().findLink(l)->target);
+    return out;
+  }
+  // The elements of the attribute set: the markers.
+  std::set<Id> markers() {
+    std::set<Id> out;
+    for (Id e = m().find(attributes)->firstMember(); e != 0; e = m().find(e)->nextInSet())
+      out.insert(e);
     return out;
   }
   // A marker as GT3WMP leaves it: in the attribute set, linked to e (0) and to the association
@@ -138,6 +146,32 @@ TEST_F(ReferenceElements, Gt3wmpPassesOverMarkersOfOtherElementsAndAssociations)
   expectBalanced();
 }
 
+// A marker's links of other classes are passed over, and its links 0 and 120 count in any order.
+TEST_F(ReferenceElements, Gt3wmpFindsAMarkerWhateverItsOtherLinks) {
+  constexpr std::int32_t kOther = 46001;
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> classes;  // in the marker's order
+  };
+  const Case cases[] = {
+      {"another class first", {kOther, rel::kLinkPlain, rel::kLinkMarkerPair}},
+      {"the association first, another class between",
+       {rel::kLinkMarkerPair, kOther, rel::kLinkPlain}},
+  };
+  for (const Case& c : cases) {
+    const Id p = addPointOf("");
+    const Id existing = m().create(kTypeMarker, kKindMarker, attributes);
+    for (std::int32_t cls : c.classes)
+      m().link(existing, cls, cls == rel::kLinkPlain ? p : cls == kOther ? bottom : top);
+    markModel();
+    ASSERT_EQ(wmp(p, top), 0) << c.what << ": " << err;
+    EXPECT_EQ(marker, existing) << c.what;
+    EXPECT_EQ(created, 0) << c.what;
+    expectModelUnchanged(c.what);
+    expectBalanced(c.what);
+  }
+}
+
 TEST_F(ReferenceElements, Gt3wmpNumbersTheIdentifiersTaken) {
   const Id third = fx::addOwner(m(), kind::kSing, {part.faces[2]}, part.set);
   const std::vector<std::pair<Id, std::string>> expected = {
@@ -174,17 +208,51 @@ TEST_F(ReferenceElements, Gt3wmpShortensLongIdentifiersToSeventyTwo) {
 
 TEST_F(ReferenceElements, Gt3wmpStopsNumberingAfter9999) {
   ASSERT_EQ(wmp(point, bottom), 0) << err;  // registers the kind
-  markModel();
-  const std::int32_t before = log().count("gicide");
-  host().faults().failCall("gicide", 1, 1760, true);  // every identifier taken
-  EXPECT_EQ(wmp(point, top), 1);
-  EXPECT_EQ(err, 18103);
-  EXPECT_EQ(marker, 0);
-  EXPECT_EQ(created, 0);
-  EXPECT_EQ(log().count("gicide") - before, 9999);  // the plain form, then _2 to _9999
-  host().faults().clear();
-  expectModelUnchanged();  // the marker went, and the association's link to it
-  expectBalanced();
+  struct Case {
+    const char* what;
+    std::int32_t code;
+  };
+  const Case cases[] = {{"every identifier taken", 1760}, {"refused for another reason", 9999}};
+  for (const Case& c : cases) {
+    markModel();
+    const std::int32_t before = log().count("gicide");
+    host().faults().failCall("gicide", 1, c.code, true);
+    EXPECT_EQ(wmp(point, top), 1) << c.what;
+    EXPECT_EQ(err, 18103) << c.what;
+    EXPECT_EQ(marker, 0) << c.what;
+    EXPECT_EQ(created, 0) << c.what;
+    // The plain form, then _2 to _9999.
+    EXPECT_EQ(log().count("gicide") - before, 9999) << c.what;
+    host().faults().clear();
+    expectModelUnchanged(c.what);  // the marker went, and the association's link to it
+    expectBalanced(c.what);
+  }
+}
+
+// A failed undo of the marker made in the call gives the default code.
+TEST_F(ReferenceElements, Gt3wmpUndoRefusedGivesFour) {
+  struct Case {
+    const char* what;
+    const char* refused;
+    bool markerStays;
+  };
+  const Case cases[] = {
+      {"the association's link to it kept", "t3gldel", false},
+      {"the marker kept", "gieras", true},
+  };
+  for (const Case& c : cases) {
+    const Id p = addPointOf(std::string("U") + c.refused);
+    const std::set<Id> before = markers();
+    host().faults().failCall("gmawmp", 1, 9999);
+    host().faults().failCall(c.refused, 1, 9999);
+    EXPECT_EQ(wmp(p, top), 1) << c.what;
+    EXPECT_EQ(err, 4) << c.what;
+    EXPECT_EQ(marker, 0) << c.what;
+    EXPECT_EQ(created, 0) << c.what;
+    host().faults().clear();
+    EXPECT_EQ(markers().size() - before.size(), c.markerStays ? 1u : 0u) << c.what;
+    expectBalanced(c.what);
+  }
 }
 
 TEST_F(ReferenceElements, Gt3wmpNamesASubstitutedElementRelativeToItsBase) {
@@ -192,17 +260,20 @@ TEST_F(ReferenceElements, Gt3wmpNamesASubstitutedElementRelativeToItsBase) {
     const char* what;
     std::string relative;
     std::string identifier;
+    std::int32_t temporaryType = 1;  // the point the sibling makes to check; 0 none
   };
   const Case cases[] = {
       {"a relative identifier", "R7", "MP_R7"},
       {"none relative to the base", "", "MP_UNKNOWN_ID"},
+      {"no temporary point: the working one is checked", "R8", "MP_R8", 0},
   };
   for (const Case& c : cases) {
     const Id picked = m().create(36, 0, part.set);
     const Id working = addPointOf("OWN");  // its own identifier is not the one used
     const Id base = addPointOf("");
     m().find(picked)->sibling().answers.substitution = {.working = working, .key = 0,
-                                                        .base = base, .temporaryType = 1,
+                                                        .base = base,
+                                                        .temporaryType = c.temporaryType,
                                                         .temporarySubtype = 1};
     if (!c.relative.empty()) {
       ASSERT_TRUE(m().setRelativeIdentifier(base, working, c.relative));
@@ -245,12 +316,40 @@ TEST_F(ReferenceElements, Gt3wmpRefusals) {
   }
 }
 
-TEST_F(ReferenceElements, Gt3wmpRefusedCreation) {
-  host().faults().failCall("gmaces", 1, 302);
-  EXPECT_EQ(wmp(point, top), 1);
-  EXPECT_EQ(err, 18103);
-  EXPECT_EQ(marker, 0);
-  expectModelUnchanged();
+// The kind is not registered at first: the first creation meets 1716 and the second follows
+// the registration.
+TEST_F(ReferenceElements, Gt3wmpCreationRefusedOrNotRegistered) {
+  using minihost::testing::TagsAndEnumerations;
+  struct Case {
+    const char* what;
+    std::int32_t k, code;
+    std::int32_t err;  // 0: the marker is made
+  };
+  const Case cases[] = {
+      {"refused at once", 1, 302, 18103},
+      {"refused once the kind is registered", 2, 302, 18103},
+      {"the other code of a kind not registered", 1, 1717, 0},
+  };
+  for (const Case& c : cases) {
+    m().enumerations.erase(kKindMarker);
+    const Id p = addPointOf(std::string("C") + std::to_string(c.k) + std::to_string(c.code));
+    const auto before = minihost::testing::snapshot(m(), TagsAndEnumerations::Aside);
+    host().faults().failCall("gmaces", c.k, c.code);
+    EXPECT_EQ(wmp(p, top), c.err == 0 ? 0 : 1) << c.what;
+    EXPECT_EQ(err, c.err) << c.what;
+    host().faults().clear();
+    if (c.err != 0) {
+      EXPECT_EQ(marker, 0) << c.what;
+      EXPECT_EQ(minihost::testing::firstDifference(
+                    before, minihost::testing::snapshot(m(), TagsAndEnumerations::Aside)),
+                "")
+          << c.what;
+    } else {
+      EXPECT_EQ(created, 1) << c.what;
+      expectMarker(marker, p, top, "MP_C11717");
+    }
+    expectBalanced(c.what);
+  }
 }
 
 // --- GT3WRES ---------------------------------------------------------------------------------
@@ -274,6 +373,8 @@ class Replacement : public ReferenceElements {
 };
 
 TEST_F(Replacement, Gt3wresFlagsLinksAndStampsTheNewAssociation) {
+  constexpr std::int32_t kWord = 6;  // the sibling's word about the new PointedSet
+  m().find(newer)->sibling().answers.pointedSetWord = kWord;
   ASSERT_EQ(wres(top, newer), 0) << err;
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(m().hasMark(newer, rel::kMarkReplacement));
@@ -281,8 +382,11 @@ TEST_F(Replacement, Gt3wresFlagsLinksAndStampsTheNewAssociation) {
   EXPECT_TRUE(m().hasMark(part.faces[4], rel::kMarkReplacement));  // after the passive one
   EXPECT_FALSE(m().hasMark(passive, rel::kMarkReplacement));
   EXPECT_FALSE(m().hasMark(top, rel::kMarkReplacement));
-  for (LinkId l : m().linksOfClass(newer, rel::kLinkPlain))
+  ASSERT_EQ(m().linksOfClass(newer, rel::kLinkPlain).size(), 3u);
+  for (LinkId l : m().linksOfClass(newer, rel::kLinkPlain)) {
     EXPECT_EQ(std::string(m().findLink(l)->state, 8), "UPDATE  ");
+    EXPECT_EQ(m().findLink(l)->value, kWord);
+  }
   for (LinkId l : m().linksOfClass(top, rel::kLinkPlain))
     EXPECT_EQ(std::string(m().findLink(l)->state, 8), "        ");
   EXPECT_EQ(targets(top, rel::kLinkReplacement), std::vector<Id>{newer});
@@ -429,6 +533,8 @@ TEST_F(Visualisation, LineStyleWordsRewrittenWhenTheyDiffer) {
       {"w1 = 1 and w3 already c", 5, {1, 7, kC, 0, 0, 7, 9}, {1, 7, kC, 0, 0, 7, 9}},
       {"w4 > 0 and w7 differs", 47, {0, 7, 9, 2, 0, 7, 9}, {0, 7, kC, 2, 0, 7, kC}},
       {"w5 > 0 and w7 differs", 6, {0, 7, 9, 0, 3, 7, 9}, {0, 7, kC, 0, 3, 7, kC}},
+      {"w4 > 0, w7 already c, w3 differs but w1 is not 1", 47, {0, 7, 9, 2, 0, 7, kC},
+       {0, 7, 9, 2, 0, 7, kC}},
       {"neither", 5, {0, 7, 9, 0, 0, 7, 9}, {0, 7, 9, 0, 0, 7, 9}},
       {"a type without line style", 35, {1, 7, 9, 0, 0, 7, 9}, {1, 7, 9, 0, 0, 7, 9}},
   };
@@ -502,32 +608,11 @@ class ReferenceSweeps : public Replacement {
   static constexpr std::array<std::int32_t, 7> kStyle{1, 0, 9, 0, 0, 0, 9};
   // Takes away the markers made since `kept` was taken, with the associations' links to them.
   void dropNewMarkers(const std::set<Id>& kept) {
-    std::vector<Id> made;
-    for (Id e = m().find(attributes)->firstMember(); e != 0; e = m().find(e)->nextInSet())
-      if (!kept.contains(e)) made.push_back(e);
-    for (Id mk : made) {
+    for (Id mk : markers()) {
+      if (kept.contains(mk)) continue;
       for (LinkId l : m().linksTo(mk)) m().removeLink(l);
       m().erase(mk);
     }
-  }
-  // The temporary elements the host kept when it refused, as injected, to delete them in the
-  // calls logged from `from`: they stay the caller's, as the ledger counts them.
-  std::vector<Id> refusedDeletions(std::size_t from) {
-    std::vector<Id> out;
-    const auto& calls = log().calls();
-    for (std::size_t i = from; i < calls.size(); ++i) {
-      const minihost::testing::Call& c = calls[i];
-      if (c.service != "gidelt" || !c.failed || c.text != "injected" || c.ints.size() < 3) continue;
-      const Id e = static_cast<Id>(c.ints[2]);
-      if (const minihost::model::Element* x = m().find(e); x && x->temporary()) out.push_back(e);
-    }
-    return out;
-  }
-  std::set<Id> markers() {
-    std::set<Id> out;
-    for (Id e = m().find(attributes)->firstMember(); e != 0; e = m().find(e)->nextInSet())
-      out.insert(e);
-    return out;
   }
   // Puts back what GT3WRES writes: marks 112, links 112, link states and the version level.
   void undoReplacement() {
@@ -571,21 +656,21 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
   m().visualisation = {1, 3, 5, 4};
 
   std::int32_t mk = 0, cr = 0, dn = 0;
-  std::size_t from = 0;
   const auto wmpOf = [&](Id e, Id a) {
     return [&, e, a](std::int32_t& er) {
-      from = log().calls().size();
       return module().call<exp::GT3WMP>(kModel, e, a, mk, cr, er);
     };
   };
   const auto srrpOf = [&](Id e) {
     return [&, e](std::int32_t& er) {
-      from = log().calls().size();
       return module().call<exp::T3GSRRP>(kModel, e, er);
     };
   };
-  // GT3WMP passes every code: nothing the sweep injects is forgiven.
-  const auto passes = [](const FaultPoint&, std::int32_t code) { return Expected{1, code}; };
+  // GT3WMP passes every code; a refused identifier is the one failure it goes on from, with the
+  // next number.
+  const auto passes = [](const FaultPoint& pt, std::int32_t code) {
+    return pt.service == "gicide" ? Expected{0, 0} : Expected{1, code};
+  };
   // GT3WRES: a PointedSet element's mark is forgiven for code 5 only; the link read and the
   // state changes are forgiven; the stamp's code passes; a failed release gives 4.
   const auto resExpected = [](const FaultPoint& pt, std::int32_t code) {
@@ -638,7 +723,6 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
        false},
       {"GT3WRES", "gt3wres",
        [&](std::int32_t& er) {
-         from = log().calls().size();
          return module().call<exp::GT3WRES>(kModel, top, newer, dn, er);
        },
        resExpected, [&] { undoReplacement(); }, true,
@@ -677,7 +761,6 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
                   },
               .code = code,
               .reset = c.reset,
-              .handed = [&] { return Handed{.stacks = {}, .arrays = {}, .temporaries = refusedDeletions(from)}; },
               .writes = true,
               .keepsOnFailure = c.keeps};
       s.ignoreTags = true;

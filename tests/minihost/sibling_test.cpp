@@ -618,7 +618,10 @@ TEST_F(Sibling, PointedSetAsSetOrFromPlainLinks) {
   ASSERT_EQ(gt3rps(mh, owner, word, count, stack, err), 0);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(idsOf(stack), (Ints{g, f}));
-  EXPECT_EQ(word, 2);
+  EXPECT_EQ(word, 0);  // the sibling's word, whatever the caller's variable held
+  m.find(owner)->sibling().answers.pointedSetWord = 5;
+  ASSERT_EQ(gt3rps(mh, owner, word, count, stack, err), 0);
+  EXPECT_EQ(word, 5);
 
   const Id derived = m.create(model::type::kTolerancing, gdt::kind::kTtrs);
   m.link(derived, 0, f);

@@ -85,6 +85,7 @@ class Sweeper {
   void problem(const FaultPoint* point, const std::string& what);
   void plant(const FaultPoint& point);
   void freeHanded(const FaultPoint* point);
+  void deleteRefusedTemporaries(const Run& r);
   void checkStatus(const FaultPoint* point, const Run& r, std::size_t reportsFrom);
   void checkContext(const FaultPoint* point, const Run& r);
   [[nodiscard]] bool framed() const { return p_.routine->kind == frame::Kind::Framed; }
@@ -129,6 +130,22 @@ void Sweeper::freeHanded(const FaultPoint* point) {
       continue;
     }
     m.erase(t);
+  }
+}
+
+// A temporary element the host refused to delete or erase (gidelt, gieras failed instead of
+// their work) stays until the unit of work ends, when the host deletes it: the sweep deletes it
+// as that end would, before it compares the ledger and the model. The log gives the code, then
+// the model and the element.
+void Sweeper::deleteRefusedTemporaries(const Run& r) {
+  for (std::size_t i = r.callsFrom; i < r.callsTo; ++i) {
+    const minihost::testing::Call& c = host_.log().calls()[i];
+    if (!c.failed || c.text != "injected" || c.ints.size() < 3) continue;
+    if (c.service != "gidelt" && c.service != "gieras") continue;
+    minihost::model::Model* m = host_.model(static_cast<std::int32_t>(c.ints[1]));
+    const auto id = static_cast<minihost::model::Id>(c.ints[2]);
+    if (const minihost::model::Element* e = m ? m->find(id) : nullptr; e && e->temporary())
+      m->erase(id);
   }
 }
 
@@ -222,6 +239,7 @@ Run Sweeper::run(const FaultPoint* point) {
   r.callsTo = host_.log().calls().size();
 
   freeHanded(point);
+  deleteRefusedTemporaries(r);
   minihost::testing::Ledger after = host_.ledger();
   // A release the host refused (failed instead of its work) leaves its resource with the host
   // when no later call freed it. The log gives the code, then the call's integer arguments.
@@ -231,10 +249,6 @@ Run Sweeper::run(const FaultPoint* point) {
     const auto first = static_cast<std::int32_t>(c.ints[1]);
     if (c.service == "gusend" && host_.stack(first)) --after.stacks;
     if (c.service == "giares" && host_.array(first)) --after.arrays;
-    if (c.service == "gidelt" && c.ints.size() >= 3) {
-      const minihost::model::Element* e = host_.model().find(static_cast<std::int32_t>(c.ints[2]));
-      if (e && e->temporary()) --after.temporaries;
-    }
   }
   if (after.frames != ledger.frames)
     problem(point, "frames left open: " + std::to_string(after.frames - ledger.frames));

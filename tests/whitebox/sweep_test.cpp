@@ -189,6 +189,40 @@ int leavesATagOnFailure(Args& a, std::int32_t& err) {
   return f.done();
 }
 
+// Resolves the owner: the sibling makes a temporary element for it (a fixture asks it to).
+int resolve(Element owner, Element& temporary, std::int32_t& status) {
+  std::int32_t flag = 0;
+  Element working = 0, key = 0;
+  return t3geskd(kModel, owner, flag, working, key, temporary, status);
+}
+
+// Deletes its temporary element through its frame, on either exit.
+int deletesItsTemporary(Args& a, std::int32_t& err) {
+  Frame f(spec("gt3sts"), err);
+  Element temporary = 0;
+  const bool failed = resolve(a.owner, temporary, f.status) != kGoOn;
+  f.holdTemporary(kModel, temporary);
+  if (failed) return f.fail();
+  return f.done();
+}
+
+// Erases its temporary element itself.
+int erasesItsTemporary(Args& a, std::int32_t& err) {
+  Frame f(spec("gt3sts"), err);
+  Element temporary = 0;
+  if (resolve(a.owner, temporary, f.status)) return f.fail();
+  if (gieras(kModel, temporary, f.status)) return f.fail();
+  return f.done();
+}
+
+// Forgets its temporary element.
+int leavesItsTemporary(Args& a, std::int32_t& err) {
+  Frame f(spec("gt3sts"), err);
+  Element temporary = 0;
+  if (resolve(a.owner, temporary, f.status)) return f.fail();
+  return f.done();
+}
+
 // Without error exit: hands on the error word its one host call left, with status 0.
 int handsOnTheHostWord(Args&, std::int32_t& err) {
   std::int32_t position = 0;
@@ -340,6 +374,22 @@ TEST_F(SweepOfBrokenRoutines, TagsAndEnumerationsAsideAFailedRunMayLeaveThem) {
   })) << lines(problems);
   s.ignoreTags = true;
   EXPECT_TRUE(sweepProblems(host(), s).empty()) << lines(sweepProblems(host(), s));
+}
+
+// A temporary element the host refused to delete stays until the unit of work ends, which
+// deletes it: neither the ledger nor the model counts it. One the routine forgot still counts.
+TEST_F(SweepOfBrokenRoutines, ATemporaryTheHostRefusedToDeleteIsNoProblem) {
+  host().model().find(args.owner)->sibling().answers.substitution = {
+      .working = args.owner, .key = 0, .base = 0, .temporaryType = 1, .temporarySubtype = 1};
+  EXPECT_TRUE(sweepProblems(host(), sweepOf(deletesItsTemporary, "gt3sts", false)).empty())
+      << lines(sweepProblems(host(), sweepOf(deletesItsTemporary, "gt3sts", false)));
+  EXPECT_TRUE(sweepProblems(host(), sweepOf(erasesItsTemporary, "gt3sts", false)).empty())
+      << lines(sweepProblems(host(), sweepOf(erasesItsTemporary, "gt3sts", false)));
+  const std::vector<std::string> problems =
+      sweepProblems(host(), sweepOf(leavesItsTemporary, "gt3sts", false));
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+    return p.find("gt3sts clean run: ledger {stacks 0, arrays 0, temporaries 0") == 0;
+  })) << lines(problems);
 }
 
 TEST_F(SweepOfBrokenRoutines, ASweepTooLongForItsBoundSaysSo) {
