@@ -98,9 +98,10 @@ class SlotMove {
       if (slotLink(f_, model_, owner_, n_, geometry, targetLink_)) return kFailed;
     }
     if (batch()) return kFailed;
-    if (changes_.create(f_.status)) return kFailed;
+    // Held even when the call fails: a stack it made all the same is freed on the exit.
+    const int made = changes_.create(f_.status);
     f_.holdStack(log_);
-    return kGoOn;
+    return made;
   }
 
   // The next links of class -n (at most ten), 0 after the last.
