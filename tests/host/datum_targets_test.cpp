@@ -207,7 +207,7 @@ TEST_F(DatumTargets, GapTestsOfAnElementThatIsNoOwner) {
   EXPECT_EQ(slots, 0);
 }
 
-TEST_F(DatumTargets, DISABLED_Gt3mptgShiftsTheFollowingTargetsDown) {
+TEST_F(DatumTargets, Gt3mptgShiftsTheFollowingTargetsDown) {
   const Slot s1 = target(1), s2 = target(2), s3 = target(3, 12), s4 = target(4, 2);
   const Slot other = target(2, 1, 112);  // another subtype stays
   erase(s2);
@@ -237,7 +237,7 @@ TEST_F(DatumTargets, Gt3mptgOfTheLastTargetOrAnotherNumberMovesNothing) {
   expectModelUnchanged();
 }
 
-TEST_F(DatumTargets, DISABLED_Gt3mptgMovesTheLastRecordOfATypeIntoTheHole) {
+TEST_F(DatumTargets, Gt3mptgMovesTheLastRecordOfATypeIntoTheHole) {
   struct Case {
     std::int32_t type;
     std::int32_t erased;  // c of the erased record, of four
@@ -272,7 +272,7 @@ TEST_F(DatumTargets, Gt3mptgRefusesAnotherTypeAndABadNumber) {
   expectModelUnchanged();
 }
 
-TEST_F(DatumTargets, DISABLED_Gt3mpt1CompactsTheSlots) {
+TEST_F(DatumTargets, Gt3mpt1CompactsTheSlots) {
   const Slot s1 = target(1), s3 = target(3, 11), s6 = target(6, 3);
   Slot s8 = target(8);
   m().removeRecord(owner, 1009);  // a slot without record moves all the same
@@ -357,7 +357,7 @@ class DatumTargetSweep : public DatumTargets {
   std::function<void()> rebuild;
 };
 
-TEST_F(DatumTargetSweep, DISABLED_Gt3mptgFaultSweep) {
+TEST_F(DatumTargetSweep, Gt3mptgFaultSweep) {
   build([this] {
     target(1);
     const Slot s2 = target(2);
@@ -389,7 +389,7 @@ TEST_F(DatumTargetSweep, DISABLED_Gt3mptgFaultSweep) {
                        .afterWork = true});
 }
 
-TEST_F(DatumTargetSweep, DISABLED_Gt3mpt1FaultSweep) {
+TEST_F(DatumTargetSweep, Gt3mpt1FaultSweep) {
   build([this] {
     moved.push_back({target(1), 1002, 1002});
     moved.push_back({target(3, 11), 1004, 1003});
