@@ -59,13 +59,17 @@ class DatumTargets : public HostTest {
     s.record = *m().record(owner, n);
     return s;
   }
-  // The c-th record of type 2, 4 or 6 with one annotation.
+  // The c-th record of a type 2 to 6 with one annotation.
   Slot record(std::int32_t type, std::int32_t c) {
     Slot s;
     const std::int32_t n = gdt::numberOf(type, c);
     if (type == 6) {
       s.satellite = fx::addSatellite(m(), owner, n);
       fx::writeStored(m(), owner, n, {c}, {1.0 + c}, {"FREE"});
+    } else if (type == 3) {
+      s.satellite = fx::addSize(m(), owner, c, 1, {}, -0.1 * (c + 1), 0.1 * (c + 1));
+    } else if (type == 5) {
+      s.satellite = fx::addFreeText(m(), owner, c, 1, "TEXT", c % 2 == 0);
     } else if (type == 4) {
       s.satellite = fx::addType4(m(), owner, c, 1, {c}, {0.1 * (c + 1)});
     } else {
@@ -242,7 +246,8 @@ TEST_F(DatumTargets, Gt3mptgMovesTheLastRecordOfATypeIntoTheHole) {
     std::int32_t type;
     std::int32_t erased;  // c of the erased record, of four
   };
-  for (const Case c : {Case{2, 1}, Case{4, 0}, Case{6, 2}, Case{2, 3}}) {
+  for (const Case c :
+       {Case{2, 1}, Case{3, 0}, Case{4, 0}, Case{5, 1}, Case{6, 2}, Case{2, 3}, Case{6, 3}}) {
     SCOPED_TRACE("type " + std::to_string(c.type) + " c " + std::to_string(c.erased));
     owner = fx::addOwner(m(), kind::kSing, {});
     std::vector<Slot> slots;
