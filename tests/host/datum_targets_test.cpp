@@ -229,6 +229,21 @@ TEST_F(DatumTargets, Gt3mptgShiftsTheFollowingTargetsDown) {
   EXPECT_EQ(slots, 3);
 }
 
+TEST_F(DatumTargets, Gt3mptgShiftsTheTargetsOfEachSubtypeWithinIt) {
+  for (const std::int32_t subtype : {112, 113}) {
+    SCOPED_TRACE(subtype);
+    owner = fx::addOwner(m(), kind::kSing, {});
+    const Slot s1 = target(1, 1, subtype), s2 = target(2, 2, subtype), s3 = target(3, 1, subtype);
+    const Slot other = target(1, 1, 111);
+    erase(s1);
+    ASSERT_EQ(close(1, targetNumber(subtype, 1), 0, err), 0);
+    expectWholeAt(s2, targetNumber(subtype, 1));
+    expectWholeAt(s3, targetNumber(subtype, 2));
+    expectEmptyAt(targetNumber(subtype, 3));
+    expectWholeAt(other, 1002);
+  }
+}
+
 TEST_F(DatumTargets, Gt3mptgOfTheLastTargetOrAnotherNumberMovesNothing) {
   target(1);
   const Slot s2 = target(2);
