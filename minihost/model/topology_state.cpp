@@ -23,8 +23,8 @@ std::vector<Id> Model::liveOnly(const std::vector<Id>& ids) const {
 }
 
 bool Model::setTopologyItems(Id e, std::vector<TopologyItem> items) {
-  if (!std::all_of(items.begin(), items.end(), [&](const TopologyItem& i) { return find(i.element); }))
-    return false;
+  const auto live = [&](const TopologyItem& i) { return find(i.element) != nullptr; };
+  if (!std::all_of(items.begin(), items.end(), live)) return false;
   TopologySettings* t = topologyFor(e);
   if (!t) return false;
   t->items = std::move(items);

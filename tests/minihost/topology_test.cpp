@@ -163,7 +163,8 @@ std::vector<ElementUse> elementUses(Id live) {
          o2 = 0;
          return girrski(md, live, ins, o1, 1, o3, o2, outs, er);
        }},
-      {"gisedg", {0, 0, 1}, [](auto md, Id e, auto& er) { return gisedg(md, e, 0, o1, o2, o3, er); }},
+      {"gisedg", {0, 0, 1},
+       [](auto md, Id e, auto& er) { return gisedg(md, e, 0, o1, o2, o3, er); }},
       {"gislnk", {0, 1, P}, [](auto md, Id e, auto& er) { return gislnk(md, e, 0, o1, o2, er); }},
       {"soopgr", {0, P, P}, [](auto md, Id e, auto& er) { return soopgr(md, e, o1, er); }},
       {"giset1", {0, 1, P},
@@ -220,7 +221,8 @@ TEST_F(Topology, ABadModeOrWordIsRefused) {
     const char* what;
     std::function<int(std::int32_t&)> call;
   } cases[] = {
-      {"giset1 mode 0", [&](auto& er) { return giset1(kModel, 0, kSolid, 0, box.top, o1, o2, er); }},
+      {"giset1 mode 0",
+       [&](auto& er) { return giset1(kModel, 0, kSolid, 0, box.top, o1, o2, er); }},
       {"gisetl mode 2", [&](auto& er) { return gisetl(kModel, 2, kSolid, 0, 0, o1, o2, er); }},
       {"gisedg mode 1", [&](auto& er) { return gisedg(kModel, edge, 1, o1, o2, o3, er); }},
       {"gircpr kind -1", [&](auto& er) { return gircpr(kModel, box.solid, -1, o1, er); }},
@@ -236,7 +238,8 @@ TEST_F(Topology, ABadModeOrWordIsRefused) {
          o1 = 1, o2 = 0;
          return girrski(kModel, box.solid, nullptr, o1, 1, o3, o2, nullptr, er);
        }},
-      {"gislnk cursor not linked", [&](auto& er) { return gislnk(kModel, edge, box.solid, o1, o2, er); }},
+      {"gislnk cursor not linked",
+       [&](auto& er) { return gislnk(kModel, edge, box.solid, o1, o2, er); }},
       {"gisfws counter 0", [&](auto& er) { return gisfws(kModel, 0, o1, er); }},
       {"soclgr group 0", [&](auto& er) { return soclgr(kModel, 0, er); }},
       {"soclgr group never opened", [&](auto& er) { return soclgr(kModel, 7, er); }},
@@ -298,6 +301,13 @@ TEST_F(Topology, TheBoxPartShowsTheKernelsTopology) {
   EXPECT_TRUE(linkedTo(box.top).empty());
   std::int32_t edge = -1, word = -1, flag = -1;
   EXPECT_EQ(gisedg(kModel, box.top, 0, edge, word, flag, err), 0);
+  EXPECT_EQ(Words({edge, word, flag}), Words({0, 0, 1}));
+
+  // Once the solid is erased its edges bound no face and are no edges of a solid.
+  const Id anEdge = top.front().element;
+  m.erase(box.solid);
+  EXPECT_TRUE(linkedTo(anEdge).empty());
+  EXPECT_EQ(gisedg(kModel, anEdge, 0, edge, word, flag, err), 0);
   EXPECT_EQ(Words({edge, word, flag}), Words({0, 0, 1}));
   EXPECT_EQ(host.ledger().stacks, 0);
 }
