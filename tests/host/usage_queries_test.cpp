@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdt/exports.hpp"
@@ -176,11 +178,53 @@ TEST_F(UsageQueries, Gt3qseeTheMarkAndLinkRules) {
   EXPECT_EQ(used, 0);
 }
 
+TEST_F(UsageQueries, Gt3qseeACurveWhoseEdgeIsLinkedToAReplacingElement) {
+  struct Case {
+    const char* what;
+    std::int32_t type;
+    std::int32_t word;
+    bool linked, marked;
+    std::int32_t used;
+  };
+  const Case cases[] = {
+      {"a line", 2, 1, true, true, 1},
+      {"a circle", 3, 1, true, true, 1},
+      {"a curve of type 24", 24, 1, true, true, 1},
+      {"another edge word", 2, 0, true, true, 0},
+      {"an edge linked to nothing", 20, 1, false, true, 0},
+      {"a linked element without mark 112", 21, 1, true, false, 0},
+      {"a plane: no edge asked", type::kPlane, 1, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    const Id curve = m().create(c.type, 0);
+    const Id edge = m().create(2, 0);
+    const Id linked = m().create(type::kFace, 0);
+    ASSERT_TRUE(m().setEdgeElement(curve, edge, c.word));
+    if (c.linked) {
+      ASSERT_TRUE(m().setLinkedElements(edge, {linked}));
+    }
+    if (c.marked) m().setMark(linked, rel::kMarkReplacement);
+    markLedger();
+    ASSERT_EQ(qsee(curve), 0) << c.what;
+    EXPECT_EQ(used, c.used) << c.what;
+    expectBalanced(c.what);
+  }
+  // A curve with no edge element of its own.
+  const Id bare = m().create(2, 0);
+  ASSERT_EQ(qsee(bare), 0);
+  EXPECT_EQ(used, 0);
+}
+
 TEST_F(UsageQueries, Gt3qseeFaultSweep) {
-  const Id solidFace = m().create(type::kSolidFace, 0);
+  const Id curve = m().create(2, 0);
+  const Id edge = m().create(2, 0);
+  const Id linked = m().create(type::kFace, 0);
+  ASSERT_TRUE(m().setEdgeElement(curve, edge, 1));
+  ASSERT_TRUE(m().setLinkedElements(edge, {linked}));
+  m().setMark(linked, rel::kMarkReplacement);
   list = 0;  // no list
   sweepStandard("gt3qsee", [&](std::int32_t& e) {
-    return module().call<exp::GT3QSEE>(kModel, solidFace, used, e);
+    return module().call<exp::GT3QSEE>(kModel, curve, used, e);
   });
 }
 
@@ -221,6 +265,33 @@ TEST_F(ReplacingElement, Gt3qsrThePointedSetOfTheLinkedRecord) {
   expectBalanced();
 }
 
+TEST_F(ReplacingElement, Gt3qsrASolidItemGivenThroughAFacePathStandsForItsComponent) {
+  // Items of host type 36: through a face path (-6) with a kind-3 component, through another
+  // path, and through the face path without a component.
+  const Id component = m().create(type::kFace, 0);
+  const Id throughPath = m().create(type::kSolidFace, 0);
+  const Id otherPath = m().create(type::kSolidFace, 0);
+  const Id noComponent = m().create(type::kSolidFace, 0);
+  ASSERT_TRUE(m().setPath(throughPath, -6, 1));
+  ASSERT_TRUE(m().setPath(otherPath, -5, 1));
+  ASSERT_TRUE(m().setPath(noComponent, -6, 1));
+  const Id edge = m().create(2, 0);
+  ASSERT_TRUE(m().setTopologyItems(throughPath, {{edge, 1}, {component, 3}}));
+  ASSERT_TRUE(m().setTopologyItems(otherPath, {{component, 3}}));
+  ASSERT_TRUE(m().setPointedSet(linked, {part.faces[2], throughPath, otherPath, noComponent}));
+  markLedger();
+  ASSERT_EQ(qsr(replacing), 0);
+  EXPECT_EQ(has, 1);
+  EXPECT_EQ(taken(), (std::vector<Id>{part.faces[2], component, otherPath, noComponent}));
+  expectBalanced();
+
+  // The sweep over the replacement of items.
+  sweepStandard(
+      "gt3qsr",
+      [&](std::int32_t& e) { return module().call<exp::GT3QSR>(kModel, replacing, has, list, e); },
+      {{"t3grcsa", 0}, {"gt3rps", 3}});
+}
+
 TEST_F(ReplacingElement, Gt3qsrWithoutAQualifyingRecordOrLink) {
   struct Case {
     const char* what;
@@ -249,6 +320,115 @@ TEST_F(ReplacingElement, Gt3qsrFaultSweep) {
       "gt3qsr",
       [&](std::int32_t& e) { return module().call<exp::GT3QSR>(kModel, replacing, has, list, e); },
       {{"t3grcsa", 0}, {"gt3rps", 3}});
+}
+
+// Type-35 elements (solids) in no set: the first has only edge items, the second three face
+// items related to A, A and B, the third one face item related to B.
+class Walk35 : public UsageQueries {
+ protected:
+  void SetUp() override {
+    UsageQueries::SetUp();
+    start = m().create(type::kPlane, 0);
+    for (Id& e : faces) e = m().create(type::kFace, 0);
+    a = m().create(type::kPlane, 0);
+    b = m().create(type::kPlane, 0);
+    edgesOnly = m().create(type::kTopology, 0);
+    ASSERT_TRUE(m().setTopologyItems(edgesOnly, {{m().create(2, 0), 1}}));
+    first = m().create(type::kTopology, 0);
+    ASSERT_TRUE(m().setTopologyItems(first, {{faces[0], 2}, {faces[1], 2}, {faces[2], 2}}));
+    second = m().create(type::kTopology, 0);
+    ASSERT_TRUE(m().setTopologyItems(second, {{faces[3], 2}}));
+    ASSERT_TRUE(m().setRelatedElements(faces[0], {a}));
+    ASSERT_TRUE(m().setRelatedElements(faces[1], {a}));
+    ASSERT_TRUE(m().setRelatedElements(faces[2], {b}));
+    ASSERT_TRUE(m().setRelatedElements(faces[3], {b}));
+  }
+  int xrs(Id e, std::int32_t mode) {
+    return module().call<exp::GT3XRS>(kModel, e, mode, list, count, err);
+  }
+  Id start = 0, a = 0, b = 0, edgesOnly = 0, first = 0, second = 0;
+  std::array<Id, 4> faces{};
+};
+
+TEST_F(Walk35, Gt3xrsTheFirstSolidWithFacesOrTheElementsRelatedToThem) {
+  struct Case {
+    const char* what;
+    Id element;
+    std::int32_t mode;
+    std::vector<Id> found;
+  };
+  const Case cases[] = {
+      {"mode 35: the first with face items", start, 35, {first}},
+      {"mode 9: each solid's related elements once, B for both", start, 9, {a, b, b}},
+      {"mode 9 from a solid: the walk goes on after it", first, 9, {b}},
+      {"mode 35 from a set: every workspace, the box solid first", part.set, 35, {part.solid}},
+      {"mode 9 from a set: the box's faces are related to nothing", part.set, 9, {a, b, b}},
+      {"mode 9 within the box's set", part.top, 9, {}},
+  };
+  for (const Case& c : cases) {
+    markLedger();
+    ASSERT_EQ(xrs(c.element, c.mode), 0) << c.what;
+    EXPECT_EQ(err, 0) << c.what;
+    EXPECT_EQ(count, static_cast<std::int32_t>(c.found.size())) << c.what;
+    EXPECT_NE(list, 0) << c.what << ": an empty result is a list made";
+    EXPECT_EQ(taken(), c.found) << c.what;
+    EXPECT_EQ(m().openOperandGroups(), 0) << c.what;
+    expectBalanced(c.what);  // detes released what girrski kept
+  }
+  EXPECT_GT(m().operandGroupsOpened(), 0);
+  EXPECT_EQ(log().count("guepar"), 0);
+}
+
+TEST_F(Walk35, Gt3xrsErrors) {
+  for (std::int32_t mode : {0, 34, 10}) {
+    markLedger();
+    EXPECT_EQ(xrs(start, mode), 1) << mode;
+    EXPECT_EQ(err, 13) << mode;
+    EXPECT_EQ(list, 0) << mode;
+    EXPECT_EQ(count, 0) << mode;
+    expectBalanced();
+  }
+  EXPECT_EQ(log().count("guepar"), 0) << "an own code is not reported";
+  // A failed call passes its code unchanged, the group closed and the list the caller's.
+  host().faults().failCall("girrski", 2, 4242);
+  markLedger();
+  EXPECT_EQ(xrs(start, 9), 1);
+  EXPECT_EQ(err, 4242);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(taken(), (std::vector<Id>{a, b}));
+  EXPECT_EQ(m().openOperandGroups(), 0);
+  expectBalanced();
+  EXPECT_EQ(xrs(0, 9), 1);
+  EXPECT_EQ(err, 3);
+}
+
+TEST_F(Walk35, Gt3xrsFaultSweep) {
+  for (const std::pair<Id, std::int32_t>& run :
+       {std::pair{part.set, 9}, std::pair{start, 9}, std::pair{start, 35}}) {
+    for (std::int32_t code : {9999, 198})
+      sweepFaults(host(), {.routine = "gt3xrs",
+                           .call =
+                               [&](std::int32_t& e) {
+                                 return module().call<exp::GT3XRS>(kModel, run.first, run.second,
+                                                                   list, count, e);
+                               },
+                           .check =
+                               [&, code](const FaultPoint& p, int status, std::int32_t e) {
+                                 if (status == 0) return;
+                                 EXPECT_EQ(e, code) << p << ": every code passes unchanged";
+                                 // A group whose closing failed stays open.
+                                 if (p.service != "soclgr") {
+                                   EXPECT_EQ(m().openOperandGroups(), 0) << p;
+                                 }
+                               },
+                           .code = code,
+                           .reset =
+                               [&] {
+                                 for (std::int32_t g = 1; g <= m().operandGroupsOpened(); ++g)
+                                   m().closeOperandGroup(g);
+                               },
+                           .handed = [&] { return Handed{{list}, {}, {}}; }});
+  }
 }
 
 }  // namespace
