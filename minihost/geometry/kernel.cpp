@@ -3,6 +3,7 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
@@ -281,6 +282,22 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
   }
   k.added[index] = true;
   return ok(std::move(out));
+}
+
+Result<model::Id> Kernel::addPoint(model::Model& model, Vec3 p, bool temporary) {
+  Impl& k = *impl_;
+  if (&model != k.model || !finite(p)) return fail<model::Id>(Status::InvalidArgument);
+  // The kernel's part first, so that a kernel error leaves the model as it was.
+  TopoDS_Shape vertex;
+  const Result<bool> made = guarded<bool>([&] {
+    vertex = BRepBuilderAPI_MakeVertex(toPnt(p)).Vertex();
+    return ok(true);
+  });
+  if (!made.ok()) return fail<model::Id>(made.status);
+  const model::Id id = model.create(kVertexType, kVertexSubtype, 0, temporary);
+  model.find(id)->geometry = {p.x, p.y, p.z};
+  k.remember(id, vertex, Kind::Vertex, 0);
+  return ok(id);
 }
 
 bool Kernel::forget(model::Id element) { return impl_->forget(element); }

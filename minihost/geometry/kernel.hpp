@@ -110,6 +110,10 @@ class Kernel {
   // the kernel's own is refused.
   Result<SolidElements> addToModel(model::Model& model, model::Id set, SolidHandle solid);
 
+  // A point element (host type 1, subtype 1) at `p` with a vertex of its own, outside every
+  // set, temporary or not. Only the kernel's own model is served, and the point must be finite.
+  Result<model::Id> addPoint(model::Model& model, Vec3 p, bool temporary);
+
   // Drops what the kernel remembers for the element (the model calls it as it erases one).
   // Elements of the same solid stay as they are. False when the kernel did not know it.
   bool forget(model::Id element);

@@ -62,6 +62,7 @@ bool Model::erase(Id id) {
   dropSizingState(id);
   dropHostSettings(id);
   mustUpdate_.erase(id);
+  dropLinkArrays(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -333,19 +334,102 @@ Id Model::nextApplication(Id owner, Id prev) const {
   return (p && p->app_ && p->app_->owner_ == owner) ? p->app_->next_ : 0;
 }
 
+// ---- LinkArrays, change flags and leader offsets ----
 bool Model::attach(Id owner, Id member) {
   if (!find(owner) || !find(member)) return false;
-  attached_.emplace(owner, member);
+  if (!attached_.emplace(owner, member).second) return true;
+  attachedTo_.emplace(member, owner);
+  linkArrays_[owner].push_back(member);
   return true;
 }
 
 std::vector<Id> Model::attachedMembers(Id owner) const {
-  std::vector<Id> out;
-  const auto end = attached_.end();
-  for (auto it = attached_.lower_bound({owner, 0}); it != end && it->first == owner; ++it)
-    if (find(it->second)) out.push_back(it->second);
-  return out;
+  const auto it = linkArrays_.find(owner);
+  return it == linkArrays_.end() ? std::vector<Id>{} : it->second;
 }
+
+std::int32_t Model::linkArraySize(Id owner) const {
+  const auto it = linkArrays_.find(owner);
+  return it == linkArrays_.end() ? 0 : static_cast<std::int32_t>(it->second.size());
+}
+
+bool Model::isAttached(Id owner, Id member) const { return attached_.count({owner, member}) != 0; }
+
+Id Model::linkArrayEntry(Id owner, std::int32_t index) const {
+  if (index < 1 || index > linkArraySize(owner)) return 0;
+  return linkArrays_.at(owner)[static_cast<std::size_t>(index - 1)];
+}
+
+bool Model::replaceEntry(Id owner, std::int32_t index, Id member) {
+  if (!find(owner) || !find(member) || index < 1 || index > linkArraySize(owner)) return false;
+  std::vector<Id>& entries = linkArrays_[owner];
+  const auto at = static_cast<std::size_t>(index - 1);
+  const Id old = entries[at];
+  if (old == member) return true;
+  if (isAttached(owner, member)) return removeEntry(owner, index);
+  attached_.erase({owner, old});
+  attachedTo_.erase({old, owner});
+  entries[at] = member;
+  attached_.emplace(owner, member);
+  attachedTo_.emplace(member, owner);
+  return true;
+}
+
+bool Model::removeEntry(Id owner, std::int32_t index) {
+  if (!find(owner) || index < 1 || index > linkArraySize(owner)) return false;
+  std::vector<Id>& entries = linkArrays_[owner];
+  const auto at = entries.begin() + (index - 1);
+  attached_.erase({owner, *at});
+  attachedTo_.erase({*at, owner});
+  entries.erase(at);
+  if (entries.empty()) linkArrays_.erase(owner);
+  return true;
+}
+
+// The arrays that hold `e` lose its entry, and its own array goes.
+void Model::dropLinkArrays(Id e) {
+  auto it = attachedTo_.lower_bound({e, std::numeric_limits<Id>::min()});
+  while (it != attachedTo_.end() && it->first == e) {
+    const Id owner = it->second;
+    ++it;  // removeEntry drops the pair `it` was at
+    const std::vector<Id>& entries = linkArrays_[owner];
+    const auto at = std::find(entries.begin(), entries.end(), e);
+    removeEntry(owner, static_cast<std::int32_t>(at - entries.begin()) + 1);
+  }
+  if (const auto own = linkArrays_.find(e); own != linkArrays_.end()) {
+    for (Id member : own->second) {
+      attached_.erase({e, member});
+      attachedTo_.erase({member, e});
+    }
+    linkArrays_.erase(own);
+  }
+  changeFlags_.erase(e);
+  leaderOffsetFlags_.erase(e);
+}
+
+bool Model::addChangeFlag(Id e, std::int32_t flag) {
+  if (!find(e)) return false;
+  changeFlags_[e].push_back(flag);
+  return true;
+}
+
+std::vector<std::int32_t> Model::changeFlags(Id e) const {
+  const auto it = changeFlags_.find(e);
+  return it == changeFlags_.end() ? std::vector<std::int32_t>{} : it->second;
+}
+
+bool Model::setLeaderOffsetFlag(Id e, std::int32_t flag) {
+  if (!find(e)) return false;
+  if (flag == 0) leaderOffsetFlags_.erase(e);
+  else leaderOffsetFlags_[e] = flag;
+  return true;
+}
+
+std::int32_t Model::leaderOffsetFlag(Id e) const {
+  const auto it = leaderOffsetFlags_.find(e);
+  return it == leaderOffsetFlags_.end() ? 0 : it->second;
+}
+// ---- end of the LinkArrays, change flags and leader offsets ----
 
 std::int32_t Model::linkStateWord(LinkId l) const {
   auto it = linkStateWords_.find(l);

@@ -430,10 +430,33 @@ class Model {
   // The owner's application element after `prev` (its first for 0); 0 at the end.
   [[nodiscard]] Id nextApplication(Id owner, Id prev) const;
 
-  // Attaches `member` under `owner` (the "NOERASE " aggregation); attaching twice keeps one entry.
+  // ---- LinkArrays, change flags and leader offsets of the host and the sibling module ----
+  // The owner's LinkArray: the members attached under it (the "NOERASE " aggregation), in the
+  // order attached, each once. An erased member leaves every array it is in; an erased owner's
+  // array goes (its members stay). Each setter gives false, changing nothing, when an element it
+  // names is not live or an index lies outside 1..size.
+  // attach appends `member` (attaching it twice keeps the one entry).
   bool attach(Id owner, Id member);
-  // The owner's attached members that still exist, in creation order.
+  // The entries in order.
   [[nodiscard]] std::vector<Id> attachedMembers(Id owner) const;
+  [[nodiscard]] std::int32_t linkArraySize(Id owner) const;
+  [[nodiscard]] bool isAttached(Id owner, Id member) const;  // O(log n)
+  // Entry `index` (from 1); 0 outside 1..size.
+  [[nodiscard]] Id linkArrayEntry(Id owner, std::int32_t index) const;
+  // Entry `index` takes `member`; a member already in the array at another place keeps that
+  // place and entry `index` goes, so that the array still holds each member once.
+  bool replaceEntry(Id owner, std::int32_t index, Id member);
+  // Entry `index` goes; the later ones move up.
+  bool removeEntry(Id owner, std::int32_t index);
+  // The flags given for an element through numflg, in the order given (empty when none).
+  bool addChangeFlag(Id e, std::int32_t flag);
+  [[nodiscard]] std::vector<std::int32_t> changeFlags(Id e) const;
+  // The sibling's leader offset: whether one is recorded for an element (t3gqvel; 0 unless a
+  // fixture sets it) and the model's offset value (t3grdfe).
+  bool setLeaderOffsetFlag(Id e, std::int32_t flag);
+  [[nodiscard]] std::int32_t leaderOffsetFlag(Id e) const;
+  double leaderOffset = 0.0;
+  // ---- end of the LinkArrays, change flags and leader offsets ----
 
   // The sibling's integer state of a link: 0 followed, 1 to be marked followed, 2 target to be
   // refreshed. The host tracks no change of its own, so a fixture sets it; marking the link
@@ -603,7 +626,6 @@ class Model {
   std::int32_t temporaries_ = 0;
   ErasureObserver* observer_ = nullptr;
   std::map<Id, Classification> classifications_;
-  std::set<std::pair<Id, Id>> attached_;  // (owner, member), so one owner's members are adjacent
   std::map<LinkId, std::int32_t> linkStateWords_;
 
   struct DraftingGroup {
@@ -675,6 +697,14 @@ class Model {
   // ---- Solid update state of the host ----
   std::set<Id> mustUpdate_;  // the solids that must be updated
   // ---- end of the solid update state ----
+  // ---- LinkArrays, change flags and leader offsets ----
+  void dropLinkArrays(Id e);
+  std::map<Id, std::vector<Id>> linkArrays_;  // owner -> entries in order
+  std::set<std::pair<Id, Id>> attached_;      // (owner, member) of every entry
+  std::set<std::pair<Id, Id>> attachedTo_;    // (member, owner) of every entry
+  std::map<Id, std::vector<std::int32_t>> changeFlags_;
+  std::map<Id, std::int32_t> leaderOffsetFlags_;
+  // ---- end of the LinkArrays, change flags and leader offsets ----
 };
 
 }  // namespace minihost::model

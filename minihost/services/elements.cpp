@@ -1,5 +1,8 @@
 // Elements and sets: type and state, deletion and erasure, temporary creation, model settings,
-// the set of an element, the walk of a set's members and attachment under an owner.
+// the set of an element, the walk of a set's members, point elements and the flag of an element
+// changed.
+#include <cmath>
+
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -183,16 +186,38 @@ int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_
   return 0;
 }
 
-// Attaches `member` under `owner` so that erasing the owner leaves it ("NOERASE ", flag 0, the
-// only option this host knows).
-int gmalng(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& member,
-           gdt::TextIn option, const std::int32_t& flag, std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, owner, err) || !elementIn(m, member, err)) return 1;
-  if (!gdt::samePadded(access::given(option), "NOERASE ") || flag != 0)
+// A point element (host type 1, subtype 1) at xyz, outside every set, with its vertex on the
+// kernel; temporary when gictem or gictmm asked for it. Coordinates that are not finite are a bad
+// argument.
+int giwpt(const std::int32_t& model, const double* xyz, std::int32_t& point, std::int32_t& err) {
+  const std::int32_t handle = model;  // read before the output, which may share it
+  point = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (!xyz || !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
     return fail(err, code::kBadArgument);
-  m->attach(owner, member);
+  const geometry::Result<model::Id> made = Host::current().kernel(handle)->addPoint(
+      *m, {xyz[0], xyz[1], xyz[2]}, access::takeTemporaryFlag());
+  if (!made.ok()) return fail(err, code::kServiceFault);
+  point = made.value;
   return 0;
+}
+
+// The internal reference of an element of the host's model (no model argument: the first one).
+// The three words are the caller's (an annotation's words) and change nothing here.
+int giucnv(const std::int32_t& element, std::int32_t& internal, const std::int32_t& /*word1*/,
+           const std::int32_t& /*word2*/, const std::int32_t& /*word3*/, std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  internal = 0;
+  if (!elementIn(&Host::current().model(), id, err)) return 1;
+  internal = access::internalReference(id);
+  return 0;
+}
+
+// Flags the element behind an internal reference as changed; the model keeps each flag given,
+// in order. A value that names no live element flags nothing (there is no error word).
+void numflg(const std::int32_t& internal, const std::int32_t& flag) {
+  Host::current().model().addChangeFlag(access::elementOfReference(internal), flag);
 }
 
 }  // namespace minihost::svc

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "gdt/calling.hpp"
 #include "minihost/host.hpp"
@@ -42,6 +43,14 @@ inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int3
     return nullptr;
   }
   return e;
+}
+
+// The host's internal reference of an element (giucnv) and the element behind one (0 for a
+// value that is no reference): never the element's identifier itself, so that one passed for
+// the other names nothing.
+inline std::int32_t internalReference(model::Id id) { return -id; }
+inline model::Id elementOfReference(std::int32_t internal) {
+  return internal < 0 && internal != std::numeric_limits<std::int32_t>::min() ? -internal : 0;
 }
 
 // A text argument as read: one without characters reads as empty, whatever length it declares.

@@ -72,6 +72,18 @@ int t3grcs3(const std::int32_t& model, const std::int32_t& holder, const std::in
   return readClassSlots(model, holder, linkClass, start, n, targets, links, err);
 }
 
+// The first `capacity` links of one class held by an element (key and value both name it; two
+// different classes are a bad argument): targets(i) and links(i), 0 in the places after the last
+// link (a target 0 with a link means the target was erased). Nothing is written past capacity.
+int t3grcs2(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& key,
+            const std::int32_t& value, const std::int32_t& capacity, std::int32_t* targets,
+            std::int32_t* links, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, holder, err)) return 1;
+  if (key != value || capacity < 1) return fail(err, code::kBadArgument);
+  return readClassSlots(model, holder, key, 0, capacity, targets, links, err);
+}
+
 int t3glmod(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
             gdt::TextIn state, const std::int32_t& value, std::int32_t& err) {
   return gmlmod(model, holder, link, state, value, err);

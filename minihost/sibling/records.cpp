@@ -1,5 +1,5 @@
-// The sibling's record reader (t3grvtl), the OwnerCounters of a TolerancingElement and the
-// VersionLevel of an element.
+// The sibling's record reader (t3grvtl), the OwnerCounters of a TolerancingElement, the
+// VersionLevel of an element and the leader offset.
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -283,6 +283,26 @@ int t3gmad1(const std::int32_t& model, const std::int32_t& owner, const std::int
   std::copy(detail, detail + kDetailWords, o->sibling().counters.detail.begin());
   std::copy(counts, counts + kCountWords, o->sibling().counters.counts.begin());
   o->sibling().counters.values.assign(values, values + n);
+  return 0;
+}
+
+// Whether a leader offset is recorded for an element: the flag a fixture set on it, 0 unless.
+int t3gqvel(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
+            std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  flag = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, id, err)) return 1;
+  flag = m->leaderOffsetFlag(id);
+  return 0;
+}
+
+// The model's leader offset value (0.0 unless a fixture set one).
+int t3grdfe(const std::int32_t& model, double& value, std::int32_t& err) {
+  value = 0.0;
+  const model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  value = m->leaderOffset;
   return 0;
 }
 

@@ -103,6 +103,19 @@ int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
+// The tolerancing record that references a geometric element: the first TolerancingElement,
+// in id order, whose PointedSet holds it; 0 when none does.
+int t3gxseg(const std::int32_t& model, const std::int32_t& element, std::int32_t& record,
+            std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  record = 0;
+  model::Model* m = modelOf(model, err);
+  if (!m || !elementOf(*m, id, err)) return 1;
+  const std::set<model::Id> pointing = pointingAt(*m, id);
+  if (!pointing.empty()) record = *pointing.begin();
+  return 0;
+}
+
 // The TolerancingElements whose PointedSet holds one of the elements of the 4-byte stack
 // `elements` (selectors 0, 1, 3, 21) or all of them (selector 20), each once, in id order, as a
 // new stack owned by the caller (0 when none). Items 0 are passed over; an item that is no live

@@ -145,7 +145,7 @@ void elementFields(F&& f, const E&... e) {
   f("classification work", e.classification.work...);
   f("classification count word", e.classification.countWord...);
   f("owning set", e.owningSet...);
-  f("attached", e.attached...);
+  f("LinkArray", e.attached...);
   f("status element", e.setData.statusElement...);
   f("status of", e.setData.statusOf...);
   f("text style font", e.setData.textStyle.font...);
@@ -221,6 +221,8 @@ void elementFields(F&& f, const E&... e) {
   f("edge words", e.edgeWords...);
   f("tags", e.tags...);
   f("must update", e.mustUpdate...);
+  f("change flags", e.changeFlags...);
+  f("leader offset flag", e.leaderOffsetFlag...);
 }
 
 // The one list of the model-wide fields.
@@ -232,6 +234,7 @@ void modelFields(F&& f, const S&... s) {
   f("drafting standard", s.draftingStandard...);
   f("placements", s.placements...);
   f("visualisation", s.visualisation...);
+  f("leader offset", s.leaderOffset...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -416,6 +419,8 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.edgeWords = m.edgeWords(e.id);
   if (tags == TagsAndEnumerations::Taken) s.tags = m.tags(e.id);
   s.mustUpdate = m.mustUpdate(e.id);
+  s.changeFlags = m.changeFlags(e.id);
+  s.leaderOffsetFlag = m.leaderOffsetFlag(e.id);
   return s;
 }
 
@@ -429,6 +434,7 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.draftingStandard = m.draftingStandard();
   s.placements = m.placements();
   s.visualisation = m.visualisation;
+  s.leaderOffset = m.leaderOffset;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

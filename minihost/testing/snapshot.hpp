@@ -51,7 +51,7 @@ struct ElementState {
   bool classified = false;                            // a classification override is set
   model::Classification classification;               // the override (0s when none)
   std::int32_t owningSet = 0;
-  std::vector<model::Id> attached;                    // members attached under it
+  std::vector<model::Id> attached;                    // its LinkArray's entries, in order
   model::SetData setData;                             // a tolerancing set's sibling data
   std::map<std::int32_t, std::vector<model::Id>> components;  // given under keys
   std::map<std::string, std::int32_t> keyedValues;
@@ -90,6 +90,9 @@ struct ElementState {
   std::vector<std::string> tags;                      // on a set, in order
   // The host's solid update state.
   bool mustUpdate = false;                            // a solid that must be updated
+  // The flags numflg gave it, in order, and the sibling's leader offset flag.
+  std::vector<std::int32_t> changeFlags;
+  std::int32_t leaderOffsetFlag = 0;
 };
 
 struct SnapshotCounts {
@@ -113,6 +116,7 @@ struct ModelSnapshot {
   std::string draftingStandard;
   std::vector<std::pair<model::Id, model::Id>> placements;  // (component, relative) in order
   std::array<std::int32_t, 4> visualisation{};
+  double leaderOffset = 0;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

@@ -417,7 +417,7 @@ TEST_F(ModelServices, GmalngAttachesAMemberOnceUnderItsOwner) {
   const Id a = element();
   const Id b = element();
   for (Id member : {b, a, b}) ASSERT_EQ(gmalng(kModel, owner, member, "NOERASE ", 0, err), 0);
-  EXPECT_EQ(m().attachedMembers(owner), (std::vector<Id>{a, b}));
+  EXPECT_EQ(m().attachedMembers(owner), (std::vector<Id>{b, a}));  // in the order attached
   m().erase(owner);
   EXPECT_NE(m().find(a), nullptr);
 

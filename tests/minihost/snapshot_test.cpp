@@ -123,7 +123,35 @@ const ChangeCase kChanges[] = {
     {"the owning set", [](Small& s) { s.m.find(s.owner)->sibling().owningSet = 1; },
      "element 2: owning set 0 -> 1"},
     {"an attachment", [](Small& s) { s.m.attach(s.owner, s.point); },
-     "element 2: attached {} -> {5}"},
+     "element 2: LinkArray {} -> {5}"},
+    {"a LinkArray entry replaced",
+     [](Small& s) {
+       s.m.attach(s.owner, s.point);
+       s.m.attach(s.owner, s.target);
+       const ModelSnapshot attached = snapshot(s.m);
+       s.m.replaceEntry(s.owner, 1, s.satellite);
+       EXPECT_EQ(firstDifference(attached, snapshot(s.m)), "element 2: LinkArray {5,3} -> {4,3}");
+     },
+     "element 2: LinkArray {} -> {4,3}"},
+    {"LinkArray entries in another order",
+     [](Small& s) {
+       s.m.attach(s.owner, s.target);
+       s.m.attach(s.owner, s.point);
+     },
+     "element 2: LinkArray {} -> {3,5}"},
+    {"an attached member erased",
+     [](Small& s) {
+       const Id c = s.m.create(model::type::kPoint, 1);
+       s.m.attach(s.owner, c);
+       s.m.erase(c);
+     },
+     ""},
+    {"a change flag", [](Small& s) { s.m.addChangeFlag(s.target, 0); },
+     "element 3: change flags {} -> {0}"},
+    {"a leader offset flag", [](Small& s) { s.m.setLeaderOffsetFlag(s.satellite, 1); },
+     "element 4: leader offset flag 0 -> 1"},
+    {"the leader offset", [](Small& s) { s.m.leaderOffset = 2.5; },
+     "model leader offset 0 -> 2.5"},
     {"a drafting group", [](Small& s) { s.m.joinDraftingGroup(s.target, s.point); },
      "element 3: drafting group {} -> {3,5}"},
     {"a drafting group's leader leaves",
