@@ -321,7 +321,8 @@ struct Writer {
             f.release(list))
           return kFailed;
         std::int32_t gap = 0, slots = 0;
-        if (subtype == 111 && t3gqre2(model, owner, gap, slots, f.status)) return kFailed;
+        if (subtype == 111 && &t3gqre2 && t3gqre2(model, owner, gap, slots, f.status))
+          return kFailed;
         if (gap != 0 ? slots >= kMaxTargets : count >= kMaxTargets) return refuse(kTaken);
         number = targetBase(subtype) + 1 + (gap != 0 ? slots : count);
       } else if (subtype == 1) {
@@ -468,6 +469,7 @@ struct Writer {
     } else if (counts[0] != 0) {
       return kGoOn;
     }
+    if (!&gt3xtf) return kGoOn;  // not built yet
     std::int32_t n = 0;
     Handle list = 0;
     if (records::heldList(f, list, [&] { return gt3xtf(model, owner, n, list, f.status); }) ||

@@ -286,6 +286,109 @@ TEST_F(Writer, RewriteOfATolerance) {
   EXPECT_EQ(m().record(part.owner, 1201)->r8, std::vector<double>{0.2});
 }
 
+// Without a leader offset asked for, the new satellite carries no data record 1.
+TEST_F(Writer, NoLeaderOffsetUnlessAsked) {
+  const Id owner = singOwner(0);
+  const Result plain = write(Entry::Wts, owner, kType4);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(m().record(plain.satellite, rel::kRecordLeaderOffset), nullptr);
+}
+
+// Datum targets: numbered after the targets of their subtype, tied to the owner under N x 1000,
+// marked 113 and attached with "NOERASE "; without an element a placeholder point at the origin
+// stays as the target, not attached.
+TEST_F(Writer, DatumTargets) {
+  const Id owner = singOwner(0);
+  std::vector<Id> targets;
+  for (std::int32_t k = 0; k < 3; ++k) {
+    const Id face = part.faces[static_cast<std::size_t>(k)];
+    const Result r = write(Entry::Wts, owner, {1, 112, {face, 0}, {}, {}});
+    ASSERT_EQ(r.status, 0) << k << " " << r.err;
+    EXPECT_EQ(numberOf(r.satellite), 1062 + k);
+    const auto links = m().linksOfClass(owner, rel::targetGeometry(1062 + k));
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(m().findLink(links[0])->target, face);
+    EXPECT_TRUE(m().hasMark(face, rel::kMarkDatumTarget));
+    EXPECT_TRUE(m().isAttached(owner, face));
+  }
+  const Result p = write(Entry::Wts, owner, {1, 113, {0, 0}, {}, {}});
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(numberOf(p.satellite), 1122);
+  const auto links = m().linksOfClass(owner, rel::targetGeometry(1122));
+  ASSERT_EQ(links.size(), 1u);
+  const Id point = m().findLink(links[0])->target;
+  ASSERT_NE(point, 0);
+  EXPECT_EQ(m().find(point)->type, 1);
+  EXPECT_TRUE(m().hasMark(point, rel::kMarkDatumTarget));
+  EXPECT_FALSE(m().isAttached(owner, point));
+  // Targets on faces (host type 36) need level 7.
+  EXPECT_EQ(m().find(owner)->sibling().versionLevel, 7);
+}
+
+// GT3WBT twice with the same definition and partner: the second call reuses the satellite
+// marked 109 and adds the links 109 again; the counters do not grow.
+TEST_F(Writer, PairedSizeToleranceReusedWithItsLinks) {
+  const Id owner = singOwner(0);
+  const Id partner = part.top;
+  const Result a = write(Entry::Wbt, owner, kSize, partner);
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.created, 1);
+  EXPECT_TRUE(m().hasMark(a.satellite, rel::kMarkReusableBt));
+  const Result b = write(Entry::Wbt, owner, kSize, partner);
+  ASSERT_EQ(b.status, 0) << b.err;
+  EXPECT_EQ(b.created, 0);
+  EXPECT_EQ(b.satellite, a.satellite);
+  EXPECT_EQ(m().linksOfClass(partner, rel::kLinkReusableBt).size(), 2u);
+  EXPECT_EQ(m().linksOfClass(a.satellite, rel::kLinkReusableBt).size(), 2u);
+  EXPECT_EQ(counters(owner).counts[3], 1);
+  EXPECT_EQ(m().find(owner)->sibling().versionLevel, 6);
+}
+
+// GT3MTS on a datum target whose element changes: the owner's link re-pointed, mark 113 moved,
+// the LinkArray entry replaced, the new element flagged. An unchanged element only rewrites.
+TEST_F(Writer, RewriteOfADatumTargetRepointsIt) {
+  const Id owner = singOwner(0);
+  const Id oldFace = part.faces[0], newFace = part.faces[1];
+  const Result r = write(Entry::Wts, owner, {1, 111, {oldFace, 0}, {}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string none = "        ";
+  std::array<std::int32_t, 2> ints{oldFace, 0};
+  std::int32_t err = -1;
+  markModel();
+  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                       TextIn{none.data(), 8}, err),
+            0)
+      << err;
+  EXPECT_TRUE(m().hasMark(oldFace, rel::kMarkDatumTarget));
+  ints[0] = newFace;
+  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                       TextIn{none.data(), 8}, err),
+            0)
+      << err;
+  const auto links = m().linksOfClass(owner, rel::targetGeometry(1002));
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(m().findLink(links[0])->target, newFace);
+  EXPECT_TRUE(m().hasMark(newFace, rel::kMarkDatumTarget));
+  EXPECT_FALSE(m().hasMark(oldFace, rel::kMarkDatumTarget));
+  EXPECT_TRUE(m().isAttached(owner, newFace));
+  EXPECT_FALSE(m().isAttached(owner, oldFace));
+  EXPECT_EQ(m().changeFlags(newFace), std::vector<std::int32_t>{0});
+}
+
+// GT3MTS stamps the level without reading it: a lower one too.
+TEST_F(Writer, RewriteStampsWithoutComparing) {
+  m().find(part.owner)->sibling().versionLevel = 7;
+  const std::array<std::int32_t, 1> ints{0};
+  const std::array<double, 3> reals{0.1, 0.2, 0.3};
+  const std::string none = "        ";
+  std::int32_t err = -1;
+  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 3, reals.data(), 0,
+                                       TextIn{none.data(), 8}, err),
+            0)
+      << err;
+  EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, 6);
+}
+
 // The VersionLevel rules: the level stamped from a level read, only upward.
 TEST_F(Writer, VersionLevelRules) {
   struct Case {
@@ -334,6 +437,9 @@ TEST_F(Writer, FaultSweep) {
       {"gt3wdt", Entry::Wdt, kType4},
       {"gt3wat", Entry::Wat, kSize},
       {"gt3wmt", Entry::Wmt, {1, 1, {}, {}, {"A"}}},
+      {"gt3wts", Entry::Wts, kType4},
+      {"gt3wts", Entry::Wts, {1, 112, {0, 0}, {}, {}}},
+      {"gt3wbt", Entry::Wbt, kSize},
   };
   // Puts back what a run that returned 0 wrote.
   const Id baseline = m().lastId();
@@ -347,6 +453,7 @@ TEST_F(Writer, FaultSweep) {
     for (std::int32_t n : added) m().removeRecord(owner, n);
     for (const auto& [n, r] : records) m().writeRecord(owner, n, r);
     m().find(owner)->sibling() = saved;
+    for (Id face : part.faces) m().removeRecord(face, rel::kMarkDatumTarget);
     for (std::int32_t cls : {rel::kLinkPartnerToSatellite, rel::kLinkReusableBt})
       for (auto l : m().linksOfClass(part.top, cls)) m().removeLink(l);
   };
@@ -359,7 +466,10 @@ TEST_F(Writer, FaultSweep) {
                                return r.status;
                              },
                          .check =
-                             [](const FaultPoint& p, int status, std::int32_t e) {
+                             [&run](const FaultPoint& p, int status, std::int32_t e) {
+                               // A datum target's mark 113 and display representation may
+                               // fail without stopping the write.
+                               if (status == 0 && run.def.subtype == 112) return;
                                // Passed on unchanged; the satellite reader maps its own.
                                EXPECT_EQ(status, 1) << p;
                                EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
