@@ -389,6 +389,73 @@ TEST_F(Writer, RewriteStampsWithoutComparing) {
   EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, 6);
 }
 
+// The 51st target of a subtype has no slot: refused with 18125, nothing written.
+TEST_F(Writer, NoFreeTargetSlot) {
+  const Id owner = singOwner(0);
+  for (std::int32_t j = 1; j <= kMaxTargets; ++j)
+    ASSERT_NE(fx::addDatumTarget(m(), owner, 112, j, part.top, {}), 0);
+  markModel();
+  const Result r = write(Entry::Wts, owner, {1, 112, {part.bottom, 0}, {}, {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 18125);
+  expectModelUnchanged();
+}
+
+// GT3WBT on a TTRS owner of relation 220: each SING element of its PointedSet whose first
+// element is a plane that a record points to gets mark 109; the others do not.
+TEST_F(Writer, PairedSizeToleranceMarksTheTtrsElements) {
+  const Id plane = m().create(4, 1);
+  const Id otherPlane = m().create(4, 1);
+  const Id onPlane = fx::addOwner(m(), gdt::kind::kSing, {plane});
+  const Id onFace = fx::addOwner(m(), gdt::kind::kSing, {part.bottom});
+  const Id ttrs = fx::addOwner(m(), gdt::kind::kTtrs, {onPlane, onFace, otherPlane});
+  m().find(ttrs)->sibling().counters.relation = 220;
+  const Result r = write(Entry::Wbt, ttrs, kSize, part.top);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(m().hasMark(onPlane, rel::kMarkReusableBt));
+  EXPECT_FALSE(m().hasMark(onFace, rel::kMarkReusableBt));
+  EXPECT_FALSE(m().hasMark(otherPlane, rel::kMarkReusableBt));
+
+  const Id other = fx::addOwner(m(), gdt::kind::kTtrs, {onPlane, onFace});
+  m().find(other)->sibling().counters.relation = 221;
+  const Id fresh = fx::addOwner(m(), gdt::kind::kSing, {m().create(4, 1)});
+  m().removeRecord(onPlane, rel::kMarkReusableBt);
+  ASSERT_EQ(write(Entry::Wbt, other, kSize, part.top).status, 0);
+  EXPECT_FALSE(m().hasMark(onPlane, rel::kMarkReusableBt));
+  EXPECT_FALSE(m().hasMark(fresh, rel::kMarkReusableBt));
+}
+
+// A failed rewrite of a datum target whose element changes leaves the model as it was: links,
+// marks, LinkArray and record.
+TEST_F(Writer, FaultSweepOfTheRewriteOfADatumTarget) {
+  const Id owner = singOwner(0);
+  const Id oldFace = part.faces[0], newFace = part.faces[1];
+  const Result r = write(Entry::Wts, owner, {1, 111, {oldFace, 0}, {0.5}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string none = "        ";
+  const auto rewrite = [&](Id to, std::int32_t& e) {
+    const std::array<std::int32_t, 2> ints{to, 1};
+    const std::array<double, 1> reals{0.7};
+    return module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 1, reals.data(), 0,
+                                      TextIn{none.data(), 8}, e);
+  };
+  sweepFaults(host(), {.routine = "gt3mts",
+                       .call = [&](std::int32_t& e) { return rewrite(newFace, e); },
+                       .check =
+                           [](const FaultPoint& p, int status, std::int32_t e) {
+                             // The display representation of the new element may fail.
+                             if (status == 0) return;
+                             EXPECT_TRUE(e == 18100 || e == 18103) << p << " " << e;
+                           },
+                       .reset =
+                           [&] {
+                             std::int32_t e = 0;
+                             ASSERT_EQ(rewrite(oldFace, e), 0) << e;
+                           },
+                       .writes = true,
+                       .ignoreTags = true});
+}
+
 // The VersionLevel rules: the level stamped from a level read, only upward.
 TEST_F(Writer, VersionLevelRules) {
   struct Case {
