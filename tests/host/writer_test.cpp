@@ -453,7 +453,8 @@ TEST_F(Writer, FaultSweepOfTheRewriteOfADatumTarget) {
                              ASSERT_EQ(rewrite(oldFace, e), 0) << e;
                            },
                        .writes = true,
-                       .ignoreTags = true});
+                       .ignoreTags = true,
+                       .afterWork = true});
 }
 
 // The VersionLevel rules: the level stamped from a level read, only upward.
@@ -542,8 +543,33 @@ TEST_F(Writer, FaultSweep) {
                                EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
                              },
                          .reset = reset,
-                         .writes = true});
+                         .writes = true,
+                         .afterWork = true});
   }
+  // A datum target on an element attached to the owner: a fresh element each run, since the
+  // host's LinkArray keeps the entry of a run that succeeded.
+  Id fresh = 0;
+  const auto freshTarget = [&] {
+    reset();
+    fresh = m().create(1, 1);
+  };
+  freshTarget();
+  sweepFaults(host(), {.routine = "gt3wts",
+                       .call =
+                           [&](std::int32_t& e) {
+                             const Result r =
+                                 write(Entry::Wts, owner, {1, 112, {fresh, 0}, {}, {}});
+                             e = r.err;
+                             return r.status;
+                           },
+                       .check =
+                           [](const FaultPoint& p, int status, std::int32_t e) {
+                             if (status == 0) return;  // mark 113 or the representation
+                             EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
+                           },
+                       .reset = freshTarget,
+                       .writes = true,
+                       .afterWork = true});
   const std::array<std::int32_t, 1> ints{0};
   const std::array<double, 1> reals{0.3};
   const std::string none = "        ";
