@@ -19,10 +19,6 @@
 
 namespace gdt {
 
-// PENDING-MERGE
-[[gnu::weak]] int t3gqre2(const std::int32_t& model, const std::int32_t& owner, std::int32_t& gap, std::int32_t& slots, std::int32_t& err);
-[[gnu::weak]] int gt3xtf(const std::int32_t& model, const std::int32_t& element, std::int32_t& count, std::int32_t& list, std::int32_t& err);
-
 namespace {
 
 using frame::Frame;
@@ -321,8 +317,7 @@ struct Writer {
             f.release(list))
           return kFailed;
         std::int32_t gap = 0, slots = 0;
-        if (subtype == 111 && &t3gqre2 && t3gqre2(model, owner, gap, slots, f.status))
-          return kFailed;
+        if (subtype == 111 && targetGap(count, gap, slots)) return kFailed;
         if (gap != 0 ? slots >= kMaxTargets : count >= kMaxTargets) return refuse(kTaken);
         number = targetBase(subtype) + 1 + (gap != 0 ? slots : count);
       } else if (subtype == 1) {
@@ -343,6 +338,27 @@ struct Writer {
     Element o = owner, s = 0;
     if (gt3rs1(model, o, number, s, f.status)) return kFailed;
     return s != 0 ? refuse(kTaken) : kGoOn;
+  }
+
+  // INTERIM until the slot and usage queries land: the gap of the subtype-111 slots as
+  // T3GQRE2 gives it, and no count of the satellites that concern the owner.
+  int targetGap(std::int32_t count, std::int32_t& gap, std::int32_t& slots) {
+    gap = slots = 0;
+    std::int32_t found = 0;
+    for (std::int32_t slot = 1; slot <= kMaxTargets && found < count; ++slot) {
+      std::array<Element, 1> to{};
+      std::array<LinkId, 1> link{};
+      const std::int32_t cls = rel::targetGeometry(targetNumber(111, slot)), start = 0, one = 1;
+      if (t3grcsa(model, owner, cls, start, one, to.data(), link.data(), f.status)) return kFailed;
+      slots = slot;
+      if (to[0] != 0) ++found;
+      else if (slot <= count) gap = 1;
+    }
+    return kGoOn;
+  }
+  int concerning(std::int32_t& n) {
+    n = kMaxRecordsOfAType * 7;
+    return kGoOn;
   }
 
   int forbidden() {
@@ -469,12 +485,8 @@ struct Writer {
     } else if (counts[0] != 0) {
       return kGoOn;
     }
-    if (!&gt3xtf) return kGoOn;  // not built yet
     std::int32_t n = 0;
-    Handle list = 0;
-    if (records::heldList(f, list, [&] { return gt3xtf(model, owner, n, list, f.status); }) ||
-        f.release(list))
-      return kFailed;
+    if (concerning(n)) return kFailed;
     return n <= counts[0] ? j.setMark(owner, rel::kMarkReusableBt) : kGoOn;
   }
 

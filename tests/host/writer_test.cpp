@@ -457,6 +457,23 @@ TEST_F(Writer, FaultSweepOfTheRewriteOfADatumTarget) {
                        .afterWork = true});
 }
 
+// A subtype-111 target takes the slot after the last target found: after a gap that is past
+// the targets, not in the gap.
+TEST_F(Writer, TargetNumbersAfterAGap) {
+  struct Case {
+    std::vector<std::int32_t> slots;
+    std::int32_t number;
+  };
+  const std::vector<Case> cases = {{{}, 1002}, {{1, 2, 3}, 1005}, {{1, 2, 4}, 1006}, {{2}, 1004}};
+  for (const Case& c : cases) {
+    const Id owner = singOwner(0);
+    for (std::int32_t j : c.slots) ASSERT_NE(fx::addDatumTarget(m(), owner, 111, j, part.top, {}), 0);
+    const Result r = write(Entry::Wts, owner, {1, 111, {part.bottom, 0}, {}, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(numberOf(r.satellite), c.number) << c.slots.size();
+  }
+}
+
 // The VersionLevel rules: the level stamped from a level read, only upward.
 TEST_F(Writer, VersionLevelRules) {
   struct Case {
