@@ -17,15 +17,6 @@ namespace {
 
 constexpr std::int32_t kGraphicName = 16;  // characters of a graphic property's name
 
-// The property name without trailing blanks; false for a name that is empty or longer than its
-// field.
-bool graphicName(gdt::TextIn name, std::string_view& out) {
-  const gdt::TextIn n = access::given(name);
-  if (n.len > kGraphicName) return false;
-  out = n.view().substr(0, static_cast<std::size_t>(gdt::significantLength(n)));
-  return !out.empty();
-}
-
 }  // namespace
 
 // The seven line-style words of an element.
@@ -60,18 +51,12 @@ int gicdrs(const std::int32_t& model, const std::int32_t& element, const std::in
 
 int gicthk(const std::int32_t& model, const std::int32_t& element, const std::int32_t& thickness,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, element, err)) return 1;
-  m->setThickness(element, thickness);
-  return 0;
+  return access::setElementWord(model, element, thickness, true, err, &model::Model::setThickness);
 }
 
 int gictxt(const std::int32_t& model, const std::int32_t& element, const std::int32_t& text,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, element, err)) return 1;
-  m->setTextAttribute(element, text);
-  return 0;
+  return access::setElementWord(model, element, text, true, err, &model::Model::setTextAttribute);
 }
 
 // The two values of a named graphic property (16 characters, blank-padded), 0 and 0 unless set.
@@ -79,7 +64,7 @@ int girgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn n
            std::int32_t& value1, std::int32_t& value2, std::int32_t& err) {
   const model::Id id = element;  // read before the outputs, which may share them
   std::string_view key;
-  const bool named = graphicName(name, key);
+  const bool named = access::nameIn(name, kGraphicName, key);
   model::Model* m = modelOf(model, err);
   const model::Element* e = elementIn(m, id, err);
   value1 = value2 = 0;
@@ -94,7 +79,7 @@ int girgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn n
 int gicgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn name,
            const std::int32_t& value1, const std::int32_t& value2, std::int32_t& err) {
   std::string_view key;
-  const bool named = graphicName(name, key);
+  const bool named = access::nameIn(name, kGraphicName, key);
   model::Model* m = modelOf(model, err);
   if (!elementIn(m, element, err)) return 1;
   if (!named) return fail(err, code::kBadArgument);

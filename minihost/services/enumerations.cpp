@@ -48,14 +48,6 @@ model::Id owningSetOf(const model::Model& m, const model::Element& set) {
 
 constexpr std::int32_t kTag = 16;  // characters of a tag
 
-// A tag as given: at most 16 characters, not all blanks.
-bool tagOf(gdt::TextIn tag, std::string_view& out) {
-  const gdt::TextIn t = access::given(tag);
-  if (t.len > kTag) return false;
-  out = t.view().substr(0, static_cast<std::size_t>(gdt::significantLength(t)));
-  return !out.empty();
-}
-
 }  // namespace
 
 // Creates an element of enumerated kind `kind` in `set`: host type 130 with subtype = kind for
@@ -105,7 +97,7 @@ int gmawmp(const std::int32_t& model, const std::int32_t& set, gdt::TextIn tag,
   const model::Element* s = elementIn(m, set, err);
   if (!s) return 1;
   std::string_view name;
-  if (s->type != model::type::kSet || !tagOf(tag, name)) return fail(err, code::kBadArgument);
+  if (s->type != model::type::kSet || !access::nameIn(tag, kTag, name)) return fail(err, code::kBadArgument);
   std::string padded(name);
   padded.resize(kTag, ' ');
   m->addTag(set, padded);
@@ -115,7 +107,7 @@ int gmawmp(const std::int32_t& model, const std::int32_t& set, gdt::TextIn tag,
 // The host's flag of a tag name (16 characters, blank-padded); 0 for a tag it has no flag for.
 int gmalog(gdt::TextIn tag, std::int32_t& flag, std::int32_t& err) {
   std::string_view name;
-  const bool named = tagOf(tag, name);
+  const bool named = access::nameIn(tag, kTag, name);
   const std::map<std::string, std::int32_t>& flags = Host::current().tagFlags;
   const auto at = named ? flags.find(std::string(name)) : flags.end();
   flag = 0;

@@ -128,43 +128,25 @@ int soptpp(const std::int32_t& element, const std::int32_t& mode, std::int32_t& 
 // The state word of an element.
 int girspa(const std::int32_t& model, const std::int32_t& element, std::int32_t& state,
            std::int32_t& err) {
-  const model::Id id = element;  // read before the output, which may share it
-  model::Model* m = modelOf(model, err);
-  const model::Element* e = elementIn(m, id, err);
-  state = 0;
-  if (!e) return 1;
-  state = m->stateWord(id);
-  return 0;
+  return access::elementWord(model, element, state, err, &model::Model::stateWord);
 }
 
 int gbmvpa(const std::int32_t& model, const std::int32_t& element, const std::int32_t& state,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, element, err)) return 1;
-  m->setStateWord(element, state);
-  return 0;
+  return access::setElementWord(model, element, state, true, err, &model::Model::setStateWord);
 }
 
 // The display state of an element: 1 highlighted, 0 not.
 int girhlt(const std::int32_t& model, const std::int32_t& element, std::int32_t& state,
            std::int32_t& err) {
-  const model::Id id = element;  // read before the output, which may share it
-  model::Model* m = modelOf(model, err);
-  const model::Element* e = elementIn(m, id, err);
-  state = 0;
-  if (!e) return 1;
-  state = m->highlight(id);
-  return 0;
+  return access::elementWord(model, element, state, err, &model::Model::highlight);
 }
 
 // Sets the display state, 0 or 1; any other value is a bad argument.
 int giihlt(const std::int32_t& model, const std::int32_t& element, const std::int32_t& state,
            std::int32_t& err) {
-  model::Model* m = modelOf(model, err);
-  if (!elementIn(m, element, err)) return 1;
-  if (state != 0 && state != 1) return fail(err, code::kBadArgument);
-  m->setHighlight(element, state);
-  return 0;
+  const bool valid = state == 0 || state == 1;
+  return access::setElementWord(model, element, state, valid, err, &model::Model::setHighlight);
 }
 
 // The edges of a face: a word 0, their count and three new 4-byte stacks owned by the caller,

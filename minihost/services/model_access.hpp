@@ -1,8 +1,10 @@
-// What the model services share: the model by handle, an element of it, the temporary flags.
+// What the model services share: the model by handle, an element of it and one word of it, a
+// name as given, the temporary flags.
 #pragma once
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "gdt/calling.hpp"
 #include "minihost/host.hpp"
@@ -35,6 +37,30 @@ inline model::Element* elementIn(model::Model* m, std::int32_t id, std::int32_t&
   return e;
 }
 
+// One word the model keeps for element `id` of model `handle` (the state word, the display
+// state), read into `out`; 0 there after a failure. The arguments are taken by value, so a
+// caller may pass one variable as an input and the output.
+inline int elementWord(std::int32_t handle, std::int32_t id, std::int32_t& out, std::int32_t& err,
+                       std::int32_t (model::Model::*word)(model::Id) const) {
+  model::Model* m = modelOf(handle, err);
+  const model::Element* e = elementIn(m, id, err);
+  out = 0;
+  if (!e) return 1;
+  out = (m->*word)(id);
+  return 0;
+}
+
+// Sets one word the model keeps for element `id` of model `handle` to `value`; a value that is
+// not `valid` is a bad argument (after the element is checked).
+inline int setElementWord(std::int32_t handle, std::int32_t id, std::int32_t value, bool valid,
+                          std::int32_t& err, bool (model::Model::*set)(model::Id, std::int32_t)) {
+  model::Model* m = modelOf(handle, err);
+  if (!elementIn(m, id, err)) return 1;
+  if (!valid) return fail(err, code::kBadArgument);
+  (m->*set)(id, value);
+  return 0;
+}
+
 // Application element (type 151) `id` of `m`; any other element is a bad argument.
 inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int32_t& err) {
   model::Element* e = elementIn(m, id, err);
@@ -55,6 +81,16 @@ inline model::Id elementOfReference(std::int32_t internal) {
 
 // A text argument as read: one without characters reads as empty, whatever length it declares.
 inline gdt::TextIn given(gdt::TextIn t) { return t.chars ? t : gdt::TextIn{}; }
+
+// A name as given in a field of `field` characters (a tag, a graphic property's name): its
+// characters without the trailing blanks; false for one that is all blanks or longer than the
+// field.
+inline bool nameIn(gdt::TextIn name, std::int32_t field, std::string_view& out) {
+  const gdt::TextIn n = given(name);
+  if (n.len > field) return false;
+  out = n.view().substr(0, static_cast<std::size_t>(gdt::significantLength(n)));
+  return !out.empty();
+}
 
 // Whether the element about to be created is temporary (gictem for the next one, gictmm 1 for
 // all); the single-element flag is used up by the creation.

@@ -30,19 +30,12 @@ std::int32_t newStackOf(const std::vector<model::Id>& ids) {
 }  // namespace
 
 // The elements an association is built from: the targets of its class-0 links in order (0 for
-// an erased one), as a new 4-byte stack owned by the caller (0 when none) with their count.
+// an erased one), as a new 4-byte stack owned by the caller (0 when none) with their count; its
+// PointedSet as gt3rps gives it.
 int gt3rps2(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t& stack, std::int32_t& err) {
-  const std::int32_t mh = model;  // read before the outputs, which may share them
-  const model::Id id = element;
-  count = 0;
-  stack = 0;
-  model::Model* m = modelOf(mh, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
-  const std::vector<model::Id> built = m->pointedSet(id);
-  count = static_cast<std::int32_t>(built.size());
-  stack = sibling::newIdStack(built);
-  return 0;
+  std::int32_t word = 0;
+  return gt3rps(model, element, word, count, stack, err);
 }
 
 // The extent of an association: the class word, four arrays of 3 values and six detail words a
@@ -60,7 +53,7 @@ int gt3xe1(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   for (double* a : arrays) std::fill_n(a, kValues, 0.0);
   std::fill_n(detail, kDetail, 0);
   model::Model* m = modelOf(mh, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   const model::Extent& x = e->sibling().answers.extent;
   if (!x.given) {
@@ -83,7 +76,7 @@ int t3gxged(const std::int32_t& model, const std::int32_t& face, std::int32_t& w
   work = 0;
   answer = 0;
   model::Model* m = modelOf(mh, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   answer = e->sibling().answers.faceAnswer;
   return 0;
@@ -102,7 +95,7 @@ int t3gwedg(const std::int32_t& model, const std::int32_t& element1, const std::
   association = 0;
   word = 0;
   model::Model* m = modelOf(mh, err);
-  const model::Element* first = m ? elementOf(*m, a, err) : nullptr;
+  const model::Element* first = elementOf(m, a, err);
   if (!first || !elementOf(*m, b, err)) return 1;
   const auto& pairs = first->sibling().answers.pairs;
   const auto given = pairs.find(b);

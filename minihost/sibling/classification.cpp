@@ -292,7 +292,7 @@ namespace {
 bool classified(std::int32_t handle, std::int32_t element, model::Classification& c,
                 std::int32_t& err) {
   model::Model* m = sibling::modelOf(handle, err);
-  if (!m || !sibling::elementOf(*m, element, err)) return false;
+  if (!sibling::elementOf(m, element, err)) return false;
   c = sibling::classify(*m, *Host::current().kernel(handle), element);
   return true;
 }

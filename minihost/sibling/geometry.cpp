@@ -140,7 +140,7 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
            double* g3, std::int32_t& err) {
   model::Id id = element;  // read before the outputs, which may share it
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   if (!g1 || !g2 || !g3) return fail(err, code::kBadArgument);
   kind = kNoGeometry;
@@ -211,7 +211,7 @@ int gt3weg(const std::int32_t& model, const std::int32_t& element, const std::in
   stack = 0;
   scratch = 0;
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!elementOf(m, id, err)) return 1;
   std::vector<model::Id> out;
   for (model::Id item : m->pointedSet(id)) appendGeometric(*m, item, out);
   stack = sibling::newIdStack(out);
@@ -224,7 +224,7 @@ int t3gqcvc(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Id id = element;
   closed = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   closed = e->sibling().answers.closedCurve;
   return 0;
@@ -238,7 +238,7 @@ int t3gqedg(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Id id = element;
   flag = edge1 = edge2 = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   const model::SiblingAnswers& a = e->sibling().answers;
   if (a.edgeFlag >= 0) {
@@ -261,7 +261,7 @@ int t3grthv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   thread = reference = defined = 0;
   value = 0.0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   const model::ThreadData& t = e->sibling().answers.thread;
   thread = m->find(t.element) ? t.element : 0;
@@ -278,7 +278,7 @@ int gt3xsa(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Id id = element;
   flag = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   flag = e->sibling().answers.surfaceAssociation;
   return 0;

@@ -19,7 +19,7 @@ constexpr std::int32_t kMaxSlots = 1000;  // t3grcsa's n
 const model::Link* holderLink(std::int32_t modelHandle, std::int32_t holder, std::int32_t link,
                               std::int32_t& err, model::Model** out = nullptr) {
   model::Model* m = modelOf(modelHandle, err);
-  if (!m || !elementOf(*m, holder, err)) return nullptr;
+  if (!elementOf(m, holder, err)) return nullptr;
   const model::Link* k = m->findLink(link);
   if (!k || k->holder != holder) {
     err = code::kBadArgument;
@@ -34,7 +34,7 @@ int readClassSlots(std::int32_t modelHandle, std::int32_t holder, std::int32_t l
                    std::int32_t start, std::int32_t n, std::int32_t* targets, std::int32_t* links,
                    std::int32_t& err) {
   model::Model* m = modelOf(modelHandle, err);
-  if (!m || !elementOf(*m, holder, err)) return 1;
+  if (!elementOf(m, holder, err)) return 1;
   if (n < 0 || n > kMaxSlots || start < 0 || (n > 0 && (!targets || !links)))
     return fail(err, code::kBadArgument);
   // start 0 and 1 both mean from the first link of the class.
@@ -79,7 +79,7 @@ int t3grcs2(const std::int32_t& model, const std::int32_t& holder, const std::in
             const std::int32_t& value, const std::int32_t& capacity, std::int32_t* targets,
             std::int32_t* links, std::int32_t& err) {
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, holder, err)) return 1;
+  if (!elementOf(m, holder, err)) return 1;
   if (key != value || capacity < 1) return fail(err, code::kBadArgument);
   return readClassSlots(model, holder, key, 0, capacity, targets, links, err);
 }
@@ -137,7 +137,7 @@ int gt3xael(const std::int32_t& model, const std::int32_t& holder, const std::in
   count = 0;
   targets = 0;
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, h, err)) return 1;
+  if (!elementOf(m, h, err)) return 1;
   std::vector<std::int32_t> ids;
   for (model::LinkId l : m->linksOfClass(h, cls)) ids.push_back(m->findLink(l)->target);
   count = static_cast<std::int32_t>(ids.size());
@@ -154,7 +154,7 @@ int gt3xae1(const std::int32_t& model, const std::int32_t& holder, const std::in
   targets = 0;
   links = 0;
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, h, err)) return 1;
+  if (!elementOf(m, h, err)) return 1;
   const std::vector<model::LinkId> found = m->linksOfClass(h, cls);
   std::vector<std::int32_t> ids;
   for (model::LinkId l : found) ids.push_back(m->findLink(l)->target);

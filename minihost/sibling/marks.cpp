@@ -15,7 +15,7 @@ namespace {
 model::Element* markedElement(std::int32_t modelHandle, std::int32_t id, std::int32_t& err,
                               model::Model*& m) {
   m = modelOf(modelHandle, err);
-  return m ? elementOf(*m, id, err) : nullptr;
+  return elementOf(m, id, err);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void t3gmrm2() {
 int t3gmad3(const std::int32_t& model, const std::int32_t& element, gdt::TextIn text,
             const std::int32_t& length, std::int32_t& err) {
   model::Model* m = sibling::modelOf(model, err);
-  model::Element* e = m ? sibling::elementOf(*m, element, err) : nullptr;
+  model::Element* e = sibling::elementOf(m, element, err);
   if (!e) return 1;
   if (length < 0 || length > kMaxKeptText || length > text.len)
     return sibling::fail(err, code::kBadArgument);

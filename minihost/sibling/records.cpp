@@ -158,7 +158,7 @@ int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int
   const std::int32_t n = number;
   type = subtype = nInt = nReal = nStr = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* o = m ? elementOf(*m, ownerId, err) : nullptr;
+  const model::Element* o = elementOf(m, ownerId, err);
   if (!o) return 1;
   if (!ints || !reals || !strs.chars || strs.len != kTextItem) return fail(err, code::kBadArgument);
   const std::int32_t t = gdt::recordTypeOf(n);
@@ -183,7 +183,7 @@ int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int
 int t3gwver(const std::int32_t& model, const std::int32_t& element, const std::int32_t& level,
             std::int32_t& err) {
   model::Model* m = modelOf(model, err);
-  model::Element* e = m ? elementOf(*m, element, err) : nullptr;
+  model::Element* e = elementOf(m, element, err);
   if (!e) return 1;
   if (level < gdt::kVersionLowest || level > kHighestStamp) return fail(err, code::kBadArgument);
   e->sibling().versionLevel = level;
@@ -194,7 +194,7 @@ int t3gwver(const std::int32_t& model, const std::int32_t& element, const std::i
 int t3grver(const std::int32_t& model, const std::int32_t& owner, std::int32_t& level,
             std::int32_t& err) {
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, owner, err) : nullptr;
+  const model::Element* e = elementOf(m, owner, err);
   if (!e) return 1;
   level = e->sibling().versionLevel;
   return 0;
@@ -292,7 +292,7 @@ int t3gqvel(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Id id = element;  // read before the output, which may share it
   flag = 0;
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!elementOf(m, id, err)) return 1;
   flag = m->leaderOffsetFlag(id);
   return 0;
 }

@@ -15,9 +15,6 @@ using sibling::modelOf;
 
 namespace {
 
-constexpr std::int32_t kFind = 0;
-constexpr std::int32_t kFindOrCreate = 1;
-
 // gt3gefa's refusal: the element cannot be expanded.
 constexpr std::int32_t kCannotExpand = 27;
 // The most temporary elements an expansion makes.
@@ -38,13 +35,13 @@ int t3grst2(const std::int32_t& model, const std::int32_t& set, const std::int32
   const std::int32_t how = mode;
   attributeSet = 0;
   model::Model* m = modelOf(mh, err);
-  model::Element* s = m ? elementOf(*m, id, err) : nullptr;
+  model::Element* s = elementOf(m, id, err);
   if (!s) return 1;
-  if (s->type != model::type::kSet || (how != kFind && how != kFindOrCreate))
+  if (s->type != model::type::kSet || !sibling::isFindMode(how))
     return fail(err, code::kBadArgument);
   model::Id found = s->sibling().setData.attributeSet;
   if (!m->find(found)) found = 0;
-  if (found == 0 && how == kFindOrCreate) {
+  if (found == 0 && how == sibling::kFindOrCreate) {
     found = m->create(model::type::kSet, 0);
     m->find(id)->sibling().setData.attributeSet = found;
   }
@@ -62,7 +59,7 @@ int t3gvons(const std::int32_t& model, const std::int32_t& element,
   const model::Id id = element, with = association;
   stack = answer = word1 = word2 = 0;
   model::Model* m = modelOf(mh, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e || !elementOf(*m, with, err)) return 1;
   answer = e->sibling().answers.markAnswer;
   stack = newEmptyStack();
@@ -95,7 +92,7 @@ int gt3gefa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Id id = element;
   stack1 = stack2 = stack3 = edges = made = 0;
   model::Model* m = modelOf(mh, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   const model::Expansion x = e->sibling().answers.expansion;
   if (x.refused) return fail(err, kCannotExpand);

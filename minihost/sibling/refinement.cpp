@@ -58,7 +58,7 @@ namespace {
 // The refined words of `element` of model `handle`, or false with err set.
 bool refined(std::int32_t handle, std::int32_t element, model::Refinement& r, std::int32_t& err) {
   model::Model* m = modelOf(handle, err);
-  const model::Element* e = m ? elementOf(*m, element, err) : nullptr;
+  const model::Element* e = elementOf(m, element, err);
   if (!e) return false;
   r = sibling::refinementOf(*m, *e);
   return true;
@@ -104,7 +104,7 @@ int gt3qfs(const std::int32_t& model, const std::int32_t& element, std::int32_t&
            std::int32_t& err) {
   const model::Id id = element;  // read before the output, which may share it
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!elementOf(m, id, err)) return 1;
   answer = sibling::featureOfSize(*m, *Host::current().kernel(model), id, 0);
   return 0;
 }

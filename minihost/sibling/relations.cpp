@@ -94,7 +94,7 @@ int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   count = 0;
   stack = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   word = e->sibling().answers.pointedSetWord;
   const std::vector<model::Id> pointed = m->pointedSet(id);
@@ -110,7 +110,7 @@ int t3gxseg(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Id id = element;  // read before the output, which may share it
   record = 0;
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!elementOf(m, id, err)) return 1;
   const std::set<model::Id> pointing = pointingAt(*m, id);
   if (!pointing.empty()) record = *pointing.begin();
   return 0;
@@ -170,7 +170,7 @@ int gt3rts(const std::int32_t& model, const std::int32_t& element, const std::in
   count = 0;
   list = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* o = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* o = elementOf(m, id, err);
   if (!o) return 1;
   if (t < 1 || t > 6 || (withList != 0 && withList != 1)) return fail(err, code::kBadArgument);
   std::vector<std::pair<std::int32_t, model::Id>> picked;  // (number, satellite)
@@ -205,7 +205,7 @@ int gt3rcs(const std::int32_t& model, const std::int32_t& element, const std::in
   count = 0;
   stack = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   std::vector<model::Id> out;
   if (const std::vector<model::Id>* given = m->components(id, k)) {
@@ -243,7 +243,7 @@ int gt3rtp(const std::int32_t& model, const std::int32_t& element, gdt::TextIn k
   const model::Id id = element;  // read before the output, which may share it
   value = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   if (key.len < 0 || (key.len > 0 && !key.chars)) return fail(err, code::kBadArgument);
   const std::string k(key.view().substr(0, static_cast<std::size_t>(gdt::significantLength(key))));
@@ -319,7 +319,7 @@ int t3grtas(const std::int32_t& model, const std::int32_t& a, const std::int32_t
             std::int32_t& err) {
   const model::Id first = a, second = b;  // read before the outputs, which may share them
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, first, err) || !elementOf(*m, second, err)) return 1;
+  if (!elementOf(m, first, err) || !elementOf(*m, second, err)) return 1;
   if (!ordering) return fail(err, code::kBadArgument);
   const model::Classification pair =
       sibling::classifyPair(*m, *Host::current().kernel(model), first, second);
@@ -338,7 +338,7 @@ int gt3rrf(const std::int32_t& model, const std::int32_t& element, std::int32_t&
            std::int32_t* references, std::int32_t& work, std::int32_t& err) {
   const model::Id id = element;  // read before the outputs, which may share it
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!elementOf(m, id, err)) return 1;
   if (!references) return fail(err, code::kBadArgument);
   const std::vector<model::Id> given = m->datumReferences(id);
   count = static_cast<std::int32_t>(given.size());

@@ -28,7 +28,7 @@ struct Resolved {
 // Resolves `element` of model `handle`: false, with err set, when it names no live element.
 bool resolve(std::int32_t handle, model::Id element, Resolved& out, std::int32_t& err) {
   model::Model* m = modelOf(handle, err);
-  const model::Element* e = m ? elementOf(*m, element, err) : nullptr;
+  const model::Element* e = elementOf(m, element, err);
   if (!e) return false;
   const model::Substitution s = e->sibling().answers.substitution;
   if (!m->find(s.working)) return true;
@@ -41,6 +41,18 @@ bool resolve(std::int32_t handle, model::Id element, Resolved& out, std::int32_t
   return true;
 }
 
+// A resolution service: resolves `element` of model `handle` and gives the result through
+// `give`, which writes the service's outputs; they are written 0 first, once the arguments are
+// read (the arguments are taken by value: an output may share them).
+template <class Give>
+int resolveAndGive(std::int32_t handle, model::Id element, std::int32_t& err, Give give) {
+  give(Resolved{});
+  Resolved r;
+  if (!resolve(handle, element, r, err)) return 1;
+  give(r);
+  return 0;
+}
+
 }  // namespace
 
 // The resolution of a picked element: substituted (flag 1) by its working element, with its key
@@ -49,32 +61,24 @@ bool resolve(std::int32_t handle, model::Id element, Resolved& out, std::int32_t
 int t3geskd(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
             std::int32_t& working, std::int32_t& key, std::int32_t& temporary,
             std::int32_t& err) {
-  const std::int32_t mh = model;  // read before the outputs, which may share them
-  const model::Id id = element;
-  flag = working = key = temporary = 0;
-  Resolved r;
-  if (!resolve(mh, id, r, err)) return 1;
-  flag = r.flag;
-  working = r.working;
-  key = r.key;
-  temporary = r.temporary;
-  return 0;
+  return resolveAndGive(model, element, err, [&](const Resolved& r) {
+    flag = r.flag;
+    working = r.working;
+    key = r.key;
+    temporary = r.temporary;
+  });
 }
 
 // As t3geskd, giving the base element in place of the key element, before the working one.
 int t3gesk1(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
             std::int32_t& base, std::int32_t& working, std::int32_t& temporary,
             std::int32_t& err) {
-  const std::int32_t mh = model;  // read before the outputs, which may share them
-  const model::Id id = element;
-  flag = base = working = temporary = 0;
-  Resolved r;
-  if (!resolve(mh, id, r, err)) return 1;
-  flag = r.flag;
-  base = r.base;
-  working = r.working;
-  temporary = r.temporary;
-  return 0;
+  return resolveAndGive(model, element, err, [&](const Resolved& r) {
+    flag = r.flag;
+    base = r.base;
+    working = r.working;
+    temporary = r.temporary;
+  });
 }
 
 // The tolerancing element an element belongs to, with code 12, while that one is live; owner 0
@@ -86,7 +90,7 @@ int gt3xte(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   owner = 0;
   code = 0;
   model::Model* m = modelOf(mh, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   const model::Id o = live(*m, e->sibling().answers.tolerancingOwner);
   owner = o;

@@ -16,9 +16,6 @@ using sibling::modelOf;
 
 namespace {
 
-constexpr std::int32_t kFind = 0;
-constexpr std::int32_t kFindOrCreate = 1;
-
 // The live tolerancing set `id` of `m` (a host set, type 1000), or null with err set.
 model::Element* setOf(model::Model& m, model::Id id, std::int32_t& err) {
   model::Element* s = elementOf(m, id, err);
@@ -38,7 +35,7 @@ int gt3qpe(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Id id = element;  // read before the output, which may share it
   set = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = m ? elementOf(*m, id, err) : nullptr;
+  const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   model::Id owning = e->sibling().owningSet;
   if (const model::Id of = e->sibling().setData.statusOf;
@@ -57,8 +54,8 @@ int t3grstp(const std::int32_t& model, const std::int32_t& set, const std::int32
   status = 0;
   model::Model* m = modelOf(model, err);
   if (!m || !setOf(*m, id, err)) return 1;
-  if (how != kFind && how != kFindOrCreate) return fail(err, code::kBadArgument);
-  status = how == kFind ? m->statusElement(id) : m->statusElementOrNew(id);
+  if (!sibling::isFindMode(how)) return fail(err, code::kBadArgument);
+  status = how == sibling::kFind ? m->statusElement(id) : m->statusElementOrNew(id);
   return 0;
 }
 
@@ -126,7 +123,7 @@ int gt3qdt(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Id id = element;  // read before the outputs, which may share it
   flag = related = stack = count = 0;
   model::Model* m = modelOf(model, err);
-  if (!m || !elementOf(*m, id, err)) return 1;
+  if (!elementOf(m, id, err)) return 1;
   std::vector<model::Id> members;
   for (model::LinkId l : m->linksOfClass(id, gdt::rel::kLinkPartnerToSatellite))
     if (const model::Id t = m->findLink(l)->target; t != 0) members.push_back(t);

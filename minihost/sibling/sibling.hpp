@@ -16,12 +16,24 @@ namespace minihost::sibling {
 // The sibling's refusal of a passive element (t3gwmk).
 inline constexpr std::int32_t kPassiveElement = 5;
 
+// The modes of the services that give a set's element: find it, or find it and make it when
+// there is none.
+inline constexpr std::int32_t kFind = 0;
+inline constexpr std::int32_t kFindOrCreate = 1;
+[[nodiscard]] inline bool isFindMode(std::int32_t mode) {
+  return mode == kFind || mode == kFindOrCreate;
+}
+
 using svc::access::fail;
 using svc::access::modelOf;
 
 // The live element `id` of `m`, or null with err = kNoElement (0, unknown or erased).
 inline model::Element* elementOf(model::Model& m, model::Id id, std::int32_t& err) {
   return svc::access::elementIn(&m, id, err);
+}
+// The same for a model modelOf gave: null, with its code kept, when there is no model.
+inline model::Element* elementOf(model::Model* m, model::Id id, std::int32_t& err) {
+  return svc::access::elementIn(m, id, err);
 }
 
 [[nodiscard]] inline bool isTolerancingElement(const model::Element& e) {

@@ -170,8 +170,8 @@ bool isLetter(const char& c) {
 // The stored form of a definition: see storage_rules.hpp.
 int t3goats(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& type,
             const std::int32_t& subtype, const std::int32_t& nInt, const std::int32_t* ints,
-            const std::int32_t& nReal, const double* reals, const std::int32_t& nStr, TextIn strs,
-            std::int32_t& outNInt, std::int32_t* outInts, std::int32_t& nR4, float* r4,
+            const std::int32_t& nReal, const double* reals, const std::int32_t& nStr,
+            TextIn givenStrs, std::int32_t& outNInt, std::int32_t* outInts, std::int32_t& nR4, float* r4,
             std::int32_t& outNReal, double* outReals, std::int32_t& outNStr, Text outStrs,
             std::int32_t& err) {
   Frame f(spec("t3goats"), err);
@@ -186,7 +186,10 @@ int t3goats(const std::int32_t& model, const std::int32_t& owner, const std::int
   std::fill_n(outInts, kStoredInts, 0);
   r4[0] = 0.0F;
   std::fill_n(outReals, kStoredReals, 0.0);
-  if (outStrs.len != kTextLength || strs.len != kTextLength) return f.raise(kRefused);
+  if (outStrs.len != kTextLength || givenStrs.len != kTextLength) return f.raise(kRefused);
+  std::array<char, kTextLength * kRecordTexts> textsIn{};
+  std::copy_n(givenStrs.chars, textsIn.size(), textsIn.begin());
+  const TextIn strs{textsIn.data(), kTextLength};
   padCopy({outStrs.chars, kTextLength * static_cast<std::int32_t>(kStoredTexts)}, "");
   Stored s{outNInt, outInts, outNReal, outReals, outNStr, outStrs};
 
@@ -350,7 +353,7 @@ int gt3xtd(const std::int32_t& model, const std::int32_t& element, TextIn code, 
 // conversion's, the value 0.0 when it failed). Light routine without error exit: always 0.
 int gt3cvcf(const std::int32_t& n, TextIn text, std::int32_t& number, double& value,
             std::int32_t& err) {
-  const std::int32_t declared = std::clamp(text.len, 0, kConvertibleLength);
+  const std::int32_t declared = text.chars ? std::clamp(text.len, 0, kConvertibleLength) : 0;
   const std::int32_t count = std::clamp(n, 0, declared);  // read before the outputs
   value = 0.0;
   number = 0;

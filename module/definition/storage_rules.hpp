@@ -15,6 +15,9 @@ namespace gdt {
 // caller's pool. A type outside 1..6, a count beyond the stored form or a free text beyond 80
 // characters gives 18100; a failure of the applicability questions or of the fit-code
 // conversion passes its code. On failure the outputs hold what was built so far.
+// It takes the input form. A size tolerance as the record reader hands it back stores the same
+// record again; a type-2 or type-4 record does not (its ModifierCode and switch word are stored
+// mapped, and would be mapped again), so only size tolerances may be handed back.
 [[nodiscard]] int t3goats(const std::int32_t& model, const std::int32_t& owner,
                           const std::int32_t& type, const std::int32_t& subtype,
                           const std::int32_t& nInt, const std::int32_t* ints,

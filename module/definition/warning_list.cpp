@@ -54,16 +54,21 @@ bool distinct(const std::array<Handle*, kStacks>& h) {
   return true;
 }
 
-// Pushes `item` onto a stack of the list, making the stack first when its handle is 0. A stack
-// made here is held by the frame and, when `toCaller`, handed over (freed on the error exit).
+// Makes a stack of the list when its handle is 0. A stack made here is held by the frame and,
+// when `toCaller`, handed over (freed on the error exit).
+template <StackItem T>
+int ensure(Frame& f, Items<T>& items, Handle& h, bool toCaller) {
+  if (h != 0) return kGoOn;
+  const int made = items.create(f.status);
+  f.holdStack(h);  // also a stack the host made before it reported a failure
+  if (toCaller) f.handOver(h);
+  return made;
+}
+
+// Pushes `item` onto a stack of the list, made first when its handle is 0.
 template <StackItem T>
 int push(Frame& f, Items<T>& items, Handle& h, const T& item, bool toCaller) {
-  if (h == 0) {
-    const int made = items.create(f.status);
-    f.holdStack(h);  // also a stack the host made before it reported a failure
-    if (toCaller) f.handOver(h);
-    if (made) return kFailed;
-  }
+  if (ensure(f, items, h, toCaller)) return kFailed;
   std::int32_t n = 0;
   return items.push(item, n, f.status);
 }
@@ -84,6 +89,12 @@ struct Warning {
   Counts3 n{};
 };
 
+// The text stack and the length stack are made together, with the first text.
+int ensureTexts(Frame& f, List& l, bool toCaller) {
+  return ensure(f, l.texts, *l.handles[4], toCaller) ||
+         ensure(f, l.lengths, *l.handles[5], toCaller);
+}
+
 // Copies warning `w`, whose values start after item `at` of each value stack, from `from` onto
 // `to` (made on first need).
 int copyWarning(Frame& f, List& from, List& to, const Warning& w, const Counts3& at) {
@@ -100,6 +111,7 @@ int copyWarning(Frame& f, List& from, List& to, const Warning& w, const Counts3&
     if (from.reals.read(i, v, f.status) || push(f, to.reals, *to.handles[3], v, false))
       return kFailed;
   }
+  if (w.n[2] > 0 && ensureTexts(f, to, false)) return kFailed;
   for (std::int32_t i = at[2] + 1; i <= at[2] + w.n[2]; ++i) {
     Chars80 text{};
     std::int32_t length = 0;
@@ -138,14 +150,13 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
   }
   if (!distinct(handles)) return f.raise(kBadArgument);
 
-  // The stacks it pushes onto are checked before anything is pushed.
+  // The item size of each stack it pushes onto is checked before anything is pushed.
   List list(handles);
-  std::int32_t n = 0;
-  const int taken = take(f, list.codes, codeStack, n) || take(f, list.counts, countStack, n) ||
-                    (nInt > 0 && take(f, list.ints, intStack, n)) ||
-                    (nReal > 0 && take(f, list.reals, realStack, n)) ||
-                    (nText > 0 && (take(f, list.texts, textStack, n) ||
-                                   take(f, list.lengths, lengthStack, n)));
+  const int taken = list.codes.receive(f.status) || list.counts.receive(f.status) ||
+                    (nInt > 0 && list.ints.receive(f.status)) ||
+                    (nReal > 0 && list.reals.receive(f.status)) ||
+                    (nText > 0 && (list.texts.receive(f.status) ||
+                                   list.lengths.receive(f.status)));
   if (taken && f.status == 0) return f.raise(kBadArgument);  // a stack of another item size
   // From here on the list goes with a failure: the error exit releases every stack of it.
   for (Handle* h : handles) {
@@ -161,6 +172,7 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
     if (push(f, list.ints, intStack, ints[i], true)) return f.raise(kInternalError);
   for (std::int32_t i = 0; i < nReal; ++i)
     if (push(f, list.reals, realStack, reals[i], true)) return f.raise(kInternalError);
+  if (nText > 0 && ensureTexts(f, list, true)) return f.raise(kInternalError);
   const auto length = static_cast<std::size_t>(std::max(texts.len, 0));
   for (std::int32_t i = 0; i < nText; ++i) {
     Chars80 item;
@@ -196,8 +208,8 @@ int t3gewrn(const std::int32_t& code, const std::int32_t& occurrence, std::int32
   if (at == 0) return f.done();
 
   List old(handles);
-  std::array<std::int32_t, kStacks> count{};
-  if (take(f, old.codes, codeStack, count[0]) || take(f, old.counts, countStack, count[1]) ||
+  std::array<std::int32_t, kStacks> count{warnings};
+  if (old.codes.receive(f.status) || take(f, old.counts, countStack, count[1]) ||
       take(f, old.ints, intStack, count[2]) || take(f, old.reals, realStack, count[3]) ||
       take(f, old.texts, textStack, count[4]) || take(f, old.lengths, lengthStack, count[5]))
     return f.status == 0 ? f.raise(kBadArgument) : failed();

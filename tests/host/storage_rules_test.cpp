@@ -58,6 +58,15 @@ TEST_F(NumericText, Gt3cvcfConvertsOrFindsALetter) {
     expectBalanced(c.what);
   }
   EXPECT_EQ(log().count("asftier"), 0) << "nothing reported";
+
+  // A text without characters is examined as an empty one.
+  std::int32_t number = -1, e = -1;
+  double value = -1.0;
+  const std::int32_t n = 4;
+  EXPECT_EQ(module().call<exp::GT3CVCF>(n, TextIn{nullptr, 4}, number, value, e), 0);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(value, 0.0);
+  EXPECT_NE(e, 0);
 }
 
 TEST_F(NumericText, Gt3cvcfFaultSweep) {

@@ -235,6 +235,45 @@ TEST_F(WarningList, TextsOfAnyDeclaredLengthBecomeEightyCharacterItems) {
   release(h);
 }
 
+// The work-stack calls of an append, in order: each missing stack made where its step makes it
+// (the text stack and the length stack together, before the first text), each existing one it
+// pushes onto asked once for its item size, then the pushes.
+TEST_F(WarningList, AnAppendMakesTheStepsStackCallsOnly) {
+  const W warning{18122, {9}, {1.5}, {"AB", "CD"}};
+  struct Case {
+    const char* what;
+    std::vector<W> list;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"an empty list",
+       {},
+       {"gusini", "guspus", "gusini", "guspus", "gusini", "guspus", "gusini", "guspus", "gusini",
+        "gusini", "guspus", "guspus", "guspus", "guspus"}},
+      {"a list with all six stacks",
+       kList,
+       {"gusinf", "gusinf", "gusinf", "gusinf", "gusinf", "gusinf", "guspus", "guspus", "guspus",
+        "guspus", "guspus", "guspus", "guspus", "guspus"}},
+      {"a list without values: the value stacks made",
+       {{18112, {}, {}, {}}},
+       {"gusinf", "gusinf", "guspus", "guspus", "gusini", "guspus", "gusini", "guspus", "gusini",
+        "gusini", "guspus", "guspus", "guspus", "guspus"}},
+  };
+  for (const Case& c : cases) {
+    Handles h = build(c.list);
+    log().clear();
+    ASSERT_EQ(append(warning, h, err), 0) << c.what;
+    std::vector<std::string> calls;
+    for (const std::string& name : log().names())
+      if (name.starts_with("gus")) calls.push_back(name);
+    EXPECT_EQ(calls, c.calls) << c.what;
+    std::vector<W> all = c.list;
+    all.push_back(warning);
+    EXPECT_EQ(read(h), layout(all)) << c.what;
+    release(h);
+  }
+}
+
 struct RemoveCase {
   const char* what;
   std::vector<W> list;

@@ -15,16 +15,12 @@
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "support/fixture.hpp"
+#include "support/model_names.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
 namespace {
 
-namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::DataRecord;
-using minihost::model::Id;
-constexpr Model kModel = minihost::Host::kModel;
 constexpr std::int32_t kRefused = 18151;
 
 // The refusal of a pair: 18151 reported with the message left at "AUCUN" (and, where no framed

@@ -18,6 +18,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "service_fixtures.hpp"
 #include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
@@ -63,12 +64,6 @@ class Faces : public ::testing::Test {
     if (!ids.empty()) std::memcpy(ids.data(), s->bytes.data(), ids.size() * 4);
     host.freeStack(handle);
     return ids;
-  }
-
-  void registerKinds() {
-    const std::int32_t values[] = {1, 20, 21, 22, 23, 3, 4, kKindMarker};
-    const char names[] = "SINGTTRSTTR1TTR2TTR3PATTPROFMP  ";
-    ASSERT_EQ(gmaeid(kModel, 8, values, gdt::TextIn(names, 4), err), 0);
   }
 };
 
@@ -575,7 +570,7 @@ TEST_F(Faces, GmamelRecordsEachPlacementInOrderUntilAnEndIsErased) {
 // An element gmaces creates belongs to the tolerancing set its creation set serves: as that
 // set's status element, or through the creation set's own owning set.
 TEST_F(Faces, GmacesGivesWhatItCreatesTheOwningTolerancingSet) {
-  registerKinds();
+  registerKinds(err);
   const testing::ToleranceSet tolerancing = testing::addToleranceSet(m, 100, {});
   const Id member = testing::addSet(m);
   ASSERT_TRUE(m.setOwningSet(member, tolerancing.set));
@@ -606,7 +601,7 @@ TEST_F(Faces, GmacesGivesWhatItCreatesTheOwningTolerancingSet) {
 // gmasel walks one kind through an index: members join in any order and leave, and the walk by
 // kind follows the order they joined, as the walk over every member does.
 TEST_F(Faces, GmaselWalksAKindInTheOrderMembersJoined) {
-  registerKinds();
+  registerKinds(err);
   const Id set = testing::addSet(m), other = testing::addSet(m);
   std::int32_t w1 = 0, w2 = 0;
   const Id early = point();  // made first, joins last

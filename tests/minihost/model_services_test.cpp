@@ -12,6 +12,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -87,12 +88,6 @@ class ModelServices : public ::testing::Test {
       if (end != 0) return out;
       out.push_back(e);
     }
-  }
-
-  void registerKinds() {
-    const std::int32_t values[] = {1, 20, 21, 22, 23, 3, 4, kKindMarker};
-    const char names[] = "SINGTTRSTTR1TTR2TTR3PATTPROFMP  ";
-    ASSERT_EQ(gmaeid(kModel, 8, values, gdt::TextIn(names, 4), err), 0);
   }
 };
 
@@ -280,7 +275,7 @@ TEST_F(ModelServices, GictemMakesOnlyTheNextCreatedElementTemporary) {
 
 TEST_F(ModelServices, GictmmMakesEveryCreatedElementTemporaryUntilMode0) {
   const Id set = element(kTypeSet);
-  registerKinds();
+  registerKinds(err);
   ASSERT_EQ(gictmm(1, err), 0);
   const Id a = satellite(element());
   std::int32_t w1 = 0, w2 = 0;
@@ -353,7 +348,7 @@ TEST_F(ModelServices, GmaresGivesTheOwningSetOr0) {
 // A set with a point, an association, a marker, a second point and a second association.
 TEST_F(ModelServices, GmaselWalksTheMembersOfAKindInCreationOrder) {
   const Id set = element(kTypeSet);
-  registerKinds();
+  registerKinds(err);
   std::int32_t w1 = 0, w2 = 0;
   Id association = 0, marker = 0, association2 = 0;
   const Id point = element(kTypePoint, set);
@@ -989,7 +984,7 @@ TEST_F(ModelServices, GmacesWaitsForTheKindToBeRegistered) {
 
 TEST_F(ModelServices, GmacesMakesEachRegisteredKindInTheSet) {
   const Id set = element(kTypeSet);
-  registerKinds();
+  registerKinds(err);
   const struct {
     std::int32_t kind, type, subtype;
   } cases[] = {{1, kTypeTolerancing, 1},  {3, kTypeTolerancing, 3},  {4, kTypeTolerancing, 4},

@@ -16,6 +16,7 @@
 #include "minihost/services/services.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -26,35 +27,16 @@ using Ids = std::vector<Id>;
 
 constexpr std::int32_t kCannotExpand = 27;
 
-// A host with a box with a hole in it, a SING association over its top plane and one over its
-// cylinder, both in a tolerancing set.
-struct AssociationsFixture {
-  Host host;
-  model::Model& m = host.model();
-  geometry::Kernel& kernel = host.geometry();
-  const std::int32_t mh = Host::kModel;
-  std::int32_t err = 0;
-  geometry::SolidElements solid;
-  Id top = 0, cylinder = 0, singTop = 0, singCylinder = 0;
+// The box with a hole, a SING association over its top plane and one over its cylinder, both
+// in a tolerancing set.
+struct AssociationsFixture : HoledBoxFixture {
+  Id singTop = 0, singCylinder = 0;
   testing::ToleranceSet set;
 
   AssociationsFixture() {
-    const auto made = kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10);
-    solid = kernel.addToModel(m, 0, made.value).value;
-    for (Id f : solid.faces) {
-      const auto feature = kernel.feature(f).value;
-      if (feature.kind == SurfaceKind::Cylinder) cylinder = f;
-      if (feature.kind == SurfaceKind::Plane && feature.direction.z > 0.5) top = f;
-    }
     singTop = association({top});
     singCylinder = association({cylinder});
     set = testing::addToleranceSet(m, 100, {top}, {singTop, singCylinder});
-  }
-
-  Id association(const Ids& pointed) {
-    const Id a = m.create(model::type::kTolerancing, gdt::kind::kSing);
-    EXPECT_TRUE(m.setPointedSet(a, pointed));
-    return a;
   }
 
   Id erasedElement() {
@@ -64,24 +46,6 @@ struct AssociationsFixture {
   }
 
   model::SiblingAnswers& answers(Id e) { return m.find(e)->sibling().answers; }
-
-  // The items of a 4-byte stack, then the stack released; empty for handle 0.
-  Ids take(std::int32_t handle) {
-    Ids ids;
-    if (handle == 0) return ids;
-    const WorkStack* s = host.stack(handle);
-    EXPECT_NE(s, nullptr) << "stack " << handle;
-    if (!s) return ids;
-    EXPECT_EQ(s->itemSize, 4);
-    for (std::int32_t i = 1; i <= s->count(); ++i) {
-      Id id = 0;
-      std::memcpy(&id, s->item(i), 4);
-      ids.push_back(id);
-    }
-    std::int32_t e = 0;
-    EXPECT_EQ(gusend(handle, e), 0);
-    return ids;
-  }
 };
 
 class SiblingAssociations : public ::testing::Test, public AssociationsFixture {};

@@ -15,6 +15,7 @@
 #include "minihost/services/services.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -23,52 +24,14 @@ using geometry::SurfaceKind;
 using model::Id;
 using Ids = std::vector<Id>;
 
-// A host with a box with a hole in it: its planes, its cylinder, its edges; a SING association
-// over the cylinder and a tolerancing set owning it.
-struct SetsFixture {
-  Host host;
-  model::Model& m = host.model();
-  geometry::Kernel& kernel = host.geometry();
-  const std::int32_t mh = Host::kModel;
-  std::int32_t err = 0;
-  geometry::SolidElements solid;
-  Id top = 0, cylinder = 0, sing = 0;
+// The box with a hole, a SING association over the cylinder and a tolerancing set owning it.
+struct SetsFixture : HoledBoxFixture {
+  Id sing = 0;
   testing::ToleranceSet set;
 
   SetsFixture() {
-    const auto made = kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10);
-    solid = kernel.addToModel(m, 0, made.value).value;
-    for (Id f : solid.faces) {
-      const auto feature = kernel.feature(f).value;
-      if (feature.kind == SurfaceKind::Cylinder) cylinder = f;
-      if (feature.kind == SurfaceKind::Plane && feature.direction.z > 0.5) top = f;
-    }
     sing = association(gdt::kind::kSing, {cylinder});
     set = testing::addToleranceSet(m, 80, {top, solid.faces.front()}, {sing});
-  }
-
-  Id association(std::int32_t subtype, const Ids& pointed) {
-    const Id a = m.create(model::type::kTolerancing, subtype);
-    EXPECT_TRUE(m.setPointedSet(a, pointed));
-    return a;
-  }
-
-  // The items of a 4-byte stack, then the stack released; empty for handle 0.
-  Ids take(std::int32_t handle) {
-    Ids ids;
-    if (handle == 0) return ids;
-    const WorkStack* s = host.stack(handle);
-    EXPECT_NE(s, nullptr);
-    if (!s) return ids;
-    EXPECT_EQ(s->itemSize, 4);
-    for (std::int32_t i = 1; i <= s->count(); ++i) {
-      Id id = 0;
-      std::memcpy(&id, s->item(i), 4);
-      ids.push_back(id);
-    }
-    std::int32_t e = 0;
-    EXPECT_EQ(gusend(handle, e), 0);
-    return ids;
   }
 
   std::int32_t stackOf(const Ids& ids, std::int32_t itemSize = 4) {

@@ -18,6 +18,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -64,20 +65,7 @@ struct SiblingFixture {
   }
 
   // The items of a 4-byte stack; empty for handle 0.
-  std::vector<std::int32_t> idsOf(std::int32_t handle) {
-    std::vector<std::int32_t> ids;
-    if (handle == 0) return ids;
-    const WorkStack* s = host.stack(handle);
-    EXPECT_NE(s, nullptr);
-    if (!s) return ids;
-    EXPECT_EQ(s->itemSize, 4);
-    for (std::int32_t i = 1; i <= s->count(); ++i) {
-      std::int32_t id = 0;
-      std::memcpy(&id, s->item(i), 4);
-      ids.push_back(id);
-    }
-    return ids;
-  }
+  std::vector<std::int32_t> idsOf(std::int32_t handle) { return stackItems(host, handle); }
 
   // A 4-byte stack of `ids`.
   std::int32_t stackOf(const std::vector<std::int32_t>& ids) {

@@ -17,16 +17,11 @@
 #include "minihost/model/model.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
+#include "support/model_names.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
 namespace {
-
-namespace fx = minihost::testing;
-using minihost::model::Classification;
-using minihost::model::DataRecord;
-using minihost::model::Id;
-constexpr Model kModel = minihost::Host::kModel;
 
 // A definition whose counts are the sizes given.
 ToleranceDefinition def(std::int32_t type, std::int32_t subtype, std::vector<std::int32_t> ints = {},
@@ -171,6 +166,12 @@ class StorageRules : public HostTest {
 
 constexpr Code kRefused = 18100;
 
+// A definition named for what it shows.
+struct NamedDefinition {
+  const char* what;
+  ToleranceDefinition d;
+};
+
 TEST_F(StorageRules, EveryStoredLayout) {
   struct Case {
     const char* what;
@@ -222,6 +223,9 @@ TEST_F(StorageRules, EveryStoredLayout) {
       {"size PARE_CHO: the limits and the keyword", onCylinder,
        def(3, 1, {3}, {0.2, 0.1}, {"PARE_CHO", "IGNORED"}), {{1, 3}, {0.2, 0.1}, {"PARE_CHO"}}},
       {"size NONE_CHO", onCylinder, def(3, 5, {3}, {0.2, 0.1}, {"NONE_CHO"}), {{5, 3}, {0.2, 0.1}, {"NONE_CHO"}}},
+      {"size FRAM_CHO", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {"FRAM_CHO"}), {{1, 3}, {0.2, 0.1}, {"FRAM_CHO"}}},
+      {"size MINI_CHO", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {"MINI_CHO"}), {{1, 3}, {0.2, 0.1}, {"MINI_CHO"}}},
+      {"size MAXI_CHO", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {"MAXI_CHO"}), {{1, 3}, {0.2, 0.1}, {"MAXI_CHO"}}},
       {"size with a blank first text: no fit code", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {""}),
        {{1, 3}, {0.2, 0.1}, {""}}},
       {"thread: blank class, the texts up to the last one given", onPlane,
@@ -283,21 +287,26 @@ TEST_F(StorageRules, EveryStoredLayout) {
   }
 }
 
-// A thread stored, read back with gt3rto and stored again (as the update does) keeps its
-// subtype, its pitch and its texts.
-TEST_F(StorageRules, ThreadsKeepTheirPitchThroughTheReader) {
+// A size tolerance with a text stored, read back with gt3rto and stored again (as the update
+// does) keeps its record: a thread its subtype, pitch and texts, the others their words and
+// limits.
+TEST_F(StorageRules, SizeTolerancesKeepTheirRecordThroughTheReader) {
+  m().setDraftingStandard("ISO");
   struct Case {
     const char* what;
     ToleranceDefinition d;
     std::vector<double> readReals;
   };
   const Case cases[] = {
-      {"with a pitch", def(3, 2, {}, {0.0, 0.0, 1.25}, {"MTHR_CHO", "6g", "LH"}), {0.0, 0.0, 1.25}},
-      {"without a pitch, blank class", def(3, 3, {}, {0.0, 0.0, 0.0}, {"MTHR_CHO", "", "X"}), {}},
+      {"a thread with a pitch", def(3, 2, {}, {0.0, 0.0, 1.25}, {"MTHR_CHO", "6g", "LH"}), {0.0, 0.0, 1.25}},
+      {"a thread without a pitch, blank class", def(3, 3, {}, {0.0, 0.0, 0.0}, {"MTHR_CHO", "", "X"}), {}},
+      {"a keyword with the second word", def(3, 1, {3, 1}, {0.2, 0.1}, {"PARE_CHO"}), {0.2, 0.1}},
+      {"subtype 2 with its second value", def(3, 2, {3, 5}, {0.2, 0.1}, {"MAXI_CHO"}), {0.2, 0.1}},
+      {"a fit code", def(3, 1, {3}, {0.5, 0.4}, {"H7"}), {0.021, 0.0}},
   };
   std::int32_t c = 0;
   for (const Case& cs : cases) {
-    const Id owner = cylinder();
+    const Id owner = hole20();
     Outputs first;
     ASSERT_EQ(first.store(kModel, owner, cs.d, err), 0) << cs.what;
     const std::int32_t number = numberOf(3, c++);
@@ -321,14 +330,43 @@ TEST_F(StorageRules, ThreadsKeepTheirPitchThroughTheReader) {
         << cs.what;
     EXPECT_EQ(read.type, 3) << cs.what;
     EXPECT_EQ(read.subtype, cs.d.subtype) << cs.what;
-    EXPECT_EQ(std::vector<double>(read.reals.begin(), read.reals.begin() + read.nReal), cs.readReals)
-        << cs.what;
+    const std::vector<double> readReals(read.reals.begin(), read.reals.begin() + read.nReal);
+    ASSERT_EQ(readReals.size(), cs.readReals.size()) << cs.what;
+    for (std::size_t i = 0; i < readReals.size(); ++i)
+      EXPECT_NEAR(readReals[i], cs.readReals[i], 1e-12) << cs.what;
 
     markLedger();
     Outputs again;
     ASSERT_EQ(again.store(kModel, owner, read, err), 0) << cs.what;
     EXPECT_EQ(again.form(), first.form()) << cs.what;
     expectBalanced(cs.what);
+  }
+}
+
+// A caller may hand the same texts in and out: the definition is read before the stored form
+// is cleared.
+TEST_F(StorageRules, TheSameTextsInAndOut) {
+  const NamedDefinition cases[] = {
+      {"a datum label", def(1, 1, {}, {}, {"A"})},
+      {"a thread", def(3, 1, {}, {0.0, 0.0, 1.5}, {"MTHR_CHO", "6H", "", "LH"})},
+      {"a size keyword", def(3, 1, {3}, {0.2, 0.1}, {"PARE_CHO"})},
+      {"a free text", freeText(12, 0, "ONE TWO THRE")},
+      {"a label set", def(6, 2, {7}, {}, {"A", "B", "C"})},
+  };
+  for (const NamedDefinition& c : cases) {
+    const Id owner = cylinder();
+    Outputs apart;
+    ASSERT_EQ(apart.store(kModel, owner, c.d, err), 0) << c.what;
+    ToleranceDefinition shared = c.d;
+    Outputs out;
+    ASSERT_EQ(t3goats(kModel, owner, shared.type, shared.subtype, shared.nInt, shared.ints.data(),
+                      shared.nReal, shared.reals.data(), shared.nStr, shared.strs.in(), out.nInt,
+                      out.ints.data(), out.nR4, out.r4.data(), out.nReal, out.reals.data(),
+                      out.nStr, shared.strs.arg(), err),
+              0)
+        << c.what;
+    std::copy_n(shared.strs.chars.chars, 8 * kStoredTexts, out.texts.data());
+    EXPECT_EQ(out.form(), apart.form()) << c.what;
   }
 }
 

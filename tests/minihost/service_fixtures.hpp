@@ -1,0 +1,84 @@
+// What the tests of the host's services share: a host with a box with a hole in it, the items
+// of a work stack read back, the enumerated kinds registered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "gdt/calling.hpp"
+#include "gdt/numbering.hpp"
+#include "minihost/host.hpp"
+#include "minihost/services/model_access.hpp"
+#include "minihost/services/services.hpp"
+
+namespace minihost::svc {
+
+// The items of a 4-byte stack of `host`, which stays; empty for handle 0.
+inline std::vector<model::Id> stackItems(Host& host, std::int32_t handle) {
+  std::vector<model::Id> ids;
+  if (handle == 0) return ids;
+  const WorkStack* s = host.stack(handle);
+  EXPECT_NE(s, nullptr) << "stack " << handle;
+  if (!s) return ids;
+  EXPECT_EQ(s->itemSize, 4);
+  for (std::int32_t i = 1; i <= s->count(); ++i) {
+    model::Id id = 0;
+    std::memcpy(&id, s->item(i), 4);
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+// A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
+// its cylinder.
+struct HoledBoxFixture {
+  Host host;
+  model::Model& m = host.model();
+  geometry::Kernel& kernel = host.geometry();
+  const std::int32_t mh = Host::kModel;
+  std::int32_t err = 0;
+  geometry::SolidElements solid;
+  model::Id top = 0, cylinder = 0;
+
+  HoledBoxFixture() {
+    const auto made = kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10);
+    solid = kernel.addToModel(m, 0, made.value).value;
+    for (model::Id f : solid.faces) {
+      const auto feature = kernel.feature(f).value;
+      if (feature.kind == geometry::SurfaceKind::Cylinder) cylinder = f;
+      if (feature.kind == geometry::SurfaceKind::Plane && feature.direction.z > 0.5) top = f;
+    }
+  }
+
+  // A TolerancingElement of AssociationKind `subtype` (SING unless given) over `pointed`.
+  model::Id association(std::int32_t subtype, const std::vector<model::Id>& pointed) {
+    const model::Id a = m.create(model::type::kTolerancing, subtype);
+    EXPECT_TRUE(m.setPointedSet(a, pointed));
+    return a;
+  }
+  model::Id association(const std::vector<model::Id>& pointed) {
+    return association(gdt::kind::kSing, pointed);
+  }
+
+  // The items of a 4-byte stack, then the stack released; empty for handle 0.
+  std::vector<model::Id> take(std::int32_t handle) {
+    std::vector<model::Id> ids = stackItems(host, handle);
+    if (handle == 0) return ids;
+    std::int32_t e = 0;
+    EXPECT_EQ(gusend(handle, e), 0);
+    return ids;
+  }
+};
+
+// Registers the enumerated kinds SING, TTRS, TTR1, TTR2, TTR3, PATT, PROF and the marker (MP)
+// in the host's model.
+inline void registerKinds(std::int32_t& err) {
+  const std::int32_t values[] = {1, 20, 21, 22, 23, 3, 4, access::kKindMarker};
+  const char names[] = "SINGTTRSTTR1TTR2TTR3PATTPROFMP  ";
+  ASSERT_EQ(gmaeid(Host::kModel, 8, values, gdt::TextIn(names, 4), err), 0);
+}
+
+}  // namespace minihost::svc
