@@ -191,6 +191,13 @@ TEST_F(Writer, CountsBeyondTheBuffersAreRefused) {
     EXPECT_EQ(r.err, 18151);
     EXPECT_EQ(log().last("asftier")->message.substr(0, 22), "INVALID ARGUMENT VALUE");
   }
+  const std::array<std::int32_t, 8> ints{};
+  const std::string none(8 * 25, ' ');
+  std::int32_t err = -1;
+  EXPECT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 0, nullptr, 25,
+                                       TextIn{none.data(), 8}, err),
+            1);
+  EXPECT_EQ(err, 18151);
   expectModelUnchanged();
 }
 
@@ -482,7 +489,11 @@ TEST_F(Writer, VersionLevelRules) {
     Def def;
     std::int32_t levelBefore;
     std::int32_t levelAfter;
+    std::int32_t kind = gdt::kind::kSing;
+    std::int32_t classWord = 0;
+    std::int32_t detail = 0;
   };
+  const Id line = m().create(2, 1), type20 = m().create(20, 1), face6 = m().create(6, 1);
   const std::vector<Case> cases = {
       {"type 2 ints(1) 11 from 3", Entry::Wmt, {2, 1, {11}, {0.05}, {}}, 3, 7},
       {"type 2 ints(1) 11 at 7", Entry::Wmt, {2, 1, {11}, {0.05}, {}}, 7, 7},
@@ -497,9 +508,23 @@ TEST_F(Writer, VersionLevelRules) {
       {"size MINI_CHO", Entry::Wmt, {3, 1, {0}, {0.1}, {"MINI_CHO"}}, 1, 7},
       {"size subtype 2, two ints", Entry::Wmt, {3, 2, {0, 1}, {0.1}, {}}, 1, 6},
       {"type 4 plain", Entry::Wmt, kType4, 1, 1},
+      {"size subtype 5 on a TTRS", Entry::Wmt, {3, 5, {0}, {0.1}, {}}, 1, 7, gdt::kind::kTtrs},
+      {"size subtype 5 on a face", Entry::Wmt, {3, 5, {0}, {0.1}, {}}, 1, 7},
+      {"size subtype 5 on a PATT", Entry::Wmt, {3, 5, {0}, {0.1}, {}}, 1, 4, gdt::kind::kPatt},
+      {"size subtype 1, SING class 6", Entry::Wmt, kSize, 1, 6, gdt::kind::kSing, 6},
+      {"size subtype 2, class 5", Entry::Wmt, {3, 2, {0}, {0.1}, {}}, 1, 4, gdt::kind::kPatt, 5},
+      {"GT3WBT", Entry::Wbt, kSize, 1, 6},
+      {"target on a point", Entry::Wmt, {1, 112, {0, 0}, {}, {}}, 0, 1},
+      {"target on a point at 1", Entry::Wmt, {1, 112, {0, 0}, {}, {}}, 1, 1},
+      {"target on a line, class 3", Entry::Wmt, {1, 112, {line, 0}, {}, {}}, 1, 4, gdt::kind::kPatt, 3, 1},
+      {"target on a line, detail 0", Entry::Wmt, {1, 112, {line, 0}, {}, {}}, 0, 1, gdt::kind::kPatt, 3, 0},
+      {"target of type 20, class 5", Entry::Wmt, {1, 113, {type20, 0}, {}, {}}, 1, 6, gdt::kind::kPatt, 5},
+      {"target of type 6, two sizes", Entry::Wmt, {1, 111, {face6, 2}, {1.0, 2.0}, {}}, 1, 1},
+      {"target of type 6, no sizes", Entry::Wmt, {1, 111, {face6, 0}, {}, {}}, 1, 7},
   };
   for (const Case& c : cases) {
-    const Id owner = singOwner(0);
+    const Id owner = fx::addOwner(m(), c.kind, {part.bottom}, 0, c.classWord);
+    m().find(owner)->sibling().counters.detail[0] = c.detail;
     m().find(owner)->sibling().versionLevel = c.levelBefore;
     const Result r = write(c.entry, owner, c.def, part.top);
     ASSERT_EQ(r.status, 0) << c.what << " " << r.err;
