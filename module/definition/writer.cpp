@@ -889,9 +889,18 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
     if (p.run()) return j.failed(0);
   }
 
-  // The record as it stood, for the error path.
+  // The record as it stood, for the error path; one larger than a stored form is not read.
   std::int32_t defined = 0;
   ToleranceRecord& was = j.old;
+  if (gmdrdl(model, owner, number, defined, was.nInt, was.nR4, was.nReal, was.nStr, f.status))
+    return j.failed(0);
+  if (defined != 0 &&
+      (was.nInt > static_cast<std::int32_t>(kStoredInts) || was.nR4 > 1 ||
+       was.nReal > static_cast<std::int32_t>(kStoredReals) ||
+       was.nStr > static_cast<std::int32_t>(kStoredTexts))) {
+    f.status = kInternal;
+    return j.failed(0);
+  }
   if (gmdrdv(model, owner, number, defined, was.nInt, was.ints.data(), was.nR4, was.r4.data(),
              was.nReal, was.reals.data(), was.nStr, was.strs.arg(), f.status))
     return j.failed(0);

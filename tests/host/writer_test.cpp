@@ -291,6 +291,14 @@ TEST_F(Writer, RewriteOfATolerance) {
       << err;
   EXPECT_NE(*m().record(part.owner, 1201), before);
   EXPECT_EQ(m().record(part.owner, 1201)->r8, std::vector<double>{0.2});
+  // A record larger than any stored form is not read over: refused, left as it is.
+  fx::writeStored(m(), part.owner, 1201, {1, 2, 3, 4, 5, 6}, {0.1}, {});
+  markModel();
+  EXPECT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 1, reals.data(), 0,
+                                       TextIn{none.data(), 8}, err),
+            1);
+  EXPECT_EQ(err, 18100);
+  expectModelUnchanged();
 }
 
 // Without a leader offset asked for, the new satellite carries no data record 1.
