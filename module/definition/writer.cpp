@@ -317,7 +317,7 @@ struct Writer {
             f.release(list))
           return kFailed;
         std::int32_t gap = 0, slots = 0;
-        if (subtype == 111 && targetGap(count, gap, slots)) return kFailed;
+        if (subtype == 111 && t3gqre2(model, owner, gap, slots, f.status)) return kFailed;
         if (gap != 0 ? slots >= kMaxTargets : count >= kMaxTargets) return refuse(kTaken);
         number = targetBase(subtype) + 1 + (gap != 0 ? slots : count);
       } else if (subtype == 1) {
@@ -340,22 +340,7 @@ struct Writer {
     return s != 0 ? refuse(kTaken) : kGoOn;
   }
 
-  // INTERIM until the slot and usage queries land: the gap of the subtype-111 slots as
-  // T3GQRE2 gives it, and no count of the satellites that concern the owner.
-  int targetGap(std::int32_t count, std::int32_t& gap, std::int32_t& slots) {
-    gap = slots = 0;
-    std::int32_t found = 0;
-    for (std::int32_t slot = 1; slot <= kMaxTargets && found < count; ++slot) {
-      std::array<Element, 1> to{};
-      std::array<LinkId, 1> link{};
-      const std::int32_t cls = rel::targetGeometry(targetNumber(111, slot)), start = 0, one = 1;
-      if (t3grcsa(model, owner, cls, start, one, to.data(), link.data(), f.status)) return kFailed;
-      slots = slot;
-      if (to[0] != 0) ++found;
-      else if (slot <= count) gap = 1;
-    }
-    return kGoOn;
-  }
+  // INTERIM until the usage queries land: no count of the satellites that concern the owner.
   int concerning(std::int32_t& n) {
     n = kMaxRecordsOfAType * 7;
     return kGoOn;

@@ -557,6 +557,7 @@ TEST_F(Writer, FaultSweep) {
       {"gt3wmt", Entry::Wmt, {1, 1, {}, {}, {"A"}}},
       {"gt3wts", Entry::Wts, kType4},
       {"gt3wts", Entry::Wts, {1, 112, {0, 0}, {}, {}}},
+      {"gt3wts", Entry::Wts, {1, 111, {0, 0}, {}, {}}},
       {"gt3wbt", Entry::Wbt, kSize},
   };
   // Puts back what a run that returned 0 wrote.
@@ -587,10 +588,11 @@ TEST_F(Writer, FaultSweep) {
                              [&run](const FaultPoint& p, int status, std::int32_t e) {
                                // A datum target's mark 113 and display representation may
                                // fail without stopping the write.
-                               if (status == 0 && run.def.subtype == 112) return;
-                               // Passed on unchanged; the satellite reader maps its own.
+                               if (status == 0 && run.def.type == 1 && run.def.subtype > 100) return;
+                               // Passed on unchanged; the satellite reader and the slot query
+                               // map their own.
                                EXPECT_EQ(status, 1) << p;
-                               EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
+                               EXPECT_TRUE(e == 9999 || e == 18100 || e == 27009) << p << " " << e;
                              },
                          .reset = reset,
                          .writes = true,
