@@ -32,6 +32,7 @@ inline constexpr std::int32_t kAxesNotUnit = 4722;    // a frame's axes are not 
 inline constexpr std::int32_t kNoCounterpart = 306;   // a temporary face without a permanent counterpart
 inline constexpr std::int32_t kIdentifierTaken = 1760; // another element holds the identifier
 inline constexpr std::int32_t kCannotExpand = 27;     // the element cannot be expanded into edges
+inline constexpr std::int32_t kNoMoreWorkspaces = 275; // the workspace walk is past the last workspace
 }  // namespace code
 
 }  // namespace minihost

@@ -405,6 +405,30 @@ Result<model::Id> Kernel::solidOf(model::Id face) const {
   return ok(e->solid);
 }
 
+Result<std::vector<model::Id>> Kernel::facesOfEdge(model::Id edge) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(edge, Kind::Edge, why);
+  if (!e) return fail<std::vector<model::Id>>(why);
+  const auto solid = impl_->byId.find(e->solid);
+  if (solid == impl_->byId.end()) return fail<std::vector<model::Id>>(Status::NotFound);
+  return guarded<std::vector<model::Id>>([&] {
+    std::vector<model::Id> faces;
+    for (const model::Id f : impl_->known(solid->second.shape, TopAbs_FACE)) {
+      TopTools_IndexedMapOfShape edges;
+      TopExp::MapShapes(impl_->byId.at(f).shape, TopAbs_EDGE, edges);
+      if (edges.Contains(e->shape)) faces.push_back(f);
+    }
+    return ok(std::move(faces));
+  });
+}
+
+Result<std::vector<model::Id>> Kernel::verticesOf(model::Id edge) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(edge, Kind::Edge, why);
+  if (!e) return fail<std::vector<model::Id>>(why);
+  return guarded<std::vector<model::Id>>([&] { return ok(impl_->known(e->shape, TopAbs_VERTEX)); });
+}
+
 Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(solid, Kind::Solid, why);

@@ -129,6 +129,11 @@ class Kernel {
   Result<std::vector<model::Id>> edgesOf(model::Id face) const;
   Result<model::Id> solidOf(model::Id face) const;  // NotFound once the solid is forgotten
 
+  // Edges: the faces of its solid that it bounds, in exploration order, each once (NotFound once
+  // the solid is forgotten); the vertices of an edge, in exploration order.
+  Result<std::vector<model::Id>> facesOfEdge(model::Id edge) const;
+  Result<std::vector<model::Id>> verticesOf(model::Id edge) const;
+
   // Solids: the faces still known, in exploration order.
   Result<std::vector<model::Id>> facesOf(model::Id solid) const;
 

@@ -599,6 +599,52 @@ class Model {
   [[nodiscard]] bool mustUpdate(Id solid) const;
   // ---- end of the solid update state ----
 
+  // ---- Topology, operand groups and related elements of the host ----
+  // What the host's topology services give where the geometry kernel does not show it, as a
+  // fixture sets it. Each setter gives false, changing nothing, when an element it names is not
+  // live; the getters leave out the items erased since. A setting on an element is kept until it
+  // is set again (an erased element is refused by the services before they read it).
+  //
+  // Topology items (girtof, and gircpr's components of a kind): (element, kind) pairs, kind 0 a
+  // vertex, 1 an edge, 2 a face (3 and above only as set), in place of the kernel's.
+  struct TopologyItem {
+    Id element = 0;
+    std::int32_t kind = 0;
+    friend bool operator==(const TopologyItem&, const TopologyItem&) = default;
+  };
+  bool setTopologyItems(Id e, std::vector<TopologyItem> items);
+  [[nodiscard]] std::optional<std::vector<TopologyItem>> topologyItemsOverride(Id e) const;
+  // The elements related to an element (girrski), in order; none unless set.
+  bool setRelatedElements(Id e, std::vector<Id> related);
+  [[nodiscard]] std::vector<Id> relatedElements(Id e) const;
+  // The edge element of an element (gisedg) and its word, in place of the kernel's; null when
+  // none is set or the edge is no longer live.
+  struct EdgeElement {
+    Id edge = 0;
+    std::int32_t word = 0;
+  };
+  bool setEdgeElement(Id e, Id edge, std::int32_t word);
+  [[nodiscard]] std::optional<EdgeElement> edgeElementOverride(Id e) const;
+  // The elements linked to an element (gislnk), in order, in place of the kernel's.
+  bool setLinkedElements(Id e, std::vector<Id> linked);
+  [[nodiscard]] std::optional<std::vector<Id>> linkedElementsOverride(Id e) const;
+  // Operand groups (soopgr, soclgr): one open group at most per element, numbered from 1 in the
+  // order opened. openOperandGroup gives 0, opening none, when the element is not live or its
+  // group is open already; closeOperandGroup gives false for a group that is not open.
+  std::int32_t openOperandGroup(Id e);
+  bool closeOperandGroup(std::int32_t group);
+  [[nodiscard]] std::int32_t openOperandGroups() const {
+    return static_cast<std::int32_t>(openGroups_.size());
+  }
+  [[nodiscard]] std::int32_t operandGroupsOpened() const { return groupsOpened_; }
+  // The work stacks girrski keeps for detes to release, by handle.
+  void keepRelatedList(std::int32_t stack) { relatedLists_.insert(stack); }
+  bool dropRelatedList(std::int32_t stack) { return relatedLists_.erase(stack) != 0; }
+  [[nodiscard]] bool holdsRelatedList(std::int32_t stack) const {
+    return relatedLists_.count(stack) != 0;
+  }
+  // ---- end of the topology, operand groups and related elements ----
+
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
   // so the entries of one element and class come in creation order.
@@ -697,6 +743,22 @@ class Model {
   // ---- Solid update state of the host ----
   std::set<Id> mustUpdate_;  // the solids that must be updated
   // ---- end of the solid update state ----
+  // ---- Topology, operand groups and related elements of the host ----
+  struct TopologySettings {
+    std::optional<std::vector<TopologyItem>> items;
+    std::vector<Id> related;
+    std::optional<EdgeElement> edge;
+    std::optional<std::vector<Id>> linked;
+  };
+  TopologySettings* topologyFor(Id e);  // null when e is not live
+  const TopologySettings* topologyOf(Id e) const;
+  std::vector<Id> liveOnly(const std::vector<Id>& ids) const;
+  std::map<Id, TopologySettings> topology_;
+  std::map<std::int32_t, Id> openGroups_;  // group -> element
+  std::map<Id, std::int32_t> groupOf_;     // element -> its open group
+  std::int32_t groupsOpened_ = 0;
+  std::set<std::int32_t> relatedLists_;
+  // ---- end of the topology, operand groups and related elements ----
   // ---- LinkArrays, change flags and leader offsets ----
   void dropLinkArrays(Id e);
   std::map<Id, std::vector<Id>> linkArrays_;  // owner -> entries in order
