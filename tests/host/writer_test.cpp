@@ -325,6 +325,7 @@ TEST_F(Writer, DatumTargets) {
     EXPECT_EQ(m().findLink(links[0])->target, face);
     EXPECT_TRUE(m().hasMark(face, rel::kMarkDatumTarget));
     EXPECT_TRUE(m().isAttached(owner, face));
+    EXPECT_EQ(m().record(owner, 1062 + k), nullptr);  // no sizes: no record
   }
   const Result p = write(Entry::Wts, owner, {1, 113, {0, 0}, {}, {}});
   ASSERT_EQ(p.status, 0) << p.err;
