@@ -208,7 +208,7 @@ const ReportingCase kReporting[] = {
     {"gt3dats reports again when its clean-up fails", spec("gt3dats"), 954, 0, 0, {18100, 18100},
      {18100}, {954, 18100}, 0, true},
     {"gt3xrs passes a code unchanged", spec("gt3xrs"), 954, 1, 954, {}, {}, {954}},
-    {"gt3xrs reports the code it sets", spec("gt3xrs"), 0, 1, 18100, {18100}, {}, {0}},
+    {"gt3xrs reports the code it sets", spec("gt3xrs"), 0, 1, 27009, {27009}, {}, {0}},
     {"gt3dats reports a mapped code and goes on", spec("gt3dats"), 954, 0, 0, {18100}, {18100},
      {954, 18100}},
     {"gt3dats maps allocation to 36", spec("gt3dats"), 198, 0, 0, {36}, {36}, {198, 36}},
