@@ -340,12 +340,6 @@ struct Writer {
     return s != 0 ? refuse(kTaken) : kGoOn;
   }
 
-  // INTERIM until the usage queries land: no count of the satellites that concern the owner.
-  int concerning(std::int32_t& n) {
-    n = kMaxRecordsOfAType * 7;
-    return kGoOn;
-  }
-
   int forbidden() {
     f.param(def.type);
     f.param(def.subtype);
@@ -471,7 +465,10 @@ struct Writer {
       return kGoOn;
     }
     std::int32_t n = 0;
-    if (concerning(n)) return kFailed;
+    Handle list = 0;
+    if (records::heldList(f, list, [&] { return gt3xtf(model, owner, n, list, f.status); }) ||
+        f.release(list))
+      return kFailed;
     return n <= counts[0] ? j.setMark(owner, rel::kMarkReusableBt) : kGoOn;
   }
 

@@ -490,6 +490,32 @@ TEST_F(Writer, TargetNumbersAfterAGap) {
   }
 }
 
+// GT3WBT marks the owner 109 when all its records are size tolerances marked for reuse and no
+// more tolerance satellites concern it than it has records.
+TEST_F(Writer, PairedSizeToleranceMarksItsOwner) {
+  struct Case {
+    const char* what;
+    Entry before;  // a first write on the owner (Wts: none)
+    Def def;
+    bool marked;
+  };
+  const std::vector<Case> cases = {
+      {"only reusable size tolerances", Entry::Wts, {}, true},
+      {"a type-4 record too", Entry::Wmt, kType4, false},
+      {"an unmarked size tolerance", Entry::Wmt, kSize, false},
+      {"a size tolerance marked 108", Entry::Wat, kSize, true},
+  };
+  for (const Case& c : cases) {
+    const Id owner = singOwner(0);
+    if (c.before != Entry::Wts) {
+      ASSERT_EQ(write(c.before, owner, c.def).status, 0) << c.what;
+    }
+    const Result r = write(Entry::Wbt, owner, kSize, part.top);
+    ASSERT_EQ(r.status, 0) << c.what << " " << r.err;
+    EXPECT_EQ(m().hasMark(owner, rel::kMarkReusableBt), c.marked) << c.what;
+  }
+}
+
 // The VersionLevel rules: the level stamped from a level read, only upward.
 TEST_F(Writer, VersionLevelRules) {
   struct Case {
