@@ -375,6 +375,21 @@ class DatumTargetSweep : public DatumTargets {
   }
   std::vector<Moved> moved;
   std::function<void()> rebuild;
+
+  // A sweep of a move whose every failure gives `expected`, each point also failing after its
+  // work when `afterWork`.
+  void sweepMove(const char* routine, const std::function<int(std::int32_t&)>& call,
+                 Code expected = 18100, Code code = 9999, bool afterWork = true) {
+    sweepFaults(host(), {.routine = routine,
+                         .call = call,
+                         .check = [&, expected](const FaultPoint& p, int status,
+                                                std::int32_t e) { check(p, status, e, {expected}); },
+                         .code = code,
+                         .reset = rebuild,
+                         .writes = true,
+                         .keepsOnFailure = true,
+                         .afterWork = afterWork});
+  }
 };
 
 TEST_F(DatumTargetSweep, Gt3mptgFaultSweep) {
@@ -385,28 +400,14 @@ TEST_F(DatumTargetSweep, Gt3mptgFaultSweep) {
     moved.push_back({target(4, 2), 1005, 1004});
     erase(s2);
   });
-  sweepFaults(host(), {.routine = "t3gmptg",
-                       .call = [&](std::int32_t& e) { return close(1, 1003, 0, e); },
-                       .check = [&](const FaultPoint& p, int status,
-                                    std::int32_t e) { check(p, status, e, {18100}); },
-                       .reset = rebuild,
-                       .writes = true,
-                       .keepsOnFailure = true,
-                       .afterWork = true});
+  sweepMove("t3gmptg", [&](std::int32_t& e) { return close(1, 1003, 0, e); });
   build([this] {
     std::vector<Slot> slots;
     for (std::int32_t k = 0; k < 3; ++k) slots.push_back(record(4, k));
     moved.push_back({slots[2], 1621, 1601});
     erase(slots[0]);
   });
-  sweepFaults(host(), {.routine = "t3gmptg",
-                       .call = [&](std::int32_t& e) { return close(4, 1601, 2, e); },
-                       .check = [&](const FaultPoint& p, int status,
-                                    std::int32_t e) { check(p, status, e, {18100}); },
-                       .reset = rebuild,
-                       .writes = true,
-                       .keepsOnFailure = true,
-                       .afterWork = true});
+  sweepMove("t3gmptg", [&](std::int32_t& e) { return close(4, 1601, 2, e); });
 }
 
 TEST_F(DatumTargetSweep, Gt3mpt1FaultSweep) {
@@ -418,15 +419,8 @@ TEST_F(DatumTargetSweep, Gt3mpt1FaultSweep) {
   for (const Code code : {Code{9999}, Code{2}, Code{198}}) {
     SCOPED_TRACE(code);
     const Code expected = code == 2 ? 2 : code == 198 ? 36 : 18100;
-    sweepFaults(host(), {.routine = "t3gmpt1",
-                         .call = [&](std::int32_t& e) { return compact(e); },
-                         .check = [&, expected](const FaultPoint& p, int status,
-                                                std::int32_t e) { check(p, status, e, {expected}); },
-                         .code = code,
-                         .reset = rebuild,
-                         .writes = true,
-                         .keepsOnFailure = true,
-                         .afterWork = code == 9999});
+    sweepMove("t3gmpt1", [&](std::int32_t& e) { return compact(e); }, expected, code,
+              code == 9999);
   }
 }
 

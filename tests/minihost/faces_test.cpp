@@ -54,17 +54,7 @@ class Faces : public ::testing::Test {
   }
 
   // The items of a 4-byte stack, then the stack released.
-  Ids take(std::int32_t handle) {
-    Ids ids;
-    const WorkStack* s = host.stack(handle);
-    EXPECT_NE(s, nullptr) << "stack " << handle;
-    if (!s) return ids;
-    EXPECT_EQ(s->itemSize, 4);
-    ids.resize(static_cast<std::size_t>(s->count()));
-    if (!ids.empty()) std::memcpy(ids.data(), s->bytes.data(), ids.size() * 4);
-    host.freeStack(handle);
-    return ids;
-  }
+  Ids take(std::int32_t handle) { return svc::takeStack(host, handle); }
 };
 
 TEST_F(Faces, EveryServiceIsProvided) {

@@ -32,6 +32,14 @@ inline std::vector<model::Id> stackItems(Host& host, std::int32_t handle) {
   return ids;
 }
 
+// The items of a 4-byte stack of `host` that must exist (handle 0 fails), then the stack freed.
+inline std::vector<model::Id> takeStack(Host& host, std::int32_t handle) {
+  EXPECT_NE(host.stack(handle), nullptr) << "stack " << handle;
+  std::vector<model::Id> ids = stackItems(host, handle);
+  host.freeStack(handle);
+  return ids;
+}
+
 // A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
 // its cylinder.
 struct HoledBoxFixture {

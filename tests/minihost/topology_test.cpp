@@ -12,6 +12,7 @@
 
 #include "minihost/codes.hpp"
 #include "minihost/host.hpp"
+#include "service_fixtures.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
@@ -61,17 +62,7 @@ class Topology : public ::testing::Test {
   }
 
   // The items of a 4-byte stack, then the stack released.
-  Ids take(std::int32_t handle) {
-    Ids ids;
-    const WorkStack* s = host.stack(handle);
-    EXPECT_NE(s, nullptr) << "stack " << handle;
-    if (!s) return ids;
-    EXPECT_EQ(s->itemSize, 4);
-    ids.resize(static_cast<std::size_t>(s->count()));
-    if (!ids.empty()) std::memcpy(ids.data(), s->bytes.data(), ids.size() * 4);
-    host.freeStack(handle);
-    return ids;
-  }
+  Ids take(std::int32_t handle) { return svc::takeStack(host, handle); }
 
   Items itemsOf(Id e) {
     std::int32_t items = 0;
