@@ -165,6 +165,7 @@ TEST_F(DatumTargets, GapTestsFindTheFirstEmptySlotAmongTheTargets) {
     const char* name;
     std::vector<std::int32_t> slots;
     std::int32_t gap, count;
+    std::int32_t lost = 0;  // a slot whose geometry was erased: its link stays, target 0
   };
   const std::vector<Case> cases = {
       {"slots 1 2 4", {1, 2, 4}, 1, 4},
@@ -172,11 +173,15 @@ TEST_F(DatumTargets, GapTestsFindTheFirstEmptySlotAmongTheTargets) {
       {"no targets", {}, 0, 0},
       {"slot 1 empty", {2, 3}, 1, 3},
       {"slot 50", {1, 50}, 1, 50},
+      {"slot 2 without geometry", {1, 2, 3}, 1, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     owner = fx::addOwner(m(), kind::kSing, {});
-    for (std::int32_t j : c.slots) target(j);
+    for (std::int32_t j : c.slots) {
+      const Slot s = target(j);
+      if (j == c.lost) m().erase(s.geometry);
+    }
     target(3, 1, 112);  // targets of another subtype are not counted
     std::int32_t gap = -1, slots = -1;
     markModel();
