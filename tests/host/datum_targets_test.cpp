@@ -293,6 +293,9 @@ TEST_F(DatumTargets, Gt3mptgRefusesAnotherTypeAndABadNumber) {
                        Case{2, 1201, 20, 18151}}) {
     EXPECT_EQ(close(c.type, c.number, c.count, err), 1) << c.type << " " << c.number;
     EXPECT_EQ(err, c.code) << c.type << " " << c.number << " " << c.count;
+    if (c.code == 18100) {
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
+    }
   }
   expectModelUnchanged();
 }
@@ -322,6 +325,8 @@ TEST_F(DatumTargets, AMoveWithoutSatelliteFailsBeforeAnythingMoved) {
   markModel();
   EXPECT_EQ(compact(err), 1);
   EXPECT_EQ(err, 18100);
+  EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
+  EXPECT_EQ(log().last("asftier")->routine.substr(0, 6), "GT3SSS");
   expectModelUnchanged();
   // With the erased target's satellite still there, the move would give two satellites one
   // number: refused before anything moved.
@@ -334,6 +339,7 @@ TEST_F(DatumTargets, AMoveWithoutSatelliteFailsBeforeAnythingMoved) {
   markModel();
   EXPECT_EQ(close(1, 1003, 0, err), 1);
   EXPECT_EQ(err, 18100);
+  EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
   expectModelUnchanged();
   (void)s2;
 }
