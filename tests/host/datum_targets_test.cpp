@@ -440,10 +440,11 @@ TEST_F(DatumTargets, GapTestFaultSweeps) {
   target(3);
   target(4);
   std::int32_t gap = 0, slots = 0;
+  std::size_t from = 0;  // the run's first error report
   for (const Code code : {Code{9999}, Code{402}, Code{7}, Code{200}}) {
     SCOPED_TRACE(code);
     const Code expected = code == 9999 ? 27009 : code == 200 ? 36 : code;
-    const auto check = [expected](const FaultPoint& p, int status, std::int32_t e) {
+    const auto check = [&, code, expected](const FaultPoint& p, int status, std::int32_t e) {
       // A failing read of the owner's host type is forgiven.
       if (p.service == "girtps") {
         EXPECT_EQ(status, 0) << p;
@@ -451,15 +452,30 @@ TEST_F(DatumTargets, GapTestFaultSweeps) {
       }
       EXPECT_EQ(status, 1) << p;
       EXPECT_EQ(e, expected) << p;
+      // A code passed on goes without the host signal; a mapped one signals the failed call's.
+      std::vector<std::int32_t> signalled;
+      const auto& reports = log().reports();
+      for (std::size_t i = from; i < reports.size(); ++i)
+        if (reports[i].service == "asilerr") signalled.push_back(reports[i].code);
+      EXPECT_EQ(signalled, expected == code ? std::vector<std::int32_t>{}
+                                            : std::vector<std::int32_t>{code})
+          << p;
+    };
+    const auto run = [&](const std::function<int(std::int32_t&)>& call) {
+      return [&, call](std::int32_t& e) {
+        from = log().reports().size();
+        return call(e);
+      };
     };
     sweepFaults(host(), {.routine = "t3gqren",
-                         .call = [&](std::int32_t& e) { return gapTest(owner, gap, e); },
+                         .call = run([&](std::int32_t& e) { return gapTest(owner, gap, e); }),
                          .check = check,
                          .code = code});
-    sweepFaults(host(), {.routine = "t3gqre2",
-                         .call = [&](std::int32_t& e) { return gapCount(owner, gap, slots, e); },
-                         .check = check,
-                         .code = code});
+    sweepFaults(host(),
+                {.routine = "t3gqre2",
+                 .call = run([&](std::int32_t& e) { return gapCount(owner, gap, slots, e); }),
+                 .check = check,
+                 .code = code});
   }
 }
 
