@@ -528,6 +528,18 @@ TEST_F(Type2AgainstType4, UsesOnlyUnmarkedTolerancesWhoseFeatureIsTheElement) {
   EXPECT_EQ(accepted(check({.subtype = 2, .v = 0.1})), std::vector<Warning>{});
 }
 
+TEST_F(Type2AgainstType4, SkipsType4OfASubtypeSixOnASphere) {
+  addType4(m(), pair, 0, 1, {2, 111, 5, 3}, {0.05});
+  // The owner classified as a sphere (FeatureClass 1), as a fixture states it.
+  m().setClassification(owner, {.featureClass = 1, .featureCase = 1, .featureCode = 110});
+  EXPECT_EQ(accepted(check({.subtype = 6, .v = 0.1})), std::vector<Warning>{});
+  EXPECT_EQ(accepted(check({.subtype = 5, .v = 0.1})),
+            (std::vector<Warning>{{18113, {pair, owner}, {0.05, 0.1}}}));
+  m().clearClassification(owner);
+  EXPECT_EQ(accepted(check({.subtype = 6, .v = 0.1})),
+            (std::vector<Warning>{{18113, {pair, owner}, {0.05, 0.1}}}));
+}
+
 TEST_F(Type2Check, SkipsType4OnACylinderWhenTheSecondIntegerIsOne) {
   const minihost::testing::HolePart hole = minihost::testing::addHolePart(host());
   const Id pair = addOwner(m(), gdt::kind::kTtrs, {hole.holeOwner, hole.sideOwner});
