@@ -199,10 +199,13 @@ int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
     Handle inputArray = 0, outputArray = 0;
     std::int32_t* inputs = nullptr;
     std::int32_t* outputs = nullptr;
-    if (giali4(n, inputArray, inputs, f.status)) return kFailed;
+    // Held from the moment they exist: also when the host fails after making them.
+    const bool noInputs = giali4(n, inputArray, inputs, f.status) != kGoOn;
     f.holdArray(inputArray);
-    if (giali4(n, outputArray, outputs, f.status)) return kFailed;
+    if (noInputs) return kFailed;
+    const bool noOutputs = giali4(n, outputArray, outputs, f.status) != kGoOn;
     f.holdArray(outputArray);
+    if (noOutputs) return kFailed;
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
       TopologyItem item{};
@@ -226,11 +229,11 @@ int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
   return f.release(topology);
 }
 
-// S with its operand group open; the group is closed on every path before S is left.
+// S with its operand group open; the group is closed on every path before S is left, also
+// when soopgr fails after opening it.
 int visit(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
   Handle group = 0;
-  if (soopgr(ws, s, group, f.status)) return kFailed;
-  const int failed = visitGrouped(f, w, ws, s);
+  const int failed = soopgr(ws, s, group, f.status) != kGoOn || visitGrouped(f, w, ws, s);
   if (group == 0) return failed;
   if (failed) {
     std::int32_t ignored = 0;

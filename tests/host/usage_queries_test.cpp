@@ -427,7 +427,8 @@ TEST_F(Walk35, Gt3xrsFaultSweep) {
                                  for (std::int32_t g = 1; g <= m().operandGroupsOpened(); ++g)
                                    m().closeOperandGroup(g);
                                },
-                           .handed = [&] { return Handed{{list}, {}, {}}; }});
+                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .afterWork = true});
   }
 }
 
