@@ -64,7 +64,8 @@ class UsageQueries : public HostTest {
                                  EXPECT_EQ(list, 0) << p << ": the list is the routine's to free";
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{list}, {}, {}}; }});
+                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .afterWork = true});
   }
 
   fx::BoxPart part;
