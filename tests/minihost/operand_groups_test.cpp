@@ -20,23 +20,20 @@ using testing::When;
 constexpr std::int32_t kModel = Host::kModel;
 constexpr std::int32_t kOtherModel = 2;
 
-// The routine the resolver hands the module for service I, typed.
-template <Id I>
-auto* service() {
-  using Sig = typename gdt::imp::Service<I>::Sig;
-  return reinterpret_cast<Sig*>(serviceFor(gdt::imp::Service<I>::name));
-}
+// The two services as the resolver hands them to the module: through the wrapper that fails
+// the calls a test plans.
+using Open = gdt::imp::Service<Id::soopgr>::Sig;
+using Close = gdt::imp::Service<Id::soclgr>::Sig;
 
 class OperandGroups : public ::testing::Test {
  protected:
   int open(std::int32_t model, model::Id e, std::int32_t& group) {
-    group = 0;
-    err = 0;
-    return service<Id::soopgr>()(model, e, group, err);
+    group = err = 0;
+    return reinterpret_cast<Open*>(serviceFor("soopgr"))(model, e, group, err);
   }
   int close(std::int32_t model, std::int32_t group) {
     err = 0;
-    return service<Id::soclgr>()(model, group, err);
+    return reinterpret_cast<Close*>(serviceFor("soclgr"))(model, group, err);
   }
   std::int32_t groups() { return host.ledger().operandGroups; }
 
