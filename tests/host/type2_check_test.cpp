@@ -441,9 +441,10 @@ TEST_F(Type2Check, WarnsOfASizeRangeWithinTheZoneOfASubtypeThree) {
        {{18114, {-1, -1}, {0.30000000000000004, 0.2, -0.1, 0.5}},
         {18114, {-1, -1}, {0.0, 0.0, 0.0, 0.5}}}},
   };
-  std::int32_t face = 1;
+  std::size_t face = 1;
   for (const Case& c : cases) {
-    const Id o = addOwner(m(), gdt::kind::kSing, {part.faces[static_cast<std::size_t>(face++)]});
+    // An owner of its own for each case; two may share a face.
+    const Id o = addOwner(m(), gdt::kind::kSing, {part.faces[face++ % part.faces.size()]});
     c.add(o);
     std::vector<Warning> expected = c.expected;
     for (Warning& w : expected)
