@@ -4,13 +4,17 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
 #include "minihost/codes.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
@@ -310,6 +314,158 @@ TEST_F(SiblingChecks, TheRelationCodeRefusesAnElementThatIsNotLive) {
     EXPECT_EQ(e, code::kNoElement);
     EXPECT_EQ(relation, 0);
   }
+}
+
+// --- The fixtures ------------------------------------------------------------------------------
+
+// The tolerancing elements of a set as the set walk gives them.
+Ids walkOf(std::int32_t mh, Id set) {
+  Ids out;
+  std::int32_t e = 0;
+  for (Id at = 0;;) {
+    Id found = 0;
+    std::int32_t done = 0;
+    EXPECT_EQ(gt3sss(mh, set, 0, at, found, done, e), 0) << e;
+    if (done != 0 || found == 0) break;
+    out.push_back(found);
+    at = found;
+  }
+  return out;
+}
+
+class CheckFixtures : public ::testing::Test {
+ protected:
+  Host host;
+  model::Model& m = host.model();
+  const std::int32_t mh = Host::kModel;
+  std::int32_t err = 0;
+};
+
+TEST_F(CheckFixtures, ASlotIsTwoParallelFacesUnderATtrs) {
+  const testing::SlotFixture s = testing::addSlot(host);
+  std::int32_t w = 0, relation = 0, w1 = 0, w2 = 0;
+  ASSERT_EQ(t3grta2(mh, s.faceA, s.faceB, w, relation, w1, w2, err), 0);
+  EXPECT_EQ(relation, 222);
+  for (Id face : {s.faceA, s.faceB}) {
+    Id related = 0;
+    std::int32_t w3 = 0;
+    ASSERT_EQ(t3gxstp(mh, face, 1, w, related, w1, w3, err), 0);
+    EXPECT_EQ(related, s.owner);
+  }
+  EXPECT_EQ(m.pointedSet(s.owner), (Ids{s.faceA, s.faceB}));
+  std::int32_t cls = 0, kase = 0, flag = 0, code = 0, work = 0, count = 0;
+  ASSERT_EQ(gt3rc1(mh, s.owner, cls, kase, flag, code, work, count, err), 0);
+  EXPECT_EQ((std::vector<std::int32_t>{cls, kase, flag, code, count}),
+            (std::vector<std::int32_t>{2, 2, 0, 222, 2}));
+  EXPECT_EQ(m.find(s.owner)->sibling().counters.relation, 222);
+  std::int32_t sign = 0;
+  double sizes[2] = {};
+  ASSERT_EQ(t3gxdim(mh, 1, &s.owner, 0, 0, sign, sizes, err), 0);
+  EXPECT_DOUBLE_EQ(sizes[0], 60.0);
+  EXPECT_EQ(sign, 1);  // the faces face away from each other
+  Id set = 0;
+  ASSERT_EQ(gmares(mh, s.owner, set, err), 0);
+  EXPECT_EQ(set, s.part);
+  ASSERT_EQ(gt3qpe(mh, set, set, err), 0);
+  EXPECT_EQ(set, s.part);
+  EXPECT_EQ(walkOf(mh, s.part), Ids{s.owner});
+}
+
+TEST_F(CheckFixtures, ASlotJoinsTheSetItIsGiven) {
+  const Id given = testing::addSet(m);
+  const testing::SlotFixture s = testing::addSlot(host, given);
+  for (Id e : {s.part, s.owner}) {
+    Id set = 0;
+    ASSERT_EQ(gt3qpe(mh, e, set, err), 0);
+    EXPECT_EQ(set, given);
+  }
+  EXPECT_EQ(walkOf(mh, given), Ids{s.owner});
+}
+
+TEST_F(CheckFixtures, ADatumReferenceFrameHasLabelledDatumsWithThreeTwoOneTargets) {
+  const testing::DatumFrameFixture d = testing::addDatumReferenceFrame(host);
+  const char* labels[] = {"A", "B", "C"};
+  const double g = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Id owner = d.owners[i];
+    const std::int32_t subtype = 111 + static_cast<std::int32_t>(i);
+    SCOPED_TRACE(labels[i]);
+    EXPECT_EQ(m.pointedSet(owner), Ids{d.faces[i]});
+    std::int32_t cls = 0, kase = 0, flag = 0, code = 0, work = 0, count = 0;
+    ASSERT_EQ(gt3rc1(mh, owner, cls, kase, flag, code, work, count, err), 0);
+    EXPECT_EQ(cls, 2);
+    EXPECT_EQ(m.find(owner)->sibling().counters.classWord, 2);
+    // The labelled datum.
+    std::int32_t list = 0;
+    ASSERT_EQ(gt3rts(mh, owner, 1, 10, 1, count, list, err), 0);
+    EXPECT_EQ(takeStack(host, list), Ids{d.datums[i]});
+    const model::DataRecord* datum = m.record(owner, gdt::kBaseDatum);
+    ASSERT_NE(datum, nullptr);
+    ASSERT_EQ(datum->texts.size(), 1u);
+    EXPECT_EQ(std::string(datum->texts[0].data(), 8), std::string(labels[i]) + "       ");
+    // The targets, of the subtype of frame 11 + i, linked in order.
+    ASSERT_EQ(gt3rts(mh, owner, 1, subtype, 0, count, list, err), 0);
+    EXPECT_EQ(count, static_cast<std::int32_t>(3 - i));
+    ASSERT_EQ(d.targets[i].size(), 3 - i);
+    for (std::int32_t j = 1; j <= count; ++j) {
+      Id target = 0;
+      std::int32_t link = 0;
+      ASSERT_EQ(t3grcsa(mh, owner, gdt::rel::targetGeometry(gdt::targetNumber(subtype, j)), 0, 1,
+                        &target, &link, err),
+                0);
+      EXPECT_EQ(target, d.targets[i][static_cast<std::size_t>(j - 1)]);
+      EXPECT_TRUE(m.hasMark(target, gdt::rel::kMarkDatumTarget));
+      const std::vector<double>& at = m.find(target)->geometry;
+      ASSERT_EQ(at.size(), 3u);
+      const geometry::PlaneFace face = host.geometry().plane(d.faces[i]).value;
+      EXPECT_NEAR((at[0] - face.point.x) * face.normal.x + (at[1] - face.point.y) * face.normal.y +
+                      (at[2] - face.point.z) * face.normal.z,
+                  0.0, 1e-9);
+    }
+    // Enough for their frame, not for the one above it.
+    const std::int32_t stack = host.newStack(4);
+    WorkStack* s = host.stack(stack);
+    s->bytes.resize(d.targets[i].size() * 4);
+    std::memcpy(s->bytes.data(), d.targets[i].data(), s->bytes.size());
+    std::int32_t result = -7;
+    ASSERT_EQ(t3gvptg(mh, 0, stack, count, 0, 11 + static_cast<std::int32_t>(i), 0, &g, result,
+                      &g, err),
+              0);
+    EXPECT_EQ(result, 1);
+    if (i > 0) {
+      ASSERT_EQ(t3gvptg(mh, 0, stack, count, 0, 10 + static_cast<std::int32_t>(i), 0, &g, result,
+                        &g, err),
+                0);
+      EXPECT_EQ(result, 0);
+    }
+    host.freeStack(stack);
+  }
+  // Three mutually perpendicular planes.
+  for (const auto& [a, b] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
+    std::int32_t w = 0, relation = 0, w1 = 0, w2 = 0;
+    ASSERT_EQ(t3grta2(mh, d.owners[a], d.owners[b], w, relation, w1, w2, err), 0);
+    EXPECT_EQ(relation, 223);
+  }
+  EXPECT_EQ(walkOf(mh, d.part.set), (Ids{d.owners.begin(), d.owners.end()}));
+}
+
+TEST_F(CheckFixtures, TheAnswerSettersKeyOnTheirElement) {
+  const Id p = m.create(model::type::kPoint, 1), q = m.create(model::type::kPoint, 1);
+  const Id gone = m.create(model::type::kPoint, 1);
+  m.erase(gone);
+  EXPECT_TRUE(testing::setTargetRating(m, p, -1));
+  EXPECT_TRUE(testing::setRelatedElement(m, p, q));
+  EXPECT_TRUE(testing::setRelationCode(m, q, p, 150));
+  EXPECT_FALSE(testing::setTargetRating(m, gone, 1));
+  EXPECT_FALSE(testing::setRelatedElement(m, p, gone));
+  EXPECT_FALSE(testing::setRelationCode(m, p, gone, 1));
+  const auto& answers = m.find(p)->sibling().answers;
+  EXPECT_EQ(answers.targetRating.at(p), -1);
+  EXPECT_EQ(answers.relatedElement.at(p), q);
+  EXPECT_EQ(m.find(q)->sibling().answers.relationCode.at({p, q}), 150);
+  std::int32_t w = 0, relation = 0, w1 = 0, w2 = 0;
+  ASSERT_EQ(t3grta2(Host::kModel, p, q, w, relation, w1, w2, err), 0);
+  EXPECT_EQ(relation, 150);
 }
 
 }  // namespace
