@@ -71,11 +71,15 @@ TEST(SiblingChecksRegistry, TheFourServicesAreLive) {
 // --- gt3esa ------------------------------------------------------------------------------------
 
 TEST_F(SiblingChecks, RemovingAnAssociationLeavesNothingOfIt) {
+  const Id set = testing::addSet(m);
+  ASSERT_TRUE(m.setOwningSet(set, set));
   const testing::ModelSnapshot before = testing::snapshot(m);
   const auto ledger = host.ledger();
-  // A TTR3 over the two SINGs, with a datum satellite, a datum target linked from it and a link
-  // another element holds to it.
-  const Id a = association(gdt::kind::kTtr3, {singPlusX, singMinusX});
+  // A TTR3 over the two SINGs in the set's walk, with counters, a datum satellite, a datum
+  // target linked from it and a link another element holds to it.
+  const Id a = testing::addOwner(m, gdt::kind::kTtr3, {singPlusX, singMinusX}, set, 2);
+  ASSERT_TRUE(m.setOwningSet(a, set));
+  m.find(a)->sibling().versionLevel = 4;
   testing::addDatum(m, a, gdt::kBaseDatum, "A");
   const Id point = m.create(model::type::kPoint, 1);
   testing::addDatumTarget(m, a, 111, 1, point, {});
@@ -91,6 +95,10 @@ TEST_F(SiblingChecks, RemovingAnAssociationLeavesNothingOfIt) {
   EXPECT_NE(m.find(singMinusX), nullptr);
   EXPECT_EQ(testing::firstDifference(before, testing::snapshot(m)), "");
   EXPECT_EQ(host.ledger(), ledger);
+  Id found = -1;
+  std::int32_t done = 0;
+  ASSERT_EQ(gt3sss(mh, set, 0, 0, found, done, err), 0);
+  EXPECT_EQ(found, 0);
 }
 
 TEST_F(SiblingChecks, RemovingRefusesWhatIsNoLiveAssociation) {
