@@ -1,5 +1,5 @@
-// What the tests of the host's services share: a host with a box with a hole in it, the items
-// of a work stack read back, the enumerated kinds registered.
+// What the tests of the host's services share: a host with its model and error word, a box with
+// a hole in it, work stacks made and read back, the enumerated kinds registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,14 +40,35 @@ inline std::vector<model::Id> takeStack(Host& host, std::int32_t handle) {
   return ids;
 }
 
-// A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
-// its cylinder.
-struct HoledBoxFixture {
+// A host with its model, the model's handle and an error word for the calls.
+struct HostFixture {
   Host host;
   model::Model& m = host.model();
-  geometry::Kernel& kernel = host.geometry();
   const std::int32_t mh = Host::kModel;
   std::int32_t err = 0;
+
+  // The number of a point that was made and erased.
+  model::Id erasedElement() {
+    const model::Id e = m.create(model::type::kPoint, 1);
+    EXPECT_TRUE(m.erase(e));
+    return e;
+  }
+
+  // A TolerancingElement of AssociationKind `subtype` (SING unless given) over `pointed`.
+  model::Id association(std::int32_t subtype, const std::vector<model::Id>& pointed) {
+    const model::Id a = m.create(model::type::kTolerancing, subtype);
+    EXPECT_TRUE(m.setPointedSet(a, pointed));
+    return a;
+  }
+  model::Id association(const std::vector<model::Id>& pointed) {
+    return association(gdt::kind::kSing, pointed);
+  }
+};
+
+// A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
+// its cylinder.
+struct HoledBoxFixture : HostFixture {
+  geometry::Kernel& kernel = host.geometry();
   geometry::SolidElements solid;
   model::Id top = 0, cylinder = 0;
 
@@ -59,16 +80,6 @@ struct HoledBoxFixture {
       if (feature.kind == geometry::SurfaceKind::Cylinder) cylinder = f;
       if (feature.kind == geometry::SurfaceKind::Plane && feature.direction.z > 0.5) top = f;
     }
-  }
-
-  // A TolerancingElement of AssociationKind `subtype` (SING unless given) over `pointed`.
-  model::Id association(std::int32_t subtype, const std::vector<model::Id>& pointed) {
-    const model::Id a = m.create(model::type::kTolerancing, subtype);
-    EXPECT_TRUE(m.setPointedSet(a, pointed));
-    return a;
-  }
-  model::Id association(const std::vector<model::Id>& pointed) {
-    return association(gdt::kind::kSing, pointed);
   }
 
   // The items of a 4-byte stack, then the stack released; empty for handle 0.
