@@ -16,6 +16,10 @@
 
 namespace minihost::svc {
 
+// The handle of the host's model, and one the host does not know.
+inline constexpr std::int32_t kModel = Host::kModel;
+inline constexpr std::int32_t kNoModel = 99;
+
 // The items of a 4-byte stack of `host`, which stays; empty for handle 0.
 inline std::vector<model::Id> stackItems(Host& host, std::int32_t handle) {
   std::vector<model::Id> ids;
