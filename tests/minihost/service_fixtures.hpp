@@ -44,6 +44,21 @@ inline std::vector<model::Id> takeStack(Host& host, std::int32_t handle) {
   return ids;
 }
 
+// The items of a 4-byte stack read through gusinf and gusrea, then the stack ended with gusend.
+inline std::vector<model::Id> takeStackThroughServices(std::int32_t handle) {
+  std::vector<model::Id> ids;
+  std::int32_t err = 0, word = 0, count = 0;
+  EXPECT_EQ(gusinf(handle, word, count, err), 0);
+  EXPECT_EQ(word, 4);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    model::Id id = 0;
+    EXPECT_EQ(gusrea(handle, i, &id, err), 0);
+    ids.push_back(id);
+  }
+  EXPECT_EQ(gusend(handle, err), 0);
+  return ids;
+}
+
 // A host with its model, the model's handle and an error word for the calls.
 struct HostFixture {
   Host host;
