@@ -68,16 +68,6 @@ class ModelServices : public ::testing::Test, public HostFixture {
       out.push_back(s);
     }
   }
-
-  std::vector<Id> members(Id set, std::int32_t kind) {
-    std::vector<Id> out;
-    Id e = 0;
-    for (std::int32_t end = 0;;) {
-      EXPECT_EQ(gmasel(kModel, set, kind, e, 1, e, end, err), 0);
-      if (end != 0) return out;
-      out.push_back(e);
-    }
-  }
 };
 
 // --- Codes shared by every service ---------------------------------------------------------
@@ -358,8 +348,8 @@ TEST_F(ModelServices, GmaselWalksTheMembersOfAKindInCreationOrder) {
       {"host type 130", kTypeTolerancing, {association, association2}},
       {"none of that type", 36, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(members(set, c.kind), c.members) << c.what;
-  EXPECT_EQ(members(element(kTypeSet), 0), std::vector<Id>{});
+  for (const auto& c : cases) EXPECT_EQ(setMembers(set, c.kind), c.members) << c.what;
+  EXPECT_EQ(setMembers(element(kTypeSet), 0), std::vector<Id>{});
 }
 
 // The caller erases the element it was given and goes on from the one before.

@@ -73,6 +73,17 @@ struct HostFixture {
     return e;
   }
 
+  // The members of `set` of `kind` (0 for every kind), walked through gmasel to its end flag.
+  std::vector<model::Id> setMembers(model::Id set, std::int32_t kind) {
+    std::vector<model::Id> out;
+    model::Id e = 0;
+    for (std::int32_t end = 0;;) {
+      EXPECT_EQ(gmasel(kModel, set, kind, e, 1, e, end, err), 0);
+      if (end != 0) return out;
+      out.push_back(e);
+    }
+  }
+
   // A new 4-byte stack of the host holding `ids` in order.
   std::int32_t stackOf(const std::vector<model::Id>& ids) {
     const std::int32_t h = host.newStack(4);
