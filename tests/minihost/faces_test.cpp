@@ -593,19 +593,10 @@ TEST_F(Faces, GmaselWalksAKindInTheOrderMembersJoined) {
   const Id moved = point(set);
   m.addToSet(other, moved);
 
-  const auto walk = [&](std::int32_t kind) {
-    Ids out;
-    Id e = 0;
-    for (std::int32_t end = 0;;) {
-      EXPECT_EQ(gmasel(kModel, set, kind, e, 1, e, end, err), 0);
-      if (end != 0) return out;
-      out.push_back(e);
-    }
-  };
-  EXPECT_EQ(walk(0), (Ids{marker, plain253, p, marker2, early}));
-  EXPECT_EQ(walk(kKindMarker), (Ids{marker, marker2}));
-  EXPECT_EQ(walk(kTypeMarker), (Ids{marker, plain253, marker2}));
-  EXPECT_EQ(walk(model::type::kPoint), (Ids{p, early}));
+  EXPECT_EQ(setMembers(set, 0), (Ids{marker, plain253, p, marker2, early}));
+  EXPECT_EQ(setMembers(set, kKindMarker), (Ids{marker, marker2}));
+  EXPECT_EQ(setMembers(set, kTypeMarker), (Ids{marker, plain253, marker2}));
+  EXPECT_EQ(setMembers(set, model::type::kPoint), (Ids{p, early}));
   // From an element of another kind, the next of the kind asked for.
   Id next = 0;
   std::int32_t end = 0;
