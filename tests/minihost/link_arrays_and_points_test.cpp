@@ -25,7 +25,6 @@ constexpr std::int32_t kTypeTolerancing = 130;
 
 class PointsAndLinkArrays : public ::testing::Test, public HostFixture {
  protected:
-  Id element(std::int32_t type = kTypePoint) { return m.create(type, 0); }
   // An owner with members attached in the order given.
   Id ownerOf(const std::vector<Id>& members) {
     const Id owner = element(kTypeTolerancing);

@@ -28,7 +28,6 @@ constexpr std::int32_t kKindMarker = 100;
 
 class ModelServices : public ::testing::Test, public HostFixture {
  protected:
-  Id element(std::int32_t type = kTypePoint, Id set = 0) { return m.create(type, 0, set); }
 
   Id satellite(Id owner, std::string_view name = "TOLERANC.SAT", std::int32_t number = 801) {
     const auto n = static_cast<std::int32_t>(name.size());

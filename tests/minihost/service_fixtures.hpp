@@ -66,6 +66,11 @@ struct HostFixture {
   const std::int32_t mh = Host::kModel;
   std::int32_t err = 0;
 
+  // A new element of `type` (a point unless given), subtype 0, in `set` (none unless given).
+  model::Id element(std::int32_t type = model::type::kPoint, model::Id set = 0) {
+    return m.create(type, 0, set);
+  }
+
   // The number of a point that was made and erased.
   model::Id erasedElement() {
     const model::Id e = m.create(model::type::kPoint, 1);

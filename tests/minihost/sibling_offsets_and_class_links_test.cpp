@@ -24,7 +24,6 @@ constexpr std::int32_t kClass = -1201;  // the links from an owner to its annota
 
 class SiblingOffsetsAndLinks : public ::testing::Test, public HostFixture {
  protected:
-  Id element(std::int32_t type = 1) { return m.create(type, 0); }
 
   // t3grcs2 into sentinel-filled arrays one place larger than the capacity.
   struct Slots {
