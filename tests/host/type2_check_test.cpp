@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
 #include "support/sweep.hpp"
@@ -553,7 +555,69 @@ TEST_F(Type2Check, SkipsType4OnACylinderWhenTheSecondIntegerIsOne) {
 
 // ---- The fault sweep ----
 
-TEST_F(Type2Check, FaultSweep) {
+// Each call that reports a status failed in turn: the check refuses with the code that call's
+// failure gives, hands back no list, and leaves the model and the mode word as they were.
+// Mapped (18100 for the injected code): the exclusion pairs' host services, and the calls of
+// the solid-up-to-date test, which come first. A failed append ends inside T3GAWRN, whose own
+// code passes on. Every other code passes unchanged.
+class Type2Sweep : public Type2Check {
+ protected:
+  void sweep(Id on, const Def& d, const std::string& what) {
+    Result r;
+    std::size_t reportsFrom = 0;
+    const std::set<std::string> mapped = {"giali4", "g7lsgt", "giares"};
+    // The solid-up-to-date test: the calls of a clean run from its component read to its
+    // first release, that of the component list.
+    std::map<std::string, std::int32_t> solidTest;
+    const std::size_t from = log().calls().size();
+    release(check(on, d));
+    bool inTest = false;
+    for (std::size_t i = from; i < log().calls().size(); ++i) {
+      const std::string& service = log().calls()[i].service;
+      inTest = inTest || service == "gt3rcs";
+      if (!inTest) continue;
+      ++solidTest[service];
+      if (service == "gusend") break;
+    }
+    const auto expectedCode = [&](const FaultPoint& p) {
+      // T3GAWRN is the one framed routine the check calls: a second report is its own.
+      const auto& reports = log().reports();
+      int asftier = 0;
+      for (std::size_t i = reportsFrom; i < reports.size(); ++i)
+        asftier += reports[i].service == "asftier" ? 1 : 0;
+      if (asftier > 1) return kInternal;
+      if (mapped.count(p.service) || p.k <= solidTest[p.service]) return kInternal;
+      return kInjected;
+    };
+    host().siblingModeWord = kKeptModeWord;
+    sweepFaults(host(),
+                {.routine = "gt3vtf",
+                 .call =
+                     [&](std::int32_t& e) {
+                       reportsFrom = log().reports().size();
+                       r = check(on, d);
+                       e = r.err;
+                       return r.status;
+                     },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t e) {
+                       EXPECT_EQ(status, 1) << what << " " << p;
+                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
+                       EXPECT_EQ(r.answer, 0) << what << " " << p;
+                       EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
+                       EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << what << " " << p;
+                     },
+                 .code = kInjected,
+                 .handed = [&] {
+                   Handed h;
+                   if (r.status == 0)
+                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
+                   return h;
+                 }});
+  }
+};
+
+TEST_F(Type2Sweep, EveryComparison) {
   // Every kind of comparison on the path: type-2 records on the owner and on a related TTRS, a
   // size record (subtype 3), a type-4 tolerance of the owner's feature (subtype 2), two
   // exclusions.
@@ -576,54 +640,62 @@ TEST_F(Type2Check, FaultSweep) {
       {{.subtype = 2, .v = 0.5, .more = 1, .values = {1.0, 0}, .excluded = {out1, out2}},
        {{18113, {ttrs, owner}, {0.05, 0.5}}}},
   };
-  Result r;
-  std::size_t reportsFrom = 0;
-  // Mapped (18100 for the injected code): the exclusion pairs' host services, and the calls of
-  // the solid-up-to-date test, which come first. A failed append ends inside T3GAWRN, whose own
-  // code passes on. Every other code passes unchanged.
-  const std::set<std::string> mapped = {"giali4", "g7lsgt", "giares"};
-  const std::set<std::string> solidTest = {"gt3rcs", "gusinf", "gusrea", "girtps",
-                                           "girijf", "gbutst", "gusend"};
-  const auto expectedCode = [&](const FaultPoint& p) {
-    // T3GAWRN is the one framed routine the check calls: a second report is its own.
-    const auto& reports = log().reports();
-    int asftier = 0;
-    for (std::size_t i = reportsFrom; i < reports.size(); ++i)
-      asftier += reports[i].service == "asftier" ? 1 : 0;
-    if (asftier > 1) return kInternal;
-    if (mapped.count(p.service) || (p.k == 1 && solidTest.count(p.service))) return kInternal;
-    return kInjected;
-  };
-  host().siblingModeWord = kKeptModeWord;
   for (const Case& c : cases) {
     const std::string what = "subtype " + std::to_string(c.def.subtype);
-    r = check(c.def);
-    EXPECT_EQ(accepted(r, what.c_str()), c.clean) << what;
-    sweepFaults(host(),
-                {.routine = "gt3vtf",
-                 .call =
-                     [&](std::int32_t& e) {
-                       reportsFrom = log().reports().size();
-                       r = check(c.def);
-                       e = r.err;
-                       return r.status;
-                     },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << what << " " << p;
-                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
-                       EXPECT_EQ(r.answer, 0) << what << " " << p;
-                       EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
-                       EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << what << " " << p;
-                     },
-                 .code = kInjected,
-                 .handed = [&] {
-                   Handed h;
-                   if (r.status == 0)
-                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
-                   return h;
-                 }});
+    EXPECT_EQ(accepted(check(c.def), what.c_str()), c.clean) << what;
+    sweep(owner, c.def, what);
   }
+}
+
+// ---- A pattern: the inspected set from its items, and a related element ----
+
+class Type2OnAPattern : public Type2Sweep {
+ protected:
+  void SetUp() override {
+    Type2Sweep::SetUp();
+    first = sing(1);
+    second = sing(2);
+    pattern = addOwner(m(), gdt::kind::kPatt, {first, second});
+  }
+  Id sing(std::size_t face) { return addOwner(m(), gdt::kind::kSing, {part.faces[face]}); }
+  Id first = 0, second = 0, pattern = 0;
+};
+
+TEST_F(Type2OnAPattern, InspectsItsItemsAndWhatIsBuiltOnThem) {
+  // The items, then what points at them: the pattern itself.
+  addType2(m(), second, 0, 2, {0, 0}, {0.1});
+  addType2(m(), pattern, 0, 2, {0, 0}, {0.2});
+  EXPECT_EQ(accepted(check(pattern, {.subtype = 5, .v = 0.05})),
+            (std::vector<Warning>{{18113, {pattern, second}, {0.05, 0.1}},
+                                  {18113, {pattern, pattern}, {0.05, 0.2}}}));
+}
+
+TEST_F(Type2OnAPattern, ARelatedElementGivesTheClassOfTheFirstItemToTheType4Rule) {
+  // The first item seen as a cylinder; the pattern's items then differ, and so does its class.
+  m().setClassification(first, {.featureClass = 3, .featureCase = 1, .featureCode = 330});
+  const Id pair = addOwner(m(), gdt::kind::kTtrs, {first, sing(3)});
+  addType4(m(), pair, 0, 1, {2, 111, 5, 3}, {0.05});
+  const std::vector<Warning> compared = {{18113, {pair, pattern}, {0.05, 0.1}}};
+  const Def skipped{.subtype = 1, .second = 1, .v = 0.1};
+  const Def kept{.subtype = 1, .second = 0, .v = 0.1};
+  EXPECT_EQ(accepted(check(pattern, skipped), "no related element"), compared);
+  const minihost::testing::HolePart hole = minihost::testing::addHolePart(host());
+  for (const Id related : {sing(4), hole.holeOwner}) {  // a plane (case 30), a cylinder (31)
+    ASSERT_TRUE(minihost::testing::setRelatedElement(m(), pattern, related));
+    EXPECT_EQ(accepted(check(pattern, skipped), "related"), std::vector<Warning>{});
+    EXPECT_EQ(accepted(check(pattern, kept), "related"), compared);
+  }
+}
+
+TEST_F(Type2OnAPattern, FaultSweepThroughARelatedElement) {
+  ASSERT_TRUE(minihost::testing::setRelatedElement(m(), pattern, sing(4)));
+  addType2(m(), second, 0, 2, {0, 0}, {0.1});
+  const Id pair = addOwner(m(), gdt::kind::kTtrs, {first, sing(3)});
+  addType4(m(), pair, 0, 1, {2, 111, 5, 3}, {0.05});
+  const Def d{.subtype = 1, .v = 0.08};
+  EXPECT_EQ(accepted(check(pattern, d)),
+            (std::vector<Warning>{{18113, {pair, pattern}, {0.05, 0.08}}}));
+  sweep(pattern, d, "a pattern with a related element");
 }
 
 }  // namespace
