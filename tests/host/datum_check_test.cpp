@@ -6,13 +6,17 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/model/model.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -26,7 +30,7 @@ constexpr Model kModel = minihost::Host::kModel;
 
 constexpr Code kBadArgument = 18151, kBadLabel = 18110, kLabelTaken = 18111,
                kForbiddenLetter = 18188, kSolidMustBeUpdated = 18150, kInternal = 18100,
-               kClassNotBelow = 18112;
+               kClassNotBelow = 18112, kNotEnoughTargets = 18163, kTargetsOnAssociation = 18198;
 constexpr std::int32_t kInjected = 9999;
 
 using Handles = std::array<std::int32_t, 6>;
@@ -38,12 +42,34 @@ struct Result {
   Handles list{-1, -1, -1, -1, -1, -1};
 };
 
-// Whether a fault point is a call of the solid test, on an owner of n components.
-bool inSolidTest(const FaultPoint& p, std::int32_t n) {
-  if (p.service == "gt3rcs" || p.service == "girijf" || p.service == "gbutst") return true;
-  if (p.service == "gusinf") return p.k == 1;
-  return (p.service == "gusrea" || p.service == "girtps") && p.k <= n;
-}
+// Where the calls of a clean run stand: how many calls of each service come before the owner's
+// datum-family records are counted (the solid test) and before the first slot is rated.
+struct Phases {
+  std::map<std::string, std::int32_t> beforeCount, beforeSlots;
+
+  static Phases of(const minihost::testing::CallLog& log, bool rated) {
+    Phases ph;
+    std::map<std::string, std::int32_t> seen;
+    std::int32_t counts = 0;
+    for (const auto& c : log.calls()) {
+      if (c.service == "gt3rts" && ++counts == 1) ph.beforeCount = seen;
+      if (rated && c.service == "gt3rts" && counts == 2) ph.beforeSlots = seen;
+      ++seen[c.service];
+    }
+    if (!rated || counts < 2) ph.beforeSlots = seen;  // no slot rated: nothing after
+    return ph;
+  }
+  static std::int32_t at(const std::map<std::string, std::int32_t>& m, const std::string& s) {
+    const auto it = m.find(s);
+    return it == m.end() ? 0 : it->second;
+  }
+  // The solid test's calls and the rating's go through the check's own code selection; the
+  // pool selection and the rest pass their code unchanged.
+  [[nodiscard]] bool mapped(const FaultPoint& p) const {
+    if (p.service == "gmuppl") return false;
+    return p.k <= at(beforeCount, p.service) || p.k > at(beforeSlots, p.service);
+  }
+};
 
 Handed listOf(const Result& r) {
   Handed h;
@@ -116,6 +142,10 @@ class DatumCheck : public HostTest {
     EXPECT_EQ(report->message.substr(0, text.size() + 1), text + " ") << what;
     EXPECT_EQ(report->intCount + report->realCount + report->textCount, 0) << what;
   }
+
+  void sweep(const std::function<Result()>& run, bool rated, const char* what,
+             const std::vector<CallRef>& alsoMapped = {},
+             const std::function<void()>& reset = {});
 
   fx::BoxPart part;
   Id tolerancingSet = 0;
@@ -296,69 +326,301 @@ TEST_F(DatumCheck, BuiltDatumOfFewerThanTwo) {
   }
 }
 
-// Every call that reports a status, failed in turn: the label walk passes every code unchanged,
-// and so do the reads and classifications of a built datum's constituents.
-TEST_F(DatumCheck, FaultSweepLabel) {
-  fx::addDatum(m(), ownerOn(2), kBaseDatum, "C");
-  fx::addDatum(m(), ownerOn(3), kDatumSubtype12, "");
-  fx::addDatum(m(), part.owner, kBaseDatum, "D");
-  m().setDraftingStandard("ANSI");
-  for (const char* label : {"B", "C", "Q"}) {
-    SCOPED_TRACE(label);
-    Result r;
-    sweepFaults(host(), {.routine = "gt3vrf",
-                         .call =
-                             [&](std::int32_t& e) {
-                               r = check(part.owner, 1, label);
-                               e = r.err;
-                               return r.status;
-                             },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t e) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(r.list, Handles{}) << p;
-                               // The solid test (one component) maps the code; a failed
-                               // release on an exit gives the default code 4.
-                               if (p.service == "gusend")
-                                 EXPECT_TRUE(e == kInjected || e == 4 || e == kInternal) << p << e;
-                               else if (inSolidTest(p, 1))
-                                 EXPECT_EQ(e, kInternal) << p;
-                               else
-                                 EXPECT_EQ(e, kInjected) << p << " passes unchanged";
-                             },
-                         .handed = [&] { return listOf(r); }});
+// Every call that reports a status, failed in turn: the solid test's calls and the rating's map
+// the code, every other call passes it unchanged; a refused run hands back an empty list.
+// `alsoMapped`: further calls that map the code. With a `reset`, a failed run may leave what
+// the reset removes, and only then.
+void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const char* what,
+                       const std::vector<CallRef>& alsoMapped,
+                       const std::function<void()>& reset) {
+  const bool keepsOnFailure = static_cast<bool>(reset);
+  SCOPED_TRACE(what);
+  log().clear();
+  {
+    const Result clean = run();
+    (void)warnings(clean);
   }
-}
-
-TEST_F(DatumCheck, FaultSweepBuiltDatum) {
-  const Id a = ownerOn(2), b = ownerOn(3);
-  const Id owner = fx::addOwner(m(), kind::kTtrs, {a, b}, part.set);
-  ASSERT_TRUE(m().setClassification(owner, {2, 2, 0, 222, 0, 0}));
+  const Phases ph = Phases::of(log(), rated);
+  const minihost::testing::ModelSnapshot before =
+      minihost::testing::snapshot(m(), minihost::testing::TagsAndEnumerations::Aside);
   Result r;
   sweepFaults(host(), {.routine = "gt3vrf",
                        .call =
                            [&](std::int32_t& e) {
-                             r = check(owner, 2, "", 0);
+                             r = run();
                              e = r.err;
                              return r.status;
                            },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
                              EXPECT_EQ(status, 1) << p;
-                             if (status == 1) {
-                               EXPECT_EQ(r.list, Handles{}) << p;
+                             EXPECT_EQ(r.list, Handles{}) << p;
+                             if (keepsOnFailure && !(p.service == "gt3esa" && !p.afterWork)) {
+                               EXPECT_EQ(minihost::testing::firstDifference(
+                                             before, minihost::testing::snapshot(
+                                                         m(), minihost::testing::
+                                                                  TagsAndEnumerations::Aside)),
+                                         "")
+                                   << p;
                              }
-                             if (p.service == "gusend" || p.service == "guspus" ||
-                                 p.service == "gusini")
-                               return;  // the warning's own stacks: 18100 or 4
-                             // The solid test (two components) and the slots' target
-                             // counts map the code.
-                             if (inSolidTest(p, 2) || (p.service == "gt3rts" && p.k >= 2))
-                               EXPECT_EQ(e, kInternal) << p;
-                             else
-                               EXPECT_EQ(e, kInjected) << p << " passes unchanged";
+                             // A failed release on an exit gives the default code 4; a failed
+                             // append loses the list with 18100.
+                             if (p.service == "gusend" && e == 4) return;
+                             if ((p.service == "gusini" || p.service == "guspus") &&
+                                 e == kInternal)
+                               return;
+                             const bool also =
+                                 std::find(alsoMapped.begin(), alsoMapped.end(),
+                                           CallRef{p.service, p.k}) != alsoMapped.end();
+                             EXPECT_EQ(e, ph.mapped(p) || also ? kInternal : kInjected) << p;
                            },
-                       .handed = [&] { return listOf(r); }});
+                       .reset = reset,
+                       .handed = [&] { return listOf(r); },
+                       .keepsOnFailure = keepsOnFailure,
+                       .ignoreTags = true});
+}
+
+TEST_F(DatumCheck, FaultSweepLabel) {
+  fx::addDatum(m(), ownerOn(2), kBaseDatum, "C");
+  fx::addDatum(m(), ownerOn(3), kDatumSubtype12, "");
+  fx::addDatum(m(), part.owner, kBaseDatum, "D");
+  m().setDraftingStandard("ANSI");
+  for (const char* label : {"B", "C", "Q"})
+    sweep([&] { return check(part.owner, 1, label); }, false, label);
+}
+
+TEST_F(DatumCheck, FaultSweepBuiltDatumWithoutTargets) {
+  const Id a = ownerOn(2), b = ownerOn(3);
+  const Id owner = fx::addOwner(m(), kind::kTtrs, {a, b}, part.set);
+  ASSERT_TRUE(m().setClassification(owner, {2, 2, 0, 222, 0, 0}));
+  sweep([&] { return check(owner, 2, "", 0); }, true, "two planes, a warning");
+}
+
+// A datum built from the datums of a reference frame: A (three targets of subtype 111), B (two
+// of 112), C (one of 113).
+class BuiltDatum : public DatumCheck {
+ protected:
+  void SetUp() override {
+    DatumCheck::SetUp();
+    frame = fx::addDatumReferenceFrame(host());
+  }
+  // A built datum over `items` with the owner's classification words.
+  Id built(std::vector<Id> items, Classification words) {
+    const Id o = fx::addOwner(m(), kind::kTtrs, std::move(items), frame.part.set);
+    EXPECT_TRUE(m().setClassification(o, words));
+    return o;
+  }
+  Id a() const { return frame.owners[0]; }
+  Id b() const { return frame.owners[1]; }
+  Id c() const { return frame.owners[2]; }
+
+  fx::DatumFrameFixture frame;
+};
+
+// Each slot's element has its targets of the slot's frame subtype counted and rated: three
+// points for a frame of 11, two for 12, one for 13; targets of another subtype are not counted.
+TEST_F(BuiltDatum, TargetsRatedAgainstTheSlotsFrame) {
+  struct Case {
+    const char* what;
+    std::vector<Id> items;
+    Classification owner;
+    Code code;
+    std::int32_t ratings;
+  };
+  const Classification other{6, 2, 0, 226, 0, 0}, flag1{6, 2, 1, 226, 0, 0},
+      pair{2, 2, 2, 222, 0, 0};
+  const std::vector<Case> cases = {
+      {"A and B against 11: B's targets are of 112", {a(), b()}, other, 0, 1},
+      {"B against 12, A against 11", {b(), a()}, flag1, 0, 2},
+      {"A against 12: none of 112; B against 11: none of 111", {a(), b()}, flag1, 0, 0},
+      {"flag 2: C and A against 13", {c(), a()}, pair, 0, 1},
+      {"flag 2: B and A against 13: none", {b(), a()}, pair, 0, 0},
+      {"C and A against 11: C's one target is not counted", {c(), a()}, other, 0, 1},
+  };
+  for (const Case& k : cases) {
+    const Id o = built(k.items, k.owner);
+    log().clear();
+    markLedger();
+    markModel();
+    const Result r = check(o, 2, "", 0);
+    EXPECT_EQ(r.err, k.code) << k.what;
+    EXPECT_EQ(log().count("t3gvptg"), k.ratings) << k.what;
+    (void)warnings(r);
+    expectBalanced(k.what);
+    expectModelUnchanged(k.what);
+  }
+}
+
+// Too few live targets, or a rating below 1, refuse the datum; -1 on a planar surface
+// association is a warning. A refusal after a warning hands back an empty list.
+TEST_F(BuiltDatum, NotEnoughTargets) {
+  const Classification other{6, 2, 0, 226, 0, 0};
+  {
+    // The second constituent as wide as the owner: 18112, then the refusal once B lacks one
+    // of its two targets.
+    const Id o = built({b(), a()}, {2, 2, 1, 222, 0, 0});
+    const Result accepted = check(o, 2, "", 0);
+    EXPECT_EQ(accepted.err, 0);
+    EXPECT_EQ(warnings(accepted), std::vector<std::int32_t>{kClassNotBelow});
+    m().erase(frame.targets[1][0]);
+    log().clear();
+    markLedger();
+    const Result r = check(o, 2, "", 0);
+    expectRefused(r, kNotEnoughTargets, "NOT ENOUGH DATUM TARGETS DEFINED", "after a warning");
+    expectBalanced("after a warning");
+  }
+  {
+    const Id o = built({a(), b()}, other);
+    m().erase(frame.targets[0][2]);
+    log().clear();
+    const Result r = check(o, 2, "", 0);
+    expectRefused(r, kNotEnoughTargets, "NOT ENOUGH DATUM TARGETS DEFINED", "two of three");
+  }
+}
+
+TEST_F(BuiltDatum, SpecialRating) {
+  const Id first = frame.targets[0][0];
+  ASSERT_TRUE(fx::setTargetRating(m(), first, -1));
+  struct Case {
+    const char* what;
+    Classification a;
+    std::int32_t association;  // gt3xsa's answer for A
+    Code code;
+    std::vector<std::int32_t> warnings;
+    std::int32_t geometryReads;
+  };
+  const Case cases[] = {
+      {"a planar surface association", {2, 1, 0, 220, 0, 0}, 1, 0, {kTargetsOnAssociation}, 1},
+      {"a planar face that is no association", {2, 1, 0, 220, 0, 0}, 0, kNotEnoughTargets, {}, 0},
+      {"several planar faces", {2, 4, 0, 220, 0, 0}, 0, 0, {kTargetsOnAssociation}, 1},
+      {"a planar pair of flag 0: geometry, no association", {2, 2, 0, 222, 0, 0}, 0,
+       kNotEnoughTargets, {}, 1},
+      {"a prismatic pair of flag 0", {6, 2, 0, 226, 0, 0}, 0, kNotEnoughTargets, {}, 1},
+      {"a cylindrical association", {3, 1, 0, 330, 0, 0}, 1, kNotEnoughTargets, {}, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m().setClassification(a(), c.a));
+    m().find(a())->sibling().answers.surfaceAssociation = c.association;
+    const Id o = built({a(), b()}, {6, 2, 0, 226, 0, 0});
+    for (std::int32_t word : {0, -1}) {
+      host().siblingModeWord = word;
+      log().clear();
+      markLedger();
+      const Result r = check(o, 2, "", 0);
+      if (c.code == 0) {
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(r.err, 0) << c.what;
+        EXPECT_EQ(warnings(r), c.warnings) << c.what;
+      } else {
+        expectRefused(r, c.code, "NOT ENOUGH DATUM TARGETS DEFINED", c.what);
+      }
+      EXPECT_EQ(log().count("gt3xeg"), c.geometryReads) << c.what;
+      EXPECT_EQ(log().count("t3gmrm2"), word >= 0 ? 2 * c.geometryReads : 0) << c.what;
+      EXPECT_EQ(host().siblingModeWord, word) << c.what;
+      expectBalanced(c.what);
+    }
+  }
+}
+
+// Targets are found by their satellites: with a gap in the numbering (renumbering switched
+// off) the targets past it still count.
+TEST_F(BuiltDatum, TargetsAfterAGap) {
+  const Id g = ownerOn(4);
+  const Id p1 = host().geometry().addPoint(m(), {10, 0, 5}, false).value;
+  const Id p2 = host().geometry().addPoint(m(), {20, 0, 5}, false).value;
+  fx::addDatumTarget(m(), g, 112, 2, p1, {});
+  fx::addDatumTarget(m(), g, 112, 4, p2, {});
+  const Id o = built({g, a()}, {6, 2, 1, 226, 0, 0});  // g against 12, A against 11
+  log().clear();
+  const Result r = check(o, 2, "", 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, 0);
+  EXPECT_EQ(log().count("t3gvptg"), 2);
+  (void)warnings(r);
+}
+
+// A datum of flag 3 built from three: the association of the first two stands for the first.
+// One the check had to make gives only its class word and is removed again, with nothing of it
+// left; one that exists takes the first slot.
+TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
+  const minihost::testing::ModelSnapshot start =
+      minihost::testing::snapshot(m(), minihost::testing::TagsAndEnumerations::Aside);
+  for (std::int32_t ownerClass : {7, 3}) {
+    const Id o = built({a(), b(), c()}, {ownerClass, 2, 3, 222, 0, 0});
+    const minihost::testing::ModelSnapshot before =
+        minihost::testing::snapshot(m(), minihost::testing::TagsAndEnumerations::Aside);
+    log().clear();
+    markLedger();
+    const Result r = check(o, 2, "", 0);
+    EXPECT_EQ(r.status, 0) << ownerClass;
+    EXPECT_EQ(r.err, 0) << ownerClass;
+    // Two perpendicular planes: class word 6, against the owner's class.
+    EXPECT_EQ(warnings(r), ownerClass <= 6 ? std::vector<std::int32_t>{kClassNotBelow}
+                                           : std::vector<std::int32_t>{})
+        << ownerClass;
+    EXPECT_EQ(log().count("gt3esa"), 1) << ownerClass;
+    EXPECT_EQ(log().count("t3gvptg"), 0) << ownerClass << ": B and C have no targets of 111";
+    EXPECT_EQ(minihost::testing::firstDifference(
+                  before, minihost::testing::snapshot(
+                              m(), minihost::testing::TagsAndEnumerations::Aside)),
+              "")
+        << ownerClass << ": nothing of the association left";
+    expectBalanced();
+  }
+  (void)start;
+
+  // An association that exists is found, kept, and rated in the first slot.
+  Id existing = 0;
+  {
+    const std::int32_t selection = host().newStack(4);
+    for (Id e : {a(), b()}) {
+      auto& bytes = host().stack(selection)->bytes;
+      bytes.resize(bytes.size() + sizeof e);
+      std::memcpy(bytes.data() + bytes.size() - sizeof e, &e, sizeof e);
+    }
+    std::int32_t created = 0, classWord = 0, err = 0;
+    ASSERT_EQ(module().call<exp::GT3WSA>(kModel, selection, 2, 3, existing, created, classWord,
+                                         err),
+              0)
+        << err;
+    ASSERT_EQ(created, 1);
+    host().freeStack(selection);
+  }
+  std::vector<Id> points;
+  for (std::int32_t j = 1; j <= 3; ++j) {
+    points.push_back(host().geometry().addPoint(m(), {10.0 * j, 5, 40}, false).value);
+    fx::addDatumTarget(m(), existing, 111, j, points.back(), {});
+  }
+  ASSERT_TRUE(fx::setTargetRating(m(), points[0], 0));
+  const Id o = built({a(), b(), c()}, {7, 2, 3, 222, 0, 0});
+  log().clear();
+  markModel();
+  const Result r = check(o, 2, "", 0);
+  expectRefused(r, kNotEnoughTargets, "NOT ENOUGH DATUM TARGETS DEFINED", "the association");
+  EXPECT_EQ(log().count("gt3esa"), 0);
+  EXPECT_EQ(log().count("t3gvptg"), 1);
+}
+
+TEST_F(BuiltDatum, FaultSweepAssociationMade) {
+  const Id o = built({a(), b(), c()}, {3, 2, 3, 222, 0, 0});
+  // Only where the host refuses to remove it does the association stay: the reset takes it
+  // away before the next run. The third item's read and classification map their code.
+  const Id last = o + 1000;  // past every element of a run
+  const Id firstNew = o + 1;
+  sweep([&] { return check(o, 2, "", 0); }, true, "made and removed",
+        {{"gusrea", 6}, {"gt3rcl", 4}}, [&] {
+          for (Id e = firstNew; e < last; ++e)
+            if (const auto* x = m().find(e); x && x->type == minihost::model::type::kTolerancing)
+              m().erase(e);
+        });
+}
+
+TEST_F(BuiltDatum, FaultSweep) {
+  m().find(a())->sibling().answers.surfaceAssociation = 1;
+  const Id o = built({a(), b()}, {6, 2, 0, 226, 0, 0});
+  sweep([&] { return check(o, 2, "", 0); }, true, "A rated as an association");
+  ASSERT_TRUE(fx::setTargetRating(m(), frame.targets[0][0], -1));
+  sweep([&] { return check(o, 2, "", 0); }, true, "A rated -1: 18198");
 }
 
 }  // namespace
