@@ -543,8 +543,6 @@ TEST_F(BuiltDatum, TargetsAfterAGap) {
 // One the check had to make gives only its class word and is removed again, with nothing of it
 // left; one that exists takes the first slot.
 TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
-  const minihost::testing::ModelSnapshot start =
-      minihost::testing::snapshot(m(), minihost::testing::TagsAndEnumerations::Aside);
   for (std::int32_t ownerClass : {7, 3}) {
     const Id o = built({a(), b(), c()}, {ownerClass, 2, 3, 222, 0, 0});
     const minihost::testing::ModelSnapshot before =
@@ -567,7 +565,6 @@ TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
         << ownerClass << ": nothing of the association left";
     expectBalanced();
   }
-  (void)start;
 
   // An association that exists is found, kept, and rated in the first slot.
   Id existing = 0;
