@@ -598,6 +598,39 @@ TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
   EXPECT_EQ(log().count("t3gvptg"), 1);
 }
 
+// The labels of a reference frame's datums are taken in its set; each owner's own record only
+// answers "already defined".
+TEST_F(BuiltDatum, LabelsOfTheFrame) {
+  const Id d = fx::addOwner(m(), kind::kSing, {frame.part.bottom}, frame.part.set);
+  ASSERT_TRUE(m().setOwningSet(d, frame.part.set));
+  struct Case {
+    Id owner;
+    std::int32_t subtype;
+    const char* label;
+    Code code;
+    std::int32_t defined;
+  };
+  const Case cases[] = {
+      {d, 1, "A", kLabelTaken, 0}, {d, 11, "B", kLabelTaken, 0}, {d, 13, "C", kLabelTaken, 0},
+      {d, 1, "D", 0, 0},           {d, 1, "AB", 0, 0},           {a(), 1, "A", 0, 1},
+      {b(), 11, "A", kLabelTaken, 0}, {c(), 1, "B", kLabelTaken, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(c.owner) + " " + c.label;
+    log().clear();
+    markLedger();
+    const Result r = check(c.owner, c.subtype, c.label);
+    if (c.code == 0) {
+      EXPECT_EQ(r.err, 0) << what;
+      EXPECT_EQ(warnings(r), std::vector<std::int32_t>{}) << what;
+    } else {
+      expectRefused(r, c.code, "AUCUN", what.c_str());
+    }
+    EXPECT_EQ(r.defined, c.defined) << what;
+    expectBalanced(what.c_str());
+  }
+}
+
 TEST_F(BuiltDatum, FaultSweepAssociationMade) {
   const Id o = built({a(), b(), c()}, {3, 2, 3, 222, 0, 0});
   // Only where the host refuses to remove it does the association stay: the reset takes it
@@ -610,6 +643,21 @@ TEST_F(BuiltDatum, FaultSweepAssociationMade) {
             if (const auto* x = m().find(e); x && x->type == minihost::model::type::kTolerancing)
               m().erase(e);
         });
+
+  // An association that exists is found and kept: its classification is asked, and the third
+  // item's then comes fifth.
+  const Id selection = host().newStack(4);
+  for (Id e : {a(), b()}) {
+    auto& bytes = host().stack(selection)->bytes;
+    bytes.resize(bytes.size() + sizeof e);
+    std::memcpy(bytes.data() + bytes.size() - sizeof e, &e, sizeof e);
+  }
+  Id existing = 0;
+  std::int32_t created = 0, classWord = 0, err = 0;
+  ASSERT_EQ(module().call<exp::GT3WSA>(kModel, selection, 2, 3, existing, created, classWord, err),
+            0);
+  host().freeStack(selection);
+  sweep([&] { return check(o, 2, "", 0); }, true, "found", {{"gusrea", 6}, {"gt3rcl", 5}});
 }
 
 TEST_F(BuiltDatum, FaultSweep) {
