@@ -49,6 +49,8 @@ constexpr std::int32_t kPoint = 1, kCurve = 2, kFace6 = 6, kSolidFace = 36, kPla
 constexpr std::int32_t kAnswer28 = 28;
 constexpr std::int32_t kComponentKey = 1;  // gt3rcs: an owner's components
 constexpr std::int32_t kMaxCounterValues = 6;
+constexpr std::int32_t kWalkByType = 1;  // gisetl: the elements of one host type
+constexpr std::int32_t kAnySubtype = 0;
 
 constexpr TextIn kState{kStateRepoint};
 constexpr TextIn kNoErase{kOptionNoErase};
@@ -783,13 +785,12 @@ struct Repoint {
     return kGoOn;
   }
 
-  // Whether a datum-target link of the owner still points at the old element.
-  int stillTarget(bool& used) {
-    used = false;
+  // Whether a datum-target link of `holder` points at the old element.
+  int targets(Element holder, bool& used) {
     for (LinkId l = 0;;) {
       const LinkId previous = l;
       std::int32_t end = 0;
-      if (gmlesc(model, owner, previous, l, end, f.status)) {
+      if (gmlesc(model, holder, previous, l, end, f.status)) {
         if (f.status != kNoLinks) return kFailed;
         f.forgive();
         return kGoOn;
@@ -797,7 +798,7 @@ struct Repoint {
       if (end != 0 || l == 0) return kGoOn;
       std::int32_t cls = 0, word = 0;
       Element to = 0;
-      if (gmlanl(model, owner, l, cls, to, word, f.status)) return kFailed;
+      if (gmlanl(model, holder, l, cls, to, word, f.status)) return kFailed;
       if (to == old && cls > 0 && cls % 1000 == 0 && targetSubtypeOf(cls / 1000) != 0) {
         used = true;
         return kGoOn;
@@ -805,7 +806,26 @@ struct Repoint {
     }
   }
 
-  // Mark 113 goes with the target; the old element keeps it while another slot uses it.
+  // Whether a datum-target link of any tolerancing element still points at the old element:
+  // the host lists no links by their target, so every tolerancing element is walked.
+  int stillTarget(bool& used) {
+    used = false;
+    for (const std::int32_t type : {kTypeTolerancing, kTypeTolerancingOld}) {
+      for (Element at = 0;;) {
+        Element next = 0;
+        std::int32_t end = 0;
+        if (gisetl(model, kWalkByType, type, kAnySubtype, at, next, end, f.status))
+          return kFailed;
+        if (end != 0 || next == 0) break;
+        if (targets(next, used)) return kFailed;
+        if (used) return kGoOn;
+        at = next;
+      }
+    }
+    return kGoOn;
+  }
+
+  // Mark 113 goes with the target; the old element keeps it while another target uses it.
   int marks() {
     if (now != 0) {
       if (j.setMark(now, rel::kMarkDatumTarget)) return kFailed;

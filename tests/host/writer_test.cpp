@@ -391,6 +391,24 @@ TEST_F(Writer, RewriteOfADatumTargetRepointsIt) {
   EXPECT_EQ(m().changeFlags(newFace), std::vector<std::int32_t>{0});
 }
 
+// The old element keeps mark 113 while a target of another owner still points at it.
+TEST_F(Writer, RewriteKeepsTheMarkOfAnElementAnotherOwnerTargets) {
+  const Id owner = singOwner(0), other = singOwner(0);
+  const Id shared = part.faces[0], newFace = part.faces[1];
+  const Result r = write(Entry::Wts, owner, {1, 111, {shared, 0}, {}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(write(Entry::Wts, other, {1, 112, {shared, 0}, {}, {}}).status, 0);
+  const std::string none = "        ";
+  const std::array<std::int32_t, 2> ints{newFace, 0};
+  std::int32_t err = -1;
+  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                       TextIn{none.data(), 8}, err),
+            0)
+      << err;
+  EXPECT_TRUE(m().hasMark(newFace, rel::kMarkDatumTarget));
+  EXPECT_TRUE(m().hasMark(shared, rel::kMarkDatumTarget));
+}
+
 // GT3MTS stamps the level without reading it: a lower one too.
 TEST_F(Writer, RewriteStampsWithoutComparing) {
   m().find(part.owner)->sibling().versionLevel = 7;
