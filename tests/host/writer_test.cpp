@@ -11,6 +11,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/writer_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -301,12 +302,37 @@ TEST_F(Writer, RewriteOfATolerance) {
   expectModelUnchanged();
 }
 
-// Without a leader offset asked for, the new satellite carries no data record 1.
-TEST_F(Writer, NoLeaderOffsetUnlessAsked) {
-  const Id owner = singOwner(0);
-  const Result plain = write(Entry::Wts, owner, kType4);
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  EXPECT_EQ(m().record(plain.satellite, rel::kRecordLeaderOffset), nullptr);
+// GT3WTS records the model's leader offset as data record 1 of the new satellite when the
+// satellite asks for one (one 64-bit real, nothing else); without the flag, and in the other
+// modes, there is no record 1.
+TEST_F(Writer, TheLeaderOffsetOfANewSatellite) {
+  struct Case {
+    const char* what;
+    Entry entry;
+    std::int32_t flag;
+    bool recorded;
+  };
+  const std::vector<Case> cases = {
+      {"GT3WTS asked", Entry::Wts, 1, true},
+      {"GT3WTS asked with another flag", Entry::Wts, 3, true},
+      {"GT3WTS not asked", Entry::Wts, 0, false},
+      {"GT3WMT asked", Entry::Wmt, 1, false},
+      {"GT3WAT asked", Entry::Wat, 1, false},
+  };
+  for (const Case& c : cases) {
+    const Id owner = singOwner(0);
+    ASSERT_TRUE(fx::askLeaderOffset(m(), owner, c.flag, 2.5));
+    const Result r = write(c.entry, owner, c.entry == Entry::Wat ? kSize : kType4);
+    ASSERT_EQ(r.status, 0) << c.what << " " << r.err;
+    const auto* rec = m().record(r.satellite, rel::kRecordLeaderOffset);
+    if (!c.recorded) {
+      EXPECT_EQ(rec, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(rec, nullptr) << c.what;
+    EXPECT_EQ(rec->r8, std::vector<double>{2.5}) << c.what;
+    EXPECT_TRUE(rec->ints.empty() && rec->r4.empty() && rec->texts.empty()) << c.what;
+  }
 }
 
 // Datum targets: numbered after the targets of their subtype, tied to the owner under N x 1000,
@@ -643,6 +669,24 @@ TEST_F(Writer, FaultSweep) {
                          .writes = true,
                          .afterWork = true});
   }
+  // A satellite that asks for a leader offset: the record on it goes with it.
+  ASSERT_TRUE(fx::askLeaderOffset(m(), owner, 1, 2.5));
+  sweepFaults(host(), {.routine = "gt3wts",
+                       .call =
+                           [&](std::int32_t& e) {
+                             const Result r = write(Entry::Wts, owner, kType4);
+                             e = r.err;
+                             return r.status;
+                           },
+                       .check =
+                           [](const FaultPoint& p, int status, std::int32_t e) {
+                             EXPECT_EQ(status, 1) << p;
+                             EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
+                           },
+                       .reset = reset,
+                       .writes = true,
+                       .afterWork = true});
+  ASSERT_TRUE(fx::askLeaderOffset(m(), owner, 0, 0.0));
   // A datum target on an element attached to the owner: a fresh element each run, since the
   // host's LinkArray keeps the entry of a run that succeeded.
   Id fresh = 0;
