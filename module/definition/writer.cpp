@@ -738,7 +738,9 @@ struct Repoint {
   // Mark 113 goes with the target; the old element keeps it while another target uses it.
   int marks() {
     if (now != 0) {
-      if (j.setMark(now, rel::kMarkDatumTarget)) return kFailed;
+      // As when the target is made: a mark the element refuses (a passive one) does not stop
+      // the rewrite.
+      if (j.setMark(now, rel::kMarkDatumTarget)) f.forgive();
       if (t3gsrrp(model, now, f.status)) f.forgive();
     }
     if (old == 0) return kGoOn;

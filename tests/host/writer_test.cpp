@@ -417,6 +417,46 @@ TEST_F(Writer, RewriteOfADatumTargetRepointsIt) {
   EXPECT_EQ(m().changeFlags(newFace), std::vector<std::int32_t>{0});
 }
 
+// GT3MTS and the owner's LinkArray: the old element's entry takes the new one, or goes when the
+// new one is passive; an old element without an entry (the placeholder point) or a passive one
+// leaves the new one attached with "NOERASE ", unless the new one is passive.
+TEST_F(Writer, RewriteOfADatumTargetAndTheLinkArray) {
+  struct Case {
+    const char* what;
+    bool oldPoint;  // the target was created without an element
+    bool oldPassive, newPassive;
+    bool newAttached;
+    std::int32_t entries;  // the owner's LinkArray after the call
+  };
+  const std::vector<Case> cases = {
+      {"attached old, new", false, false, false, true, 1},
+      {"attached old, passive new", false, false, true, false, 0},
+      {"placeholder old, new", true, false, false, true, 1},
+      {"placeholder old, passive new", true, false, true, false, 0},
+      {"passive old, new", false, true, false, true, 2},
+  };
+  const std::string none = "        ";
+  for (const Case& c : cases) {
+    const Id owner = singOwner(0);
+    const Id oldFace = m().create(36, 1), newFace = m().create(36, 1);
+    const Result r = write(Entry::Wts, owner, {1, 111, {c.oldPoint ? 0 : oldFace, 0}, {}, {}});
+    ASSERT_EQ(r.status, 0) << c.what << " " << r.err;
+    const Id old = m().findLink(m().linksOfClass(owner, rel::targetGeometry(1002))[0])->target;
+    ASSERT_EQ(m().isAttached(owner, old), !c.oldPoint) << c.what;
+    m().find(old)->passive = c.oldPassive;
+    m().find(newFace)->passive = c.newPassive;
+    const std::array<std::int32_t, 2> ints{newFace, 0};
+    std::int32_t err = -1;
+    ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                         TextIn{none.data(), 8}, err),
+              0)
+        << c.what << " " << err;
+    EXPECT_EQ(m().isAttached(owner, newFace), c.newAttached) << c.what;
+    EXPECT_EQ(m().isAttached(owner, old), c.oldPassive) << c.what;
+    EXPECT_EQ(m().linkArraySize(owner), c.entries) << c.what;
+  }
+}
+
 // The old element keeps mark 113 while a target of another owner still points at it.
 TEST_F(Writer, RewriteKeepsTheMarkOfAnElementAnotherOwnerTargets) {
   const Id owner = singOwner(0), other = singOwner(0);
