@@ -13,6 +13,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -40,13 +41,9 @@ constexpr Words kSphere{1, 1, 0, 110, 0, 1};
 constexpr Words kCone{5, 1, 0, 550, 0, -2};
 constexpr Words kNone{};
 
-class Classification : public ::testing::Test {
+class Classification : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
   geometry::Kernel& kernel = host.geometry();
-  const std::int32_t mh = Host::kModel;
-  std::int32_t err = 0;
   Id set = fx::addSet(m);
 
   // gt3rc1 of `e`; gt3rcl must give the same words but the count word.

@@ -11,6 +11,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost {
 namespace {
@@ -18,13 +19,9 @@ namespace {
 using model::Id;
 using namespace svc;
 namespace fx = testing;
-constexpr std::int32_t kModel = Host::kModel;
 
-class DraftingGroups : public ::testing::Test {
+class DraftingGroups : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
   Id a = fx::addOtherAnnotation(m);
   Id b = fx::addOtherAnnotation(m);
   Id c = fx::addOtherAnnotation(m);
@@ -34,21 +31,6 @@ class DraftingGroups : public ::testing::Test {
   std::vector<Id> groupOf(Id e) {
     std::vector<Id> out;
     for (Id g = m.draftingLeader(e); g != 0; g = m.nextInDraftingGroup(g)) out.push_back(g);
-    return out;
-  }
-
-  // The items of a 4-byte stack; the stack is freed.
-  std::vector<Id> takeStack(std::int32_t handle) {
-    std::vector<Id> out;
-    std::int32_t word = 0, count = 0;
-    EXPECT_EQ(gusinf(handle, word, count, err), 0);
-    EXPECT_EQ(word, 4);
-    for (std::int32_t i = 1; i <= count; ++i) {
-      Id id = 0;
-      EXPECT_EQ(gusrea(handle, i, &id, err), 0);
-      out.push_back(id);
-    }
-    EXPECT_EQ(gusend(handle, err), 0);
     return out;
   }
 };
@@ -124,7 +106,7 @@ TEST_F(DraftingGroups, GyregpGivesTheWholeGroupLeaderFirst) {
     EXPECT_EQ(leads, k.leads);
     EXPECT_EQ(count, 3);
     ASSERT_NE(members, 0);
-    EXPECT_EQ(takeStack(members), (std::vector<Id>{b, a, c}));
+    EXPECT_EQ(takeStackThroughServices(members), (std::vector<Id>{b, a, c}));
   }
   EXPECT_EQ(host.ledger().stacks, 0);
 }
@@ -136,7 +118,7 @@ TEST_F(DraftingGroups, GyregpFollowsTheModelAfterALeaderGoes) {
   ASSERT_EQ(gyregp(kModel, b, leads, count, members, err), 0);
   EXPECT_EQ(leads, 1);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(takeStack(members), (std::vector<Id>{b, c}));
+  EXPECT_EQ(takeStackThroughServices(members), (std::vector<Id>{b, c}));
 }
 
 TEST_F(DraftingGroups, GyregpGivesNoStackOutsideAGroup) {
@@ -177,11 +159,8 @@ TEST_F(DraftingGroups, GyregpFailsWithAHostCodeForNoAnnotation) {
 
 // --- asrcbeg ------------------------------------------------------------------------------
 
-class GeometryRelation : public ::testing::Test {
+class GeometryRelation : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
   Id axis = m.create(model::type::kFace, 0);
   Id plane = m.create(model::type::kPlane, 0);
   Id other = m.create(model::type::kPlane, 0);
@@ -248,9 +227,9 @@ TEST_F(GeometryRelation, RefusesNoElementAndNoModel) {
 
 // --- Fixtures of the drafting relations -------------------------------------------------------
 
-TEST(DraftingFixtures, ApplicationGroupLinksPointBothWays) {
-  Host host;
-  model::Model& m = host.model();
+class DraftingFixtures : public ::testing::Test, public HostFixture {};
+
+TEST_F(DraftingFixtures, ApplicationGroupLinksPointBothWays) {
   const Id base = fx::addOtherAnnotation(m);
   const Id attached = fx::addOtherAnnotation(m);
   const fx::ApplicationGroup g = fx::addApplicationGroup(m, base, attached);
@@ -264,13 +243,11 @@ TEST(DraftingFixtures, ApplicationGroupLinksPointBothWays) {
   EXPECT_EQ(m.findLink(g.toBase)->target, base);
 }
 
-TEST(DraftingFixtures, ADanglingGroupLinkReadsWithTarget0) {
-  Host host;
-  model::Model& m = host.model();
+TEST_F(DraftingFixtures, ADanglingGroupLinkReadsWithTarget0) {
   const Id a = fx::addOtherAnnotation(m);
   const Id before = m.lastId();
   const model::LinkId l = fx::addDanglingGroupLink(m, a, gdt::rel::kLinkGroupBase);
-  std::int32_t err = 0, link = 0, end = 0, cls = 0, target = -1, state = 0, word = 0;
+  std::int32_t link = 0, end = 0, cls = 0, target = -1, state = 0, word = 0;
   ASSERT_EQ(gmlesc(kModel, a, 0, link, end, err), 0);
   EXPECT_EQ(link, l);
   ASSERT_EQ(t3granl(kModel, a, link, cls, target, state, word, err), 0);
@@ -279,15 +256,13 @@ TEST(DraftingFixtures, ADanglingGroupLinkReadsWithTarget0) {
   EXPECT_EQ(m.find(before + 1), nullptr);  // the target made for it is gone
 }
 
-TEST(DraftingFixtures, ADimensionAnnotationIsTheOwnersNextDraftingElement) {
-  Host host;
-  model::Model& m = host.model();
+TEST_F(DraftingFixtures, ADimensionAnnotationIsTheOwnersNextDraftingElement) {
   const Id owner = fx::addOwner(m, gdt::kind::kSing, {});
   const Id satellite = fx::addSize(m, owner, 0, 1, {2}, 0.0, 0.1);
   const std::int32_t n = m.find(satellite)->application()->number;
   const Id main = fx::addMainAnnotation(m, owner, n);
   const Id dimension = fx::addDimensionAnnotation(m, owner, n);
-  std::int32_t err = 0, count = 0, targets = 0, links = 0;
+  std::int32_t count = 0, targets = 0, links = 0;
   ASSERT_EQ(gt3xae1(kModel, owner, gdt::rel::ownerToDrafting(n), count, targets, links, err), 0);
   ASSERT_EQ(count, 2);
   Id second = 0;
@@ -308,13 +283,11 @@ TEST(DraftingFixtures, ADimensionAnnotationIsTheOwnersNextDraftingElement) {
   EXPECT_TRUE(m.hasMark(main, gdt::rel::kRecordNoGroup));
 }
 
-TEST(DraftingFixtures, ANameLabelPairIsARecordAndLinksBothWays) {
-  Host host;
-  model::Model& m = host.model();
+TEST_F(DraftingFixtures, ANameLabelPairIsARecordAndLinksBothWays) {
   const Id element = fx::addOtherAnnotation(m);
   const Id label = fx::addOtherAnnotation(m);
   fx::addNameLabel(m, element, label, 2, 1.5, -0.25);
-  std::int32_t err = 0, defined = 0, nInt = 3, nR4 = 0, nR8 = 3, nText = 0;
+  std::int32_t defined = 0, nInt = 3, nR4 = 0, nR8 = 3, nText = 0;
   std::int32_t ints[3]{};
   double reals[3]{};
   ASSERT_EQ(gmdrdv(kModel, element, gdt::rel::kRecordNameLabel, defined, nInt, ints, nR4, nullptr,

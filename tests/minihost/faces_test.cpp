@@ -29,8 +29,6 @@ namespace {
 using model::Id;
 using Ids = std::vector<Id>;
 
-constexpr std::int32_t kModel = Host::kModel;
-constexpr std::int32_t kNoModel = 99;
 constexpr std::int32_t kTypeEdge = 2;
 constexpr std::int32_t kTypeFace = 36;
 constexpr std::int32_t kTypeMarker = 253;
@@ -39,19 +37,10 @@ constexpr std::int32_t kKindMarker = 100;
 // The model the services without a model argument work on.
 model::Model* thisModel() { return &Host::current().model(); }
 
-class Faces : public ::testing::Test {
+class Faces : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
-
   Id face(Id set = 0) { return m.create(kTypeFace, 0, set); }
   Id point(Id set = 0) { return m.create(model::type::kPoint, 1, set); }
-  Id erased() {
-    const Id e = point();
-    m.erase(e);
-    return e;
-  }
 
   // The items of a 4-byte stack, then the stack released.
   Ids take(std::int32_t handle) { return svc::takeStack(host, handle); }
@@ -143,7 +132,7 @@ TEST_F(Faces, AMissingElementOrModelIsRefusedWithOutputsZero) {
     std::int32_t code;
   } cases[] = {{"element 0", kModel, 0, code::kNoElement},
                {"unknown", kModel, 4711, code::kNoElement},
-               {"erased", kModel, erased(), code::kNoElement},
+               {"erased", kModel, erasedElement(), code::kNoElement},
                {"unknown model", kNoModel, face(), code::kBadModel}};
   const std::size_t before = m.placements().size();
   for (const auto& c : cases)
@@ -451,7 +440,7 @@ TEST_F(Faces, GirmnpGivesTheTwoWordsOfAnEdge) {
   ASSERT_EQ(girmnp(kModel, edge, a, b, err), 0);
   EXPECT_EQ(a, p);
   EXPECT_EQ(b, q);
-  EXPECT_FALSE(m.setEdgeWords(edge, erased(), q));
+  EXPECT_FALSE(m.setEdgeWords(edge, erasedElement(), q));
   EXPECT_EQ(m.edgeWords(edge), (std::array<Id, 2>{p, q}));
 }
 
@@ -604,19 +593,10 @@ TEST_F(Faces, GmaselWalksAKindInTheOrderMembersJoined) {
   const Id moved = point(set);
   m.addToSet(other, moved);
 
-  const auto walk = [&](std::int32_t kind) {
-    Ids out;
-    Id e = 0;
-    for (std::int32_t end = 0;;) {
-      EXPECT_EQ(gmasel(kModel, set, kind, e, 1, e, end, err), 0);
-      if (end != 0) return out;
-      out.push_back(e);
-    }
-  };
-  EXPECT_EQ(walk(0), (Ids{marker, plain253, p, marker2, early}));
-  EXPECT_EQ(walk(kKindMarker), (Ids{marker, marker2}));
-  EXPECT_EQ(walk(kTypeMarker), (Ids{marker, plain253, marker2}));
-  EXPECT_EQ(walk(model::type::kPoint), (Ids{p, early}));
+  EXPECT_EQ(setMembers(set, 0), (Ids{marker, plain253, p, marker2, early}));
+  EXPECT_EQ(setMembers(set, kKindMarker), (Ids{marker, marker2}));
+  EXPECT_EQ(setMembers(set, kTypeMarker), (Ids{marker, plain253, marker2}));
+  EXPECT_EQ(setMembers(set, model::type::kPoint), (Ids{p, early}));
   // From an element of another kind, the next of the kind asked for.
   Id next = 0;
   std::int32_t end = 0;
@@ -708,7 +688,7 @@ TEST_F(Faces, TheFixturesBuildTemporaryFacesPointsAndConstructedElements) {
 // Each setter refuses an element that is not live and changes nothing; erasing an element drops
 // what was set on it.
 TEST_F(Faces, SettersRefuseADeadElementAndErasureDropsWhatWasSet) {
-  const Id p = point(), dead = erased();
+  const Id p = point(), dead = erasedElement();
   const struct {
     const char* what;
     std::function<bool(Id e, Id other)> set;

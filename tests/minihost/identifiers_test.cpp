@@ -11,21 +11,17 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/association_fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
 
 using model::Id;
 
-constexpr std::int32_t kModel = Host::kModel;
 constexpr std::int32_t kMarkerText = 72;
 
-class Identifiers : public ::testing::Test {
+class Identifiers : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
-
   Id point(std::string_view identifier = "") { return testing::addPoint(m, 0, identifier); }
 
   // giride into a text of `declared` characters: the length and the text as written.

@@ -13,29 +13,18 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/snapshot.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
 
 using model::Id;
 
-constexpr std::int32_t kModel = Host::kModel;
-constexpr std::int32_t kNoModel = 99;
 constexpr std::int32_t kTypePoint = 1;
 constexpr std::int32_t kTypeTolerancing = 130;
 
-class PointsAndLinkArrays : public ::testing::Test {
+class PointsAndLinkArrays : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
-
-  Id element(std::int32_t type = kTypePoint) { return m.create(type, 0); }
-  Id erasedElement() {
-    const Id e = element();
-    m.erase(e);
-    return e;
-  }
   // An owner with members attached in the order given.
   Id ownerOf(const std::vector<Id>& members) {
     const Id owner = element(kTypeTolerancing);

@@ -19,8 +19,6 @@ namespace {
 
 using model::Id;
 
-constexpr std::int32_t kModel = Host::kModel;
-constexpr std::int32_t kNoModel = 99;      // a model handle the host does not know
 constexpr std::int32_t kTypePoint = 1;
 constexpr std::int32_t kTypeSet = 1000;
 constexpr std::int32_t kTypeTolerancing = 130;
@@ -28,18 +26,8 @@ constexpr std::int32_t kTypeSatellite = 151;
 constexpr std::int32_t kTypeMarker = 253;
 constexpr std::int32_t kKindMarker = 100;
 
-class ModelServices : public ::testing::Test {
+class ModelServices : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  std::int32_t err = 0;
-
-  model::Model& m() { return host.model(); }
-  Id element(std::int32_t type = kTypePoint, Id set = 0) { return m().create(type, 0, set); }
-  Id erasedElement() {
-    const Id e = element();
-    m().erase(e);
-    return e;
-  }
 
   Id satellite(Id owner, std::string_view name = "TOLERANC.SAT", std::int32_t number = 801) {
     const auto n = static_cast<std::int32_t>(name.size());
@@ -77,16 +65,6 @@ class ModelServices : public ::testing::Test {
       EXPECT_EQ(g7lsnx(kModel, owner, s, s, end, err), 0);
       if (end != 0) return out;
       out.push_back(s);
-    }
-  }
-
-  std::vector<Id> members(Id set, std::int32_t kind) {
-    std::vector<Id> out;
-    Id e = 0;
-    for (std::int32_t end = 0;;) {
-      EXPECT_EQ(gmasel(kModel, set, kind, e, 1, e, end, err), 0);
-      if (end != 0) return out;
-      out.push_back(e);
     }
   }
 };
@@ -209,7 +187,7 @@ TEST_F(ModelServices, AMissingElementGivesCode3FromEveryService) {
 // --- Elements ------------------------------------------------------------------------------
 
 TEST_F(ModelServices, GirtpsGivesTypeSubtypeAndTheTemporaryFlag) {
-  const Id e = m().create(kTypeTolerancing, 4, 0, true);
+  const Id e = m.create(kTypeTolerancing, 4, 0, true);
   std::int32_t type = 0, subtype = 0, temporary = 0;
   ASSERT_EQ(girtps(kModel, e, type, subtype, temporary, err), 0);
   EXPECT_EQ(type, kTypeTolerancing);
@@ -221,7 +199,7 @@ TEST_F(ModelServices, GirtpsGivesTypeSubtypeAndTheTemporaryFlag) {
 
 TEST_F(ModelServices, GireleGivesThePassiveFlagSecondAndTheWorkspaceThird) {
   const Id e = element();
-  m().find(e)->passive = true;
+  m.find(e)->passive = true;
   std::int32_t w1 = -1, passive = -1, inWorkspace = -1, w4 = -1, w5 = -1;
   ASSERT_EQ(girele(kModel, e, w1, passive, inWorkspace, w4, w5, err), 0);
   EXPECT_EQ(passive, 1);
@@ -233,7 +211,7 @@ TEST_F(ModelServices, GireleGivesThePassiveFlagSecondAndTheWorkspaceThird) {
 
 TEST_F(ModelServices, GirvisGivesTheShownFlagFirst) {
   const Id hidden = element();
-  m().find(hidden)->shown = false;
+  m.find(hidden)->shown = false;
   std::int32_t shown = -1, pickable = -1, colour = -1, blink = -1, thickness = -1, text = -1;
   ASSERT_EQ(girvis(kModel, element(), shown, pickable, colour, blink, thickness, text, err), 0);
   EXPECT_EQ(shown, 1);
@@ -243,11 +221,11 @@ TEST_F(ModelServices, GirvisGivesTheShownFlagFirst) {
 }
 
 TEST_F(ModelServices, GirtolAndGiruniGiveTheModelSettings) {
-  m().tolerances = {0.5, 0.25, 0.125, 0.0625, 0.03125};
-  m().unit = 25.4;
+  m.tolerances = {0.5, 0.25, 0.125, 0.0625, 0.03125};
+  m.unit = 25.4;
   double t[5] = {};
   ASSERT_EQ(girtol(kModel, t[0], t[1], t[2], t[3], t[4], err), 0);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(t[i], m().tolerances[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(t[i], m.tolerances[static_cast<std::size_t>(i)]) << i;
   double unit = 0.0;
   ASSERT_EQ(giruni(kModel, unit, err), 0);
   EXPECT_EQ(unit, 25.4);
@@ -257,7 +235,7 @@ TEST_F(ModelServices, GierasAndGideltEraseAnElement) {
   for (auto erase : {&gieras, &gidelt}) {
     const Id e = element();
     ASSERT_EQ(erase(kModel, e, err), 0);
-    EXPECT_EQ(m().find(e), nullptr);
+    EXPECT_EQ(m.find(e), nullptr);
   }
 }
 
@@ -268,8 +246,8 @@ TEST_F(ModelServices, GictemMakesOnlyTheNextCreatedElementTemporary) {
   ASSERT_EQ(gictem(err), 0);
   const Id first = satellite(owner);
   const Id second = satellite(owner);
-  EXPECT_TRUE(m().find(first)->temporary());
-  EXPECT_FALSE(m().find(second)->temporary());
+  EXPECT_TRUE(m.find(first)->temporary());
+  EXPECT_FALSE(m.find(second)->temporary());
   EXPECT_EQ(host.ledger().temporaries, 1);
 }
 
@@ -283,16 +261,16 @@ TEST_F(ModelServices, GictmmMakesEveryCreatedElementTemporaryUntilMode0) {
   ASSERT_EQ(gmaces(kModel, set, 1, 0, w1, w2, b, err), 0);
   ASSERT_EQ(gictmm(0, err), 0);
   const Id c = satellite(element());
-  EXPECT_TRUE(m().find(a)->temporary());
-  EXPECT_TRUE(m().find(b)->temporary());
-  EXPECT_FALSE(m().find(c)->temporary());
+  EXPECT_TRUE(m.find(a)->temporary());
+  EXPECT_TRUE(m.find(b)->temporary());
+  EXPECT_FALSE(m.find(c)->temporary());
   EXPECT_EQ(host.ledger().temporaries, 2);
 }
 
 TEST_F(ModelServices, GictmmMode0AlsoEndsAPendingGictem) {
   ASSERT_EQ(gictem(err), 0);
   ASSERT_EQ(gictmm(0, err), 0);
-  EXPECT_FALSE(m().find(satellite(element()))->temporary());
+  EXPECT_FALSE(m.find(satellite(element()))->temporary());
 }
 
 // A caller passes a scratch word to keep its first code: success leaves the word alone.
@@ -311,7 +289,7 @@ TEST_F(ModelServices, GiitnsMarksAndClearsAndTheLedgerCountsEachElementOnce) {
   } steps[] = {{1, 1}, {1, 1}, {0, 0}, {0, 0}, {1, 1}};
   for (const auto& s : steps) {
     ASSERT_EQ(giitns(kModel, e, s.flag, err), 0);
-    EXPECT_EQ(m().find(e)->temporary(), s.flag == 1);
+    EXPECT_EQ(m.find(e)->temporary(), s.flag == 1);
     EXPECT_EQ(host.ledger().temporaries, s.temporaries);
   }
   ASSERT_EQ(gidelt(kModel, e, err), 0);
@@ -322,15 +300,15 @@ TEST_F(ModelServices, GiitnsMarksAndClearsAndTheLedgerCountsEachElementOnce) {
 
 TEST_F(ModelServices, GideltOfElement0ErasesEveryTemporaryElement) {
   const Id kept = element();
-  const Id made = m().create(kTypePoint, 0, 0, true);
+  const Id made = m.create(kTypePoint, 0, 0, true);
   const Id marked = element();
   ASSERT_EQ(giitns(kModel, marked, 1, err), 0);
   ASSERT_EQ(host.ledger().temporaries, 2);
   ASSERT_EQ(gidelt(kModel, 0, err), 0);
   EXPECT_EQ(host.ledger().temporaries, 0);
-  EXPECT_NE(m().find(kept), nullptr);
-  EXPECT_EQ(m().find(made), nullptr);
-  EXPECT_EQ(m().find(marked), nullptr);
+  EXPECT_NE(m.find(kept), nullptr);
+  EXPECT_EQ(m.find(made), nullptr);
+  EXPECT_EQ(m.find(marked), nullptr);
 }
 
 // --- Sets ----------------------------------------------------------------------------------
@@ -369,8 +347,8 @@ TEST_F(ModelServices, GmaselWalksTheMembersOfAKindInCreationOrder) {
       {"host type 130", kTypeTolerancing, {association, association2}},
       {"none of that type", 36, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(members(set, c.kind), c.members) << c.what;
-  EXPECT_EQ(members(element(kTypeSet), 0), std::vector<Id>{});
+  for (const auto& c : cases) EXPECT_EQ(setMembers(set, c.kind), c.members) << c.what;
+  EXPECT_EQ(setMembers(element(kTypeSet), 0), std::vector<Id>{});
 }
 
 // The caller erases the element it was given and goes on from the one before.
@@ -412,9 +390,9 @@ TEST_F(ModelServices, GmalngAttachesAMemberOnceUnderItsOwner) {
   const Id a = element();
   const Id b = element();
   for (Id member : {b, a, b}) ASSERT_EQ(gmalng(kModel, owner, member, "NOERASE ", 0, err), 0);
-  EXPECT_EQ(m().attachedMembers(owner), (std::vector<Id>{b, a}));  // in the order attached
-  m().erase(owner);
-  EXPECT_NE(m().find(a), nullptr);
+  EXPECT_EQ(m.attachedMembers(owner), (std::vector<Id>{b, a}));  // in the order attached
+  m.erase(owner);
+  EXPECT_NE(m.find(a), nullptr);
 
   const struct {
     const char* what;
@@ -472,19 +450,19 @@ TEST_F(ModelServices, GmdwriReplacesARecordWhole) {
   ASSERT_EQ(gmdrdl(kModel, e, 99, defined, nInt, nR4, nR8, nText, err), 0);
   EXPECT_EQ((std::vector<std::int32_t>{defined, nInt, nR4, nR8, nText}),
             (std::vector<std::int32_t>{1, 1, 0, 0, 0}));
-  EXPECT_EQ(m().record(e, 99)->ints, std::vector<std::int32_t>{10});
+  EXPECT_EQ(m.record(e, 99)->ints, std::vector<std::int32_t>{10});
 }
 
 // Counts 0 with no arrays at all make a flag: the mark of that number.
 TEST_F(ModelServices, ARecordWithAllCountsZeroIsTheMark) {
   const Id e = element();
   ASSERT_EQ(gmdwri(kModel, e, 106, 0, nullptr, 0, nullptr, 0, nullptr, 0, {}, err), 0);
-  EXPECT_TRUE(m().hasMark(e, 106));
+  EXPECT_TRUE(m.hasMark(e, 106));
 }
 
 TEST_F(ModelServices, AMarkReadsAsADefinedRecordWithAllCountsZero) {
   const Id e = element();
-  m().setMark(e, 108);
+  m.setMark(e, 108);
   std::int32_t defined = 0, nInt = -1, nR4 = -1, nR8 = -1, nText = -1;
   ASSERT_EQ(gmdrdl(kModel, e, 108, defined, nInt, nR4, nR8, nText, err), 0);
   EXPECT_EQ((std::vector<std::int32_t>{defined, nInt, nR4, nR8, nText}),
@@ -507,9 +485,9 @@ TEST_F(ModelServices, AnAbsentRecordReadsUndefinedWithoutError) {
 
 TEST_F(ModelServices, GmddelRemovesTheMarkTooAndAnAbsentRecordGives1726) {
   const Id e = element();
-  m().setMark(e, 125);
+  m.setMark(e, 125);
   ASSERT_EQ(gmddel(kModel, e, 125, err), 0);
-  EXPECT_FALSE(m().hasMark(e, 125));
+  EXPECT_FALSE(m.hasMark(e, 125));
   EXPECT_EQ(gmddel(kModel, e, 125, err), 1);
   EXPECT_EQ(err, code::kNoRecord);
 }
@@ -553,7 +531,7 @@ TEST_F(ModelServices, GmdwriRefusesWhatItCannotReadWithinItsCounts) {
               1)
         << c.what;
     EXPECT_EQ(err, code::kBadArgument) << c.what;
-    EXPECT_EQ(m().record(e, 7), nullptr) << c.what;
+    EXPECT_EQ(m.record(e, 7), nullptr) << c.what;
   }
 }
 
@@ -597,7 +575,7 @@ TEST_F(ModelServices, GmdrdvReadsAToleranceRecordOnlyWithinItsRoom) {
   };
   for (const Case& c : cases) {
     const Id e = element();
-    m().writeRecord(e, c.number, c.stored);
+    m.writeRecord(e, c.number, c.stored);
     // Exactly the room of a stored ToleranceRecord, or the record's own size when larger.
     std::vector<std::int32_t> ints(c.refused ? 5 : std::max<std::size_t>(5, c.stored.ints.size()), -1);
     std::array<float, 1> r4{-1};
@@ -622,10 +600,10 @@ TEST_F(ModelServices, GmdrdvReadsAToleranceRecordOnlyWithinItsRoom) {
 // Numbers in increasing order, marks included; the room given is filled and never passed.
 TEST_F(ModelServices, GmdrdsListsTheRecordNumbersWithinTheRoomGiven) {
   const Id e = element();
-  m().setMark(e, 125);
+  m.setMark(e, 125);
   const std::int32_t one[] = {1};
   ASSERT_EQ(gmdwri(kModel, e, 99, 1, one, 0, nullptr, 0, nullptr, 0, {}, err), 0);
-  m().setMark(e, 2);
+  m.setMark(e, 2);
   std::int32_t count = 0;
   ASSERT_EQ(gmdrnd(kModel, e, count, err), 0);
   EXPECT_EQ(count, 3);
@@ -738,22 +716,22 @@ TEST_F(ModelServices, GmlanlGivesClassTargetAndThePendingState) {
     return state;
   };
   EXPECT_EQ(read(), 0);
-  m().setLinkStateWord(l, 2);  // target to be refreshed
+  m.setLinkStateWord(l, 2);  // target to be refreshed
   EXPECT_EQ(read(), 2);
   ASSERT_EQ(gmlmod(kModel, holder, l, gdt::TextIn(std::string_view("UPDATE")), 0, err), 0);
   EXPECT_EQ(read(), 0);  // followed: nothing pending
-  EXPECT_EQ(std::string_view(m().findLink(l)->state, 8), "UPDATE  ");
+  EXPECT_EQ(std::string_view(m.findLink(l)->state, 8), "UPDATE  ");
 }
 
 // One store with the sibling's links: marking a link followed clears what its readers see pending.
 TEST_F(ModelServices, GmlmodUpdateClearsThePendingStateOfTheSiblingsReaders) {
   const Id holder = element();
   const model::LinkId l = link(holder, 0, element());
-  m().setLinkStateWord(l, 2);
+  m.setLinkStateWord(l, 2);
   ASSERT_EQ(gmlmod(kModel, holder, l, "DESYNC  ", 0, err), 0);
-  EXPECT_EQ(m().linkStateWord(l), 2);
+  EXPECT_EQ(m.linkStateWord(l), 2);
   ASSERT_EQ(gmlmod(kModel, holder, l, "UPDATE  ", 0, err), 0);
-  EXPECT_EQ(m().linkStateWord(l), 0);
+  EXPECT_EQ(m.linkStateWord(l), 0);
 }
 
 TEST_F(ModelServices, ALinkWhoseTargetIsErasedStaysWithTarget0) {
@@ -795,7 +773,7 @@ TEST_F(ModelServices, GmlmodGivesTheLinkANewClassWithInfusr) {
   ASSERT_EQ(gmlanl(kModel, holder, l, cls, t, state, err), 0);
   EXPECT_EQ(cls, 805000);
   EXPECT_EQ(t, target);
-  EXPECT_EQ(m().linksOfClass(holder, 805000, 0, 5), std::vector<model::LinkId>{l});
+  EXPECT_EQ(m.linksOfClass(holder, 805000, 0, 5), std::vector<model::LinkId>{l});
 }
 
 TEST_F(ModelServices, GmlmodRefusesAnUnknownWordAndARepointToNoElement) {
@@ -816,7 +794,7 @@ TEST_F(ModelServices, GmlmodRefusesAnUnknownWordAndARepointToNoElement) {
     EXPECT_EQ(gmlmod(kModel, holder, l, c.word, c.value, err), 1) << c.what;
     EXPECT_EQ(err, c.err) << c.what;
   }
-  EXPECT_EQ(m().findLink(l)->target, target);
+  EXPECT_EQ(m.findLink(l)->target, target);
 }
 
 // --- Satellites ----------------------------------------------------------------------------
@@ -826,7 +804,7 @@ TEST_F(ModelServices, G7lsnxWalksEveryApplicationElementOfTheOwnerInCreationOrde
   const Id owner = element();
   const Id other = element();
   const Id s1 = satellite(owner, "TOLERANC.SAT", 801);
-  const Id foreign = m().createApplication(owner, "WELDING.BLK", 7, 5);
+  const Id foreign = m.createApplication(owner, "WELDING.BLK", 7, 5);
   satellite(other);
   const Id s2 = satellite(owner, "TOLERANC.SAT", 802);
   EXPECT_EQ(satellites(owner), (std::vector<Id>{s1, foreign, s2}));
@@ -879,7 +857,7 @@ TEST_F(ModelServices, G7lsgtReadsTheHeaderBlankPaddedIntoTheDeclaredLength) {
 
 TEST_F(ModelServices, G7lsgtReadsAForeignApplicationElementButNoOtherType) {
   const Id owner = element();
-  const Id foreign = m().createApplication(owner, "XX", 3, 9);
+  const Id foreign = m.createApplication(owner, "XX", 3, 9);
   gdt::Text16 name;
   std::int32_t length = 0, number = 0, kind = 0, o = 0;
   ASSERT_EQ(g7lsgt(kModel, foreign, length, name, number, kind, o, err), 0);
@@ -912,8 +890,8 @@ TEST_F(ModelServices, G7lscrTakesTheFirstNameLengthCharacters) {
     std::int32_t e = 0;
     EXPECT_EQ(g7lscr(kModel, owner, c.nameLength, c.name, 801, 2, s, e), c.status) << c.what;
     if (c.status == 0) {
-      EXPECT_EQ(m().find(s)->application()->name, c.stored) << c.what;
-      EXPECT_EQ(m().find(s)->type, kTypeSatellite) << c.what;
+      EXPECT_EQ(m.find(s)->application()->name, c.stored) << c.what;
+      EXPECT_EQ(m.find(s)->type, kTypeSatellite) << c.what;
     } else {
       EXPECT_EQ(e, code::kBadArgument) << c.what;
       EXPECT_EQ(s, 0) << c.what;
@@ -925,13 +903,13 @@ TEST_F(ModelServices, G7lsrpRenumbersAndRenames) {
   const Id owner = element();
   const Id s = satellite(owner, "TOLERANC.SAT", 801);
   ASSERT_EQ(g7lsrp(kModel, s, 2, 1061, " ", err), 0);
-  EXPECT_EQ(m().find(s)->application()->number, 1061);
+  EXPECT_EQ(m.find(s)->application()->number, 1061);
   gdt::FixedText<254> name("TOLERANC.SAT");
   ASSERT_EQ(g7lsrp(kModel, s, 1, s, name, err), 0);
-  EXPECT_EQ(m().find(s)->application()->name, "TOLERANC.SAT");
+  EXPECT_EQ(m.find(s)->application()->name, "TOLERANC.SAT");
   ASSERT_EQ(g7lsrp(kModel, s, 1, s, "OTHER.SAT   ", err), 0);
-  EXPECT_EQ(m().find(s)->application()->name, "OTHER.SAT");
-  EXPECT_EQ(m().find(s)->application()->number, 1061);
+  EXPECT_EQ(m.find(s)->application()->name, "OTHER.SAT");
+  EXPECT_EQ(m.find(s)->application()->number, 1061);
 
   const std::pair<std::int32_t, gdt::TextIn> refused[] = {{3, gdt::TextIn("X")}, {1, gdt::TextIn("   ")}};
   for (const auto& [mode, text] : refused) {
@@ -953,7 +931,7 @@ TEST_F(ModelServices, G7lsg1GivesTheOwnerAndG7lsdeDeletes) {
   // g7lsde deletes application elements only.
   EXPECT_EQ(g7lsde(kModel, owner, err), 1);
   EXPECT_EQ(err, code::kBadArgument);
-  EXPECT_NE(m().find(owner), nullptr);
+  EXPECT_NE(m.find(owner), nullptr);
 }
 
 TEST_F(ModelServices, ErasingAnOwnerTakesItsSatellites) {
@@ -976,7 +954,7 @@ TEST_F(ModelServices, GmacesWaitsForTheKindToBeRegistered) {
   EXPECT_EQ(e, 0);
   const std::int32_t value[] = {1};
   ASSERT_EQ(gmaeid(kModel, 1, value, gdt::TextIn("SING"), err), 0);
-  EXPECT_EQ(m().enumerations.at(1), "SING");
+  EXPECT_EQ(m.enumerations.at(1), "SING");
   ASSERT_EQ(gmaces(kModel, set, 1, 0, w1, w2, e, err), 0);
   EXPECT_GT(e, 0);
   EXPECT_EQ(w1 | w2, 0);
@@ -1008,8 +986,8 @@ TEST_F(ModelServices, GmacesAndGmaeidRefuseBadArguments) {
   const Id set = element(kTypeSet);
   const std::int32_t values[] = {7, 1};
   ASSERT_EQ(gmaeid(kModel, 2, values, gdt::TextIn("ODD SING", 4), err), 0);
-  EXPECT_EQ(m().enumerations.at(7), "ODD ");
-  EXPECT_EQ(m().enumerations.at(1), "SING");
+  EXPECT_EQ(m.enumerations.at(7), "ODD ");
+  EXPECT_EQ(m.enumerations.at(1), "SING");
   std::int32_t w1 = 0, w2 = 0;
   Id e = 0;
   EXPECT_EQ(gmaces(kModel, set, 7, 0, w1, w2, e, err), 1) << "a kind the host does not make";

@@ -12,6 +12,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -21,26 +22,11 @@ using model::Id;
 using model::LinkId;
 using Ids = std::vector<std::int32_t>;
 
-class Model : public ::testing::Test {
+class Model : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  const std::int32_t mh = Host::kModel;
-  std::int32_t err = 0;
   Id holder = m.create(model::type::kTolerancing, gdt::kind::kSing);
   Id a = m.create(model::type::kSolidFace, 0);
   Id b = m.create(model::type::kSolidFace, 0);
-
-  // The items of a 4-byte stack (empty for 0), which is freed.
-  Ids idsOf(std::int32_t handle) {
-    Ids out;
-    if (const WorkStack* s = host.stack(handle)) {
-      out.resize(static_cast<std::size_t>(s->count()));
-      std::memcpy(out.data(), s->bytes.data(), s->bytes.size());
-      host.freeStack(handle);
-    }
-    return out;
-  }
 };
 
 // A link is refused, and nothing changes, unless both its ends are live elements.
@@ -171,14 +157,14 @@ TEST_F(Model, APointedSetHasOneSource) {
   const LinkId other = m.link(owner, 46001, a);
   std::int32_t word = 0, count = 0, stack = 0;
   ASSERT_EQ(gt3rps(mh, owner, word, count, stack, err), 0);
-  EXPECT_EQ(idsOf(stack), (Ids{a, b}));
+  EXPECT_EQ(takeStack(host, stack), (Ids{a, b}));
   EXPECT_EQ(m.pointingAt(a), (Ids{owner}));
 
   const LinkId toA = m.linksOfClass(owner, model::kPointedSetLink).front();
   ASSERT_EQ(gmldel(mh, owner, toA, err), 0);
   ASSERT_EQ(gt3rps(mh, owner, word, count, stack, err), 0);
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(idsOf(stack), (Ids{b}));
+  EXPECT_EQ(takeStack(host, stack), (Ids{b}));
   EXPECT_EQ(m.pointingAt(a), Ids{});
   std::int32_t records = 0;
   const std::int32_t given = host.newStack(4);

@@ -14,6 +14,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
@@ -42,12 +43,8 @@ struct Refined {
 
 // A part with a cylindrical hole (the hole part of the fixtures) and the services' common
 // arguments.
-class Refinement : public ::testing::Test {
+class Refinement : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  const std::int32_t mh = Host::kModel;
-  std::int32_t err = 0;
   fx::HolePart part = fx::addHolePart(host);
 
   // t3grsc1 of `e`; t3grsct must give the same modifier and case, and work word 0.
@@ -69,16 +66,6 @@ class Refinement : public ::testing::Test {
     std::int32_t answer = -1;
     EXPECT_EQ(gt3qfs(mh, e, answer, err), 0);
     return answer;
-  }
-
-  // A new 4-byte stack holding `ids`.
-  std::int32_t stackOf(const Ids& ids) {
-    const std::int32_t h = host.newStack(4);
-    WorkStack* s = host.stack(h);
-    s->bytes.resize(ids.size() * sizeof(Id));
-    for (std::size_t i = 0; i < ids.size(); ++i)
-      std::memcpy(s->bytes.data() + i * sizeof(Id), &ids[i], sizeof(Id));
-    return h;
   }
 };
 

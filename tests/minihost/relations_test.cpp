@@ -10,6 +10,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost {
 namespace {
@@ -17,13 +18,9 @@ namespace {
 using model::Id;
 using namespace svc;
 namespace fx = testing;
-constexpr std::int32_t kModel = Host::kModel;
 
-class NumberedRelations : public ::testing::Test {
+class NumberedRelations : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
 
   bool recordDefined(Id e, std::int32_t n) {
     std::int32_t defined = -1, a = 0, b = 0, c = 0, d = 0;

@@ -1,5 +1,5 @@
-// What the tests of the host's services share: a host with a box with a hole in it, the items
-// of a work stack read back, the enumerated kinds registered.
+// What the tests of the host's services share: a host with its model and error word, a box with
+// a hole in it, work stacks made and read back, the enumerated kinds registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,10 @@
 #include "minihost/services/services.hpp"
 
 namespace minihost::svc {
+
+// The handle of the host's model, and one the host does not know.
+inline constexpr std::int32_t kModel = Host::kModel;
+inline constexpr std::int32_t kNoModel = 99;
 
 // The items of a 4-byte stack of `host`, which stays; empty for handle 0.
 inline std::vector<model::Id> stackItems(Host& host, std::int32_t handle) {
@@ -40,14 +44,75 @@ inline std::vector<model::Id> takeStack(Host& host, std::int32_t handle) {
   return ids;
 }
 
-// A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
-// its cylinder.
-struct HoledBoxFixture {
+// The items of a 4-byte stack read through gusinf and gusrea, then the stack ended with gusend.
+inline std::vector<model::Id> takeStackThroughServices(std::int32_t handle) {
+  std::vector<model::Id> ids;
+  std::int32_t err = 0, word = 0, count = 0;
+  EXPECT_EQ(gusinf(handle, word, count, err), 0);
+  EXPECT_EQ(word, 4);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    model::Id id = 0;
+    EXPECT_EQ(gusrea(handle, i, &id, err), 0);
+    ids.push_back(id);
+  }
+  EXPECT_EQ(gusend(handle, err), 0);
+  return ids;
+}
+
+// A host with its model, the model's handle and an error word for the calls.
+struct HostFixture {
   Host host;
   model::Model& m = host.model();
-  geometry::Kernel& kernel = host.geometry();
   const std::int32_t mh = Host::kModel;
   std::int32_t err = 0;
+
+  // A new element of `type` (a point unless given), subtype 0, in `set` (none unless given).
+  model::Id element(std::int32_t type = model::type::kPoint, model::Id set = 0) {
+    return m.create(type, 0, set);
+  }
+
+  // The number of a point that was made and erased.
+  model::Id erasedElement() {
+    const model::Id e = m.create(model::type::kPoint, 1);
+    EXPECT_TRUE(m.erase(e));
+    return e;
+  }
+
+  // The members of `set` of `kind` (0 for every kind), walked through gmasel to its end flag.
+  std::vector<model::Id> setMembers(model::Id set, std::int32_t kind) {
+    std::vector<model::Id> out;
+    model::Id e = 0;
+    for (std::int32_t end = 0;;) {
+      EXPECT_EQ(gmasel(kModel, set, kind, e, 1, e, end, err), 0);
+      if (end != 0) return out;
+      out.push_back(e);
+    }
+  }
+
+  // A new 4-byte stack of the host holding `ids` in order.
+  std::int32_t stackOf(const std::vector<model::Id>& ids) {
+    const std::int32_t h = host.newStack(4);
+    WorkStack* s = host.stack(h);
+    s->bytes.resize(ids.size() * 4);
+    for (std::size_t i = 0; i < ids.size(); ++i) std::memcpy(s->bytes.data() + i * 4, &ids[i], 4);
+    return h;
+  }
+
+  // A TolerancingElement of AssociationKind `subtype` (SING unless given) over `pointed`.
+  model::Id association(std::int32_t subtype, const std::vector<model::Id>& pointed) {
+    const model::Id a = m.create(model::type::kTolerancing, subtype);
+    EXPECT_TRUE(m.setPointedSet(a, pointed));
+    return a;
+  }
+  model::Id association(const std::vector<model::Id>& pointed) {
+    return association(gdt::kind::kSing, pointed);
+  }
+};
+
+// A host with a 100 x 60 x 40 box with a hole of radius 10 in it: its top plane (normal +z) and
+// its cylinder.
+struct HoledBoxFixture : HostFixture {
+  geometry::Kernel& kernel = host.geometry();
   geometry::SolidElements solid;
   model::Id top = 0, cylinder = 0;
 
@@ -59,16 +124,6 @@ struct HoledBoxFixture {
       if (feature.kind == geometry::SurfaceKind::Cylinder) cylinder = f;
       if (feature.kind == geometry::SurfaceKind::Plane && feature.direction.z > 0.5) top = f;
     }
-  }
-
-  // A TolerancingElement of AssociationKind `subtype` (SING unless given) over `pointed`.
-  model::Id association(std::int32_t subtype, const std::vector<model::Id>& pointed) {
-    const model::Id a = m.create(model::type::kTolerancing, subtype);
-    EXPECT_TRUE(m.setPointedSet(a, pointed));
-    return a;
-  }
-  model::Id association(const std::vector<model::Id>& pointed) {
-    return association(gdt::kind::kSing, pointed);
   }
 
   // The items of a 4-byte stack, then the stack released; empty for handle 0.

@@ -39,12 +39,6 @@ struct AssociationsFixture : HoledBoxFixture {
     set = testing::addToleranceSet(m, 100, {top}, {singTop, singCylinder});
   }
 
-  Id erasedElement() {
-    const Id e = m.create(model::type::kPoint, 1);
-    EXPECT_TRUE(m.erase(e));
-    return e;
-  }
-
   model::SiblingAnswers& answers(Id e) { return m.find(e)->sibling().answers; }
 };
 

@@ -12,34 +12,18 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/snapshot.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost::svc {
 namespace {
 
 using model::Id;
 
-constexpr std::int32_t kModel = Host::kModel;
-constexpr std::int32_t kNoModel = 99;
 constexpr std::int32_t kSentinel = -777;
 constexpr std::int32_t kClass = -1201;  // the links from an owner to its annotations of 1201
 
-class SiblingOffsetsAndLinks : public ::testing::Test {
+class SiblingOffsetsAndLinks : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
-
-  Id element(std::int32_t type = 1) { return m.create(type, 0); }
-  Id erasedElement() {
-    const Id e = element();
-    m.erase(e);
-    return e;
-  }
-  Id owner(const std::vector<Id>& pointed) {
-    const Id o = m.create(gdt::kTypeTolerancing, gdt::kind::kSing);
-    EXPECT_TRUE(m.setPointedSet(o, pointed));
-    return o;
-  }
 
   // t3grcs2 into sentinel-filled arrays one place larger than the capacity.
   struct Slots {
@@ -111,9 +95,9 @@ TEST_F(SiblingOffsetsAndLinks, T3gxsegGivesTheFirstRecordWhosePointedSetHoldsThe
   // An annotation pointing at the plane is no tolerancing record.
   const Id annotation = m.create(gdt::kTypeAnnotation, 1);
   ASSERT_TRUE(m.setPointedSet(annotation, {plane}));
-  const Id first = owner({other, plane});
-  owner({plane});
-  const Id second = owner({other});
+  const Id first = association({other, plane});
+  association({plane});
+  const Id second = association({other});
   const struct {
     Id element;
     Id record;
@@ -140,7 +124,7 @@ TEST_F(SiblingOffsetsAndLinks, T3gxsegGivesTheFirstRecordWhosePointedSetHoldsThe
 // --- Links of a class -------------------------------------------------------------------------
 
 TEST_F(SiblingOffsetsAndLinks, T3grcs2GivesTheFirstLinksOfTheClassThenZeros) {
-  const Id holder = owner({});
+  const Id holder = association({});
   std::vector<Id> annotations;
   std::vector<model::LinkId> links;
   for (int i = 0; i < 12; ++i) {
@@ -176,7 +160,7 @@ TEST_F(SiblingOffsetsAndLinks, T3grcs2GivesTheFirstLinksOfTheClassThenZeros) {
 }
 
 TEST_F(SiblingOffsetsAndLinks, T3grcs2RefusesBadArgumentsAndWritesNothing) {
-  const Id holder = owner({});
+  const Id holder = association({});
   m.link(holder, kClass, element());
   const struct {
     const char* what;

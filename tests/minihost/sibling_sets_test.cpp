@@ -33,14 +33,6 @@ struct SetsFixture : HoledBoxFixture {
     sing = association(gdt::kind::kSing, {cylinder});
     set = testing::addToleranceSet(m, 80, {top, solid.faces.front()}, {sing});
   }
-
-  std::int32_t stackOf(const Ids& ids, std::int32_t itemSize = 4) {
-    const std::int32_t h = host.newStack(itemSize);
-    WorkStack* s = host.stack(h);
-    s->bytes.resize(ids.size() * static_cast<std::size_t>(itemSize));
-    if (itemSize == 4) std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-    return h;
-  }
 };
 
 class SiblingSets : public ::testing::Test, public SetsFixture {};
@@ -278,7 +270,7 @@ TEST_F(SiblingSets, APresenceTestReadsTheStackAndLeavesItAsItIs) {
   EXPECT_EQ(asgusd(h, 9, flag, err), 1) << "a released stack";
   EXPECT_EQ(err, code::kBadHandle);
   err = 0;
-  EXPECT_EQ(asgusd(stackOf({}, 8), 9, flag, err), 1) << "not a stack of elements";
+  EXPECT_EQ(asgusd(host.newStack(8), 9, flag, err), 1) << "not a stack of elements";
   EXPECT_EQ(err, code::kBadArgument);
 }
 

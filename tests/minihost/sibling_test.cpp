@@ -45,11 +45,7 @@ model::DataRecord stored(Ints ints, Reals reals = {}, Texts texts = {}) {
 }
 
 // A host with a SING owner (class word 0, so no TargetOwnerCondition) and a point.
-struct SiblingFixture {
-  Host host;
-  model::Model& m = host.model();
-  const std::int32_t mh = Host::kModel;
-  std::int32_t err = 0;
+struct SiblingFixture : HostFixture {
   Id owner = m.create(model::type::kTolerancing, gdt::kind::kSing);
   Id point = m.create(model::type::kPoint, 0);
 
@@ -66,15 +62,6 @@ struct SiblingFixture {
 
   // The items of a 4-byte stack; empty for handle 0.
   std::vector<std::int32_t> idsOf(std::int32_t handle) { return stackItems(host, handle); }
-
-  // A 4-byte stack of `ids`.
-  std::int32_t stackOf(const std::vector<std::int32_t>& ids) {
-    const std::int32_t h = host.newStack(4);
-    WorkStack* s = host.stack(h);
-    s->bytes.resize(ids.size() * 4);
-    std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-    return h;
-  }
 };
 
 class Sibling : public ::testing::Test, public SiblingFixture {};

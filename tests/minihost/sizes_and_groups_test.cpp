@@ -12,6 +12,7 @@
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost {
 namespace {
@@ -19,30 +20,12 @@ namespace {
 using model::Id;
 using namespace svc;
 namespace fx = testing;
-constexpr std::int32_t kModel = Host::kModel;
-
-// The items of a 4-byte stack; the stack is freed.
-std::vector<Id> takeStack(std::int32_t handle) {
-  std::vector<Id> out;
-  std::int32_t err = 0, word = 0, count = 0;
-  EXPECT_EQ(gusinf(handle, word, count, err), 0);
-  for (std::int32_t i = 1; i <= count; ++i) {
-    Id id = 0;
-    EXPECT_EQ(gusrea(handle, i, &id, err), 0);
-    out.push_back(id);
-  }
-  EXPECT_EQ(gusend(handle, err), 0);
-  return out;
-}
 
 // --- Nominal sizes -----------------------------------------------------------------------------
 
-class NominalSizes : public ::testing::Test {
+class NominalSizes : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
   fx::HolePart part = fx::addHolePart(host);
-  std::int32_t err = 0;
 
   // A host plane element through `z` on the z axis, with normal (0, 0, nz).
   Id planeAt(double z, double nz) {
@@ -179,16 +162,13 @@ TEST_F(NominalSizes, WhatHasNoSizeFailsWithAHostCodeKeepingTheWordAndZeroSizes) 
 
 // --- Size-tolerance groups ---------------------------------------------------------------------
 
-class SizeGroups : public ::testing::Test {
+class SizeGroups : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
   Id owner = fx::addOwner(m, gdt::kind::kSing, {});
   Id leader = fx::addSatellite(m, owner, 1401);
   Id first = fx::addSatellite(m, owner, 1411);
   Id second = fx::addSatellite(m, owner, 1421);
   Id loner = fx::addSatellite(m, owner, 1431);
-  std::int32_t err = 0;
 
   struct Group {
     std::int32_t flag = -1, related = -1, count = -1;
@@ -198,7 +178,7 @@ class SizeGroups : public ::testing::Test {
     Group g;
     std::int32_t stack = -1;
     EXPECT_EQ(gt3qdt(kModel, e, g.flag, g.related, stack, g.count, err), 0);
-    if (stack != 0) g.members = takeStack(stack);
+    if (stack != 0) g.members = takeStackThroughServices(stack);
     return g;
   }
 };
@@ -277,10 +257,8 @@ TEST_F(SizeGroups, AnElementThatIsNotLiveFailsWithTheHostCode) {
 
 // --- The walk of a set's tolerancing elements --------------------------------------------------
 
-class SetWalk : public ::testing::Test {
+class SetWalk : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
   Id sing1 = fx::addOwner(m, gdt::kind::kSing, {});
   Id ttr1 = fx::addOwner(m, gdt::kind::kTtr1, {});
   Id outside = fx::addOwner(m, gdt::kind::kSing, {});
@@ -289,7 +267,6 @@ class SetWalk : public ::testing::Test {
   Id plain = m.create(model::type::kPoint, 1);
   fx::ToleranceSet set = fx::addToleranceSet(m, 100, {}, {prof, sing1, sing2, ttr1, plain});
   fx::ToleranceSet other = fx::addToleranceSet(m, 100, {}, {outside});
-  std::int32_t err = 0;
 
   // The whole walk from `cursor`, each call's done word checked.
   std::vector<Id> walk(Id s, std::int32_t kind, Id cursor = 0) {

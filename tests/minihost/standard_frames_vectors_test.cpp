@@ -12,6 +12,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "service_fixtures.hpp"
 
 namespace minihost {
 namespace {
@@ -19,15 +20,11 @@ namespace {
 using model::Id;
 using namespace svc;
 namespace fx = testing;
-constexpr std::int32_t kModel = Host::kModel;
 
 // --- The drafting standard ---------------------------------------------------------------------
 
-class DraftingStandard : public ::testing::Test {
+class DraftingStandard : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
   std::int32_t context = 5;
 
   // The standard as gyrcpn gives it, with what lies past the 16 characters it may write.
@@ -102,14 +99,11 @@ TEST_F(DraftingStandard, Gylin2RefusesANameLongerThanAStandardAndAModelItDoesNot
 
 // --- View frames -------------------------------------------------------------------------------
 
-class ViewFrames : public ::testing::Test {
+class ViewFrames : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
   Id annotation = m.create(model::type::kAnnotation, 1);
   Id other = fx::addOtherAnnotation(m);
   Id point = m.create(model::type::kPoint, 1);
-  std::int32_t err = 0;
 
   struct Answer {
     int status = -1;

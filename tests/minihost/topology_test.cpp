@@ -26,25 +26,13 @@ using Item = model::Model::TopologyItem;
 using Items = std::vector<Item>;
 using Words = std::vector<std::int32_t>;
 
-constexpr std::int32_t kModel = Host::kModel;
-constexpr std::int32_t kNoModel = 99;
 constexpr std::int32_t kEdge = 2;
 constexpr std::int32_t kFace = 36;
 constexpr std::int32_t kSolid = 35;
 constexpr std::int32_t kCurve = 20;
 
-class Topology : public ::testing::Test {
+class Topology : public ::testing::Test, public HostFixture {
  protected:
-  Host host;
-  model::Model& m = host.model();
-  std::int32_t err = 0;
-
-  Id erased() {
-    const Id e = m.create(model::type::kPoint, 1);
-    m.erase(e);
-    return e;
-  }
-
   // The (element, kind) items of an 8-byte stack, then the stack released.
   Items takeItems(std::int32_t handle) {
     Items items;
@@ -175,7 +163,7 @@ TEST_F(Topology, AMissingElementOrModelIsRefused) {
     std::int32_t code;
   } cases[] = {{"element 0", kModel, 0, code::kNoElement},
                {"unknown", kModel, 4711, code::kNoElement},
-               {"erased", kModel, erased(), code::kNoElement},
+               {"erased", kModel, erasedElement(), code::kNoElement},
                {"unknown model", kNoModel, box.solid, code::kBadModel}};
   const testing::Ledger before = host.ledger();
   for (const auto& c : cases)
@@ -333,7 +321,7 @@ TEST_F(Topology, AFixtureSetsWhatTheKernelDoesNotShow) {
   EXPECT_EQ(gisedg(kModel, curve, 0, e, word, flag, err), 0);
   EXPECT_EQ(Words({e, word, flag}), Words({edge, 7, 0}));
 
-  const Id dead = erased();
+  const Id dead = erasedElement();
   EXPECT_FALSE(m.setTopologyItems(dead, {}));
   EXPECT_FALSE(m.setTopologyItems(box.top, {{dead, 1}}));
   EXPECT_FALSE(m.setRelatedElements(box.top, {dead}));
