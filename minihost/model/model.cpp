@@ -312,6 +312,8 @@ Id Model::createApplication(Id owner, std::string_view name, std::int32_t number
   if (o->lastApp_ != 0) find(o->lastApp_)->app_->next_ = id;
   else o->firstApp_ = id;
   o->lastApp_ = id;
+  if (const auto flag = newBlockFlags_.find(owner); flag != newBlockFlags_.end())
+    leaderOffsetFlags_[id] = flag->second;
   return id;
 }
 
@@ -405,6 +407,7 @@ void Model::dropLinkArrays(Id e) {
   }
   changeFlags_.erase(e);
   leaderOffsetFlags_.erase(e);
+  newBlockFlags_.erase(e);
 }
 
 bool Model::addChangeFlag(Id e, std::int32_t flag) {
@@ -422,6 +425,13 @@ bool Model::setLeaderOffsetFlag(Id e, std::int32_t flag) {
   if (!find(e)) return false;
   if (flag == 0) leaderOffsetFlags_.erase(e);
   else leaderOffsetFlags_[e] = flag;
+  return true;
+}
+
+bool Model::setLeaderOffsetFlagOfNewBlocks(Id owner, std::int32_t flag) {
+  if (!find(owner)) return false;
+  if (flag == 0) newBlockFlags_.erase(owner);
+  else newBlockFlags_[owner] = flag;
   return true;
 }
 

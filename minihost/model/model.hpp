@@ -464,6 +464,9 @@ class Model {
   // fixture sets it) and the model's offset value (t3grdfe).
   bool setLeaderOffsetFlag(Id e, std::int32_t flag);
   [[nodiscard]] std::int32_t leaderOffsetFlag(Id e) const;
+  // The flag that every application block made on `owner` from now on carries (0: none): a
+  // satellite that a routine makes has no identifier a fixture could flag beforehand.
+  bool setLeaderOffsetFlagOfNewBlocks(Id owner, std::int32_t flag);
   double leaderOffset = 0.0;
   // ---- end of the LinkArrays, change flags and leader offsets ----
 
@@ -778,6 +781,7 @@ class Model {
   std::set<std::pair<Id, Id>> attachedTo_;    // (member, owner) of every entry
   std::map<Id, std::vector<std::int32_t>> changeFlags_;
   std::map<Id, std::int32_t> leaderOffsetFlags_;
+  std::map<Id, std::int32_t> newBlockFlags_;  // owner -> the flag of the blocks made on it
   // ---- end of the LinkArrays, change flags and leader offsets ----
 };
 

@@ -91,12 +91,12 @@ Id addType2(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
 }
 
 Id addSize(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
-           std::vector<std::int32_t> afterSubtype, double lower, double upper,
+           std::vector<std::int32_t> afterSubtype, double upper, double lower,
            std::string_view text) {
   std::vector<std::string_view> texts;
   if (!text.empty()) texts.push_back(text);
   return writeTolerance(m, owner, gdt::numberOf(3, c),
-                        stored(withSubtype(subtype, std::move(afterSubtype)), {lower, upper}, texts));
+                        stored(withSubtype(subtype, std::move(afterSubtype)), {upper, lower}, texts));
 }
 
 Id addThread(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,

@@ -40,7 +40,7 @@ Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t 
 Id addType2(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
             std::vector<std::int32_t> afterSubtype, std::vector<double> reals);
 Id addSize(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
-           std::vector<std::int32_t> afterSubtype, double lower, double upper,
+           std::vector<std::int32_t> afterSubtype, double upper, double lower,
            std::string_view text = {});
 Id addThread(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
              std::string_view threadClass, double pitch);

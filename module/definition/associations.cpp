@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "definition/definition.hpp"
+#include "definition/journal.hpp"
 #include "frame/frame.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
@@ -38,7 +39,6 @@ constexpr Code kBadArgument = 18151;
 constexpr Code kNotRegistered = 1716, kNotRegisteredToo = 1717;
 constexpr Code kHostRefusal = 302;
 constexpr Code kNoCounterpart = 306;
-constexpr Code kNoRecord = 1726;  // gmddel: the element has no such record
 constexpr std::int32_t kMemberCode = 12;  // gt3xte: the element belongs to a tolerancing element
 
 // Requested kinds.
@@ -81,16 +81,14 @@ constexpr bool isAssociationType(std::int32_t t) {
 }
 
 // What the call wrote on elements other than the association, to be taken back should it fail:
-// one 16-byte item per write, taken back last first.
-enum class Wrote : std::int32_t {
-  Highlight = 1,  // element, display state read
-  StateWord,      // element, state word read
-  Mark,           // element, mark number (it was not set)
-  Link,           // holder, link
-  Record104,      // element, whether it had record 104, its integer (-1: a flag record)
-  Version,        // element, VersionLevel read
-};
-using Entry = std::array<std::int32_t, 4>;
+// the writer's own kinds beside the journal's marks, links, levels and records.
+namespace wrote {
+using namespace definition::wrote;
+inline constexpr std::int32_t kHighlight = kOwn;      // element, display state read
+inline constexpr std::int32_t kStateWord = kOwn + 1;  // element, state word read
+inline constexpr std::int32_t kRecord104 = kOwn + 2;  // element, its record 104's integer (-1:
+                                                      // a flag record)
+}  // namespace wrote
 
 // The state of one call of the writer.
 struct Writer {
@@ -99,9 +97,8 @@ struct Writer {
   Mode mode;
   std::int32_t target = 0;  // the AssociationKind to find or create
   Handle collection = 0;    // the collected elements, in selection order
-  Handle journal = 0;       // what was written, for the error path
   Items<Element> collected{collection};
-  Items<Entry> wrote{journal};
+  definition::Journal log;  // what was written, for the error path
   std::int32_t n = 0;
   Element lastResolved = 0;
   Element cursor = 0;  // the search starts after it
@@ -113,10 +110,8 @@ struct Writer {
   std::int32_t classWord = 0;  // as computed (GT3WS1: as given)
   const Element* pair = nullptr;  // GT3WS2: the two given elements
   Code own = 0;                   // an own code to raise on the error path
-  bool lost = false;              // a write could not be taken back
-  bool reread = false;            // the journal is read again after a refused release
 
-  Writer(Frame& fr, const Model& m, Mode md) : f(fr), model(m), mode(md) {}
+  Writer(Frame& fr, const Model& m, Mode md) : f(fr), model(m), mode(md), log(fr, m) {}
 
   bool sing() const { return target == kind::kSing; }
 
@@ -126,15 +121,8 @@ struct Writer {
   }
 
   // Remembers a write before it is made, so that a failure in the call itself is taken back too.
-  int remember(Wrote what, Element e, std::int32_t a, std::int32_t b = 0) {
-    std::int32_t count = 0;
-    return wrote.push(Entry{static_cast<std::int32_t>(what), e, a, b}, count, f.status);
-  }
-
-  int openJournal() {
-    if (wrote.create(f.status)) return kFailed;
-    f.holdStack(journal);
-    return kGoOn;
+  int remember(std::int32_t what, Element e, std::int32_t a, std::int32_t b = 0) {
+    return log.remember(what, e, a, b);
   }
 
   // Resolves a picked element (t3geskd): the element to work on and the one to collect. The
@@ -170,9 +158,9 @@ struct Writer {
     if (state != kHighlighted) return kGoOn;
     if (girhlt(model, counterpart, other, f.status)) return failed();
     const std::int32_t off = 0, on = kHighlighted;
-    if (remember(Wrote::Highlight, face, state)) return kFailed;
+    if (remember(wrote::kHighlight, face, state)) return kFailed;
     if (giihlt(model, face, off, f.status) && failed()) return kFailed;
-    if (remember(Wrote::Highlight, counterpart, other)) return kFailed;
+    if (remember(wrote::kHighlight, counterpart, other)) return kFailed;
     if (giihlt(model, counterpart, on, f.status)) return failed();
     return kGoOn;
   }
@@ -378,22 +366,14 @@ struct Writer {
   }
 
   // Sets a mark the element does not carry yet, remembering it.
-  int setMark(Element e, std::int32_t number) {
-    std::int32_t set = 0;
-    if (t3grmk(model, e, number, set, f.status)) return kFailed;
-    if (set != 0) return kGoOn;
-    if (remember(Wrote::Mark, e, number)) return kFailed;
-    return t3gwmk(model, e, number, f.status);
-  }
+  int setMark(Element e, std::int32_t number) { return log.setMark(e, number); }
 
   // Links `from` to `to`; the link is remembered unless `from` is the association.
   int link(Element from, std::int32_t cls, Element to) {
     LinkId l = 0;
     if (t3glecr(model, from, cls, to, l, f.status)) return kFailed;
-    if (from == association || remember(Wrote::Link, from, l) == kGoOn) return kGoOn;
-    std::int32_t st = 0;
-    if (t3gldel(model, from, l, st) != kGoOn) lost = true;
-    return kFailed;
+    if (from == association) return kGoOn;
+    return log.made(kGoOn, wrote::kSiblingLink, from, l);
   }
 
   // Record 104 on an element of a GT3WS2 association: its position k. What it held before is
@@ -415,7 +395,9 @@ struct Writer {
           return kFailed;
       }
     }
-    if (remember(Wrote::Record104, e, defined != 0 ? 1 : 0, old)) return kFailed;
+    if (defined != 0 ? remember(wrote::kRecord104, e, old)
+                     : remember(wrote::kNoRecord, e, rel::kRecordPair))
+      return kFailed;
     const std::int32_t one = 1, none = 0;
     return gmdwri(model, e, rel::kRecordPair, one, &k, none, nullptr, none, nullptr, none,
                   TextIn{}, f.status);
@@ -454,7 +436,7 @@ struct Writer {
       if (girspa(model, e, state, f.status)) return kFailed;
       if (state != kStateSelected) {
         const std::int32_t selected = kStateSelected;
-        if (remember(Wrote::StateWord, e, state)) return kFailed;
+        if (remember(wrote::kStateWord, e, state)) return kFailed;
         if (gbmvpa(model, e, selected, f.status)) return kFailed;
       }
     }
@@ -567,7 +549,7 @@ struct Writer {
     if (!created) {
       std::int32_t now = 0;
       if (t3grver(model, association, now, f.status) ||
-          remember(Wrote::Version, association, now))
+          remember(wrote::kVersion, association, now))
         return kFailed;
     }
     return t3gwver(model, association, level, f.status);
@@ -670,31 +652,11 @@ struct Writer {
     return kGoOn;
   }
 
-  // Takes back what the call wrote, last first, then erases the association it created. False
-  // when one of these failed.
-  bool undo() {
-    std::int32_t st = 0;
+  // Erases the association the call created. False when that failed.
+  bool eraseCreated() {
     bool ok = true;
-    if (reread && wrote.receive(st) != kGoOn) {
-      ok = false;
-      journal = 0;
-    }
-    if (journal != 0) {
-      for (;;) {
-        Entry e{};
-        std::int32_t empty = 0;
-        st = 0;
-        if (wrote.pop(e, empty, st)) {
-          ok = false;
-          break;
-        }
-        if (empty != 0) break;
-        st = 0;
-        if (takeBack(e, st) != kGoOn) ok = false;
-      }
-    }
     if (created && association != 0) {
-      st = 0;
+      std::int32_t st = 0;
       if (gieras(model, association, st) != kGoOn) ok = false;
     }
     association = 0;
@@ -702,48 +664,31 @@ struct Writer {
     return ok;
   }
 
-  int takeBack(const Entry& e, std::int32_t& st) {
+  // The writer's own kinds of write, taken back.
+  int takeBack(const definition::JournalEntry& e, std::int32_t& st) {
     const Element at = e[1];
-    switch (static_cast<Wrote>(e[0])) {
-      case Wrote::Highlight: return giihlt(model, at, e[2], st);
-      case Wrote::StateWord: return gbmvpa(model, at, e[2], st);
-      case Wrote::Mark: {
-        std::int32_t was = 0;
-        return t3gemk(model, at, e[2], was, st);
-      }
-      case Wrote::Link: return t3gldel(model, at, e[2], st);
-      case Wrote::Record104: {
-        if (e[2] == 0) {
-          // Not written when the write itself failed: nothing to take back.
-          if (gmddel(model, at, rel::kRecordPair, st) == kGoOn) return kGoOn;
-          if (st != kNoRecord) return kFailed;
-          const std::int32_t none = 0;
-          guedis(st, none);
-          st = 0;
-          return kGoOn;
-        }
-        const std::int32_t one = e[3] >= 0 ? 1 : 0, none = 0;
-        const std::int32_t value = e[3];
+    switch (e[0]) {
+      case wrote::kHighlight: return giihlt(model, at, e[2], st);
+      case wrote::kStateWord: return gbmvpa(model, at, e[2], st);
+      case wrote::kRecord104: {
+        const std::int32_t one = e[2] >= 0 ? 1 : 0, none = 0;
+        const std::int32_t value = e[2];
         return gmdwri(model, at, rel::kRecordPair, one, &value, none, nullptr, none, nullptr,
                       none, TextIn{}, st);
       }
-      case Wrote::Version: return t3gwver(model, at, e[2], st);
+      default: return kFailed;
     }
-    return kFailed;
   }
 
-  // The error path: what the call wrote taken back, then the code it failed with (an own code,
-  // the failed call's, or 4 when taking back failed).
+  // The error path: what the call wrote taken back, then the association it created erased,
+  // and the code it failed with (an own code, the failed call's, or 4 when taking back failed).
   int failed(std::int32_t& association_, std::int32_t& created_) {
     association_ = 0;
     created_ = 0;
-    const std::int32_t code = f.status;
-    if (!undo() || lost) {
-      f.status = 0;  // the default code
-      return f.fail();
-    }
-    f.status = code;
-    return own != 0 ? f.raise(own) : f.fail();
+    return log.failed(
+        own,
+        [this](const definition::JournalEntry& e, std::int32_t& st) { return takeBack(e, st); },
+        [this] { return eraseCreated(); });
   }
 };
 
@@ -780,7 +725,6 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
         t3gwedg(model, pair[0], pair[1], w.collection, found, word, f.status) != kGoOn;
     f.holdStack(w.collection);
     if (failed) return f.fail();
-    if (w.openJournal()) return w.failed(association, created);
     if (found != 0) {
       w.association = found;
       Element owner = 0;
@@ -802,7 +746,7 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
         return w.failed(association, created);
     }
   } else {
-    if (w.openJournal() || w.collect(picked, kind, subKind) || w.creationSets() ||
+    if (w.collect(picked, kind, subKind) || w.creationSets() ||
         (mode == Mode::FindOrCreate && w.search()))
       return w.failed(association, created);
     if (w.association == 0 && (w.create() || w.elements()))
@@ -811,14 +755,6 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
       return w.failed(association, created);
   }
   if (f.release(w.collection)) return w.failed(association, created);
-  const Handle journal = w.journal;
-  if (f.release(w.journal)) {
-    // Still there when the host refused: read for the error path, freed by the exit.
-    w.journal = journal;
-    f.holdStack(w.journal);
-    w.reread = true;
-    return w.failed(association, created);
-  }
   association = w.association;
   created = w.created ? 1 : 0;
   if (classOut) *classOut = w.classWord;

@@ -1,6 +1,7 @@
 // The module's internal routines of the definition side.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "frame/routines.hpp"
@@ -42,3 +43,47 @@ namespace gdt {
 [[nodiscard]] int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err);
 
 }  // namespace gdt
+
+namespace gdt::definition {
+
+// The constituent slots a datum built from others is rated in: each an element whose datum
+// targets are rated, the datum-target frame subtype (11, 12 or 13) they are rated against, and
+// the slot flag.
+struct DatumSlot {
+  Element element = 0;
+  std::int32_t frameSubtype = 11;
+  std::int32_t flag = 0;
+  friend bool operator==(const DatumSlot&, const DatumSlot&) = default;
+};
+struct DatumSlots {
+  std::array<DatumSlot, 3> slots{};
+  std::int32_t count = 0;
+};
+
+// A constituent as the check classified it: the element (0 = none), its FeatureClass and its
+// classification flag.
+struct Constituent {
+  Element element = 0;
+  std::int32_t featureClass = 0;
+  std::int32_t flag = 0;
+};
+
+// What the slots are filled from: the owner's class and classification flag, its constituents
+// (`third` counts only when `hasThird`), and, for a first constituent that is itself built from
+// two datums, the first two elements of its PointedSet (0 where it holds none).
+struct SlotWords {
+  std::int32_t ownerClass = 0;
+  std::int32_t ownerFlag = 0;
+  Constituent first, second, third;
+  bool hasThird = false;
+  std::array<Element, 2> firstMadeOf{};
+};
+
+// Whether the slots are filled from the PointedSet of the first constituent.
+[[nodiscard]] bool slotsFromFirstsParts(const SlotWords& w);
+// Whether the slots are filled with the third constituent, classified.
+[[nodiscard]] bool slotsWithThird(const SlotWords& w);
+// The slots, in order; an element 0 takes no slot.
+[[nodiscard]] DatumSlots datumSlots(const SlotWords& w);
+
+}  // namespace gdt::definition

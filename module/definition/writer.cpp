@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "definition/definition.hpp"
+#include "definition/journal.hpp"
 #include "definition/storage_rules.hpp"
 #include "frame/frame.hpp"
 #include "gdt/numbering.hpp"
@@ -49,6 +50,8 @@ constexpr std::int32_t kPoint = 1, kCurve = 2, kFace6 = 6, kSolidFace = 36, kPla
 constexpr std::int32_t kAnswer28 = 28;
 constexpr std::int32_t kComponentKey = 1;  // gt3rcs: an owner's components
 constexpr std::int32_t kMaxCounterValues = 6;
+constexpr std::int32_t kWalkByType = 1;  // gisetl: the elements of one host type
+constexpr std::int32_t kAnySubtype = 0;
 
 constexpr TextIn kState{kStateRepoint};
 constexpr TextIn kNoErase{kOptionNoErase};
@@ -58,58 +61,31 @@ constexpr bool isTarget(std::int32_t type, std::int32_t subtype) {
 }
 constexpr std::int32_t magnitude(std::int32_t x) { return x < 0 ? -x : x; }
 
-// What the call wrote, taken back last first should it fail.
-enum class Wrote : std::int8_t {
-  Counters,     // the counts as read
-  Record,       // record N on the owner (e: the owner, a: N)
-  Satellite,    // e: the satellite
-  HostLink,     // e: holder, a: link
-  SiblingLink,  // e: holder, a: link
-  Mark,         // e: element, a: mark (it was not set)
-  Point,        // e: the placeholder point
-  Attached,     // e: owner, a: member (not attached before)
-  Version,      // e: owner, a: the level read
-  Repointed,    // e: holder, a: link, b: the old target (host link)
-  RepointedT,   // e: holder, a: link, b: the old target (sibling link)
-  Substituted,  // e: owner, a: entry index, b: the old member
-  Unlinked,     // e: owner, a: entry index, b: the old member
-  Unmarked,     // e: element, a: mark (it was set)
-  Level,        // e: owner, a: the level before GT3MTS stamped
-  OldRecord,    // record N as it stood, in `old`
-};
-struct Entry {
-  Wrote what;
-  Element e;
-  std::int32_t a;
-  std::int32_t b;
-};
-constexpr std::size_t kMaxEntries = 64;
+// The writer's own kinds of write, taken back by Undo.
+namespace wrote {
+using namespace definition::wrote;
+inline constexpr std::int32_t kCounters = kOwn;        // e: the owner, the counts as read
+inline constexpr std::int32_t kAttached = kOwn + 1;    // e: owner, a: member (not attached)
+inline constexpr std::int32_t kRepointed = kOwn + 2;   // e: holder, a: host link, b: old target
+inline constexpr std::int32_t kRepointedT = kOwn + 3;  // the same, a sibling link
+inline constexpr std::int32_t kSubstituted = kOwn + 4;  // e: owner, a: entry, b: old member
+inline constexpr std::int32_t kUnlinked = kOwn + 5;    // e: owner, a: entry, b: old member
+inline constexpr std::int32_t kOldRecord = kOwn + 6;   // e: owner, a: N, the record in `old`
+}  // namespace wrote
 
 // What one call changes, with the means to take it back.
-struct Journal {
+struct Undo {
   Frame& f;
   const Model& model;
-  std::array<Entry, kMaxEntries> entries{};
-  std::size_t n = 0;
+  definition::Journal log;
   // The counters as read, and the second form's values.
   OwnerCounters counters;
   bool secondForm = false;
   std::array<double, kMaxCounterValues> values{};
   // The record that GT3MTS replaces.
-  bool oldDefined = false;
   ToleranceRecord old;
 
-  Journal(Frame& fr, const Model& m) : f(fr), model(m) {}
-
-  // Remembered before the write it takes back; a full journal fails the call first.
-  int note(Wrote what, Element e, std::int32_t a = 0, std::int32_t b = 0) {
-    if (n == entries.size()) {
-      f.status = kInternal;
-      return kFailed;
-    }
-    entries[n++] = {what, e, a, b};
-    return kGoOn;
-  }
+  Undo(Frame& fr, const Model& m) : f(fr), model(m), log(fr, m) {}
 
   int writeCounters(const Element& owner, const std::array<std::int32_t, 7>& counts,
                     std::int32_t& st) {
@@ -120,47 +96,25 @@ struct Journal {
                    values.data(), counts.data(), st);
   }
 
-  int takeBack(const Entry& x, std::int32_t& st) {
-    switch (x.what) {
-      case Wrote::Counters: return writeCounters(x.e, counters.counts, st);
-      case Wrote::Record:
-        if (gmddel(model, x.e, x.a, st) == kGoOn) return kGoOn;
-        if (st != kNoRecord) return kFailed;
-        guedis(st, 0);
-        st = 0;
-        return kGoOn;
-      case Wrote::OldRecord:
-        if (!oldDefined) {
-          if (gmddel(model, x.e, x.a, st) == kGoOn) return kGoOn;
-          if (st != kNoRecord) return kFailed;
-          guedis(st, 0);
-          st = 0;
-          return kGoOn;
-        }
-        return gmdwri(model, x.e, x.a, old.nInt, old.ints.data(), old.nR4, old.r4.data(),
+  int takeBack(const definition::JournalEntry& x, std::int32_t& st) {
+    const Element e = x[1];
+    const std::int32_t a = x[2], b = x[3];
+    switch (x[0]) {
+      case wrote::kCounters: return writeCounters(e, counters.counts, st);
+      case wrote::kOldRecord:
+        return gmdwri(model, e, a, old.nInt, old.ints.data(), old.nR4, old.r4.data(),
                       old.nReal, old.reals.data(), old.nStr, old.strs.in(), st);
-      case Wrote::Satellite: return g7lsde(model, x.e, st);
-      case Wrote::HostLink: return gmldel(model, x.e, x.a, st);
-      case Wrote::SiblingLink: return t3gldel(model, x.e, x.a, st);
-      case Wrote::Mark: {
-        std::int32_t was = 0;
-        return t3gemk(model, x.e, x.a, was, st);
-      }
-      case Wrote::Point: return gieras(model, x.e, st);
-      case Wrote::Attached: return detach(x.e, x.a, st);
-      case Wrote::Version: return t3gwver(model, x.e, x.a, st);
-      case Wrote::Repointed: return gmlmod(model, x.e, x.a, kState, x.b, st);
-      case Wrote::RepointedT: return t3glmod(model, x.e, x.a, kState, x.b, st);
-      case Wrote::Substituted: {
+      case wrote::kAttached: return detach(e, a, st);
+      case wrote::kRepointed: return gmlmod(model, e, a, kState, b, st);
+      case wrote::kRepointedT: return t3glmod(model, e, a, kState, b, st);
+      case wrote::kSubstituted: {
         Handle array = 0;
-        if (gmarng(model, x.e, array, st)) return kFailed;
-        return gmasub(model, array, x.a, x.b, st);
+        if (gmarng(model, e, array, st)) return kFailed;
+        return gmasub(model, array, a, b, st);
       }
-      case Wrote::Unlinked: return reattach(x.e, x.a, x.b, st);
-      case Wrote::Unmarked: return t3gwmk(model, x.e, x.a, st);
-      case Wrote::Level: return t3gwver(model, x.e, x.a, st);
+      case wrote::kUnlinked: return reattach(e, a, b, st);
+      default: return kFailed;
     }
-    return kFailed;
   }
 
   // Removes `member` from the owner's LinkArray (nothing when it is not there).
@@ -195,46 +149,23 @@ struct Journal {
     return gmasub(model, array, index, member, st);
   }
 
-  // Takes back everything noted, last first. False when one of them failed.
-  bool undo() {
-    bool ok = true;
-    while (n > 0) {
-      std::int32_t st = 0;
-      if (takeBack(entries[--n], st) != kGoOn) ok = false;
-    }
-    return ok;
-  }
-
   // The error exit: what the call wrote taken back, the first failure's code kept (4 when
   // taking back failed). `own` is an own code to raise, 0 for the failed call's.
   int failed(Code own) {
-    const Code code = f.status;
-    if (!undo()) {
-      f.status = 0;
-      return f.fail();
-    }
-    f.status = code;
-    return own != 0 ? f.raise(own) : f.fail();
+    return log.failed(own, [this](const definition::JournalEntry& x, std::int32_t& st) {
+      return takeBack(x, st);
+    });
   }
 
-  // Sets a mark the element does not carry yet.
-  int setMark(Element e, std::int32_t mark) {
-    std::int32_t set = 0;
-    if (t3grmk(model, e, mark, set, f.status)) return kFailed;
-    if (set != 0) return kGoOn;
-    if (note(Wrote::Mark, e, mark)) return kFailed;
-    return t3gwmk(model, e, mark, f.status);
+  int remember(std::int32_t what, Element e, std::int32_t a = 0, std::int32_t b = 0) {
+    return log.remember(what, e, a, b);
   }
+  int setMark(Element e, std::int32_t mark) { return log.setMark(e, mark); }
 
   int hostLink(Element from, std::int32_t cls, Element to) {
     LinkId l = 0;
-    const bool bad = gmlecr(model, from, cls, to, l, f.status) != kGoOn;
-    if (l != 0) {
-      const Code code = f.status;
-      if (note(Wrote::HostLink, from, l)) return kFailed;
-      f.status = code;
-    }
-    return bad ? kFailed : kGoOn;
+    const int made = gmlecr(model, from, cls, to, l, f.status);
+    return log.made(made, wrote::kHostLink, from, l);
   }
 };
 
@@ -247,7 +178,7 @@ struct Writer {
   Element partner;
   ToleranceDefinition def;  // the integers as the buffer of five holds them
   std::int32_t nInt = 0;    // the caller's counts
-  Journal j;
+  Undo j;
   std::int32_t level = 0;  // the VersionLevel read
   OwnerCounters& c;
   std::int32_t hostType = 0, kindOf = 0;  // the owner's host type and AssociationKind
@@ -361,7 +292,7 @@ struct Writer {
       c.detail = second.detail;
       j.secondForm = true;
     }
-    if (j.note(Wrote::Counters, owner)) return kFailed;
+    if (j.remember(wrote::kCounters, owner)) return kFailed;
     return j.writeCounters(owner, counts, f.status);
   }
 
@@ -370,7 +301,7 @@ struct Writer {
     const std::int32_t none = 0;
     const bool empty = mode == Mode::Paired;
     if (!empty && r.nInt == 0 && r.nR4 == 0 && r.nReal == 0 && r.nStr == 0) return kGoOn;
-    if (j.note(Wrote::Record, owner, number)) return kFailed;
+    if (j.remember(wrote::kNoRecord, owner, number)) return kFailed;
     if (empty)
       return gmdwri(model, owner, number, none, nullptr, none, nullptr, none, nullptr, none,
                     TextIn{}, f.status);
@@ -381,15 +312,9 @@ struct Writer {
   int createSatellite() {
     const std::int32_t length = kSatelliteNameLength, kind = kSatelliteKind;
     Element s = 0;
-    const bool bad =
-        g7lscr(model, owner, length, TextIn{kSatelliteName.data(), length}, number, kind, s,
-               f.status) != kGoOn;
-    if (s != 0) {
-      const Code code = f.status;
-      if (j.note(Wrote::Satellite, s)) return kFailed;
-      f.status = code;
-    }
-    if (bad) return kFailed;
+    const int result = g7lscr(model, owner, length, TextIn{kSatelliteName.data(), length},
+                              number, kind, s, f.status);
+    if (j.log.made(result, wrote::kSatellite, s, s)) return kFailed;
     satellite = s;
     made = true;
     if (mode != Mode::Create) return kGoOn;
@@ -479,30 +404,17 @@ struct Writer {
     if (target == 0) {
       const std::array<double, 3> origin{};
       Element p = 0;
-      const bool bad = giwpt(model, origin.data(), p, f.status) != kGoOn;
-      if (p != 0) {
-        const Code code = f.status;
-        if (j.note(Wrote::Point, p)) return kFailed;
-        f.status = code;
-      }
-      if (bad) return kFailed;
+      const int made = giwpt(model, origin.data(), p, f.status);
+      if (j.log.made(made, wrote::kElement, p, p)) return kFailed;
       target = p;
       point = true;
     }
     // A failed mark does not stop the target.
-    if (j.setMark(target, rel::kMarkDatumTarget)) {
-      if (j.n == j.entries.size()) return kFailed;
-      f.forgive();
-    }
+    if (j.setMark(target, rel::kMarkDatumTarget)) f.forgive();
     LinkId l = 0;
     const std::int32_t cls = rel::targetGeometry(number);
-    const bool bad = t3glecr(model, owner, cls, target, l, f.status) != kGoOn;
-    if (l != 0) {
-      const Code code = f.status;
-      if (j.note(Wrote::SiblingLink, owner, l)) return kFailed;
-      f.status = code;
-    }
-    if (bad) return kFailed;
+    const int made = t3glecr(model, owner, cls, target, l, f.status);
+    if (j.log.made(made, wrote::kSiblingLink, owner, l)) return kFailed;
     if (mode == Mode::Create && t3gsrrp(model, target, f.status)) f.forgive();
     if (point) return kGoOn;
     return attach(target);
@@ -519,7 +431,7 @@ struct Writer {
     Text8 option;
     if (gmatlg(model, owner, e, count, option, f.status)) return kFailed;
     if (count != 0) return kGoOn;
-    if (j.note(Wrote::Attached, owner, e)) return kFailed;
+    if (j.remember(wrote::kAttached, owner, e)) return kFailed;
     return gmalng(model, owner, e, kNoErase, 0, f.status);
   }
 
@@ -624,7 +536,7 @@ struct Writer {
     std::int32_t to = 0;
     if (levelNeeded(nReal, nStr, strs, to)) return kFailed;
     if (to == 0) return kGoOn;
-    if (j.note(Wrote::Version, owner, level)) return kFailed;
+    if (j.remember(wrote::kVersion, owner, level)) return kFailed;
     return t3gwver(model, owner, to, f.status);
   }
 };
@@ -688,7 +600,7 @@ int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn
 struct Repoint {
   Frame& f;
   const Model& model;
-  Journal& j;
+  Undo& j;
   Element satellite, owner;
   std::int32_t number;
   Element old, now;
@@ -723,7 +635,7 @@ struct Repoint {
             t3grcsa(model, part, plain, start, one, to.data(), link.data(), f.status))
           return kFailed;
         if (link[0] == 0 || to[0] != old) continue;
-        if (j.note(Wrote::Repointed, part, link[0], old)) return kFailed;
+        if (j.remember(wrote::kRepointed, part, link[0], old)) return kFailed;
         if (gmlmod(model, part, link[0], kState, now, f.status)) return kFailed;
       }
       if (f.release(list)) return kFailed;
@@ -738,7 +650,7 @@ struct Repoint {
     const std::int32_t cls = rel::targetGeometry(number), start = 0, one = 1;
     if (t3grcsa(model, owner, cls, start, one, to.data(), link.data(), f.status)) return kFailed;
     if (link[0] == 0) return kGoOn;
-    if (j.note(Wrote::RepointedT, owner, link[0], to[0])) return kFailed;
+    if (j.remember(wrote::kRepointedT, owner, link[0], to[0])) return kFailed;
     return t3glmod(model, owner, link[0], kState, now, f.status);
   }
 
@@ -764,7 +676,7 @@ struct Repoint {
       std::int32_t held = 0;
       if (gmatlg(model, owner, now, held, option, f.status)) return kFailed;
       if (held != 0) return kGoOn;
-      if (j.note(Wrote::Attached, owner, now)) return kFailed;
+      if (j.remember(wrote::kAttached, owner, now)) return kFailed;
       return gmalng(model, owner, now, kNoErase, 0, f.status);
     }
     Handle array = 0;
@@ -774,22 +686,21 @@ struct Repoint {
       if (gmarln(model, array, i, at, f.status)) return kFailed;
       if (at != old) continue;
       if (newPassive) {
-        if (j.note(Wrote::Unlinked, owner, i, old)) return kFailed;
+        if (j.remember(wrote::kUnlinked, owner, i, old)) return kFailed;
         return gmaunl(model, array, i, f.status);
       }
-      if (j.note(Wrote::Substituted, owner, i, old)) return kFailed;
+      if (j.remember(wrote::kSubstituted, owner, i, old)) return kFailed;
       return gmasub(model, array, i, now, f.status);
     }
     return kGoOn;
   }
 
-  // Whether a datum-target link of the owner still points at the old element.
-  int stillTarget(bool& used) {
-    used = false;
+  // Whether a datum-target link of `holder` points at the old element.
+  int targets(Element holder, bool& used) {
     for (LinkId l = 0;;) {
       const LinkId previous = l;
       std::int32_t end = 0;
-      if (gmlesc(model, owner, previous, l, end, f.status)) {
+      if (gmlesc(model, holder, previous, l, end, f.status)) {
         if (f.status != kNoLinks) return kFailed;
         f.forgive();
         return kGoOn;
@@ -797,7 +708,7 @@ struct Repoint {
       if (end != 0 || l == 0) return kGoOn;
       std::int32_t cls = 0, word = 0;
       Element to = 0;
-      if (gmlanl(model, owner, l, cls, to, word, f.status)) return kFailed;
+      if (gmlanl(model, holder, l, cls, to, word, f.status)) return kFailed;
       if (to == old && cls > 0 && cls % 1000 == 0 && targetSubtypeOf(cls / 1000) != 0) {
         used = true;
         return kGoOn;
@@ -805,10 +716,31 @@ struct Repoint {
     }
   }
 
-  // Mark 113 goes with the target; the old element keeps it while another slot uses it.
+  // Whether a datum-target link of any tolerancing element still points at the old element:
+  // the host lists no links by their target, so every tolerancing element is walked.
+  int stillTarget(bool& used) {
+    used = false;
+    for (const std::int32_t type : {kTypeTolerancing, kTypeTolerancingOld}) {
+      for (Element at = 0;;) {
+        Element next = 0;
+        std::int32_t end = 0;
+        if (gisetl(model, kWalkByType, type, kAnySubtype, at, next, end, f.status))
+          return kFailed;
+        if (end != 0 || next == 0) break;
+        if (targets(next, used)) return kFailed;
+        if (used) return kGoOn;
+        at = next;
+      }
+    }
+    return kGoOn;
+  }
+
+  // Mark 113 goes with the target; the old element keeps it while another target uses it.
   int marks() {
     if (now != 0) {
-      if (j.setMark(now, rel::kMarkDatumTarget)) return kFailed;
+      // As when the target is made: a mark the element refuses (a passive one) does not stop
+      // the rewrite.
+      if (j.setMark(now, rel::kMarkDatumTarget)) f.forgive();
       if (t3gsrrp(model, now, f.status)) f.forgive();
     }
     if (old == 0) return kGoOn;
@@ -818,9 +750,7 @@ struct Repoint {
     std::int32_t set = 0;
     if (t3grmk(model, old, rel::kMarkDatumTarget, set, f.status)) return kFailed;
     if (set == 0) return kGoOn;
-    if (j.note(Wrote::Unmarked, old, rel::kMarkDatumTarget)) return kFailed;
-    std::int32_t was = 0;
-    return t3gemk(model, old, rel::kMarkDatumTarget, was, f.status);
+    return j.log.clearMark(old, rel::kMarkDatumTarget);
   }
 
   int run() { return components() || ownLink() || linkArray() || marks(); }
@@ -862,7 +792,7 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   ToleranceRecord r;
   if (t3goats(model, owner, def, r, f.status)) return f.fail();
 
-  Journal j(f, model);
+  Undo j(f, model);
   const Element old = current.nInt >= 1 ? current.ints[0] : 0;
   const Element now = ni >= 1 ? def.ints[0] : 0;
   const bool moved = isTarget(type, subtype) && now != old;
@@ -886,8 +816,8 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   if (gmdrdv(model, owner, number, defined, was.nInt, was.ints.data(), was.nR4, was.r4.data(),
              was.nReal, was.reals.data(), was.nStr, was.strs.arg(), f.status))
     return j.failed(0);
-  j.oldDefined = defined != 0;
-  if (j.note(Wrote::OldRecord, owner, number)) return j.failed(0);
+  if (j.remember(defined != 0 ? wrote::kOldRecord : wrote::kNoRecord, owner, number))
+    return j.failed(0);
   if (gmddel(model, owner, number, f.status)) {
     if (f.status != kNoRecord) return j.failed(0);
     f.forgive();
@@ -903,14 +833,15 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   if (type == 5 || (type == 3 && subtype == 2 && ni > 1) || (type == 2 && nr > 2)) stamp = 6;
   if (stamp != 0) {
     std::int32_t level = 0;
-    if (t3grver(model, owner, level, f.status) || j.note(Wrote::Level, owner, level) ||
+    if (t3grver(model, owner, level, f.status) || j.remember(wrote::kVersion, owner, level) ||
         t3gwver(model, owner, stamp, f.status))
       return j.failed(0);
   }
   // Flagged last: nothing takes the flag back.
-  if (moved && now != 0) {
-    std::int32_t internal = 0;
-    const std::int32_t none = 0;
+  std::int32_t internal = 0;
+  const std::int32_t none = 0;
+  const bool flag = moved && now != 0;
+  if (flag) {
     if (giucnv(now, internal, none, none, none, f.status)) return j.failed(0);
     numflg(internal, none);
   }

@@ -11,6 +11,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/writer_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -301,12 +302,37 @@ TEST_F(Writer, RewriteOfATolerance) {
   expectModelUnchanged();
 }
 
-// Without a leader offset asked for, the new satellite carries no data record 1.
-TEST_F(Writer, NoLeaderOffsetUnlessAsked) {
-  const Id owner = singOwner(0);
-  const Result plain = write(Entry::Wts, owner, kType4);
-  ASSERT_EQ(plain.status, 0) << plain.err;
-  EXPECT_EQ(m().record(plain.satellite, rel::kRecordLeaderOffset), nullptr);
+// GT3WTS records the model's leader offset as data record 1 of the new satellite when the
+// satellite asks for one (one 64-bit real, nothing else); without the flag, and in the other
+// modes, there is no record 1.
+TEST_F(Writer, TheLeaderOffsetOfANewSatellite) {
+  struct Case {
+    const char* what;
+    Entry entry;
+    std::int32_t flag;
+    bool recorded;
+  };
+  const std::vector<Case> cases = {
+      {"GT3WTS asked", Entry::Wts, 1, true},
+      {"GT3WTS asked with another flag", Entry::Wts, 3, true},
+      {"GT3WTS not asked", Entry::Wts, 0, false},
+      {"GT3WMT asked", Entry::Wmt, 1, false},
+      {"GT3WAT asked", Entry::Wat, 1, false},
+  };
+  for (const Case& c : cases) {
+    const Id owner = singOwner(0);
+    ASSERT_TRUE(fx::askLeaderOffset(m(), owner, c.flag, 2.5));
+    const Result r = write(c.entry, owner, c.entry == Entry::Wat ? kSize : kType4);
+    ASSERT_EQ(r.status, 0) << c.what << " " << r.err;
+    const auto* rec = m().record(r.satellite, rel::kRecordLeaderOffset);
+    if (!c.recorded) {
+      EXPECT_EQ(rec, nullptr) << c.what;
+      continue;
+    }
+    ASSERT_NE(rec, nullptr) << c.what;
+    EXPECT_EQ(rec->r8, std::vector<double>{2.5}) << c.what;
+    EXPECT_TRUE(rec->ints.empty() && rec->r4.empty() && rec->texts.empty()) << c.what;
+  }
 }
 
 // Datum targets: numbered after the targets of their subtype, tied to the owner under N x 1000,
@@ -389,6 +415,64 @@ TEST_F(Writer, RewriteOfADatumTargetRepointsIt) {
   EXPECT_TRUE(m().isAttached(owner, newFace));
   EXPECT_FALSE(m().isAttached(owner, oldFace));
   EXPECT_EQ(m().changeFlags(newFace), std::vector<std::int32_t>{0});
+}
+
+// GT3MTS and the owner's LinkArray: the old element's entry takes the new one, or goes when the
+// new one is passive; an old element without an entry (the placeholder point) or a passive one
+// leaves the new one attached with "NOERASE ", unless the new one is passive.
+TEST_F(Writer, RewriteOfADatumTargetAndTheLinkArray) {
+  struct Case {
+    const char* what;
+    bool oldPoint;  // the target was created without an element
+    bool oldPassive, newPassive;
+    bool newAttached;
+    std::int32_t entries;  // the owner's LinkArray after the call
+  };
+  const std::vector<Case> cases = {
+      {"attached old, new", false, false, false, true, 1},
+      {"attached old, passive new", false, false, true, false, 0},
+      {"placeholder old, new", true, false, false, true, 1},
+      {"placeholder old, passive new", true, false, true, false, 0},
+      {"passive old, new", false, true, false, true, 2},
+  };
+  const std::string none = "        ";
+  for (const Case& c : cases) {
+    const Id owner = singOwner(0);
+    const Id oldFace = m().create(36, 1), newFace = m().create(36, 1);
+    const Result r = write(Entry::Wts, owner, {1, 111, {c.oldPoint ? 0 : oldFace, 0}, {}, {}});
+    ASSERT_EQ(r.status, 0) << c.what << " " << r.err;
+    const Id old = m().findLink(m().linksOfClass(owner, rel::targetGeometry(1002))[0])->target;
+    ASSERT_EQ(m().isAttached(owner, old), !c.oldPoint) << c.what;
+    m().find(old)->passive = c.oldPassive;
+    m().find(newFace)->passive = c.newPassive;
+    const std::array<std::int32_t, 2> ints{newFace, 0};
+    std::int32_t err = -1;
+    ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                         TextIn{none.data(), 8}, err),
+              0)
+        << c.what << " " << err;
+    EXPECT_EQ(m().isAttached(owner, newFace), c.newAttached) << c.what;
+    EXPECT_EQ(m().isAttached(owner, old), c.oldPassive) << c.what;
+    EXPECT_EQ(m().linkArraySize(owner), c.entries) << c.what;
+  }
+}
+
+// The old element keeps mark 113 while a target of another owner still points at it.
+TEST_F(Writer, RewriteKeepsTheMarkOfAnElementAnotherOwnerTargets) {
+  const Id owner = singOwner(0), other = singOwner(0);
+  const Id shared = part.faces[0], newFace = part.faces[1];
+  const Result r = write(Entry::Wts, owner, {1, 111, {shared, 0}, {}, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(write(Entry::Wts, other, {1, 112, {shared, 0}, {}, {}}).status, 0);
+  const std::string none = "        ";
+  const std::array<std::int32_t, 2> ints{newFace, 0};
+  std::int32_t err = -1;
+  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                       TextIn{none.data(), 8}, err),
+            0)
+      << err;
+  EXPECT_TRUE(m().hasMark(newFace, rel::kMarkDatumTarget));
+  EXPECT_TRUE(m().hasMark(shared, rel::kMarkDatumTarget));
 }
 
 // GT3MTS stamps the level without reading it: a lower one too.
@@ -625,6 +709,24 @@ TEST_F(Writer, FaultSweep) {
                          .writes = true,
                          .afterWork = true});
   }
+  // A satellite that asks for a leader offset: the record on it goes with it.
+  ASSERT_TRUE(fx::askLeaderOffset(m(), owner, 1, 2.5));
+  sweepFaults(host(), {.routine = "gt3wts",
+                       .call =
+                           [&](std::int32_t& e) {
+                             const Result r = write(Entry::Wts, owner, kType4);
+                             e = r.err;
+                             return r.status;
+                           },
+                       .check =
+                           [](const FaultPoint& p, int status, std::int32_t e) {
+                             EXPECT_EQ(status, 1) << p;
+                             EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
+                           },
+                       .reset = reset,
+                       .writes = true,
+                       .afterWork = true});
+  ASSERT_TRUE(fx::askLeaderOffset(m(), owner, 0, 0.0));
   // A datum target on an element attached to the owner: a fresh element each run, since the
   // host's LinkArray keeps the entry of a run that succeeded.
   Id fresh = 0;
