@@ -687,6 +687,16 @@ TEST_F(Type2OnAPattern, ARelatedElementGivesTheClassOfTheFirstItemToTheType4Rule
   }
 }
 
+TEST_F(Type2OnAPattern, NoComponentsUnderTheKeyOfTheRefinedCase) {
+  // Nothing under key 2: nothing inspected, and no first item to classify.
+  addType2(m(), pattern, 0, 2, {0, 0}, {0.1});
+  ASSERT_TRUE(minihost::testing::setRelatedElement(m(), pattern, sing(4)));
+  ASSERT_TRUE(m().setComponents(pattern, 2, {}));
+  markLedger();
+  EXPECT_EQ(accepted(check(pattern, {.subtype = 5, .v = 0.05})), std::vector<Warning>{});
+  expectBalanced();
+}
+
 TEST_F(Type2OnAPattern, FaultSweepThroughARelatedElement) {
   ASSERT_TRUE(minihost::testing::setRelatedElement(m(), pattern, sing(4)));
   addType2(m(), second, 0, 2, {0, 0}, {0.1});
