@@ -444,7 +444,8 @@ int gt3vrf(const std::int32_t& model, const std::int32_t& owner, const std::int3
   ModeBracket mode(f);
   if (f.selectPool()) return f.pass();
 
-  if (definition::solidsUpToDate(f, md, o)) return f.fail();
+  if (const int stop = definition::solidsUpToDate(f, md, o))
+    return stop == definition::kSolidCallFailed ? f.pass() : f.fail();
   if (sub != kDatum && sub != kBuiltDatum && (sub < 11 || sub > 13)) return f.raise(kBadArgument);
 
   {

@@ -31,7 +31,7 @@ int solidsUpToDate(frame::Frame& f, const Model& model, Element owner) {
     Element solid = 0;
     std::int32_t mustUpdate = 0;
     if (girijf(model, c, solid, f.status) || gbutst(model, solid, mustUpdate, f.status))
-      return kFailed;
+      return kSolidCallFailed;
     if (mustUpdate != 0) {
       (void)f.raise(kSolidMustBeUpdated);  // frees the list; the check's f.fail() gives this exit
       return kFailed;

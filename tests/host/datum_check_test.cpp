@@ -63,10 +63,11 @@ struct Phases {
     const auto it = m.find(s);
     return it == m.end() ? 0 : it->second;
   }
-  // The solid test's calls and the rating's go through the check's own code selection; the
-  // pool selection and the rest pass their code unchanged.
+  // The solid test's component reads and the rating's calls go through the check's own code
+  // selection; the pool selection, the solid's girijf and gbutst and the rest pass their code
+  // unchanged.
   [[nodiscard]] bool mapped(const FaultPoint& p) const {
-    if (p.service == "gmuppl") return false;
+    if (p.service == "gmuppl" || p.service == "girijf" || p.service == "gbutst") return false;
     return p.k <= at(beforeCount, p.service) || p.k > at(beforeSlots, p.service);
   }
 };
@@ -326,8 +327,8 @@ TEST_F(DatumCheck, BuiltDatumOfFewerThanTwo) {
   }
 }
 
-// Every call that reports a status, failed in turn: the solid test's calls and the rating's map
-// the code, every other call passes it unchanged; a refused run hands back an empty list.
+// Every call that reports a status, failed in turn: the solid test's component reads and the
+// rating's calls map the code, every other call passes it unchanged; a refused run hands back an empty list.
 // `alsoMapped`: further calls that map the code. With a `reset`, a failed run may leave what
 // the reset removes, and only then.
 void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const char* what,

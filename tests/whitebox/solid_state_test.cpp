@@ -22,10 +22,12 @@ using minihost::model::Id;
 constexpr Model kModel = minihost::Host::kModel;
 constexpr Code kSolidMustBeUpdated = 18150;
 
-// A definition check as far as its first test.
+// A definition check as far as its first test, handing the codes of girijf and gbutst on
+// unchanged and mapping those of the component reads.
 int checkFirstTest(Spec s, Element owner, std::int32_t& err) {
   Frame f(s, err);
-  if (definition::solidsUpToDate(f, kModel, owner)) return f.fail();
+  if (const int stop = definition::solidsUpToDate(f, kModel, owner))
+    return stop == definition::kSolidCallFailed ? f.pass() : f.fail();
   return f.done();
 }
 
@@ -114,6 +116,8 @@ TEST_F(SolidState, FaultSweep) {
                                    // selection: 7 passes, anything else becomes 18100.
                                    if (c.stops && p.service == "gusend") {
                                      EXPECT_EQ(e, s.routine->defaultCode) << p;
+                                   } else if (p.service == "girijf" || p.service == "gbutst") {
+                                     EXPECT_EQ(e, code) << p << ": told apart, unchanged";
                                    } else {
                                      EXPECT_EQ(e, code == 7 ? 7 : 18100) << p;
                                    }
