@@ -4,7 +4,8 @@
 // related to it, appending warnings. It writes nothing to the model.
 //
 // Calls that fail hand their code on unchanged, except the host services of the exclusion
-// pairs (giali4, g7lsgt, giares), whose codes are mapped (PassSet 1 and 7).
+// pairs (giali4, g7lsgt, giares) and the component reads of the solid-up-to-date test, whose
+// codes are mapped (PassSet 1 and 7).
 #include <cmath>
 
 #include "definition/checks.hpp"
@@ -261,7 +262,8 @@ int gt3vtf(const std::int32_t& model, const std::int32_t& owner, const std::int3
   answer = 0;
   cmp::Warnings warnings({&codes, &counts, &ints, &reals, &texts, &lengths});
   if (f.selectPool()) return f.pass();
-  if (definition::solidsUpToDate(f, m, o)) return f.fail();
+  if (const int solid = definition::solidsUpToDate(f, m, o); solid != kGoOn)
+    return solid == definition::kSolidCallFailed ? f.pass() : f.fail();
   cmp::Stop stop;
   Check check{f,    stop,   warnings, m,          o,      sub, sec, mod, value,
               word, values, nEx,      exclusions, answer, 0.0, {},  false, {}};

@@ -557,9 +557,10 @@ TEST_F(Type2Check, SkipsType4OnACylinderWhenTheSecondIntegerIsOne) {
 
 // Each call that reports a status failed in turn: the check refuses with the code that call's
 // failure gives, hands back no list, and leaves the model and the mode word as they were.
-// Mapped (18100 for the injected code): the exclusion pairs' host services, and the calls of
-// the solid-up-to-date test, which come first. A failed append ends inside T3GAWRN, whose own
-// code passes on. Every other code passes unchanged.
+// Mapped (18100 for the injected code): the exclusion pairs' host services, and the component
+// reads of the solid-up-to-date test, which come first (its solid reads pass unchanged). A
+// failed append ends inside T3GAWRN, whose own code passes on. Every other code passes
+// unchanged.
 class Type2Sweep : public Type2Check {
  protected:
   void sweep(Id on, const Def& d, const std::string& what) {
@@ -576,7 +577,7 @@ class Type2Sweep : public Type2Check {
       const std::string& service = log().calls()[i].service;
       inTest = inTest || service == "gt3rcs";
       if (!inTest) continue;
-      ++solidTest[service];
+      if (service != "girijf" && service != "gbutst") ++solidTest[service];  // those pass
       if (service == "gusend") break;
     }
     const auto expectedCode = [&](const FaultPoint& p) {
