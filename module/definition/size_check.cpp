@@ -15,7 +15,7 @@
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
-#include "records/satellite_header.hpp"
+#include "definition/record_comparison.hpp"
 
 namespace gdt {
 
@@ -23,6 +23,7 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
+using namespace definition::comparison;
 
 constexpr Code kBadArgument = 18151;
 constexpr Code kWrongTypeOfTolerance = 18104;
@@ -81,127 +82,14 @@ bool acceptedThreadClass(std::string_view c) {
          kThreadClasses.end();
 }
 
-// The caller's WarningList: the check appends with t3gawrn, and the stacks are the caller's on
-// the normal exit; the error exit frees them and sets the handles to 0.
-class WarningList {
- public:
-  explicit WarningList(std::array<Handle*, 6> h) : h_(h) {}
-
-  [[nodiscard]] int add(Frame& f, Code code, std::initializer_list<std::int32_t> ints,
-                        std::initializer_list<double> reals, const Text80* text = nullptr,
-                        std::int32_t textLength = 0) {
-    std::array<Handle, 6> before{};
-    for (std::size_t i = 0; i < h_.size(); ++i) before[i] = *h_[i];
-    const auto nInt = static_cast<std::int32_t>(ints.size());
-    const auto nReal = static_cast<std::int32_t>(reals.size());
-    const std::int32_t nText = text ? 1 : 0;
-    const TextIn texts = text ? text->in() : TextIn{" ", 1};
-    if (t3gawrn(code, nInt, ints.begin(), nReal, reals.begin(), nText, texts, &textLength,
-                *h_[0], *h_[1], *h_[2], *h_[3], *h_[4], *h_[5], f.status)) {
-      // A failed append has released the whole list: the frame forgets what it held of it.
-      const Code failed = f.status;
-      for (Handle stale : before) (void)f.release(stale);
-      f.status = failed;
-      return kFailed;
-    }
-    for (Handle* p : h_) {
-      f.holdStack(*p);
-      f.handOver(*p);
-    }
-    return kGoOn;
-  }
-
- private:
-  std::array<Handle*, 6> h_;
-};
-
-// The (owner, SatelliteNumber) pairs of the satellites left out of every comparison: one held
-// locally, more in a host work array.
-class Exclusions {
- public:
-  [[nodiscard]] int read(Frame& f, const Model& model, std::int32_t count, const Element* sats) {
-    count_ = count;
-    if (count_ == 0) return kGoOn;
-    pairs_ = local_.data();
-    if (count_ > 1) {
-      const std::int32_t n = 2 * count_;
-      if (giali4(n, array_, pairs_, f.status)) return kFailed;
-      f.holdArray(array_);
-    }
-    for (std::int32_t i = 0; i < count_; ++i) {
-      records::SatelliteHeader h;
-      if (records::readHeader(model, sats[i], h, f.status)) return kFailed;
-      pairs_[2 * i] = h.owner;
-      pairs_[2 * i + 1] = h.number;
-    }
-    return kGoOn;
-  }
-  [[nodiscard]] bool excluded(Element owner, std::int32_t number) const {
-    for (std::int32_t i = 0; i < count_; ++i)
-      if (pairs_[2 * i] == owner && pairs_[2 * i + 1] == number) return true;
-    return false;
-  }
-  [[nodiscard]] int release(Frame& f) { return f.releaseArray(array_); }
-
- private:
-  std::int32_t count_ = 0;
-  std::array<std::int32_t, 2> local_{};
-  std::int32_t* pairs_ = nullptr;
-  Handle array_ = 0;
-};
-
-// A record as the reader returns it, read into cleared buffers: what the record does not hold
-// reads as 0 or blank.
-struct Record {
-  std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
-  std::array<std::int32_t, kRecordInts> ints{};
-  std::array<double, kRecordReals> reals{};
-  FixedText<8 * kRecordTexts> texts;
-
-  [[nodiscard]] std::int32_t integer(std::int32_t k) const {
-    return k >= 1 && k <= nInt ? ints[static_cast<std::size_t>(k - 1)] : 0;
-  }
-  [[nodiscard]] double real(std::int32_t k) const {
-    return k >= 1 && k <= nReal ? reals[static_cast<std::size_t>(k - 1)] : 0.0;
-  }
-  [[nodiscard]] std::string_view firstText() const { return texts.view().substr(0, kField); }
-};
-
-// Each record of `type` on element `w` that is not excluded, in slot order (the satellites of
-// that type on w), whatever gaps the numbering has.
-template <class Fn>
-[[nodiscard]] int eachRecord(Frame& f, const Model& model, Element w, std::int32_t type,
-                             const Exclusions& ex, Fn fn) {
-  Handle list = 0;
-  std::int32_t count = 0;
-  if (records::heldList(f, list, [&] {
-        return gt3rts(model, w, type, kAllSubtypes, kAsList, count, list, f.status);
-      }))
-    return kFailed;
-  Items<Element> sats(list);
-  if (sats.receive(f.status)) return kFailed;
-  for (std::int32_t i = 1; i <= count; ++i) {
-    Element s = 0;
-    if (sats.read(i, s, f.status)) return kFailed;
-    records::SatelliteHeader h;
-    if (records::readHeader(model, s, h, f.status)) return kFailed;
-    if (ex.excluded(w, h.number)) continue;
-    Record r;
-    if (t3grvtl(model, w, h.number, r.type, r.subtype, r.nInt, r.ints.data(), r.nReal,
-                r.reals.data(), r.nStr, Text{r.texts.chars, kField}, f.status))
-      return kFailed;
-    if (fn(r)) return kFailed;
-  }
-  return f.release(list);
-}
-
-// The nominal size of the toleranced feature: size value 1 or 2 and the sign word.
+// The nominal size of the toleranced feature: a size value and the sign word (0 until one is
+// determined, else -1 or 1).
 struct Nominal {
   double size = 0.0;
   std::int32_t sign = 0;
 };
 
-// t3gxdim in mode 1 on one element or mode 2 on a pair; `sizes` and the sign come back.
+// t3gxdim in mode 1 on one element or mode 2 on a pair: its two size values and its sign word.
 [[nodiscard]] int dimensions(Frame& f, const Model& model, std::int32_t mode,
                              const std::array<Element, 2>& e, std::array<double, 2>& sizes,
                              std::int32_t& sign) {
@@ -215,160 +103,156 @@ struct Nominal {
 
 // Size value 1 of an element that may stand for a pair: of the pair of its two sides' first
 // elements when its PointedSet is a pair to be examined and neither side is a surface
-// association, else of the element itself.
-[[nodiscard]] int pairSize(Frame& f, const Model& model, Element e, Nominal& out) {
+// association, else of the element itself. Failures pass unchanged.
+[[nodiscard]] int pairSize(Frame& f, Stop& stop, const Model& model, Element e, Nominal& out) {
   Handle list = 0;
   std::int32_t count = 0, pairWord = 0;
   if (records::heldList(f, list, [&] {
         return gt3rps(model, e, pairWord, count, list, f.status);
       }))
-    return kFailed;
+    return stop.unchanged();
   Items<Element> ids(list);
-  if (ids.receive(f.status)) return kFailed;
+  if (ids.receive(f.status)) return stop.unchanged();
   std::array<Element, 2> of{e, 0};
   std::int32_t mode = kOneElement;
   if (pairWord == 1 && count >= 2) {
     std::array<Element, 2> sides{};
-    if (ids.read(1, sides[0], f.status) || ids.read(2, sides[1], f.status)) return kFailed;
+    if (ids.read(1, sides[0], f.status) || ids.read(2, sides[1], f.status))
+      return stop.unchanged();
     std::int32_t association = 0;
-    if (gt3xsa(model, sides[0], association, f.status)) return kFailed;
-    if (association == 0 && gt3xsa(model, sides[1], association, f.status)) return kFailed;
+    if (gt3xsa(model, sides[0], association, f.status)) return stop.unchanged();
+    if (association == 0 && gt3xsa(model, sides[1], association, f.status))
+      return stop.unchanged();
     if (association == 0) {
       std::array<Element, 1> first1{}, first2{};
       if (records::firstPointed(f, model, sides[0], first1) ||
           records::firstPointed(f, model, sides[1], first2))
-        return kFailed;
-      // A side without elements of its own: the element's own size.
+        return stop.unchanged();
+      // A side that points at nothing: the element's own size.
       if (first1[0] != 0 && first2[0] != 0) {
         of = {first1[0], first2[0]};
         mode = kTwoElements;
       }
     }
   }
-  if (f.release(list)) return kFailed;
+  if (f.release(list)) return stop.unchanged();
   std::array<double, 2> sizes{};
-  if (dimensions(f, model, mode, of, sizes, out.sign)) return kFailed;
+  if (dimensions(f, model, mode, of, sizes, out.sign)) return stop.unchanged();
   out.size = sizes[0];
   return kGoOn;
 }
 
-// The first item of an element's PointedSet is `w`.
-[[nodiscard]] int pointsFirstAt(Frame& f, const Model& model, Element t, Element w, bool& yes) {
-  std::array<Element, 1> first{};
-  if (records::firstPointed(f, model, t, first)) return kFailed;
-  yes = first[0] == w;
-  return kGoOn;
-}
+// The check's arguments as it reads them.
+struct Definition {
+  Model model = 0;
+  Element owner = 0;
+  std::int32_t subtype = 0, kind = 0, length = 0, nExcluded = 0;
+  TextIn texts;
+  const double* values = nullptr;
+  const std::int32_t* excluded = nullptr;
+};
 
-}  // namespace
+// What the check gives back on acceptance.
+struct Outcome {
+  double upper = 0.0, lower = 0.0;
+  std::int32_t answer = 0;
+};
 
-// Checks a size tolerance of subtype 1, 2, 3 or 5 for `owner`: given as two limits (kind 1), or
-// as a ChoiceKeyword, a fit code or a thread (kind 2; `texts` two 8-character fields, the first
-// of significant length `textLength`, the second the thread class). `values`: upper limit, lower
-// limit, pitch; a fit code puts its limits, a thread 0 and 0, into the first two on acceptance.
-// Refusals leave every argument as it was but for six zero WarningList handles and the answer 0.
-int gt3vtd(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& subtype,
-           const std::int32_t& kindWord, TextIn texts, const std::int32_t& textLength,
-           double* values, const std::int32_t& exclusionCount, const std::int32_t* exclusions,
-           std::int32_t& answer, std::int32_t& codeStack, std::int32_t& countStack,
-           std::int32_t& intStack, std::int32_t& realStack, std::int32_t& textStack,
-           std::int32_t& lengthStack, std::int32_t& err) {
-  Frame f(spec("gt3vtd"), err);
-  const Model m = model;
-  const Element o = owner;
-  const std::int32_t sub = subtype, kind = kindWord, length = textLength, nEx = exclusionCount;
-  answer = 0;
-  codeStack = countStack = intStack = realStack = textStack = lengthStack = 0;
-  WarningList warnings({&codeStack, &countStack, &intStack, &realStack, &textStack, &lengthStack});
-  if (f.selectPool()) return f.pass();
+int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome& out) {
+  const Model m = d.model;
+  const Element o = d.owner;
+  const std::int32_t sub = d.subtype;
+  if (f.selectPool()) return stop.unchanged();
 
-  // 1. The solids behind the owner.
-  if (definition::solidsUpToDate(f, m, o)) return f.pass();
+  // The solids behind the owner.
+  if (definition::solidsUpToDate(f, m, o)) return stop.unchanged();
 
-  // 2. What can be stored at all.
-  if (kind != 1 && kind != 2) return f.raise(kBadArgument);
-  if (!among(sub, {1, 2, 3, 5})) return f.raise(kBadArgument);
-  if (!values || !texts.chars || texts.len < kField || length < 0 || length > kField || nEx < 0 ||
-      (nEx > 0 && !exclusions))
-    return f.raise(kBadArgument);
-  const std::string_view first(texts.chars, kField);
-  const std::string_view threadClass(texts.chars + kField, kField);
-  double upper = values[0], lower = values[1];
-  const double pitch = values[2];
+  // What can be stored at all.
+  if ((d.kind != 1 && d.kind != 2) || !among(sub, {1, 2, 3, 5})) return stop.own(kBadArgument);
+  if (!d.values || !d.texts.chars || d.texts.len < kField || d.length < 0 || d.length > kField)
+    return stop.own(kBadArgument);
+  const std::string_view first(d.texts.chars, kField);
+  const std::string_view threadClass(d.texts.chars + kField, kField);
+  double upper = d.values[0], lower = d.values[1];
+  const double pitch = d.values[2];
 
-  // 3. Subtype 2 takes only the limit keywords as its text.
-  if (sub == 2 && kind == 2 && !limitKeyword(first)) return f.raise(kWrongTypeOfTolerance);
+  // Subtype 2 takes only the limit keywords as its text.
+  if (sub == 2 && d.kind == 2 && !limitKeyword(first)) return stop.own(kWrongTypeOfTolerance);
 
-  // 4. The records left out.
+  // The records left out.
   Exclusions ex;
-  if (ex.read(f, m, nEx, exclusions)) return f.fail();
+  if (ex.read(f, stop, m, d.nExcluded, d.excluded)) return kFailed;
 
-  // 5. The owner's classification.
+  // The owner's classification.
   std::int32_t c = 0, k = 0, s = 0, code = 0, work = 0, n = 0;
-  if (gt3rc1(m, o, c, k, s, code, work, n, f.status)) return f.pass();
+  if (gt3rc1(m, o, c, k, s, code, work, n, f.status)) return stop.unchanged();
 
-  // 6. A pair's RelationCode.
+  // A pair whose FeatureCode the RelationCode of its two sides replaces.
   if (k == kCasePair && s == 0 &&
       among(code, {150, 151, 250, 253, 350, 351, 352, 550, 552, 560, 570})) {
     Handle list = 0;
     std::int32_t count = 0;
     Items<Element> ids(list);
-    if (records::pointedSet(f, m, o, list, count, ids)) return f.pass();
+    if (records::pointedSet(f, m, o, list, count, ids)) return stop.unchanged();
     if (count >= 2) {
       Element e1 = 0, e2 = 0;
-      if (ids.read(1, e1, f.status) || ids.read(2, e2, f.status)) return f.pass();
+      if (ids.read(1, e1, f.status) || ids.read(2, e2, f.status)) return stop.unchanged();
       std::int32_t word = 0, relation = 0, w1 = 0, w2 = 0;
-      if (t3grta2(m, e1, e2, word, relation, w1, w2, f.status)) return f.pass();
+      if (t3grta2(m, e1, e2, word, relation, w1, w2, f.status)) return stop.unchanged();
       code = relation;
     }
-    if (f.release(list)) return f.pass();
+    if (f.release(list)) return stop.unchanged();
   }
   if (code == 233) code = 253;
 
-  // 7. An owner without a count word.
+  // An owner without a count word.
   if (n <= 0 && sub == 1 && k != kCaseSingle) {
     std::int32_t idLength = 0;
     Text80 id;
-    if (giride(m, o, idLength, id, f.status)) return f.fail();
-    if (warnings.add(f, kNoCount, {}, {}, &id, idLength)) return f.pass();
+    if (giride(m, o, idLength, id, f.status)) return stop.mapped();
+    if (warnings.add(f, stop, kNoCount, {}, {}, id.view(), idLength)) return kFailed;
   }
 
-  // 8. The current drafting standard.
+  // The current drafting standard.
   const Text16 current;
-  if (gylin2(m, current, f.status)) return f.pass();
+  if (gylin2(m, current, f.status)) return stop.unchanged();
   Text16 standard;
   std::int32_t context = 0;
   const std::int32_t valueType = kDrafting16, one = 1;
   if (gyrcpn(m, TextIn{"UNMSTD  "}, valueType, one, standard.chars, context, f.status))
-    return f.pass();
+    return stop.unchanged();
 
-  // 9. The nominal size, by case.
+  // The nominal size, by case. Every refusal 27 names the related element (0 when none), the
+  // owner's host type and the case as it stands.
   Nominal nominal;
   Element related = 0;
   auto refuse = [&] {
     f.param(related);
     f.param(kOwnerType);
     f.param(k);
-    return f.raise(kInvalidElementType);
+    return stop.own(kInvalidElementType);
   };
-  auto ownSize = [&](std::int32_t which) {
+  auto sizeOf = [&](Element e, std::size_t which) {
     std::array<double, 2> sizes{};
-    if (dimensions(f, m, kOneElement, {o, 0}, sizes, nominal.sign)) return kFailed;
-    nominal.size = sizes[static_cast<std::size_t>(which - 1)];
+    if (dimensions(f, m, kOneElement, {e, 0}, sizes, nominal.sign)) return kFailed;
+    nominal.size = sizes[which];
     return kGoOn;
   };
   if (k == kCaseSingle || (k == kCasePair && s == 0)) {
     if (sub == 1 || sub == 3) {
       if (k == kCaseSingle) {
         if (c == kClassSphere || c == kClassCylinder || (c == kClassRevolute && n > 0)) {
-          if (ownSize(sub == 1 ? 1 : 2)) return f.pass();
-        } else if (ownSize(1)) {
-          if (f.status == 0) return f.pass();
-          return refuse();  // no size where the class shows none
+          if (sizeOf(o, sub == 1 ? 0 : 1)) return stop.unchanged();
+        } else if (sizeOf(o, 0)) {
+          return refuse();  // the class shows no size
         }
       } else {
         if (!among(code, {110, 120, 130, 222, 232, 253, 330, 332, 333, 551, 552})) return refuse();
-        if (code == kPlanePairCode ? pairSize(f, m, o, nominal) : ownSize(1)) return f.pass();
+        if (code == kPlanePairCode) {
+          if (pairSize(f, stop, m, o, nominal)) return kFailed;
+        } else if (sizeOf(o, 0)) {
+          return stop.unchanged();
+        }
       }
     } else if (sub == 2) {
       if (!among(code, {220, 223, 230, 330, 333, 334, 335}) &&
@@ -378,195 +262,182 @@ int gt3vtd(const std::int32_t& model, const std::int32_t& owner, const std::int3
   } else if (k == kCaseRelated) {
     std::int32_t w0 = 0, w2 = 0, w3 = 0;
     const std::int32_t mode = kRelatedMode;
-    if (t3gxstp(m, o, mode, w0, related, w2, w3, f.status)) return f.pass();
+    if (t3gxstp(m, o, mode, w0, related, w2, w3, f.status)) return stop.unchanged();
     if (related != 0) {
-      std::int32_t rc = 0, rk = 0, rs = 0, rcode = 0, rwork = 0;
-      if (gt3rcl(m, related, rc, rk, rs, rcode, rwork, f.status)) return f.pass();
-      if (rc == kClassPlane) {
+      Classification rc;
+      if (classify(f, stop, m, related, rc)) return kFailed;
+      if (rc.featureClass == kClassPlane) {
         k = kCaseRelatedPair;
         if (sub != 1) return refuse();
-        if (pairSize(f, m, related, nominal)) return f.pass();
+        if (pairSize(f, stop, m, related, nominal)) return kFailed;
       } else {
         k = kCaseRelatedOther;
         if (sub == 1) return refuse();
       }
     } else {
       if (sub != 1) return refuse();
-      Handle list = 0;
-      std::int32_t count = 0;
-      if (records::heldList(f, list, [&] {
-            return gt3rcs(m, o, kSidesKey, count, list, f.status);
-          }))
-        return f.pass();
-      Items<Element> ids(list);
-      if (ids.receive(f.status)) return f.pass();
-      if (count < 1) return refuse();  // nothing to take the size of
+      ElementList sides;
+      if (inspectedSet(f, stop, m, o, kCaseRelated, sides)) return kFailed;
       Element component = 0;
-      if (ids.read(1, component, f.status)) return f.pass();
-      if (f.release(list)) return f.pass();
-      std::int32_t cc = 0, ck = 0, cs = 0, ccode = 0, cwork = 0;
-      if (gt3rcl(m, component, cc, ck, cs, ccode, cwork, f.status)) return f.pass();
-      if (cc == kClassPlane) {
+      if (item(f, stop, sides, 1, component) || release(f, stop, sides)) return kFailed;
+      if (component == 0) return refuse();  // no side to take the size of
+      Classification cc;
+      if (classify(f, stop, m, component, cc)) return kFailed;
+      if (cc.featureClass == kClassPlane) {
         k = kCaseComponentPlane;
         return refuse();
       }
       k = kCaseComponent;
-      std::array<double, 2> sizes{};
-      if (dimensions(f, m, kOneElement, {component, 0}, sizes, nominal.sign)) return f.pass();
-      nominal.size = sizes[0];
+      if (sizeOf(component, 0)) return stop.unchanged();
     }
   }
 
-  // 10. A keyword, or a fit code whose limits the host's tables give.
+  // A keyword, or a fit code whose limits the host's tables give for the nominal size.
   bool keyword = false;
-  if (kind == 2) {
+  if (d.kind == 2) {
     keyword = first == kThread || limitKeyword(first);
     if (!keyword) {
-      const Text8 fit(first.substr(0, static_cast<std::size_t>(length)));
+      const Text8 fit(first.substr(0, static_cast<std::size_t>(d.length)));
       std::int32_t a = 0, b = 0, third = 0;
-      if (tczchk(fit, a, b, third, f.status)) return f.raise(kWrongFitCode);
+      if (tczchk(fit, a, b, third, f.status)) return stop.own(kWrongFitCode);
       double fitUpper = 0.0, fitLower = 0.0;
       if (tczcal(nominal.size, a, b, TextIn{standard.chars, kStandardPrefix}, fitUpper, fitLower,
                  third, f.status))
-        return f.raise(kWrongFitCode);
+        return stop.own(kWrongFitCode);
       upper = fitUpper;
       lower = fitLower;
+      // Hole codes have an even b, shaft codes an odd positive one; the sign word is -1 on a
+      // hole and 1 on a shaft.
       const bool shaftCode = b > 0 && b % 2 == 1, holeCode = b % 2 == 0;
-      if (nominal.sign != 0 && ((shaftCode && nominal.sign == -1) || (holeCode && nominal.sign == 1)))
-        if (warnings.add(f, kFitOfOtherKind, {o}, {})) return f.pass();
+      if ((shaftCode && nominal.sign == -1) || (holeCode && nominal.sign == 1))
+        if (warnings.add(f, stop, kFitOfOtherKind, {o}, {})) return kFailed;
     }
   }
 
-  // 11. A thread: its pitch and class, no limits.
+  // A thread: its pitch and its class, no limits.
   if (first == kThread) {
     if (pitch <= 0.0) {
       f.param(pitch);
-      return f.raise(kBadPitch);
+      return stop.own(kBadPitch);
     }
     upper = lower = 0.0;
     if (!acceptedThreadClass(threadClass)) {
       f.param(TextIn{threadClass.data(), kField});
-      return f.raise(kBadThreadClass);
+      return stop.own(kBadThreadClass);
     }
   }
 
-  // 12. Limits in order.
+  // Limits in order.
   if (!keyword && upper <= lower) {
     f.param(upper);
     f.param(lower);
-    return f.raise(kLimitsReversed);
+    return stop.own(kLimitsReversed);
   }
 
-  // 13. The zone against the nominal size, when there is one.
+  // The zone against the nominal size, when one was determined.
   const double zone = upper - lower;
   if ((sub == 1 || sub == 3) && nominal.sign != 0 && nominal.size <= zone)
-    if (warnings.add(f, kZoneAboveNominal, {}, {nominal.size, zone})) return f.pass();
+    if (warnings.add(f, stop, kZoneAboveNominal, {}, {nominal.size, zone})) return kFailed;
 
-  // 14. The inspected set, extended once by the elements related to it.
-  Handle inspected = 0;
-  std::int32_t inspectedCount = 0;
-  if (k == kCaseComponent || k == kCaseRelatedPair || k == kCaseRelatedOther) {
-    const std::int32_t key = k == kCaseComponent ? kSidesKey : kSidesOfRelatedKey;
-    if (records::heldList(f, inspected, [&] {
-          return gt3rcs(m, o, key, inspectedCount, inspected, f.status);
-        }))
-      return f.pass();
-  } else {
-    Items<Element> made(inspected);
-    if (made.create(f.status)) return f.pass();
-    f.holdStack(inspected);
-    if (made.push(o, inspectedCount, f.status)) return f.pass();
-  }
-  Items<Element> set(inspected);
-  if (set.receive(f.status)) return f.pass();
-  if (inspected != 0) {
-    Handle near = 0;
-    std::int32_t nearCount = 0;
-    const std::int32_t selector = kRelatedBySides;
-    if (records::heldList(f, near, [&] {
-          return gt3rsp(m, inspected, selector, nearCount, near, f.status);
-        }))
-      return f.pass();
-    Items<Element> nearIds(near);
-    if (nearIds.receive(f.status)) return f.pass();
-    for (std::int32_t i = 1; i <= nearCount; ++i) {
-      Element e = 0;
-      std::int32_t mark = 0;
-      if (nearIds.read(i, e, f.status) || gt3rm1(m, e, mark, f.status)) return f.pass();
-      if (mark == 0 && asgusp(inspected, e, inspectedCount, f.status)) return f.pass();
-    }
-    if (f.release(near)) return f.pass();
-  }
+  // The inspected set, extended once by the elements related to it.
+  ElementList set;
+  const std::int32_t setCase = k == kCaseComponent ? kCaseRelated : k;
+  if (inspectedSet(f, stop, m, o, setCase, set) || extendSet(f, stop, m, set)) return kFailed;
 
-  // 15. The records of each inspected element.
-  for (std::int32_t i = 1; i <= inspectedCount; ++i) {
+  std::int32_t answer = 0;
+  for (std::int32_t i = 1; i <= set.count; ++i) {
     Element w = 0;
-    if (set.read(i, w, f.status)) return f.pass();
+    if (item(f, stop, set, i, w)) return kFailed;
+    Record r;
+    bool more = true;
 
-    // a. Type-2 tolerances of subtype 3 whose value is not below the zone.
+    // Type-2 tolerances of subtype 3 whose value is not below the zone.
     if (sub == 1 || sub == 3) {
-      if (eachRecord(f, m, w, 2, ex, [&](const Record& r) {
-            if (r.subtype != 3 || zone > r.real(1)) return kGoOn;
-            return warnings.add(f, kFormAboveZone, {}, {zone, upper, lower, r.real(1)});
-          }))
-        return f.pass();
+      RecordWalk walk(m, w, 2, ex);
+      if (walk.start(f, stop)) return kFailed;
+      for (;;) {
+        if (walk.next(f, stop, r, more)) return kFailed;
+        if (!more) break;
+        if (r.subtype != 3 || zone > r.real(1)) continue;
+        if (warnings.add(f, stop, kFormAboveZone, {}, {zone, upper, lower, r.real(1)}))
+          return kFailed;
+      }
+      if (walk.finish(f, stop)) return kFailed;
     }
 
-    // b. Size tolerances: the already-defined answer and limits that do not overlap.
-    if (eachRecord(f, m, w, 3, ex, [&](const Record& r) {
-          if (!keyword && r.nReal >= 2 && r.real(1) == 0.0 && r.real(2) == 0.0) return kGoOn;
-          if (r.subtype != sub) return kGoOn;
-          if (keyword) {
-            answer = r.nStr >= 1 && r.firstText() == first ? 1 : 0;
-            return kGoOn;
-          }
-          answer = 1;
-          if (upper > r.real(2) && r.real(1) > lower) return kGoOn;
-          return warnings.add(f, kLimitsApart, {w}, {upper, lower, r.real(1), r.real(2)});
-        }))
-      return f.pass();
+    // Size tolerances of the same subtype: the already-defined answer (the last one decides),
+    // and numeric limits that do not overlap the new ones.
+    RecordWalk sizes(m, w, 3, ex);
+    if (sizes.start(f, stop)) return kFailed;
+    for (;;) {
+      if (sizes.next(f, stop, r, more)) return kFailed;
+      if (!more) break;
+      if (!keyword && r.nReal >= 2 && r.real(1) == 0.0 && r.real(2) == 0.0) continue;
+      if (r.subtype != sub) continue;
+      if (keyword) {
+        answer = r.textEquals(1, first) ? 1 : 0;
+        continue;
+      }
+      answer = 1;
+      if (upper > r.real(2) && r.real(1) > lower) continue;
+      if (warnings.add(f, stop, kLimitsApart, {w}, {upper, lower, r.real(1), r.real(2)}))
+        return kFailed;
+    }
+    if (sizes.finish(f, stop)) return kFailed;
 
-    // c. Type-4 tolerances of subtype 9 or 10 on the elements that stand on w.
-    Handle single = 0;
-    Items<Element> one1(single);
-    std::int32_t n1 = 0;
-    if (one1.create(f.status)) return f.pass();
-    f.holdStack(single);
-    if (one1.push(w, n1, f.status)) return f.pass();
-    Handle on = 0;
-    std::int32_t onCount = 0;
-    const std::int32_t selector = kTolerancesOn;
-    if (records::heldList(f, on, [&] {
-          return gt3rsp(m, single, selector, onCount, on, f.status);
-        }))
-      return f.pass();
-    Items<Element> onIds(on);
-    if (onIds.receive(f.status)) return f.pass();
-    for (std::int32_t j = 1; j <= onCount; ++j) {
+    // Type-4 tolerances of subtype 9 or 10 on the elements standing on w.
+    ElementList on;
+    if (tolerancesOn(f, stop, m, w, on)) return kFailed;
+    for (std::int32_t j = 1; j <= on.count; ++j) {
       Element t = 0;
-      std::int32_t mark = 0;
-      if (onIds.read(j, t, f.status) || gt3rm1(m, t, mark, f.status)) return f.pass();
-      if (mark != 0) continue;
-      bool standsOnW = false;
-      if (pointsFirstAt(f, m, t, w, standsOnW)) return f.pass();
-      if (!standsOnW) continue;
-      if (eachRecord(f, m, t, 4, ex, [&](const Record& r) {
-            if (among(r.integer(1), {2, 3, 12, 13}) || (r.subtype != 9 && r.subtype != 10))
-              return kGoOn;
-            const double compared = r.nReal < 3 ? r.real(1) : r.real(3);
-            if (compared > zone) return kGoOn;
-            return warnings.add(f, kLocationAboveZone, {o, t}, {zone, upper, lower, compared});
-          }))
-        return f.pass();
+      if (item(f, stop, on, j, t)) return kFailed;
+      RecordWalk walk(m, t, 4, ex);
+      if (walk.start(f, stop)) return kFailed;
+      for (;;) {
+        if (walk.next(f, stop, r, more)) return kFailed;
+        if (!more) break;
+        if (among(r.integer(1), {2, 3, 12, 13}) || (r.subtype != 9 && r.subtype != 10)) continue;
+        const double compared = r.nReal < 3 ? r.real(1) : r.real(3);
+        if (compared > zone) continue;
+        if (warnings.add(f, stop, kLocationAboveZone, {o, t}, {zone, upper, lower, compared}))
+          return kFailed;
+      }
+      if (walk.finish(f, stop)) return kFailed;
     }
-    if (f.release(on) || f.release(single)) return f.pass();
+    if (release(f, stop, on)) return kFailed;
   }
+  if (release(f, stop, set) || ex.release(f, stop)) return kFailed;
+  out = {upper, lower, answer};
+  return kGoOn;
+}
 
-  // 16. Done: the limits a fit code or a thread gave are the caller's.
-  if (f.release(inspected) || ex.release(f)) return f.fail();
-  values[0] = upper;
-  values[1] = lower;
-  return f.done();
+}  // namespace
+
+// Checks a size tolerance of subtype 1, 2, 3 or 5 for `owner`: given as two limits (kind 1), or
+// as a ChoiceKeyword, a fit code or a thread (kind 2; `texts` two 8-character fields, the first
+// of significant length `textLength`, the second the thread class). `values`: upper limit, lower
+// limit, pitch; on acceptance a fit code puts its limits, a thread 0 and 0, into the first two.
+// A refusal leaves `values` as they were, the answer 0 and the six WarningList handles 0.
+int gt3vtd(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& subtype,
+           const std::int32_t& kindWord, TextIn texts, const std::int32_t& textLength,
+           double* values, const std::int32_t& exclusionCount, const std::int32_t* exclusions,
+           std::int32_t& answer, std::int32_t& codeStack, std::int32_t& countStack,
+           std::int32_t& intStack, std::int32_t& realStack, std::int32_t& textStack,
+           std::int32_t& lengthStack, std::int32_t& err) {
+  Frame f(spec("gt3vtd"), err);
+  const Definition d{model,      owner, subtype, kindWord,  textLength, exclusionCount,
+                     texts,      values, exclusions};
+  answer = 0;
+  Warnings warnings({&codeStack, &countStack, &intStack, &realStack, &textStack, &lengthStack});
+  Stop stop;
+  Outcome out;
+  const int r = check(f, stop, warnings, d, out);
+  if (r == kGoOn) {
+    values[0] = out.upper;
+    values[1] = out.lower;
+    answer = out.answer;
+  }
+  return warnings.leave(f, r, stop);
 }
 
 }  // namespace gdt
