@@ -2,6 +2,7 @@
 // through the host's ISO tables, threads, warnings, the already-defined answer, and its sweep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -393,6 +394,73 @@ TEST_F(SizeCheck, ExcludedRecordsAreNeverCompared) {
   Result one = run(o, d);
   EXPECT_EQ(one.answer, 0);
   EXPECT_EQ(warnings(one.h), (std::vector<W>{{18114, {}, {0.2, 0.1, -0.1, 0.5}, {}}}));
+}
+
+
+// ---- Fault sweep ----
+
+// The code a failed call gives: the fit services 18118, the mapped calls 18100, the rest their
+// own code; t3gawrn's stack calls come back as its 18100, and a release that fails on the way
+// out as the default 4.
+std::vector<Code> expectedCodes(const std::string& service, Code injected) {
+  if (service == "tczchk" || service == "tczcal") return {kWrongFit};
+  if (service == "giali4" || service == "g7lsgt" || service == "giride" || service == "giares")
+    return {18100};
+  if (service == "gusini" || service == "guspus" || service == "gusinf") return {injected, 18100};
+  if (service == "gusend") return {injected, 18100, 4};
+  return {injected};
+}
+
+class SizeCheckSweep : public SizeCheck {
+ protected:
+  void sweep(Id owner, const Def& d) {
+    Result r;
+    sweepFaults(host(), {.routine = "gt3vtd",
+                         .call = [&](std::int32_t& e) {
+                           r = run(owner, d);
+                           e = r.err;
+                           return r.status;
+                         },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << p;
+                               const std::vector<Code> codes = expectedCodes(p.service, 9999);
+                               EXPECT_NE(std::find(codes.begin(), codes.end(), e), codes.end())
+                                   << p << ": " << e;
+                               EXPECT_EQ(r.h, Handles{}) << p;
+                               EXPECT_EQ(r.answer, 0) << p;
+                               EXPECT_EQ(r.values, d.values) << p;
+                             },
+                         .handed = [&] {
+                           Handed h;
+                           h.stacks.assign(r.h.begin(), r.h.end());
+                           return h;
+                         }});
+  }
+};
+
+TEST_F(SizeCheckSweep, FitCodeWithStoredTolerancesAndWarnings) {
+  const Id o = part.holeOwner;
+  fx::addType2(m(), o, 0, 3, {0}, {0.5});
+  fx::addSize(m(), o, 2, 1, {0}, 0.5, 0.3);
+  fx::addType4(m(), part.ttrs, 0, 9, {0, 555}, {0.1});
+  const Id excluded = fx::addSize(m(), o, 3, 1, {0}, 0.5, 0.3);
+  const Id other = fx::addSize(m(), part.sideOwner, 0, 1, {0}, 0.5, 0.3);
+  Def d = coded(1, "g6");
+  d.excluded = {excluded, other};
+  sweep(o, d);
+}
+
+TEST_F(SizeCheckSweep, PairOwnerWithIdentifierAndOneExclusion) {
+  m().setIdentifier(part.width, "WIDTH");
+  m().find(part.width)->sibling().answers.pointedSetWord = 1;
+  const Id excluded = fx::addSize(m(), part.width, 0, 1, {0}, 0.5, 0.3);
+  Def d = limits(1, 0.1, -0.1);
+  d.excluded = {excluded};
+  Result clean = run(part.width, d);
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  warnings(clean.h);
+  sweep(part.width, d);
 }
 
 }  // namespace
