@@ -2,7 +2,6 @@
 #include "definition/record_comparison.hpp"
 
 #include <algorithm>
-#include <vector>
 
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -60,16 +59,14 @@ Warnings::Warnings(const std::array<Handle*, 6>& handles) : h_(handles) {
 int Warnings::add(frame::Frame& f, Stop& stop, Code code, std::initializer_list<std::int32_t> ints,
                   std::initializer_list<double> reals, std::string_view text,
                   std::int32_t textLength) {
-  const std::vector<std::int32_t> i(ints);
-  const std::vector<double> r(reals);
-  const auto nInt = static_cast<std::int32_t>(i.size());
-  const auto nReal = static_cast<std::int32_t>(r.size());
+  const auto nInt = static_cast<std::int32_t>(ints.size());
+  const auto nReal = static_cast<std::int32_t>(reals.size());
   Text80 field;
   field.assign(text);
   const std::int32_t nText = text.empty() ? 0 : 1;
   const std::int32_t length = std::clamp(textLength, 0, kTextItem);
   const TextIn texts = nText > 0 ? TextIn(field.in()) : TextIn(field.chars, 1);
-  if (t3gawrn(code, nInt, i.data(), nReal, r.data(), nText, texts, &length, *h_[0], *h_[1],
+  if (t3gawrn(code, nInt, ints.begin(), nReal, reals.begin(), nText, texts, &length, *h_[0], *h_[1],
               *h_[2], *h_[3], *h_[4], *h_[5], f.status))
     return stop.unchanged();
   return kGoOn;
