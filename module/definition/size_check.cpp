@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -42,18 +41,11 @@ constexpr Code kLimitsApart = 18147;
 constexpr Code kLocationAboveZone = 18149;
 
 constexpr std::int32_t kField = 8;             // each of the two texts
-constexpr std::int32_t kIdentifier = 80;       // giride
 constexpr std::int32_t kDrafting16 = 18;       // gyrcpn: one 16-character text
 constexpr std::int32_t kStandardPrefix = 3;    // tczcal reads the standard's first three
 constexpr std::int32_t kOneElement = 1;        // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
 constexpr std::int32_t kRelatedMode = 1;       // t3gxstp
-constexpr std::int32_t kSidesKey = 1;          // gt3rcs keys
-constexpr std::int32_t kSidesOfRelatedKey = 2;
-constexpr std::int32_t kRelatedBySides = 3;    // gt3rsp selectors
-constexpr std::int32_t kTolerancesOn = 21;
-constexpr std::int32_t kAllSubtypes = 0;       // gt3rts
-constexpr std::int32_t kAsList = 1;
 constexpr std::int32_t kOwnerType = 130;       // the parameter of refusal 27
 
 // FeatureCases.

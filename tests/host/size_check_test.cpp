@@ -222,6 +222,41 @@ TEST_F(SizeCheck, RefusalsNameTheirParameters) {
             (std::array<std::int32_t, 3>{0, 130, 1}));
 }
 
+TEST_F(SizeCheck, FeaturesThatDoNotFitTheSubtypeAreRefused) {
+  struct Case {
+    const char* what;
+    Id owner;
+    std::int32_t subtype, featureCase;
+  };
+  // A width (two planes facing away, code 222) takes no subtype-2 tolerance; a plane takes no
+  // subtype 1 or 3.
+  for (const Case& c : {Case{"width, subtype 2", part.width, 2, 2},
+                        Case{"plane, subtype 3", part.sideOwner, 3, 1}}) {
+    SCOPED_TRACE(c.what);
+    const Def d = limits(c.subtype, 0.1, -0.1);
+    expectRefused(run(c.owner, d), d, kInvalidElement);
+    ASSERT_EQ(ec().intCount, 3);
+    EXPECT_EQ((std::array<std::int32_t, 3>{ec().ints[0], ec().ints[1], ec().ints[2]}),
+              (std::array<std::int32_t, 3>{0, 130, c.featureCase}));
+  }
+  // Bad arguments: a negative exclusion count, a text length beyond its field.
+  Def ex = limits(5, 0.1, -0.1);
+  const std::string texts(16, ' ');
+  Result r;
+  const std::int32_t model = 1, length = 0, badLength = 9, negative = -1, none = 0;
+  r.status = module().call<exp::GT3VTD>(model, part.holeOwner, ex.subtype, ex.kind,
+                                        TextIn{texts.data(), 8}, length, ex.values.data(),
+                                        negative, nullptr, r.answer, r.h[0], r.h[1], r.h[2],
+                                        r.h[3], r.h[4], r.h[5], r.err);
+  EXPECT_EQ(r.err, kBadArgument);
+  r.status = module().call<exp::GT3VTD>(model, part.holeOwner, ex.subtype, ex.kind,
+                                        TextIn{texts.data(), 8}, badLength, ex.values.data(),
+                                        none, nullptr, r.answer, r.h[0], r.h[1], r.h[2], r.h[3],
+                                        r.h[4], r.h[5], r.err);
+  EXPECT_EQ(r.err, kBadArgument);
+  EXPECT_EQ(r.h, Handles{});
+}
+
 TEST_F(SizeCheck, StaleSolidStopsTheCheck) {
   const fx::BoxPart box = fx::addStaleBox(host());
   const Def d = limits(5, 0.1, -0.1);
