@@ -155,7 +155,10 @@ testing::Ledger Host::ledger() const {
   l.stacks = static_cast<std::int32_t>(stacks_.size());
   l.arrays = static_cast<std::int32_t>(arrays_.size());
   l.frames = openFrames;
-  for (const auto& [handle, slot] : models_) l.temporaries += slot.model->temporaryCount();
+  for (const auto& [handle, slot] : models_) {
+    l.temporaries += slot.model->temporaryCount();
+    l.operandGroups += slot.model->openOperandGroups();
+  }
   return l;
 }
 

@@ -637,6 +637,9 @@ class Model {
     return static_cast<std::int32_t>(openGroups_.size());
   }
   [[nodiscard]] std::int32_t operandGroupsOpened() const { return groupsOpened_; }
+  [[nodiscard]] bool operandGroupOpen(std::int32_t group) const {
+    return openGroups_.count(group) != 0;
+  }
   // The work stacks girrski keeps for detes to release, by handle.
   void keepRelatedList(std::int32_t stack) { relatedLists_.insert(stack); }
   bool dropRelatedList(std::int32_t stack) { return relatedLists_.erase(stack) != 0; }

@@ -12,12 +12,13 @@ struct Ledger {
   std::int32_t temporaries = 0;        // temporary elements
   std::int32_t frames = 0;             // open execution frames
   std::int32_t draftingContexts = 0;   // saved drafting contexts
+  std::int32_t operandGroups = 0;      // open operand groups (soopgr), of every model
 
   friend bool operator==(const Ledger&, const Ledger&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Ledger& l) {
     return os << "{stacks " << l.stacks << ", arrays " << l.arrays << ", temporaries "
               << l.temporaries << ", frames " << l.frames << ", drafting contexts "
-              << l.draftingContexts << "}";
+              << l.draftingContexts << ", operand groups " << l.operandGroups << "}";
   }
 };
 

@@ -252,9 +252,9 @@ int gapTest(Frame& f, const Model& model, Element owner, bool counting, std::int
     if (slotLink(f, model, owner, targetNumber(kSubtypeTarget111, j), target, link))
       return failed();
     last = j;
-    if (target != 0) {
-      ++found;
-    } else if (j <= c) {
+    // A slot whose geometry was erased still has its link: counted, but a gap all the same.
+    if (link != 0) ++found;
+    if (target == 0 && j <= c) {
       marked = true;
       if (!counting) break;
     }

@@ -39,11 +39,21 @@ constexpr std::int32_t kComponentKind = 3;   // gircpr: the component that stand
 // A topology item of girtof: an element and its kind.
 using TopologyItem = std::array<std::int32_t, 2>;
 
-// A stack of element identifiers made by the routine, held from the start.
+// A stack of element identifiers made by the routine, held from the moment it exists: also
+// when the host fails after making it.
 int newIdStack(Frame& f, Handle& h, Items<Element>& ids) {
-  if (ids.create(f.status)) return kFailed;
+  const bool failed = ids.create(f.status) != kGoOn;
   f.holdStack(h);
-  return kGoOn;
+  return failed ? kFailed : kGoOn;
+}
+
+// The same for a result list made in the result argument: the caller's from the moment it
+// exists, so that no exit leaves the argument naming a freed stack.
+int newResultList(Frame& f, Handle& list, Items<Element>& ids, frame::OnError onError) {
+  const bool failed = ids.create(f.status) != kGoOn;
+  f.holdStack(list);
+  f.handOver(list, onError);
+  return failed ? kFailed : kGoOn;
 }
 
 // Whether a datum-family subtype is one gt3xtf counts: not a datum built from others.
@@ -66,8 +76,7 @@ int gt3xtf(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   list = 0;
   if (f.selectPool()) return f.fail();
   Items<Element> out(list);
-  if (newIdStack(f, list, out)) return f.fail();
-  f.handOver(list);
+  if (newResultList(f, list, out, frame::OnError::Freed)) return f.fail();
   Handle closure = 0;
   Items<Element> searched(closure);
   std::int32_t nSearched = 0;
@@ -199,10 +208,13 @@ int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
     Handle inputArray = 0, outputArray = 0;
     std::int32_t* inputs = nullptr;
     std::int32_t* outputs = nullptr;
-    if (giali4(n, inputArray, inputs, f.status)) return kFailed;
+    // Held from the moment they exist: also when the host fails after making them.
+    const bool noInputs = giali4(n, inputArray, inputs, f.status) != kGoOn;
     f.holdArray(inputArray);
-    if (giali4(n, outputArray, outputs, f.status)) return kFailed;
+    if (noInputs) return kFailed;
+    const bool noOutputs = giali4(n, outputArray, outputs, f.status) != kGoOn;
     f.holdArray(outputArray);
+    if (noOutputs) return kFailed;
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
       TopologyItem item{};
@@ -226,11 +238,11 @@ int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
   return f.release(topology);
 }
 
-// S with its operand group open; the group is closed on every path before S is left.
+// S with its operand group open; the group is closed on every path before S is left, also
+// when soopgr fails after opening it.
 int visit(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
   Handle group = 0;
-  if (soopgr(ws, s, group, f.status)) return kFailed;
-  const int failed = visitGrouped(f, w, ws, s);
+  const int failed = soopgr(ws, s, group, f.status) != kGoOn || visitGrouped(f, w, ws, s);
   if (group == 0) return failed;
   if (failed) {
     std::int32_t ignored = 0;
@@ -290,8 +302,7 @@ int gt3xrs(const std::int32_t& model, const std::int32_t& element, const std::in
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Items<Element> out(list);
-  if (newIdStack(f, list, out)) return f.fail();
-  f.handOver(list, frame::OnError::Kept);
+  if (newResultList(f, list, out, frame::OnError::Kept)) return f.fail();
   RelatedWalk w{model, mode, out, count};
   const int failed = walkType35(f, w, element, type == kTypeSet);
   if (w.release != 0) detes(w.release);

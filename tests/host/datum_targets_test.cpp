@@ -165,6 +165,7 @@ TEST_F(DatumTargets, GapTestsFindTheFirstEmptySlotAmongTheTargets) {
     const char* name;
     std::vector<std::int32_t> slots;
     std::int32_t gap, count;
+    std::int32_t lost = 0;  // a slot whose geometry was erased: its link stays, target 0
   };
   const std::vector<Case> cases = {
       {"slots 1 2 4", {1, 2, 4}, 1, 4},
@@ -172,11 +173,15 @@ TEST_F(DatumTargets, GapTestsFindTheFirstEmptySlotAmongTheTargets) {
       {"no targets", {}, 0, 0},
       {"slot 1 empty", {2, 3}, 1, 3},
       {"slot 50", {1, 50}, 1, 50},
+      {"slot 2 without geometry", {1, 2, 3}, 1, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     owner = fx::addOwner(m(), kind::kSing, {});
-    for (std::int32_t j : c.slots) target(j);
+    for (std::int32_t j : c.slots) {
+      const Slot s = target(j);
+      if (j == c.lost) m().erase(s.geometry);
+    }
     target(3, 1, 112);  // targets of another subtype are not counted
     std::int32_t gap = -1, slots = -1;
     markModel();
@@ -288,6 +293,9 @@ TEST_F(DatumTargets, Gt3mptgRefusesAnotherTypeAndABadNumber) {
                        Case{2, 1201, 20, 18151}}) {
     EXPECT_EQ(close(c.type, c.number, c.count, err), 1) << c.type << " " << c.number;
     EXPECT_EQ(err, c.code) << c.type << " " << c.number << " " << c.count;
+    if (c.code == 18100) {
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
+    }
   }
   expectModelUnchanged();
 }
@@ -317,6 +325,8 @@ TEST_F(DatumTargets, AMoveWithoutSatelliteFailsBeforeAnythingMoved) {
   markModel();
   EXPECT_EQ(compact(err), 1);
   EXPECT_EQ(err, 18100);
+  EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
+  EXPECT_EQ(log().last("asftier")->routine.substr(0, 6), "GT3SSS");
   expectModelUnchanged();
   // With the erased target's satellite still there, the move would give two satellites one
   // number: refused before anything moved.
@@ -329,6 +339,7 @@ TEST_F(DatumTargets, AMoveWithoutSatelliteFailsBeforeAnythingMoved) {
   markModel();
   EXPECT_EQ(close(1, 1003, 0, err), 1);
   EXPECT_EQ(err, 18100);
+  EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
   expectModelUnchanged();
   (void)s2;
 }
@@ -429,10 +440,11 @@ TEST_F(DatumTargets, GapTestFaultSweeps) {
   target(3);
   target(4);
   std::int32_t gap = 0, slots = 0;
+  std::size_t from = 0;  // the run's first error report
   for (const Code code : {Code{9999}, Code{402}, Code{7}, Code{200}}) {
     SCOPED_TRACE(code);
     const Code expected = code == 9999 ? 27009 : code == 200 ? 36 : code;
-    const auto check = [expected](const FaultPoint& p, int status, std::int32_t e) {
+    const auto check = [&, code, expected](const FaultPoint& p, int status, std::int32_t e) {
       // A failing read of the owner's host type is forgiven.
       if (p.service == "girtps") {
         EXPECT_EQ(status, 0) << p;
@@ -440,15 +452,30 @@ TEST_F(DatumTargets, GapTestFaultSweeps) {
       }
       EXPECT_EQ(status, 1) << p;
       EXPECT_EQ(e, expected) << p;
+      // A code passed on goes without the host signal; a mapped one signals the failed call's.
+      std::vector<std::int32_t> signalled;
+      const auto& reports = log().reports();
+      for (std::size_t i = from; i < reports.size(); ++i)
+        if (reports[i].service == "asilerr") signalled.push_back(reports[i].code);
+      EXPECT_EQ(signalled, expected == code ? std::vector<std::int32_t>{}
+                                            : std::vector<std::int32_t>{code})
+          << p;
+    };
+    const auto run = [&](const std::function<int(std::int32_t&)>& call) {
+      return [&, call](std::int32_t& e) {
+        from = log().reports().size();
+        return call(e);
+      };
     };
     sweepFaults(host(), {.routine = "t3gqren",
-                         .call = [&](std::int32_t& e) { return gapTest(owner, gap, e); },
+                         .call = run([&](std::int32_t& e) { return gapTest(owner, gap, e); }),
                          .check = check,
                          .code = code});
-    sweepFaults(host(), {.routine = "t3gqre2",
-                         .call = [&](std::int32_t& e) { return gapCount(owner, gap, slots, e); },
-                         .check = check,
-                         .code = code});
+    sweepFaults(host(),
+                {.routine = "t3gqre2",
+                 .call = run([&](std::int32_t& e) { return gapCount(owner, gap, slots, e); }),
+                 .check = check,
+                 .code = code});
   }
 }
 

@@ -64,7 +64,8 @@ class UsageQueries : public HostTest {
                                  EXPECT_EQ(list, 0) << p << ": the list is the routine's to free";
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{list}, {}, {}}; }});
+                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .afterWork = true});
   }
 
   fx::BoxPart part;
@@ -427,7 +428,8 @@ TEST_F(Walk35, Gt3xrsFaultSweep) {
                                  for (std::int32_t g = 1; g <= m().operandGroupsOpened(); ++g)
                                    m().closeOperandGroup(g);
                                },
-                           .handed = [&] { return Handed{{list}, {}, {}}; }});
+                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .afterWork = true});
   }
 }
 

@@ -249,6 +249,11 @@ Run Sweeper::run(const FaultPoint* point) {
     const auto first = static_cast<std::int32_t>(c.ints[1]);
     if (c.service == "gusend" && host_.stack(first)) --after.stacks;
     if (c.service == "giares" && host_.array(first)) --after.arrays;
+    // soclgr: the code, the model, the group.
+    if (c.service == "soclgr" && c.ints.size() >= 3)
+      if (const minihost::model::Model* m = host_.model(first);
+          m && m->operandGroupOpen(static_cast<std::int32_t>(c.ints[2])))
+        --after.operandGroups;
   }
   if (after.frames != ledger.frames)
     problem(point, "frames left open: " + std::to_string(after.frames - ledger.frames));
