@@ -205,6 +205,15 @@ struct SiblingAnswers {
   std::int32_t markAnswer = 1;          // t3gvons
   std::int32_t pointedSetWord = 0;      // gt3rps: its first output word
   Expansion expansion;                  // gt3gefa
+  // ---- Definition checks of the sibling module ----
+  // Each map is read on the element it is keyed by (for relationCode, on either of the two):
+  // t3gvptg's result for a target stack whose first item is the key, whatever the count;
+  // t3gxstp's related element of the key owner (used while live); t3grta2's RelationCode of
+  // the unordered pair, stored as (lower id, higher id).
+  std::map<Id, std::int32_t> targetRating;
+  std::map<Id, Id> relatedElement;
+  std::map<std::pair<Id, Id>, std::int32_t> relationCode;
+  // ---- end of the definition checks ----
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };
 

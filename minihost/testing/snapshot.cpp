@@ -183,6 +183,9 @@ void elementFields(F&& f, const E&... e) {
   f("expansion refused", e.answers.expansion.refused...);
   f("expansion edges", e.answers.expansion.edges...);
   f("expansion makes", e.answers.expansion.makes...);
+  f("target ratings", e.answers.targetRating...);
+  f("related elements", e.answers.relatedElement...);
+  f("relation codes", e.answers.relationCode...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);
