@@ -257,6 +257,22 @@ TEST_F(SizeCheck, FeaturesThatDoNotFitTheSubtypeAreRefused) {
   EXPECT_EQ(r.h, Handles{});
 }
 
+TEST_F(SizeCheck, CaseThreeOwnerTakesItsRelatedElement) {
+  // A pattern owner whose related element (set by the fixture) is not planar: case 31.
+  const Id owner = fx::addOwner(m(), 3, {part.holeFace});
+  m().setClassification(owner, {3, 3, 0, 330, 0, 1});
+  m().find(owner)->sibling().answers.relatedElement[owner] = part.holeOwner;
+  const Def one = limits(1, 0.1, -0.1);
+  expectRefused(run(owner, one), one, kInvalidElement);
+  ASSERT_EQ(ec().intCount, 3);
+  EXPECT_EQ((std::array<std::int32_t, 3>{ec().ints[0], ec().ints[1], ec().ints[2]}),
+            (std::array<std::int32_t, 3>{part.holeOwner, 130, 31}));
+  Result five = run(owner, limits(5, 0.1, -0.1));
+  EXPECT_EQ(five.status, 0);
+  EXPECT_EQ(five.err, 0);
+  EXPECT_EQ(warnings(five.h), std::vector<W>{});
+}
+
 TEST_F(SizeCheck, StaleSolidStopsTheCheck) {
   const fx::BoxPart box = fx::addStaleBox(host());
   const Def d = limits(5, 0.1, -0.1);
