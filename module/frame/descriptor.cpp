@@ -52,12 +52,18 @@ constexpr std::uint32_t orderOf(std::string_view name) {
   return kExportCapacity;
 }
 
-// The built exports, sorted into documented order.
+// The built exports, sorted into documented order: each name is looked up once, then the
+// sort compares positions (looking names up inside the sort outgrows the compile-time limits).
 constexpr std::array<Built, kBuiltCount> sortedBuilt() {
+  struct Ranked {
+    std::uint32_t order;
+    Built built;
+  };
+  std::array<Ranked, kBuiltCount> r{};
+  for (std::uint32_t i = 0; i < kBuiltCount; ++i) r[i] = {orderOf(kBuilt[i].name), kBuilt[i]};
+  std::sort(r.begin(), r.end(), [](const Ranked& x, const Ranked& y) { return x.order < y.order; });
   std::array<Built, kBuiltCount> b{};
-  for (std::uint32_t i = 0; i < kBuiltCount; ++i) b[i] = kBuilt[i];
-  std::sort(b.begin(), b.end(),
-            [](const Built& x, const Built& y) { return orderOf(x.name) < orderOf(y.name); });
+  for (std::uint32_t i = 0; i < kBuiltCount; ++i) b[i] = r[i].built;
   return b;
 }
 constexpr auto kSorted = sortedBuilt();
