@@ -262,8 +262,7 @@ int gt3vtf(const std::int32_t& model, const std::int32_t& owner, const std::int3
   answer = 0;
   cmp::Warnings warnings({&codes, &counts, &ints, &reals, &texts, &lengths});
   if (f.selectPool()) return f.pass();
-  if (const int solid = definition::solidsUpToDate(f, m, o); solid != kGoOn)
-    return solid == definition::kSolidCallFailed ? f.pass() : f.fail();
+  if (definition::solidsUpToDate(f, m, o)) return f.pass();
   cmp::Stop stop;
   Check check{f,    stop,   warnings, m,          o,      sub, sec, mod, value,
               word, values, nEx,      exclusions, answer, 0.0, {},  false, {}};

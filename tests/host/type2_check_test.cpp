@@ -557,29 +557,15 @@ TEST_F(Type2Check, SkipsType4OnACylinderWhenTheSecondIntegerIsOne) {
 
 // Each call that reports a status failed in turn: the check refuses with the code that call's
 // failure gives, hands back no list, and leaves the model and the mode word as they were.
-// Mapped (18100 for the injected code): the exclusion pairs' host services, and the component
-// reads of the solid-up-to-date test, which come first (its solid reads pass unchanged). A
-// failed append ends inside T3GAWRN, whose own code passes on. Every other code passes
-// unchanged.
+// Mapped (18100 for the injected code): the exclusion pairs' host services. A failed append
+// ends inside T3GAWRN, whose own code passes on. Every other code, the solid-up-to-date test's
+// included, passes unchanged.
 class Type2Sweep : public Type2Check {
  protected:
   void sweep(Id on, const Def& d, const std::string& what) {
     Result r;
     std::size_t reportsFrom = 0;
     const std::set<std::string> mapped = {"giali4", "g7lsgt", "giares"};
-    // The solid-up-to-date test: the calls of a clean run from its component read to its
-    // first release, that of the component list.
-    std::map<std::string, std::int32_t> solidTest;
-    const std::size_t from = log().calls().size();
-    release(check(on, d));
-    bool inTest = false;
-    for (std::size_t i = from; i < log().calls().size(); ++i) {
-      const std::string& service = log().calls()[i].service;
-      inTest = inTest || service == "gt3rcs";
-      if (!inTest) continue;
-      if (service != "girijf" && service != "gbutst") ++solidTest[service];  // those pass
-      if (service == "gusend") break;
-    }
     const auto expectedCode = [&](const FaultPoint& p) {
       // T3GAWRN is the one framed routine the check calls: a second report is its own.
       const auto& reports = log().reports();
@@ -587,7 +573,7 @@ class Type2Sweep : public Type2Check {
       for (std::size_t i = reportsFrom; i < reports.size(); ++i)
         asftier += reports[i].service == "asftier" ? 1 : 0;
       if (asftier > 1) return kInternal;
-      if (mapped.count(p.service) || p.k <= solidTest[p.service]) return kInternal;
+      if (mapped.count(p.service)) return kInternal;
       return kInjected;
     };
     host().siblingModeWord = kKeptModeWord;
