@@ -105,7 +105,6 @@ constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kDatum = 1, kBuiltDatum = 2;
 constexpr std::int32_t kLabelledDatums = 10;  // gt3rts: the labelled datums of the family
 constexpr std::int32_t kLabelLength = 8;
-constexpr std::int32_t kDrafting16 = 18;      // gyrcpn: one 16-character text
 constexpr std::string_view kLabelAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::string_view kForbiddenFirst = "IOQ";
 constexpr std::int32_t kKindTtrsFamily = 2, kSubKindTtr3 = 3;  // gt3wsa: a TTR3 association
@@ -218,13 +217,9 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
                TextIn label, std::int32_t n) {
   if (n < 1 || n > kLabelLength || n > label.len) return x.raise(kBadLabel);
 
-  const Text16 current;  // blank: the standard in force
-  if (gylin2(model, current, f.status)) return x.pass();
   Text16 standard;
-  const std::int32_t valueType = kDrafting16, one = 1;
   std::int32_t context = 0;
-  if (gyrcpn(model, TextIn{"UNMSTD  "}, valueType, one, standard.chars, context, f.status))
-    return x.pass();
+  if (records::draftingStandard(model, standard, context, f.status)) return x.pass();
   if (startsWith(standard, "ANSI") || startsWith(standard, "ASME")) {
     bool forbidden = false;
     if (isOneOf(f, kForbiddenFirst, label.chars[0], forbidden)) return x.pass();

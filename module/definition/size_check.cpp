@@ -14,6 +14,7 @@
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
+#include "records/records.hpp"
 #include "definition/record_comparison.hpp"
 
 namespace gdt {
@@ -41,7 +42,6 @@ constexpr Code kLimitsApart = 18147;
 constexpr Code kLocationAboveZone = 18149;
 
 constexpr std::int32_t kField = 8;             // each of the two texts
-constexpr std::int32_t kDrafting16 = 18;       // gyrcpn: one 16-character text
 constexpr std::int32_t kStandardPrefix = 3;    // tczcal reads the standard's first three
 constexpr std::int32_t kOneElement = 1;        // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
@@ -206,13 +206,9 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
   }
 
   // The current drafting standard.
-  const Text16 current;
-  if (gylin2(m, current, f.status)) return stop.unchanged();
   Text16 standard;
   std::int32_t context = 0;
-  const std::int32_t valueType = kDrafting16, one = 1;
-  if (gyrcpn(m, TextIn{"UNMSTD  "}, valueType, one, standard.chars, context, f.status))
-    return stop.unchanged();
+  if (records::draftingStandard(m, standard, context, f.status)) return stop.unchanged();
 
   // The nominal size, by case. Every refusal 27 names the related element (0 when none), the
   // owner's host type and the case as it stands.

@@ -23,7 +23,6 @@ constexpr Code kWrongFitCode = 18118;
 constexpr std::int32_t kTextLength = kToleranceTextLength;
 constexpr std::int32_t kMaxFreeText = 80;
 constexpr std::int32_t kMaxTargetSizes = 2;
-constexpr std::int32_t kDrafting16 = 18;          // gyrcpn: one 16-character text
 constexpr std::int32_t kStandardPrefix = 3;       // tczcon reads the standard's first three
 constexpr std::int32_t kNominalOfElement = 1;     // t3gxdim: the sizes of one element
 constexpr std::int32_t kIntegerFormat = 103;      // bcnv: the integer in decimal
@@ -321,13 +320,9 @@ int gt3xtd(const std::int32_t& model, const std::int32_t& element, TextIn code, 
   limits[0] = limits[1] = 0.0;
 
   // The standard's selection and name: their codes pass unchanged.
-  const Text16 current;  // blank: the standard in force
-  if (gylin2(model, current, f.status)) return f.pass();
   Text16 standard;
-  const std::int32_t valueType = kDrafting16, one = 1;
   std::int32_t context = 0;
-  if (gyrcpn(model, TextIn{"UNMSTD  "}, valueType, one, standard.chars, context, f.status))
-    return f.pass();
+  if (records::draftingStandard(model, standard, context, f.status)) return f.pass();
 
   std::array<double, 2> nominal{};
   const std::int32_t mode = kNominalOfElement, none = 0;

@@ -35,6 +35,11 @@ namespace gdt {
 
 namespace records {
 
+// The name of the current drafting standard ("UNMSTD", 16 characters; its first four name it) and
+// the context word its read gives. 1 when gylin2 or gyrcpn failed, its code in `status`.
+[[nodiscard]] int draftingStandard(const Model& model, Text16& name, std::int32_t& context,
+                                   std::int32_t& status);
+
 // A ToleranceRecord read whole with gt3rto, into buffers of the reader's size.
 struct WholeRecord {
   Element owner = 0;

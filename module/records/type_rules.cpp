@@ -279,13 +279,9 @@ int materialCondition(Frame& f, const Model& model, Element element, std::int32_
 // "ASME".
 int americanStandard(Frame& f, const Model& model, bool& american) {
   american = false;
-  const Text16 current;  // blank: the standard in force
-  if (gylin2(model, current, f.status)) return kFailed;
   Text16 name;
-  const std::int32_t type = kDrafting16, count = 1;
   std::int32_t context = 0;
-  if (gyrcpn(model, TextIn{"UNMSTD  "}, type, count, name.chars, context, f.status))
-    return kFailed;
+  if (records::draftingStandard(model, name, context, f.status)) return kFailed;
   american = startsWith(name, "ANSI") || startsWith(name, "ASME");
   return kGoOn;
 }
@@ -606,5 +602,19 @@ int t3gxdeq(const std::int32_t& model, const std::int32_t& element, std::int32_t
   equal = result;
   return f.done();
 }
+
+namespace records {
+
+int draftingStandard(const Model& model, Text16& name, std::int32_t& context,
+                     std::int32_t& status) {
+  const Text16 current;  // blank: the standard in force
+  if (gylin2(model, current, status)) return kFailed;
+  const std::int32_t type = kDrafting16, count = 1;
+  context = 0;
+  return gyrcpn(model, TextIn{"UNMSTD  "}, type, count, name.chars, context, status) ? kFailed
+                                                                                       : kGoOn;
+}
+
+}  // namespace records
 
 }  // namespace gdt
