@@ -110,7 +110,7 @@ inline constexpr auto kRoutines = std::to_array<RoutineParticulars>({
     {"gt3vtd",  kFramed, kAsftier, kStyle1,  kPass17,               4,     true,  ""},
     {"gt3vtf",  kFramed, kAsftier, kStyle1,  kPass17,               4,     true,  ""},
     {"gt3vtl",  kFramed, kAsftier, kStyle1,  kStandardPass,         18100, true,  ""},
-    {"gt3vtp",  kFramed, kAsftier, kStyle1,  kPass17,               18100, true,  ""},
+    {"gt3vtp",  kFramed, kAsftier, kStyle1,  kPass17,               4,     true,  ""},
     {"gt3vun",  kFramed, kAsftier, kStyle1,  kStandardPass,         18100, true,  ""},
     {"gt3vusa", kFramed, kAsftier, kStyle1,  kPass1237_18105_18150, 18100, true,  "5 10"},
     {"gt3wceg", kFramed, kAsftier, kStyle1,  kStandardPass,         18100, true,  ""},

@@ -60,8 +60,8 @@ TEST(RoutineTable, DocumentedCounts) {
       {"style 2", [](const auto& r) { return r.style == Style::Style2; }, 56},
       {"style 1", [](const auto& r) { return r.style == Style::Style1; }, 128},
       {"no style", [](const auto& r) { return r.style == Style::None; }, 13},
-      // The documented 66, and gt3wmp, gt3vtf and gt3vtd, whose own descriptions give 4.
-      {"default code 4", [](const auto& r) { return r.defaultCode == 4; }, 69},
+      // The documented 66, and gt3wmp, gt3vtf, gt3vtd and gt3vtp, whose own descriptions give 4.
+      {"default code 4", [](const auto& r) { return r.defaultCode == 4; }, 70},
   };
   const auto table = routineTable();
   for (const auto& c : cases) {
