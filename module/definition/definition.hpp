@@ -42,6 +42,21 @@ namespace gdt {
 // (exported as T3GSRRP).
 [[nodiscard]] int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err);
 
+// The type-4 definition check (exported as GT3VTP): the subtype (1..10), nInt (0..5) integers
+// (modifier, datum modifier, the further value, the number of datum references), nReal (0..3)
+// reals (the zone value, a second value used when `more` is 1, the third value), the exclusion
+// list of satellites left out of every comparison. Result 0: accepted, with the already-defined
+// answer and the warnings in the six WarningList handles (the caller's); 1: refused or failed,
+// the answer and the six handles 0.
+[[nodiscard]] int gt3vtp(const std::int32_t& model, const std::int32_t& owner,
+                         const std::int32_t& subtype, const std::int32_t& nInt,
+                         const std::int32_t* integers, const std::int32_t& nReal,
+                         const double* reals, const std::int32_t& more,
+                         const std::int32_t& exclusionCount, const std::int32_t* exclusions,
+                         std::int32_t& answer, std::int32_t& codes, std::int32_t& counts,
+                         std::int32_t& intStack, std::int32_t& realStack,
+                         std::int32_t& textStack, std::int32_t& lengthStack, std::int32_t& err);
+
 }  // namespace gdt
 
 namespace gdt::definition {
