@@ -484,6 +484,30 @@ TEST_F(SizeCheck, ZoneAgainstTheNominalSizeOnlyWhenOneWasDetermined) {
   EXPECT_EQ(warnings(none.h), std::vector<W>{});
 }
 
+TEST_F(SizeCheck, SingleFeatureSizeFollowsClassAndSubtype) {
+  // Two different sizes given: which one a subtype takes shows in 18117.
+  struct Case {
+    const char* what;
+    std::int32_t featureClass, count, subtype;
+    double nominal;
+  };
+  const std::vector<Case> cases = {
+      {"cylinder, subtype 1", 3, 1, 1, 20.0},
+      {"cylinder, subtype 3", 3, 1, 3, 30.0},
+      {"revolute with a count, subtype 3", 5, 1, 3, 30.0},
+      {"revolute without a count, subtype 3", 5, 0, 3, 20.0},
+      {"other class, subtype 3", 4, 1, 3, 20.0},
+  };
+  m().setNominalSize(part.holeOwner, 20.0, 30.0, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m().setClassification(part.holeOwner, {c.featureClass, 1, 0, 330, 0, c.count});
+    Result r = run(part.holeOwner, limits(c.subtype, 40.0, 0.0));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(warnings(r.h), (std::vector<W>{{18117, {}, {c.nominal, 40.0}, {}}}));
+  }
+}
+
 TEST_F(SizeCheck, OwnerWithoutCountWordIsNamedByItsIdentifier) {
   m().setIdentifier(part.ttrs, "HOLE-TO-SIDE");
   m().setNominalSize(part.ttrs, 30.0, 30.0, 1);
