@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -306,6 +307,203 @@ TEST_F(Type4Refusals, AcceptsTheEdgeValues) {
     EXPECT_EQ(accepted(r, c.what), std::vector<Warning>{}) << c.what;
     EXPECT_EQ(r.answer, 0) << c.what;
   }
+}
+
+// ---- The order of the datum references ----
+
+// The toleranced feature on the bottom face; G, which carries the references, on another face;
+// three further features to refer to, none of them labelled.
+class Type4Ordering : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    feature = addOwner(m(), gdt::kind::kSing, {part.bottom});
+    holder = addOwner(m(), gdt::kind::kSing, {part.faces[2]});
+    owner = addOwner(m(), gdt::kind::kTtrs, {feature, holder});
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      refs[i] = addOwner(m(), gdt::kind::kSing, {part.faces[3 + i]});
+  }
+  Id holder = 0;
+  std::array<Id, 2> refs{};
+};
+
+TEST_F(Type4Ordering, WarnsOnReferencesOutOfOrder) {
+  struct Case {
+    std::string what;
+    std::int32_t c;  // references G gives: (r1), (r1, G), (r1, r2, G)
+    std::vector<std::array<std::int32_t, 2>> pairs;  // one per reference of the list
+    Def def;
+    std::vector<std::int32_t> expected;  // warning codes, each with F as its integer
+  };
+  const std::vector<Case> cases = {
+      {"equal sums", 2, {{1, 0}, {1, 0}}, referenceForm(1, 2, 0.1, 0.01), {18122}},
+      {"falling sums", 2, {{2, 1}, {1, 1}}, referenceForm(1, 2, 0.1, 0.01), {18122}},
+      {"second words all 0", 2, {{1, 0}, {2, 0}}, referenceForm(1, 2, 0.1, 0.01), {18179}},
+      {"in order", 2, {{1, 1}, {2, 1}}, referenceForm(1, 2, 0.1, 0.01), {}},
+      {"first words not increasing", 2, {{2, 1}, {1, 3}}, referenceForm(1, 2, 0.1, 0.01),
+       {18180}},
+      {"first words equal", 2, {{2, 1}, {2, 3}}, referenceForm(1, 2, 0.1, 0.01), {18180}},
+      {"one reference, first word 0", 1, {{0, 1}}, referenceForm(1, 1, 0.1, 0.01), {18180}},
+      {"one reference in order", 1, {{1, 1}}, referenceForm(1, 1, 0.1, 0.01), {}},
+      {"one reference of two used", 2, {{1, 1}, {3, 0}}, referenceForm(1, 1, 0.1, 0.01), {}},
+      {"one reference of two, first word 0", 2, {{0, 1}, {2, 0}},
+       referenceForm(1, 1, 0.1, 0.01), {18180}},
+      {"no reference to order: no 18179", 2, {{1, 0}, {2, 0}}, referenceForm(1, 0, 0.1, 0.01),
+       {}},
+      {"three references, the last falling", 3, {{1, 0}, {3, 0}, {2, 0}},
+       referenceForm(1, 3, 0.1, 0.01), {18122}},
+      {"three references, pairs nRef - 1 and nRef compared", 3, {{1, 2}, {3, 2}, {2, 4}},
+       referenceForm(1, 3, 0.1, 0.01), {18180}},
+      {"three references in order", 3, {{1, 2}, {3, 2}, {4, 4}}, referenceForm(1, 3, 0.1, 0.01),
+       {}},
+      {"not the reference form, G a single face: order not examined", 2, {{1, 0}, {1, 0}},
+       {.nInt = 3, .ints = {1, 1, 0}}, {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<Id> given = {refs[0]};
+    if (k.c == 3) given.push_back(refs[1]);
+    if (k.c >= 2) given.push_back(holder);  // the list holds G last
+    ASSERT_TRUE(m().setDatumReferences(holder, k.c == 3 ? std::vector<Id>{refs[0], refs[1],
+                                                                          refs[1]}
+                                                        : std::vector<Id>(given.begin(),
+                                                                          given.begin() + k.c)));
+    for (std::size_t i = 0; i < given.size(); ++i)
+      ASSERT_TRUE(m().setOrdering(feature, given[i], i < k.pairs.size() ? k.pairs[i]
+                                                                        : std::array{0, 0}));
+    std::vector<Warning> expected;
+    for (std::int32_t code : k.expected) expected.push_back({code, {feature}, {}, ""});
+    const Result r = check(k.def);
+    EXPECT_EQ(accepted(r, k.what), expected) << k.what;
+  }
+}
+
+TEST_F(Type4Ordering, TooFewReferencesOnG) {
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[0]}));
+  const Result r = check(referenceForm(1, 2, 0.1, 0.01));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 18181);
+  EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
+  // A G without references refuses any reference it is asked for.
+  ASSERT_TRUE(m().setDatumReferences(holder, {}));
+  EXPECT_EQ(check(referenceForm(1, 1, 0.1, 0.01)).err, 18181);
+  EXPECT_EQ(accepted(check(referenceForm(1, 0, 0.1, 0.01))), std::vector<Warning>{});
+}
+
+TEST_F(Type4Ordering, OrderingPairsBelongToOneCheck) {
+  // A check that finds the pairs out of order leaves nothing for the next one.
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[0], holder}));
+  ASSERT_TRUE(m().setOrdering(feature, refs[0], {1, 1}));
+  ASSERT_TRUE(m().setOrdering(feature, holder, {2, 1}));
+  EXPECT_EQ(accepted(check(referenceForm(1, 2, 0.1, 0.01))), std::vector<Warning>{});
+  // One reference now, its pair (0, 0): the second words add up to 0 only when the pair of
+  // the earlier check is gone.
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[1]}));
+  EXPECT_EQ(accepted(check(referenceForm(1, 1, 0.1, 0.01))),
+            (std::vector<Warning>{{18179, {feature}, {}, ""}}));
+}
+
+// ---- The datum targets of G ----
+
+class Type4Targets : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    frame = minihost::testing::addDatumReferenceFrame(host());
+    feature = addOwner(m(), gdt::kind::kSing, {frame.part.bottom});
+  }
+  // The tolerance owner over the feature and `g`.
+  Id ownerOn(Id g) { return addOwner(m(), gdt::kind::kTtrs, {feature, g}); }
+  minihost::testing::DatumFrameFixture frame;
+};
+
+TEST_F(Type4Targets, RatesTheTargetsOfG) {
+  const Id a = frame.owners[0];
+  const Id firstTarget = frame.targets[0][0];
+  struct Case {
+    std::string what;
+    std::optional<minihost::model::Classification> g;  // G's classification, as a fixture gives it
+    std::optional<std::int32_t> rating;                  // t3gvptg's answer for A's targets
+    Code code;                                            // 0: accepted
+    std::vector<std::int32_t> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"three targets of a three-point frame", {}, {}, 0, {}},
+      {"rated 0", {}, 0, 18163, {}},
+      {"rated -1 on a single face", {}, -1, 18163, {}},
+      {"rated -1 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, -1,
+       0, {18198}},
+      {"rated 0 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, 0,
+       18163, {}},
+      {"rated -1 on a cylindrical composite", {{.featureClass = 3, .featureCase = 4}}, -1, 18163,
+       {}},
+      {"classification flag 1: not rated", {{.featureClass = 2, .featureCase = 1, .flag = 1}}, 0,
+       0, {}},
+      {"classification flag 3: not rated", {{.featureClass = 2, .featureCase = 1, .flag = 3}}, 0,
+       0, {}},
+      {"case 1, class 6: not rated", {{.featureClass = 6, .featureCase = 1}}, 0, 0, {}},
+      {"case 1, class 7: not rated", {{.featureClass = 7, .featureCase = 1}}, 0, 0, {}},
+      {"case 2, class 6, flag 0: rated from its geometry",
+       {{.featureClass = 6, .featureCase = 2}}, 0, 18163, {}},
+  };
+  for (const Case& c : cases) {
+    const Id o = ownerOn(a);
+    if (c.g) {
+      ASSERT_TRUE(m().setClassification(a, *c.g));
+    } else {
+      m().clearClassification(a);
+    }
+    auto& given = m().find(firstTarget)->sibling().answers.targetRating;
+    given.clear();
+    if (c.rating) {
+      ASSERT_TRUE(minihost::testing::setTargetRating(m(), firstTarget, *c.rating));
+    }
+    host().siblingModeWord = kKeptModeWord;
+    markLedger();
+    const Result r = check(o, {.nInt = 3, .ints = {1, 1, 0}});
+    EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << c.what;
+    if (c.code != 0) {
+      EXPECT_EQ(r.status, 1) << c.what;
+      EXPECT_EQ(r.err, c.code) << c.what;
+      EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << c.what;
+      ASSERT_NE(log().last("asftier"), nullptr) << c.what;
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 32), "NOT ENOUGH DATUM TARGETS DEFINED")
+          << c.what;
+    } else {
+      std::vector<Warning> expected;
+      for (std::int32_t code : c.warnings) expected.push_back({code, {}, {}, ""});
+      EXPECT_EQ(accepted(r, c.what), expected) << c.what;
+    }
+    expectBalanced(c.what.c_str());
+  }
+}
+
+TEST_F(Type4Targets, ABuiltDatumRatesEachOfItsItemsAgainstTheFrameOfItsShape) {
+  // G built from A (three targets of subtype 111) and B (two of subtype 112).
+  const Id a = frame.owners[0], b = frame.owners[1];
+  const Id g = addOwner(m(), gdt::kind::kTtrs, {a, b});
+  const Id o = ownerOn(g);
+  const Def d{.nInt = 3, .ints = {1, 1, 0}};
+  // Planar: every item against the three-point frame; B has no target of it.
+  ASSERT_TRUE(m().setClassification(g, {.featureClass = 2, .featureCase = 2, .flag = 2}));
+  EXPECT_EQ(accepted(check(o, d), "planar"), std::vector<Warning>{});
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[1][0], 0));
+  EXPECT_EQ(accepted(check(o, d), "planar, B's targets not looked at"), std::vector<Warning>{});
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], 0));
+  EXPECT_EQ(check(o, d).err, 18163) << "planar, A rated 0";
+  m().find(frame.targets[0][0])->sibling().answers.targetRating.clear();
+  // Revolute items of a revolute G: the two-point frame, whose targets B carries.
+  ASSERT_TRUE(m().setClassification(g, {.featureClass = 3, .featureCase = 2, .flag = 2}));
+  ASSERT_TRUE(m().setClassification(a, {.featureClass = 3, .featureCase = 1}));
+  ASSERT_TRUE(m().setClassification(b, {.featureClass = 5, .featureCase = 1}));
+  markLedger();
+  EXPECT_EQ(check(o, d).err, 18163) << "revolute, B rated 0";
+  expectBalanced();
+  m().find(frame.targets[1][0])->sibling().answers.targetRating.clear();
+  EXPECT_EQ(accepted(check(o, d), "revolute, B's two targets"), std::vector<Warning>{});
+  // One item not revolute: the three-point frame again, B's targets not looked at.
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[1][0], 0));
+  ASSERT_TRUE(m().setClassification(b, {.featureClass = 2, .featureCase = 1}));
+  EXPECT_EQ(accepted(check(o, d), "one item planar"), std::vector<Warning>{});
 }
 
 }  // namespace
