@@ -430,6 +430,9 @@ TEST_F(BuiltDatum, TargetsRatedAgainstTheSlotsFrame) {
   };
   const Classification other{6, 2, 0, 226, 0, 0}, flag1{6, 2, 1, 226, 0, 0},
       pair{2, 2, 2, 222, 0, 0};
+  // Constituents built from two: of flag 2 (B and C, A and C) and of flag 1.
+  const Id made = built({b(), c()}, pair), alsoMade = built({a(), c()}, pair),
+           paired = built({a(), c()}, {2, 2, 1, 222, 0, 0});
   const std::vector<Case> cases = {
       {"A and B against 11: B's targets are of 112", {a(), b()}, other, 0, 1},
       {"B against 12, A against 11", {b(), a()}, flag1, 0, 2},
@@ -437,6 +440,11 @@ TEST_F(BuiltDatum, TargetsRatedAgainstTheSlotsFrame) {
       {"flag 2: C and A against 13", {c(), a()}, pair, 0, 1},
       {"flag 2: B and A against 13: none", {b(), a()}, pair, 0, 0},
       {"C and A against 11: C's one target is not counted", {c(), a()}, other, 0, 1},
+      {"flag 1, the first built: B and C in its place against 12, A against 11", {made, a()},
+       flag1, 0, 2},
+      {"flag 1, both built: B and C against 12, the second takes no slot", {made, alsoMade},
+       flag1, 0, 1},
+      {"flag 1, the first built and the second of flag 1: no slot", {made, paired}, flag1, 0, 0},
   };
   for (const Case& k : cases) {
     const Id o = built(k.items, k.owner);
@@ -662,6 +670,9 @@ TEST_F(BuiltDatum, FaultSweepAssociationMade) {
 }
 
 TEST_F(BuiltDatum, FaultSweep) {
+  const Id made = built({b(), c()}, {2, 2, 2, 222, 0, 0});
+  const Id fromMade = built({made, a()}, {6, 2, 1, 226, 0, 0});
+  sweep([&] { return check(fromMade, 2, "", 0); }, true, "the first built from B and C");
   m().find(a())->sibling().answers.surfaceAssociation = 1;
   const Id o = built({a(), b()}, {6, 2, 0, 226, 0, 0});
   sweep([&] { return check(o, 2, "", 0); }, true, "A rated as an association");
