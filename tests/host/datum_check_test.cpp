@@ -337,8 +337,10 @@ void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const cha
   const bool keepsOnFailure = static_cast<bool>(reset);
   SCOPED_TRACE(what);
   log().clear();
+  bool refused = false;
   {
     const Result clean = run();
+    refused = clean.status == 1;
     (void)warnings(clean);
   }
   const Phases ph = Phases::of(log(), rated);
@@ -364,9 +366,9 @@ void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const cha
                                          "")
                                    << p;
                              }
-                             // A failed release on an exit gives the default code 4; a failed
-                             // append loses the list with 18100.
-                             if (p.service == "gusend" && e == 4) return;
+                             // A failed release on the exit of a refusal gives the default
+                             // code 4; a failed append loses the list with 18100.
+                             if (refused && p.service == "gusend" && e == 4) return;
                              if ((p.service == "gusini" || p.service == "guspus") &&
                                  e == kInternal)
                                return;
