@@ -209,6 +209,7 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
   const Id elsewhere = fx::addOwner(m(), kind::kSing, {part.faces.at(5)}, part.set);
   fx::addDatum(m(), elsewhere, kBaseDatum, "E");  // in no tolerancing set
   fx::addDatum(m(), part.owner, kBaseDatum, "D");
+  const fx::BoxPart lone = fx::addBoxPart(host());
   struct Case {
     Id owner;
     std::int32_t subtype;
@@ -222,6 +223,7 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
       {part.owner, 1, "E", 0, 1},             {other, 1, "C", 0, 1},
       {other, 11, "D", kLabelTaken, 0},       {part.owner, 1, "D", 0, 1},
       {part.owner, 1, "a", kBadLabel, 1},     {unlabelled, 12, "Q", 0, 1},
+      {lone.owner, 11, "C", 0, 0},  // its part in no tolerancing set: no walk
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.owner) + " " + std::to_string(c.subtype) + " " + c.label;
@@ -238,7 +240,8 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
     }
     EXPECT_EQ(r.defined, c.defined) << what << ": the answer holds on both exits";
     EXPECT_EQ(host().siblingModeWord, 0) << what << ": switched back";
-    EXPECT_GE(log().count("t3gmrm2"), c.code == kBadLabel ? 0 : 2) << what;
+    EXPECT_GE(log().count("t3gmrm2"), c.code == kBadLabel || c.owner == lone.owner ? 0 : 2)
+        << what;
     expectBalanced(what.c_str());
   }
 }
