@@ -296,7 +296,9 @@ struct Check {
       length = std::clamp(length, 0, kTextItem);
     }
     if (f.release(list)) return stop.unchanged();
-    const std::string_view shown = text.view().substr(0, static_cast<std::size_t>(length));
+    // The warning always carries its one text: blank, of length 0, when there is none.
+    const std::string_view shown =
+        length > 0 ? text.view().substr(0, static_cast<std::size_t>(length)) : " ";
     return warnings.add(f, stop, kOutOfOrder, {feature}, {}, shown, length);
   }
 
@@ -341,7 +343,7 @@ struct Check {
     for (std::int32_t i = 1; i <= count; ++i) {
       Element e = 0;
       if (items.read(i, e, f.status)) return stop.mapped();
-      if (rate(e, frameSubtype)) return kFailed;
+      if (e != 0 && rate(e, frameSubtype)) return kFailed;  // 0: an erased item
     }
     if (f.release(list)) return stop.mapped();
     return kGoOn;

@@ -41,6 +41,7 @@ struct Warning {
   std::vector<std::int32_t> ints;
   std::vector<double> reals;
   std::string text;
+  std::int32_t texts = 0;
   friend bool operator==(const Warning&, const Warning&) = default;
 };
 
@@ -108,6 +109,7 @@ class Type4Check : public HostTest {
         std::memcpy(&v, reals->item(++atReal), 8);
         w.reals.push_back(v);
       }
+      w.texts = n[2];
       for (std::int32_t i = 0; i < n[2]; ++i) {
         ++atText;
         std::int32_t len = 0;
@@ -372,10 +374,26 @@ TEST_F(Type4Ordering, WarnsOnReferencesOutOfOrder) {
       ASSERT_TRUE(m().setOrdering(feature, given[i], i < k.pairs.size() ? k.pairs[i]
                                                                         : std::array{0, 0}));
     std::vector<Warning> expected;
-    for (std::int32_t code : k.expected) expected.push_back({code, {feature}, {}, ""});
+    for (std::int32_t code : k.expected)
+      expected.push_back({code, {feature}, {}, "", code == 18122 ? 1 : 0});
     const Result r = check(k.def);
     EXPECT_EQ(accepted(r, k.what), expected) << k.what;
   }
+}
+
+TEST_F(Type4Ordering, TheWarningNamesTheReferenceBeforeTheFall) {
+  // The text is the label of the first datum of that reference, with its length.
+  minihost::testing::addDatum(m(), refs[0], gdt::kBaseDatum, "AB");
+  minihost::testing::addDatum(m(), refs[1], gdt::kBaseDatum, "XYZ");
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[0], refs[1], refs[1]}));
+  ASSERT_TRUE(m().setOrdering(feature, refs[0], {2, 0}));
+  ASSERT_TRUE(m().setOrdering(feature, refs[1], {1, 0}));
+  EXPECT_EQ(accepted(check(referenceForm(1, 3, 0.1, 0.01))),
+            (std::vector<Warning>{{18122, {feature}, {}, "AB", 1}}));
+  ASSERT_TRUE(m().setOrdering(feature, refs[1], {3, 0}));
+  ASSERT_TRUE(m().setOrdering(feature, holder, {1, 1}));
+  EXPECT_EQ(accepted(check(referenceForm(1, 3, 0.1, 0.01))),
+            (std::vector<Warning>{{18122, {feature}, {}, "XYZ", 1}}));
 }
 
 TEST_F(Type4Ordering, TooFewReferencesOnG) {
@@ -629,8 +647,9 @@ class Type4AlreadyDefined : public Type4Check {
     owner = addOwner(m(), gdt::kind::kTtrs, {feature, datum});
     m().setOwningSet(owner, set);
     plane = part.faces[5];
+    other = part.faces[4];
   }
-  Id set = 0, plane = 0;
+  Id set = 0, plane = 0, other = 0;
 };
 
 TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
@@ -641,6 +660,8 @@ TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
     bool annotated;   // the record's main annotation stands on `plane`
     bool planeOfSet;  // `plane` is the set's reference plane
     std::int32_t answer;
+    // Drawn on another plane instead, at this distance from the reference plane.
+    std::optional<double> distance = {};
   };
   const Def two{.nInt = 3, .ints = {1, 1, 2}};
   const Def zero{.nInt = 3, .ints = {1, 1, 0}};
@@ -653,6 +674,12 @@ TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
       {"both 0, drawn, the set without a reference plane", {7, 8, 0, 3}, zero, true, false, 0},
       {"another subtype", {7, 8, 2, 0}, {.subtype = 3, .nInt = 3, .ints = {1, 1, 2}}, false,
        false, 0},
+      {"both 0, drawn on a plane on the side of the normal", {7, 8, 0, 3}, zero, true, true, 1,
+       0.5},
+      {"both 0, drawn on a plane at distance 0", {7, 8, 0, 3}, zero, true, true, 1, 0.0},
+      {"both 0, drawn on a plane behind", {7, 8, 0, 3}, zero, true, true, 0, -0.5},
+      {"both 0, drawn on another plane, no reference plane", {7, 8, 0, 3}, zero, true, false, 0,
+       0.5},
   };
   std::vector<std::int32_t> earlier;
   for (const Case& k : cases) {
@@ -662,7 +689,9 @@ TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
                                                          : std::vector<Id>{}));
     if (k.annotated) {
       const Id main = minihost::testing::addMainAnnotation(m(), owner, numberOf(4, c));
-      m().link(main, 0, plane);
+      const Id on = k.distance ? other : plane;
+      m().link(main, 0, on);
+      if (k.distance) m().find(plane)->sibling().answers.planeDistance[{plane, on}] = *k.distance;
     }
     Def d = k.def;
     d.excluded.assign(earlier.begin(), earlier.end() - 1);
@@ -890,6 +919,22 @@ TEST_F(Type4Sweep, ReferenceFormWithThePlaneOfADrawnTolerance) {
   EXPECT_EQ(accepted(r), (std::vector<Warning>{{18113, {o, feature}, {0.1, 0.3}, ""},
                                                {18113, {o, feature}, {0.01, 0.3}, ""}}));
   sweep(o, d, "reference form");
+}
+
+TEST_F(Type4Sweep, ReferencesOutOfOrder) {
+  // The second reference's pair does not follow the first's: warning 18122, and no rating.
+  const Id g = addOwner(m(), gdt::kind::kSing, {frame.part.faces[3]});
+  const Id o = ownerOn(g);
+  ASSERT_TRUE(m().setDatumReferences(g, {frame.owners[1], frame.owners[2], frame.owners[0]}));
+  ASSERT_TRUE(m().setOrdering(feature, frame.owners[1], {1, 0}));
+  ASSERT_TRUE(m().setOrdering(feature, frame.owners[2], {3, 0}));
+  ASSERT_TRUE(m().setOrdering(feature, g, {2, 0}));
+  addType2(m(), feature, 0, 2, {0, 0}, {0.3});
+  const Def d = referenceForm(1, 3, 0.1, 0.01);
+  EXPECT_EQ(accepted(check(o, d)), (std::vector<Warning>{{18122, {feature}, {}, "C", 1},
+                                                         {18113, {o, feature}, {0.1, 0.3}, ""},
+                                                         {18113, {o, feature}, {0.01, 0.3}, ""}}));
+  sweep(o, d, "references out of order");
 }
 
 }  // namespace
