@@ -740,6 +740,44 @@ TEST_F(Type4Check, RanksAgainstTheOwnersRecordsOfOtherSubtypes) {
   }
 }
 
+TEST_F(Type4Check, RankedRecordsMatchTheStoredDatumModifierWhenItApplies) {
+  // The owner read as a pair record whose second item refers to a feature with a size: the
+  // datum modifier applies to the first reference (its word 1), not to the two absent ones.
+  const Id ref = addOwner(m(), gdt::kind::kSing, {part.faces[3]});
+  ASSERT_TRUE(m().setDatumReferences(datum, {ref}));
+  ASSERT_TRUE(m().setOrdering(feature, ref, {1, 1}));
+  ASSERT_TRUE(m().setClassification(ref, {.featureClass = 3, .featureCase = 1, .countWord = 1}));
+  ASSERT_TRUE(m().setClassification(
+      owner, {.featureClass = 6, .featureCase = 2, .flag = 1, .featureCode = 223}));
+  const auto words = applicability(owner);
+  ASSERT_EQ(words[1], 1);
+  ASSERT_EQ(words[2], -1);
+  // Entered 2 is stored 255: its digit where the modifier applies, 5 where no reference is.
+  struct Case {
+    std::int32_t recordDatumModifier;
+    bool compared;
+  };
+  const std::vector<Case> cases = {{255, true}, {2, false}, {355, false}, {955, false}};
+  std::vector<std::int32_t> earlier;
+  for (const Case& k : cases) {
+    earlier.push_back(addType4(m(), owner, static_cast<std::int32_t>(earlier.size()), 8,
+                               {3, k.recordDatumModifier, 6, 0}, {0.05}));
+    Def d{.subtype = 2, .nInt = 3, .ints = {3, 2, 1}, .reals = {0.1}};
+    d.excluded.assign(earlier.begin(), earlier.end() - 1);
+    std::vector<Warning> expected;
+    if (k.compared) expected.push_back({18113, {owner, owner}, {0.05, 0.1}, ""});
+    const std::string what = "record " + std::to_string(k.recordDatumModifier);
+    EXPECT_EQ(accepted(check(d), what), expected) << what;
+  }
+  // Where it applies to no reference, the datum modifier is not compared.
+  m().clearClassification(owner);
+  EXPECT_EQ(accepted(check({.subtype = 2, .nInt = 3, .ints = {3, 2, 1}, .reals = {0.1}})),
+            (std::vector<Warning>{{18113, {owner, owner}, {0.05, 0.1}, ""},
+                                  {18113, {owner, owner}, {0.05, 0.1}, ""},
+                                  {18113, {owner, owner}, {0.05, 0.1}, ""},
+                                  {18113, {owner, owner}, {0.05, 0.1}, ""}}));
+}
+
 TEST_F(Type4Check, RankedRecordsMatchTheStoredModifier) {
   // The modifiers apply on the width: a record is compared when its stored modifier is the
   // definition's stored one or differs from it by 10 (entered 1 is stored 0, 4 is stored 1).
