@@ -525,6 +525,39 @@ TEST_F(Type4Targets, ABuiltDatumRatesEachOfItsItemsAgainstTheFrameOfItsShape) {
   EXPECT_EQ(accepted(check(o, d), "one item planar"), std::vector<Warning>{});
 }
 
+TEST_F(Type4Targets, ARefusalAfterAWarningHandsBackNoList) {
+  // G built from A, whose targets stand on a planar association rated -1 (warning 18198), and
+  // D, whose three targets are rated 0 (18163): the warning goes with the refused check.
+  const Id a = frame.owners[0];
+  const Id d = addOwner(m(), gdt::kind::kSing, {frame.part.faces[4]});
+  Id first = 0;
+  for (std::int32_t j = 1; j <= 3; ++j) {
+    const Id point = host().geometry().addPoint(m(), {0.0, 10.0 * j, 20.0}, false).value;
+    if (j == 1) first = point;
+    minihost::testing::addDatumTarget(m(), d, 111, j, point, {});
+  }
+  const Id g = addOwner(m(), gdt::kind::kTtrs, {a, d});
+  const Id o = ownerOn(g);
+  ASSERT_TRUE(m().setClassification(g, {.featureClass = 2, .featureCase = 2, .flag = 2}));
+  ASSERT_TRUE(m().setClassification(a, {.featureClass = 2, .featureCase = 4}));
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], -1));
+  const Def def{.nInt = 3, .ints = {1, 1, 0}};
+  EXPECT_EQ(accepted(check(o, def), "D's targets suffice"),
+            (std::vector<Warning>{{18198, {}, {}, ""}}));
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), first, 0));
+  host().siblingModeWord = kKeptModeWord;
+  markLedger();
+  markModel();
+  const Result r = check(o, def);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 18163);
+  EXPECT_EQ(r.answer, 0);
+  EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
+  EXPECT_EQ(host().siblingModeWord, kKeptModeWord);
+  expectBalanced();
+  expectModelUnchanged();
+}
+
 // ---- Comparisons with the tolerances already there ----
 
 using minihost::testing::addSize;
@@ -696,8 +729,13 @@ TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
     Def d = k.def;
     d.excluded.assign(earlier.begin(), earlier.end() - 1);
     markLedger();
+    const std::int32_t links = log().count("t3grcsa");
     const Result r = check(d);
     EXPECT_EQ(r.answer, k.answer) << k.what;
+    // Not drawn: no annotation, and no link asked of element 0.
+    if (!k.annotated) {
+      EXPECT_EQ(log().count("t3grcsa"), links) << k.what;
+    }
 
     accepted(r, k.what);
     expectBalanced(k.what.c_str());
