@@ -113,7 +113,7 @@ struct Check {
   std::array<std::int32_t, 3> datumWords{};
   bool datumModifier = false;
   Element feature = 0, holder = 0;  // F and G
-  cmp::Classification featureClass{};
+  cmp::Classification featureClass{}, holderClass{};
   double v = 0.0, w = 0.0;
   std::int32_t references = 0;  // nRef
   bool referenceForm = false;
@@ -273,7 +273,6 @@ struct Check {
     }
     return kGoOn;
   }
-  cmp::Classification holderClass{};
 
   // Warning 18122 with the text the first datum-family satellite of `reference` is referred to
   // by (none when it has no such satellite).

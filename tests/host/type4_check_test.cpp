@@ -195,6 +195,21 @@ Def referenceForm(std::int32_t modifier, std::int32_t nRef, double v, double w) 
   return {.nInt = 4, .ints = {modifier, 1, 0, nRef, 0}, .nReal = 3, .reals = {v, 0.0, w}};
 }
 
+TEST_F(Type4Refusals, StopsOnASolidThatMustBeUpdated) {
+  const minihost::testing::BoxPart stale = minihost::testing::addStaleBox(host());
+  const Id side = addOwner(m(), gdt::kind::kSing, {stale.faces[1]});
+  const Id on = addOwner(m(), gdt::kind::kTtrs, {stale.owner, side});
+  host().siblingModeWord = kKeptModeWord;
+  markLedger();
+  const Result r = check(on, Def{});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 18150);
+  EXPECT_EQ(r.answer, 0);
+  EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
+  EXPECT_EQ(host().siblingModeWord, kKeptModeWord);
+  expectBalanced();
+}
+
 TEST_F(Type4Refusals, ModifierSyntax) {
   const std::string bad = "INVALID ARGUMENT VALUE";
   std::vector<Refusal> cases = {
