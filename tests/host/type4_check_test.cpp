@@ -1028,5 +1028,24 @@ TEST_F(Type4Sweep, ReferencesOutOfOrder) {
   sweep(o, d, "references out of order");
 }
 
+TEST_F(Type4Sweep, APatternFeatureInspectsItsItems) {
+  // F a pattern of two faces: its items under key 1 and what is built on them are inspected;
+  // with a related element, its components under key 2.
+  const Id first = addOwner(m(), gdt::kind::kSing, {frame.part.faces[3]});
+  const Id second = addOwner(m(), gdt::kind::kSing, {frame.part.faces[4]});
+  const Id pattern = addOwner(m(), gdt::kind::kPatt, {first, second});
+  const Id g = addOwner(m(), gdt::kind::kSing, {frame.part.faces[5]});
+  const Id o = addOwner(m(), gdt::kind::kTtrs, {pattern, g});
+  addType2(m(), second, 0, 2, {0, 0}, {0.3});
+  const Def d{.reals = {0.1}};
+  EXPECT_EQ(accepted(check(o, d)), (std::vector<Warning>{{18113, {o, second}, {0.1, 0.3}, ""}}));
+  sweep(o, d, "a pattern");
+  ASSERT_TRUE(minihost::testing::setRelatedElement(m(), pattern, frame.owners[0]));
+  ASSERT_TRUE(m().setComponents(pattern, 2, {second}));
+  EXPECT_EQ(accepted(check(o, d)), (std::vector<Warning>{{18113, {o, second}, {0.1, 0.3}, ""}}));
+  ASSERT_TRUE(m().setComponents(pattern, 2, {first}));
+  EXPECT_EQ(accepted(check(o, d)), std::vector<Warning>{});
+}
+
 }  // namespace
 }  // namespace gdt::test
