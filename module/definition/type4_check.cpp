@@ -193,15 +193,16 @@ struct Check {
     v = real(1);
     if (!referenceForm && (subtype == 7 || subtype == 8) && nReal >= 3) v = std::fabs(v);
     const bool zeroOk = zeroAllowed(applies, integer(1));
-    if (v < 0.0 || (v == 0.0 && !zeroOk)) return refuseValue(kBadValue, v);
+    // Comparisons written so that a value that is not a number is refused too.
+    if (!(v >= 0.0) || (v == 0.0 && !zeroOk)) return refuseValue(kBadValue, v);
     if (more == 1) {
       if (readTolerances()) return kFailed;
-      if (real(2) <= tolerances[0]) return refuseValue(kBadSecondValue, real(2));
+      if (!(real(2) > tolerances[0])) return refuseValue(kBadSecondValue, real(2));
     }
     if (referenceForm) {
       references = integer(4);
       w = real(3);
-      if (w < 0.0) return refuseValue(kBadValue, w);
+      if (!(w >= 0.0)) return refuseValue(kBadValue, w);
       if (w == 0.0 && !zeroOk) return refuseValue(kBadValue, v);
       if (v <= w) return refuseValue(kNotBelowZone, w);
       if (references < 0 || references > kMaxReferences) return stop.own(kBadReferenceCount);
@@ -213,7 +214,7 @@ struct Check {
     gt3xdbr(option);
     if (option == 1) return kGoOn;
     const double x = reals[0], z = std::fabs(reals[2]), t2 = tolerances[1];
-    if (t2 < z - x || std::fabs(z - x / 2.0) < t2) {
+    if (!(z - x <= t2) || !(std::fabs(z - x / 2.0) >= t2)) {
       f.param(reals[0]);
       f.param(reals[2]);
       f.param(reals[0] / 2.0);

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -147,6 +149,7 @@ class Type4Check : public HostTest {
 // ---- Refusals ----
 
 constexpr std::int32_t kKeptModeWord = 5;
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Refusal {
   std::string what;
@@ -181,8 +184,13 @@ class Type4Refusals : public Type4Check {
     for (std::size_t i = 0; i < c.ints.size(); ++i)
       EXPECT_EQ(ec().ints[i], c.ints[i] == -1 ? on : c.ints[i]) << c.what;
     ASSERT_EQ(ec().realCount, static_cast<std::int32_t>(c.reals.size())) << c.what;
-    for (std::size_t i = 0; i < c.reals.size(); ++i)
-      EXPECT_DOUBLE_EQ(ec().reals[i], c.reals[i]) << c.what;
+    for (std::size_t i = 0; i < c.reals.size(); ++i) {
+      if (std::isnan(c.reals[i])) {
+        EXPECT_TRUE(std::isnan(ec().reals[i])) << c.what;
+      } else {
+        EXPECT_DOUBLE_EQ(ec().reals[i], c.reals[i]) << c.what;
+      }
+    }
     expectBalanced(c.what.c_str());
     expectModelUnchanged(c.what.c_str());
   }
@@ -229,6 +237,13 @@ TEST_F(Type4Refusals, ValuesAndTheReferenceForm) {
   const std::string refs = "INVALID NUMBER OF REF (REST)";
   const std::vector<Refusal> cases = {
       {"negative zone", {.reals = {-0.1}}, false, 18148, "AUCUN", {-1}, {-0.1}},
+      {"zone not a number", {.reals = {kNaN}}, false, 18148, "AUCUN", {-1}, {kNaN}},
+      {"second value not a number", {.nReal = 2, .reals = {0.1, kNaN}, .more = 1}, false, 18116,
+       "AUCUN", {-1}, {kNaN}},
+      {"reference form, w not a number", referenceForm(1, 0, 0.1, kNaN), false, 18148, "AUCUN",
+       {-1}, {kNaN}},
+      {"band: z not a number", {.nReal = 3, .reals = {1.0, 0.0, kNaN}}, false, 18182, "AUCUN",
+       {}, {1.0, kNaN, 0.5, 0.01}},
       {"zero zone, modifier 1", {.ints = {1, 1}, .reals = {0.0}}, true, 18148, "AUCUN", {-1},
        {0.0}},
       {"zero zone, modifier 12, modifiers not applying", {.ints = {12, 1}, .reals = {0.0}}, false,
