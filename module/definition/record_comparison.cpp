@@ -2,6 +2,7 @@
 #include "definition/record_comparison.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -13,6 +14,7 @@ namespace gdt::definition::comparison {
 namespace {
 
 constexpr Code kBadArgument = 18151;
+constexpr std::int32_t kMaxExclusions = std::numeric_limits<std::int32_t>::max() / 2;
 constexpr std::int32_t kTextItem = 80;
 constexpr std::int32_t kTextWidth = 8;
 constexpr std::int32_t kAllOfTheType = 0;   // gt3rts selection
@@ -86,7 +88,9 @@ int Warnings::leave(frame::Frame& f, int result, const Stop& stop) {
 int Exclusions::read(frame::Frame& f, Stop& stop, const Model& model, std::int32_t count,
                      const std::int32_t* satellites) {
   count_ = 0;
-  if (count < 0 || (count > 0 && !satellites)) return stop.own(kBadArgument);
+  // Twice the count must fit the WorkArray's integer count.
+  if (count < 0 || count > kMaxExclusions || (count > 0 && !satellites))
+    return stop.own(kBadArgument);
   if (count == 0) return kGoOn;
   std::int32_t* pairs = local_.data();
   if (count > 1) {

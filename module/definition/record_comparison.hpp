@@ -88,7 +88,8 @@ class Warnings {
 // each turned into its (owner, SatelliteNumber) pair with the host header read g7lsgt. One
 // pair is kept locally; more are kept in a host WorkArray of twice the count of integers
 // (giali4), released with giares. Failures of giali4, g7lsgt and giares are mapped. A negative
-// count, or a positive count without a list, is refused with 18151.
+// count, one whose pairs do not fit a WorkArray's count, or a positive count without a list, is
+// refused with 18151.
 class Exclusions {
  public:
   [[nodiscard]] int read(frame::Frame& f, Stop& stop, const Model& model, std::int32_t count,

@@ -45,7 +45,6 @@ constexpr std::int32_t kField = 8;             // each of the two texts
 constexpr std::int32_t kStandardPrefix = 3;    // tczcal reads the standard's first three
 constexpr std::int32_t kOneElement = 1;        // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
-constexpr std::int32_t kRelatedMode = 1;       // t3gxstp
 constexpr std::int32_t kOwnerType = 130;       // the parameter of refusal 27
 
 // FeatureCases.
@@ -248,20 +247,12 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
         return refuse();
     }
   } else if (k == kCaseRelated) {
-    std::int32_t w0 = 0, w2 = 0, w3 = 0;
-    const std::int32_t mode = kRelatedMode;
-    if (t3gxstp(m, o, mode, w0, related, w2, w3, f.status)) return stop.unchanged();
-    if (related != 0) {
-      Classification rc;
-      if (classify(f, stop, m, related, rc)) return kFailed;
-      if (rc.featureClass == kClassPlane) {
-        k = kCaseRelatedPair;
-        if (sub != 1) return refuse();
-        if (pairSize(f, stop, m, related, nominal)) return kFailed;
-      } else {
-        k = kCaseRelatedOther;
-        if (sub == 1) return refuse();
-      }
+    if (refineCase(f, stop, m, o, k, related)) return kFailed;
+    if (k == kCaseRelatedPair) {
+      if (sub != 1) return refuse();
+      if (pairSize(f, stop, m, related, nominal)) return kFailed;
+    } else if (k == kCaseRelatedOther) {
+      if (sub == 1) return refuse();
     } else {
       if (sub != 1) return refuse();
       ElementList sides;

@@ -3,9 +3,9 @@
 // tolerance with the type-2, size and type-4 tolerances of the owner and of the features
 // related to it, appending warnings. It writes nothing to the model.
 //
-// Calls that fail hand their code on unchanged, except the host services of the exclusion
-// pairs (giali4, g7lsgt, giares) and the component reads of the solid-up-to-date test, whose
-// codes are mapped (PassSet 1 and 7).
+// Calls that fail hand their code on unchanged (those of the solid-up-to-date test included),
+// except the host services of the exclusion pairs (giali4, g7lsgt, giares), whose codes are
+// mapped (PassSet 1 and 7).
 #include <cmath>
 
 #include "definition/checks.hpp"

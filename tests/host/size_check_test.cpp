@@ -13,6 +13,7 @@
 #include "minihost/services/services.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 
 namespace gdt::test {
 namespace {
@@ -273,6 +274,117 @@ TEST_F(SizeCheck, CaseThreeOwnerTakesItsRelatedElement) {
   EXPECT_EQ(warnings(five.h), std::vector<W>{});
 }
 
+// ---- The feature behind the owner: RelationCode, related elements and components ----
+
+// The three integers of refusal 27: the related element, 130, the case.
+std::array<std::int32_t, 3> elementParams(const ErrorContext& c) {
+  return c.intCount == 3 ? std::array<std::int32_t, 3>{c.ints[0], c.ints[1], c.ints[2]}
+                         : std::array<std::int32_t, 3>{-1, -1, -1};
+}
+
+TEST_F(SizeCheck, PairCodeIsReplacedByTheRelationOfItsTwoSides) {
+  // The width's sides are 100 apart; a zone of 150 shows which size was taken (18117), a refusal
+  // that the code does not fit subtype 1.
+  struct Case {
+    const char* what;
+    Id owner;
+    std::int32_t flag, code, relation;  // relation 0: none given
+    bool accepted, sized;
+  };
+  const std::vector<Case> cases = {
+      {"relation of a width", part.width, 0, 150, 222, true, true},
+      {"relation of a plane pair", part.width, 0, 552, 110, true, true},
+      {"relation 233 read as 253", part.width, 0, 350, 233, true, true},
+      {"relation that takes no size", part.width, 0, 250, 150, false, false},
+      {"code 233 read as 253", part.width, 0, 233, 0, true, true},
+      {"flagged pair: no relation, no size", part.width, 1, 150, 150, true, false},
+      {"one side: the code stays", part.holeOwner, 0, 150, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m().setClassification(c.owner, {2, 2, c.flag, c.code, 0, 2});
+    if (c.relation != 0) {
+      ASSERT_TRUE(fx::setRelationCode(m(), part.sideOwner, part.oppositeOwner, c.relation));
+    }
+    const Def d = limits(1, 150.0, 0.0);
+    Result r = run(c.owner, d);
+    m().find(part.sideOwner)->sibling().answers.relationCode.clear();
+    m().clearClassification(c.owner);
+    if (!c.accepted) {
+      expectRefused(r, d, kInvalidElement);
+      EXPECT_EQ(elementParams(ec()), (std::array<std::int32_t, 3>{0, 130, 2}));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<W> sized = {{18117, {}, {100.0, 150.0}, {}}};
+    EXPECT_EQ(warnings(r.h), c.sized ? sized : std::vector<W>{});
+  }
+}
+
+TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
+  // A pattern owner related to the width: case 30. Its inspected set is its components under
+  // key 2; the width's own size (7, given) is taken unless its PointedSet is a pair to be
+  // examined, whose two faces stand 100 apart.
+  const Id owner = fx::addOwner(m(), 3, {part.holeFace});
+  m().setClassification(owner, {3, 3, 0, 330, 0, 1});
+  ASSERT_TRUE(fx::setRelatedElement(m(), owner, part.width));
+  m().setNominalSize(part.width, 7.0, 7.0, 1);
+  ASSERT_TRUE(m().setComponents(owner, 2, {part.sideOwner}));
+  fx::addSize(m(), part.sideOwner, 0, 1, {0}, 200.0, 180.0);
+  fx::addSize(m(), owner, 0, 1, {0}, 200.0, 180.0);  // the owner is not inspected
+  struct Case {
+    std::int32_t pairWord;
+    double size;
+  };
+  for (const Case& c : {Case{0, 7.0}, Case{1, 100.0}}) {
+    SCOPED_TRACE(c.pairWord);
+    m().find(part.width)->sibling().answers.pointedSetWord = c.pairWord;
+    Result r = run(owner, limits(1, 150.0, 0.0));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.answer, 1);
+    EXPECT_EQ(warnings(r.h), (std::vector<W>{{18117, {}, {c.size, 150.0}, {}},
+                                             {18147, {part.sideOwner}, {150.0, 0.0, 200.0, 180.0}, {}}}));
+  }
+  for (std::int32_t subtype : {3, 5}) {
+    SCOPED_TRACE(subtype);
+    const Def d = limits(subtype, 0.1, -0.1);
+    expectRefused(run(owner, d), d, kInvalidElement);
+    EXPECT_EQ(elementParams(ec()), (std::array<std::int32_t, 3>{part.width, 130, 30}));
+  }
+}
+
+TEST_F(SizeCheck, CaseThreeOwnerWithoutRelatedElementTakesItsFirstComponent) {
+  const Id owner = fx::addOwner(m(), 3, {part.holeFace});
+  m().setClassification(owner, {3, 3, 0, 330, 0, 1});
+  struct Case {
+    const char* what;
+    std::vector<Id> components;
+    std::int32_t subtype, refusedCase;  // 0: accepted
+  };
+  const std::vector<Case> cases = {
+      {"hole first: case 32", {part.holeOwner, part.sideOwner}, 1, 0},
+      {"plane first: case 33", {part.sideOwner, part.holeOwner}, 1, 33},
+      {"no component", {}, 1, 3},
+      {"other subtype", {part.holeOwner}, 5, 3},
+  };
+  // Inspected: the components under key 1, the second one too.
+  fx::addSize(m(), part.sideOwner, 0, 1, {0}, 50.0, 40.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(m().setComponents(owner, 1, c.components));
+    const Def d = limits(c.subtype, 15.0, -10.0);
+    Result r = run(owner, d);
+    if (c.refusedCase != 0) {
+      expectRefused(r, d, kInvalidElement);
+      EXPECT_EQ(elementParams(ec()), (std::array<std::int32_t, 3>{0, 130, c.refusedCase}));
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(warnings(r.h), (std::vector<W>{{18117, {}, {20.0, 25.0}, {}},
+                                             {18147, {part.sideOwner}, {15.0, -10.0, 50.0, 40.0}, {}}}));
+  }
+}
+
 TEST_F(SizeCheck, StaleSolidStopsTheCheck) {
   const fx::BoxPart box = fx::addStaleBox(host());
   const Def d = limits(5, 0.1, -0.1);
@@ -370,6 +482,30 @@ TEST_F(SizeCheck, ZoneAgainstTheNominalSizeOnlyWhenOneWasDetermined) {
   Result none = run(part.holeOwner, limits(1, 0.1, -0.1));
   ASSERT_EQ(none.status, 0);
   EXPECT_EQ(warnings(none.h), std::vector<W>{});
+}
+
+TEST_F(SizeCheck, SingleFeatureSizeFollowsClassAndSubtype) {
+  // Two different sizes given: which one a subtype takes shows in 18117.
+  struct Case {
+    const char* what;
+    std::int32_t featureClass, count, subtype;
+    double nominal;
+  };
+  const std::vector<Case> cases = {
+      {"cylinder, subtype 1", 3, 1, 1, 20.0},
+      {"cylinder, subtype 3", 3, 1, 3, 30.0},
+      {"revolute with a count, subtype 3", 5, 1, 3, 30.0},
+      {"revolute without a count, subtype 3", 5, 0, 3, 20.0},
+      {"other class, subtype 3", 4, 1, 3, 20.0},
+  };
+  m().setNominalSize(part.holeOwner, 20.0, 30.0, -1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m().setClassification(part.holeOwner, {c.featureClass, 1, 0, 330, 0, c.count});
+    Result r = run(part.holeOwner, limits(c.subtype, 40.0, 0.0));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(warnings(r.h), (std::vector<W>{{18117, {}, {c.nominal, 40.0}, {}}}));
+  }
 }
 
 TEST_F(SizeCheck, OwnerWithoutCountWordIsNamedByItsIdentifier) {
@@ -512,6 +648,35 @@ TEST_F(SizeCheckSweep, PairOwnerWithIdentifierAndOneExclusion) {
   ASSERT_EQ(clean.status, 0) << clean.err;
   warnings(clean.h);
   sweep(part.width, d);
+}
+
+
+TEST_F(SizeCheckSweep, PairOwnerWhoseSidesGiveTheRelationCode) {
+  m().setClassification(part.width, {2, 2, 0, 150, 0, 2});
+  ASSERT_TRUE(fx::setRelationCode(m(), part.sideOwner, part.oppositeOwner, 222));
+  m().find(part.width)->sibling().answers.pointedSetWord = 1;
+  fx::addSize(m(), part.width, 0, 1, {0}, 200.0, 180.0);
+  sweep(part.width, limits(1, 150.0, 0.0));
+}
+
+TEST_F(SizeCheckSweep, CaseThreeOwnersThroughTheirRelatedElementOrComponents) {
+  const Id related = fx::addOwner(m(), 3, {part.holeFace});
+  m().setClassification(related, {3, 3, 0, 330, 0, 1});
+  ASSERT_TRUE(fx::setRelatedElement(m(), related, part.width));
+  m().find(part.width)->sibling().answers.pointedSetWord = 1;
+  ASSERT_TRUE(m().setComponents(related, 2, {part.sideOwner}));
+  fx::addSize(m(), part.sideOwner, 0, 1, {0}, 200.0, 180.0);
+  {
+    SCOPED_TRACE("related plane pair");
+    sweep(related, limits(1, 150.0, 0.0));
+  }
+  const Id components = fx::addOwner(m(), 3, {part.holeFace});
+  m().setClassification(components, {3, 3, 0, 330, 0, 1});
+  ASSERT_TRUE(m().setComponents(components, 1, {part.holeOwner, part.sideOwner}));
+  {
+    SCOPED_TRACE("components");
+    sweep(components, limits(1, 150.0, 0.0));
+  }
 }
 
 }  // namespace

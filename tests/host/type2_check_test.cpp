@@ -260,6 +260,21 @@ TEST_F(Type2Check, StopsOnASolidThatMustBeUpdated) {
   EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
 }
 
+TEST_F(Type2Check, AFailureAfterAWarningLeavesTheNameOfTheLastFramedRoutineEntered) {
+  // The warning is appended by T3GAWRN, which writes its name at its entry; nothing writes the
+  // check's name back, so the check's later failure goes out under T3GAWRN's name.
+  addType2(m(), owner, 0, 2, {0, 0}, {0.1});
+  // gt3rsp: the set's extension, then the tolerances of the owner's feature.
+  host().faults().failCall("gt3rsp", 2, kInjected);
+  const Result r = check({.subtype = 5, .v = 0.05});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kInjected);
+  EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
+  ASSERT_NE(log().last("asftier"), nullptr);
+  EXPECT_EQ(log().last("asftier")->routine.substr(0, 7), "T3GAWRN");
+  EXPECT_EQ(std::string(ec().name, 8), "T3GAWRN ");
+}
+
 // ---- The already-defined answer ----
 
 TEST_F(Type2Check, AnswersAlreadyDefinedForTheSameSubtypeAndSecondValue) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,26 @@ TEST_F(RecordComparison, TheWalkFindsEveryRecordOfItsTypeByItsSatellites) {
   EXPECT_EQ(none.finish(f, stop), kGoOn);
   EXPECT_EQ(ex.release(f, stop), kGoOn);
   EXPECT_EQ(f.done(), 0);
+  expectBalanced();
+}
+
+TEST_F(RecordComparison, AnExclusionCountWhosePairsOverflowTheirCountIsRefused) {
+  const Id owner = sing(1);
+  const Id a = fx::addType2(m(), owner, 0, 1, {0, 0}, {0.3});
+  markLedger();
+  {
+    Frame f(spec("gt3vtf"), err);
+    cmp::Stop stop;
+    cmp::Exclusions ex;
+    // Twice this count is past the largest integer count: refused before any host call.
+    const std::int32_t count = std::numeric_limits<std::int32_t>::max() / 2 + 1;
+    EXPECT_EQ(ex.read(f, stop, kModel, count, &a), kFailed);
+    EXPECT_EQ(stop.exit, cmp::Stop::Exit::Own);
+    EXPECT_EQ(stop.code, 18151);
+    EXPECT_FALSE(ex.excludes(owner, 1201));
+    EXPECT_EQ(cmp::takeExit(f, stop), 1);
+  }
+  EXPECT_EQ(err, 18151);
   expectBalanced();
 }
 
