@@ -130,8 +130,15 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
         return f.pass();
       break;
     }
-    case kType4:
-      return f.fail();  // the type-4 check is not built yet: the default code
+    case kType4: {
+      const std::int32_t more = nr < 2 || b.reals[1] == 0.0 ? 0 : 1;
+      // A sixth integer is used by no check: the checker is given what its buffer holds.
+      const std::int32_t n = std::min(ni, kBufferInts);
+      if (gt3vtp(m, o, sub, n, b.ints.data(), nr, b.reals.data(), more, noExclusions, empty,
+                 answer, codes, counts, intStack, realStack, textStack, lengthStack, f.status))
+        return f.pass();
+      break;
+    }
     case kTypeText:
     case kTypeLabels:
       break;

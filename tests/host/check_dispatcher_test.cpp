@@ -197,6 +197,24 @@ class CheckDispatcher : public HostTest {
     return o;
   }
 
+  Outcome type4Check(Id on, std::int32_t subtype, std::int32_t nInt,
+                     std::array<std::int32_t, 5> ints, std::int32_t nReal,
+                     std::array<double, 3> reals, std::int32_t more) {
+    Outcome o;
+    Handles h{};
+    const std::int32_t none[1] = {0};
+    o.status = module().call<exp::GT3VTP>(kModel, on, subtype, nInt, ints.data(), nReal,
+                                          reals.data(), more, 0, none, o.answer, h[0], h[1],
+                                          h[2], h[3], h[4], h[5], o.err);
+    o.warnings = take(h);
+    return o;
+  }
+  // A type-4 owner: a TTRS of the part's top face and a side face.
+  Id type4Owner() {
+    const Id side = fx::addOwner(m(), kind::kSing, {part.faces[1]});
+    return fx::addOwner(m(), kind::kTtrs, {owner, side});
+  }
+
   fx::BoxPart part;
   Id owner = 0;
 };
@@ -298,6 +316,36 @@ TEST_F(CheckDispatcher, SizeGetsItsKindWordTextsAndPitch) {
         .strs = {"MTHR_CHO", "8H"}},
        vtd(1, 2, "MTHR_CHO", "", 8, {0.0, 0.0, 1.5}), false,
        vtd(1, 2, "MTHR_CHO", "8H", 8, {0.0, 0.0, 1.5})},
+  };
+  expectHandOvers(cases, [this](Id o, const Def& d) { return dispatch(o, d); });
+}
+
+TEST_F(CheckDispatcher, Type4GetsTheCallersCountsAndItsAdditionalValueWord) {
+  const Id on = type4Owner();
+  const double t1 = m().tolerances[0];
+  const auto vtp = [this, on](std::int32_t sub, std::int32_t nInt,
+                              std::array<std::int32_t, 5> ints, std::int32_t nReal,
+                              std::array<double, 3> reals, std::int32_t more) {
+    return [=, this] { return type4Check(on, sub, nInt, ints, nReal, reals, more); };
+  };
+  const std::vector<HandOver> cases = {
+      {"two reals, the second 0.0: word 0", on,
+       {.type = 4, .subtype = 1, .nInt = 2, .ints = {1, 1}, .nReal = 2, .reals = {0.1, 0.0, 0.2}},
+       vtp(1, 2, {1, 1, 0, 0, 0}, 2, {0.1, 0.0, 0.0}, 0), false,
+       vtp(1, 2, {1, 1, 0, 0, 0}, 2, {0.1, 0.0, 0.0}, 1)},
+      {"three reals, the second not 0.0: word 1", on,
+       {.type = 4, .subtype = 1, .nInt = 2, .ints = {1, 1}, .nReal = 3, .reals = {0.1, t1, 0.0}},
+       vtp(1, 2, {1, 1, 0, 0, 0}, 3, {0.1, t1, 0.0}, 1), false,
+       vtp(1, 2, {1, 1, 0, 0, 0}, 3, {0.1, t1, 0.0}, 0)},
+      {"what lies past the counts is 0 and 0.0", on,
+       {.type = 4, .subtype = 1, .nInt = 1, .ints = {1, 126, 7, 3}, .nReal = 1,
+        .reals = {0.1, 5.0, 0.2}},
+       vtp(1, 1, {1, 0, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0)},
+      {"six integers: the five of the buffer", on,
+       {.type = 4, .subtype = 1, .nInt = 6, .ints = {1, 1, 0, 0, 0, 9}, .nReal = 1,
+        .reals = {0.1}},
+       vtp(1, 5, {1, 1, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0), false,
+       vtp(1, 6, {1, 1, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0)},
   };
   expectHandOvers(cases, [this](Id o, const Def& d) { return dispatch(o, d); });
 }
