@@ -465,16 +465,24 @@ TEST_F(CheckDispatcher, AcceptsTheFullCountsAndRefusesMissingArrays) {
 
 // ---- The already-defined answer ----
 
-TEST_F(CheckDispatcher, AlreadyDefinedIsWarning18124ForTypes2And3) {
+TEST_F(CheckDispatcher, AlreadyDefinedIsWarning18124ForTypes2To4) {
   const fx::HolePart hole = fx::addHolePart(host());
   fx::addType2(m(), owner, 0, 2, {1, 0}, {0.1, 0.5});
   fx::addSize(m(), hole.holeOwner, 0, 1, {1}, 0.1, -0.1);
+  // A type-4 record of the same subtype with the same further value.
+  const Id on4 = type4Owner();
+  fx::addType4(m(), on4, 0, 1, {2, 111, 5, 0}, {0.3});
+  const Outcome direct = type4Check(on4, 1, 3, {1, 1, 5, 0, 0}, 1, {0.1, 0.0, 0.0}, 0);
+  EXPECT_EQ(direct.status, 0);
+  EXPECT_EQ(direct.answer, 1);
   struct Case {
     const char* what;
     Id on;
     Def def;
   };
   const std::vector<Case> cases = {
+      {"type 4", on4, {.type = 4, .subtype = 1, .nInt = 3, .ints = {1, 1, 5}, .nReal = 1,
+                       .reals = {0.1}}},
       {"type 2", owner,
        {.type = 2, .subtype = 2, .nInt = 2, .ints = {1, 0}, .nReal = 2, .reals = {0.3, 0.5}}},
       {"size", hole.holeOwner,
@@ -635,6 +643,19 @@ TEST_F(CheckDispatcherSweep, Type2AndItsWarning18124) {
   ASSERT_EQ(clean.status, 0);
   ASSERT_EQ(clean.warnings.back().code, kAlreadyDefinedWarning);
   sweep(owner, d, false, false, checker, "type 2");
+}
+
+TEST_F(CheckDispatcherSweep, Type4AndItsWarning18124) {
+  const Id on = type4Owner();
+  fx::addType4(m(), on, 0, 1, {2, 111, 5, 0}, {0.3});
+  fx::addType2(m(), owner, 0, 2, {0, 0}, {0.9});
+  const Def d{.type = 4, .subtype = 1, .nInt = 3, .ints = {1, 1, 5}, .nReal = 2,
+              .reals = {0.1, 0.05}};
+  const auto checker = [&] { return type4Check(on, 1, 3, {1, 1, 5, 0, 0}, 2, {0.1, 0.05, 0}, 1); };
+  const Outcome clean = dispatch(on, d);
+  ASSERT_EQ(clean.status, 0) << clean;
+  ASSERT_EQ(clean.warnings.back().code, kAlreadyDefinedWarning);
+  sweep(on, d, false, false, checker, "type 4");
 }
 
 TEST_F(CheckDispatcherSweep, SizeWithAFitCodeAndAThread) {
