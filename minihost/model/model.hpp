@@ -214,6 +214,11 @@ struct SiblingAnswers {
   std::map<Id, Id> relatedElement;
   std::map<std::pair<Id, Id>, std::int32_t> relationCode;
   // ---- end of the definition checks ----
+  // ---- Type-4 check of the sibling module ----
+  // t3gxdi1's distance d of a plane L from a reference plane P, keyed (P, L) and read on P,
+  // given instead of the one computed from the two planes.
+  std::map<std::pair<Id, Id>, double> planeDistance;
+  // ---- end of the type-4 check ----
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };
 

@@ -99,4 +99,11 @@ bool setRelationCode(model::Model& m, Id a, Id b, std::int32_t code) {
   return true;
 }
 
+bool setPlaneDistance(model::Model& m, Id p, Id l, double d) {
+  model::Element* e = m.find(p);
+  if (!e || !m.find(l)) return false;
+  e->sibling().answers.planeDistance[{p, l}] = d;
+  return true;
+}
+
 }  // namespace minihost::testing

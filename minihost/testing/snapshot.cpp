@@ -186,6 +186,7 @@ void elementFields(F&& f, const E&... e) {
   f("target ratings", e.answers.targetRating...);
   f("related elements", e.answers.relatedElement...);
   f("relation codes", e.answers.relationCode...);
+  f("plane distances", e.answers.planeDistance...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);
