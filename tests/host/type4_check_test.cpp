@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
+#include "minihost/sibling/classification.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
@@ -305,6 +307,434 @@ TEST_F(Type4Refusals, AcceptsTheEdgeValues) {
     }
     EXPECT_EQ(accepted(r, c.what), std::vector<Warning>{}) << c.what;
     EXPECT_EQ(r.answer, 0) << c.what;
+  }
+}
+
+// ---- The order of the datum references ----
+
+// The toleranced feature on the bottom face; G, which carries the references, on another face;
+// three further features to refer to, none of them labelled.
+class Type4Ordering : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    feature = addOwner(m(), gdt::kind::kSing, {part.bottom});
+    holder = addOwner(m(), gdt::kind::kSing, {part.faces[2]});
+    owner = addOwner(m(), gdt::kind::kTtrs, {feature, holder});
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      refs[i] = addOwner(m(), gdt::kind::kSing, {part.faces[3 + i]});
+  }
+  Id holder = 0;
+  std::array<Id, 2> refs{};
+};
+
+TEST_F(Type4Ordering, WarnsOnReferencesOutOfOrder) {
+  struct Case {
+    std::string what;
+    std::int32_t c;  // references G gives: (r1), (r1, G), (r1, r2, G)
+    std::vector<std::array<std::int32_t, 2>> pairs;  // one per reference of the list
+    Def def;
+    std::vector<std::int32_t> expected;  // warning codes, each with F as its integer
+  };
+  const std::vector<Case> cases = {
+      {"equal sums", 2, {{1, 0}, {1, 0}}, referenceForm(1, 2, 0.1, 0.01), {18122}},
+      {"falling sums", 2, {{2, 1}, {1, 1}}, referenceForm(1, 2, 0.1, 0.01), {18122}},
+      {"second words all 0", 2, {{1, 0}, {2, 0}}, referenceForm(1, 2, 0.1, 0.01), {18179}},
+      {"in order", 2, {{1, 1}, {2, 1}}, referenceForm(1, 2, 0.1, 0.01), {}},
+      {"first words not increasing", 2, {{2, 1}, {1, 3}}, referenceForm(1, 2, 0.1, 0.01),
+       {18180}},
+      {"first words equal", 2, {{2, 1}, {2, 3}}, referenceForm(1, 2, 0.1, 0.01), {18180}},
+      {"one reference, first word 0", 1, {{0, 1}}, referenceForm(1, 1, 0.1, 0.01), {18180}},
+      {"one reference in order", 1, {{1, 1}}, referenceForm(1, 1, 0.1, 0.01), {}},
+      {"one reference of two used", 2, {{1, 1}, {3, 0}}, referenceForm(1, 1, 0.1, 0.01), {}},
+      {"one reference of two, first word 0", 2, {{0, 1}, {2, 0}},
+       referenceForm(1, 1, 0.1, 0.01), {18180}},
+      {"no reference to order: no 18179", 2, {{1, 0}, {2, 0}}, referenceForm(1, 0, 0.1, 0.01),
+       {}},
+      {"three references, the last falling", 3, {{1, 0}, {3, 0}, {2, 0}},
+       referenceForm(1, 3, 0.1, 0.01), {18122}},
+      {"three references, pairs nRef - 1 and nRef compared", 3, {{1, 2}, {3, 2}, {2, 4}},
+       referenceForm(1, 3, 0.1, 0.01), {18180}},
+      {"three references in order", 3, {{1, 2}, {3, 2}, {4, 4}}, referenceForm(1, 3, 0.1, 0.01),
+       {}},
+      {"not the reference form, G a single face: order not examined", 2, {{1, 0}, {1, 0}},
+       {.nInt = 3, .ints = {1, 1, 0}}, {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<Id> given = {refs[0]};
+    if (k.c == 3) given.push_back(refs[1]);
+    if (k.c >= 2) given.push_back(holder);  // the list holds G last
+    ASSERT_TRUE(m().setDatumReferences(holder, k.c == 3 ? std::vector<Id>{refs[0], refs[1],
+                                                                          refs[1]}
+                                                        : std::vector<Id>(given.begin(),
+                                                                          given.begin() + k.c)));
+    for (std::size_t i = 0; i < given.size(); ++i)
+      ASSERT_TRUE(m().setOrdering(feature, given[i], i < k.pairs.size() ? k.pairs[i]
+                                                                        : std::array{0, 0}));
+    std::vector<Warning> expected;
+    for (std::int32_t code : k.expected) expected.push_back({code, {feature}, {}, ""});
+    const Result r = check(k.def);
+    EXPECT_EQ(accepted(r, k.what), expected) << k.what;
+  }
+}
+
+TEST_F(Type4Ordering, TooFewReferencesOnG) {
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[0]}));
+  const Result r = check(referenceForm(1, 2, 0.1, 0.01));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 18181);
+  EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
+  // A G without references refuses any reference it is asked for.
+  ASSERT_TRUE(m().setDatumReferences(holder, {}));
+  EXPECT_EQ(check(referenceForm(1, 1, 0.1, 0.01)).err, 18181);
+  EXPECT_EQ(accepted(check(referenceForm(1, 0, 0.1, 0.01))), std::vector<Warning>{});
+}
+
+TEST_F(Type4Ordering, OrderingPairsBelongToOneCheck) {
+  // A check that finds the pairs out of order leaves nothing for the next one.
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[0], holder}));
+  ASSERT_TRUE(m().setOrdering(feature, refs[0], {1, 1}));
+  ASSERT_TRUE(m().setOrdering(feature, holder, {2, 1}));
+  EXPECT_EQ(accepted(check(referenceForm(1, 2, 0.1, 0.01))), std::vector<Warning>{});
+  // One reference now, its pair (0, 0): the second words add up to 0 only when the pair of
+  // the earlier check is gone.
+  ASSERT_TRUE(m().setDatumReferences(holder, {refs[1]}));
+  EXPECT_EQ(accepted(check(referenceForm(1, 1, 0.1, 0.01))),
+            (std::vector<Warning>{{18179, {feature}, {}, ""}}));
+}
+
+// ---- The datum targets of G ----
+
+class Type4Targets : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    frame = minihost::testing::addDatumReferenceFrame(host());
+    feature = addOwner(m(), gdt::kind::kSing, {frame.part.bottom});
+  }
+  // The tolerance owner over the feature and `g`.
+  Id ownerOn(Id g) { return addOwner(m(), gdt::kind::kTtrs, {feature, g}); }
+  minihost::testing::DatumFrameFixture frame;
+};
+
+TEST_F(Type4Targets, RatesTheTargetsOfG) {
+  const Id a = frame.owners[0];
+  const Id firstTarget = frame.targets[0][0];
+  struct Case {
+    std::string what;
+    std::optional<minihost::model::Classification> g;  // G's classification, as a fixture gives it
+    std::optional<std::int32_t> rating;                  // t3gvptg's answer for A's targets
+    Code code;                                            // 0: accepted
+    std::vector<std::int32_t> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"three targets of a three-point frame", {}, {}, 0, {}},
+      {"rated 0", {}, 0, 18163, {}},
+      {"rated -1 on a single face", {}, -1, 18163, {}},
+      {"rated -1 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, -1,
+       0, {18198}},
+      {"rated 0 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, 0,
+       18163, {}},
+      {"rated -1 on a cylindrical composite", {{.featureClass = 3, .featureCase = 4}}, -1, 18163,
+       {}},
+      {"classification flag 1: not rated", {{.featureClass = 2, .featureCase = 1, .flag = 1}}, 0,
+       0, {}},
+      {"classification flag 3: not rated", {{.featureClass = 2, .featureCase = 1, .flag = 3}}, 0,
+       0, {}},
+      {"case 1, class 6: not rated", {{.featureClass = 6, .featureCase = 1}}, 0, 0, {}},
+      {"case 1, class 7: not rated", {{.featureClass = 7, .featureCase = 1}}, 0, 0, {}},
+      {"case 2, class 6, flag 0: rated from its geometry",
+       {{.featureClass = 6, .featureCase = 2}}, 0, 18163, {}},
+  };
+  for (const Case& c : cases) {
+    const Id o = ownerOn(a);
+    if (c.g) {
+      ASSERT_TRUE(m().setClassification(a, *c.g));
+    } else {
+      m().clearClassification(a);
+    }
+    auto& given = m().find(firstTarget)->sibling().answers.targetRating;
+    given.clear();
+    if (c.rating) {
+      ASSERT_TRUE(minihost::testing::setTargetRating(m(), firstTarget, *c.rating));
+    }
+    host().siblingModeWord = kKeptModeWord;
+    markLedger();
+    const Result r = check(o, {.nInt = 3, .ints = {1, 1, 0}});
+    EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << c.what;
+    if (c.code != 0) {
+      EXPECT_EQ(r.status, 1) << c.what;
+      EXPECT_EQ(r.err, c.code) << c.what;
+      EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << c.what;
+      ASSERT_NE(log().last("asftier"), nullptr) << c.what;
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 32), "NOT ENOUGH DATUM TARGETS DEFINED")
+          << c.what;
+    } else {
+      std::vector<Warning> expected;
+      for (std::int32_t code : c.warnings) expected.push_back({code, {}, {}, ""});
+      EXPECT_EQ(accepted(r, c.what), expected) << c.what;
+    }
+    expectBalanced(c.what.c_str());
+  }
+}
+
+TEST_F(Type4Targets, ABuiltDatumRatesEachOfItsItemsAgainstTheFrameOfItsShape) {
+  // G built from A (three targets of subtype 111) and B (two of subtype 112).
+  const Id a = frame.owners[0], b = frame.owners[1];
+  const Id g = addOwner(m(), gdt::kind::kTtrs, {a, b});
+  const Id o = ownerOn(g);
+  const Def d{.nInt = 3, .ints = {1, 1, 0}};
+  // Planar: every item against the three-point frame; B has no target of it.
+  ASSERT_TRUE(m().setClassification(g, {.featureClass = 2, .featureCase = 2, .flag = 2}));
+  EXPECT_EQ(accepted(check(o, d), "planar"), std::vector<Warning>{});
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[1][0], 0));
+  EXPECT_EQ(accepted(check(o, d), "planar, B's targets not looked at"), std::vector<Warning>{});
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], 0));
+  EXPECT_EQ(check(o, d).err, 18163) << "planar, A rated 0";
+  m().find(frame.targets[0][0])->sibling().answers.targetRating.clear();
+  // Revolute items of a revolute G: the two-point frame, whose targets B carries.
+  ASSERT_TRUE(m().setClassification(g, {.featureClass = 3, .featureCase = 2, .flag = 2}));
+  ASSERT_TRUE(m().setClassification(a, {.featureClass = 3, .featureCase = 1}));
+  ASSERT_TRUE(m().setClassification(b, {.featureClass = 5, .featureCase = 1}));
+  markLedger();
+  EXPECT_EQ(check(o, d).err, 18163) << "revolute, B rated 0";
+  expectBalanced();
+  m().find(frame.targets[1][0])->sibling().answers.targetRating.clear();
+  EXPECT_EQ(accepted(check(o, d), "revolute, B's two targets"), std::vector<Warning>{});
+  // One item not revolute: the three-point frame again, B's targets not looked at.
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[1][0], 0));
+  ASSERT_TRUE(m().setClassification(b, {.featureClass = 2, .featureCase = 1}));
+  EXPECT_EQ(accepted(check(o, d), "one item planar"), std::vector<Warning>{});
+}
+
+// ---- Comparisons with the tolerances already there ----
+
+using minihost::testing::addSize;
+using minihost::testing::addType2;
+using minihost::testing::addType4;
+
+TEST_F(Type4Check, ComparesWithType2RecordsOfTheInspectedSet) {
+  // On the feature, each case's record; the earlier ones left out. Stored integers after the
+  // subtype: the modifier, then the switch word, so that each position reads differently.
+  const minihost::testing::HolePart hole = minihost::testing::addHolePart(host());
+  ASSERT_TRUE(m().setDatumReferences(datum, {part.faces[3]}));
+  ASSERT_TRUE(m().setOrdering(feature, part.faces[3], {1, 1}));
+  struct Case {
+    std::string what;
+    bool onCylinder;  // the feature a cylinder (the hole), else a plane
+    std::int32_t subtype;
+    std::vector<std::int32_t> ints;
+    double r;
+    Def def;
+    std::vector<double> expected;  // one 18113 per pair of reals (v or w, r)
+    std::int32_t answer = 0;
+  };
+  const Def plain{.reals = {0.1}};
+  const std::vector<Case> cases = {
+      {"zone not above", false, 2, {5, 1}, 0.2, plain, {0.1, 0.2}},
+      {"zone equal", false, 2, {5, 1}, 0.1, plain, {0.1, 0.1}},
+      {"zone above", false, 2, {5, 1}, 0.05, plain, {}},
+      {"subtype 3 never", false, 3, {5, 1}, 0.2, plain, {}},
+      {"subtype 4 never", false, 4, {5, 1}, 0.2, plain, {}},
+      {"subtype 1 on a cylinder, switch word 1: never", true, 1, {5, 1}, 0.2, plain, {}},
+      {"subtype 1 on a cylinder, modifier 1: compared", true, 1, {1, 5}, 0.2, plain, {0.1, 0.2}},
+      {"subtype 1 on a plane, switch word 1: compared", false, 1, {5, 1}, 0.2, plain, {0.1, 0.2}},
+      {"reference form: w too", false, 2, {5, 1}, 0.2, referenceForm(1, 1, 0.1, 0.01),
+       {0.1, 0.2, 0.01, 0.2}},
+      {"reference form: w only", false, 2, {5, 1}, 0.05, referenceForm(1, 1, 0.1, 0.01),
+       {0.01, 0.05}},
+      {"no references, subtype 6: already defined, w not compared", false, 6, {5, 1}, 0.2,
+       referenceForm(1, 0, 0.1, 0.01), {0.1, 0.2}, 1},
+      {"no references, subtype 7: already defined", false, 7, {5, 1}, 0.05,
+       referenceForm(1, 0, 0.1, 0.01), {}, 1},
+      {"one reference, subtype 7: compared", false, 7, {5, 1}, 0.05,
+       referenceForm(1, 1, 0.1, 0.01), {0.01, 0.05}},
+  };
+  std::vector<std::int32_t> earlier;
+  for (const Case& k : cases) {
+    const Id on = k.onCylinder ? hole.ttrs : owner;
+    const Id u = k.onCylinder ? hole.holeOwner : feature;
+    earlier.push_back(addType2(m(), u, static_cast<std::int32_t>(earlier.size()), k.subtype,
+                               k.ints, {k.r}));
+    Def d = k.def;
+    d.excluded.assign(earlier.begin(), earlier.end() - 1);
+    std::vector<Warning> expected;
+    for (std::size_t i = 0; i + 1 < k.expected.size(); i += 2)
+      expected.push_back({18113, {on, u}, {k.expected[i], k.expected[i + 1]}, ""});
+    const Result r = check(on, d);
+    EXPECT_EQ(accepted(r, k.what), expected) << k.what;
+    EXPECT_EQ(r.answer, k.answer) << k.what;
+  }
+}
+
+TEST_F(Type4Check, ComparesWithType2RecordsOfTheFeaturesBuiltOnIt) {
+  // The owner is built on the feature: its records are inspected too.
+  addType2(m(), owner, 0, 2, {0, 0}, {0.3});
+  EXPECT_EQ(accepted(check({.reals = {0.1}})),
+            (std::vector<Warning>{{18113, {owner, owner}, {0.1, 0.3}, ""}}));
+  m().find(owner)->mainMark = 1;
+  EXPECT_EQ(accepted(check({.reals = {0.1}})), std::vector<Warning>{});
+}
+
+TEST_F(Type4Check, ComparesWithSizeRecordsForSubtypes9And10) {
+  struct Case {
+    std::string what;
+    std::int32_t sizeSubtype;
+    double upper, lower;
+    Def def;
+    bool warned;
+  };
+  const std::vector<Case> cases = {
+      {"range equal to v", 1, 0.05, -0.05, {.subtype = 9, .reals = {0.1}}, true},
+      {"range below v", 1, 0.02, -0.02, {.subtype = 10, .reals = {0.1}}, false},
+      {"range above v", 1, 0.1, -0.1, {.subtype = 10, .reals = {0.1}}, true},
+      {"size subtype 2", 2, 0.1, -0.1, {.subtype = 9, .reals = {0.1}}, false},
+      {"subtype 8", 1, 0.1, -0.1, {.subtype = 8, .reals = {0.1}}, false},
+  };
+  std::vector<std::int32_t> earlier;
+  for (const Case& k : cases) {
+    earlier.push_back(addSize(m(), feature, static_cast<std::int32_t>(earlier.size()),
+                              k.sizeSubtype, {1}, k.upper, k.lower));
+    Def d = k.def;
+    d.excluded.assign(earlier.begin(), earlier.end() - 1);
+    std::vector<Warning> expected;
+    if (k.warned)
+      expected.push_back({18149, {feature, owner}, {k.upper - k.lower, k.upper, k.lower, 0.1}, ""});
+    EXPECT_EQ(accepted(check(d), k.what), expected) << k.what;
+  }
+}
+
+TEST_F(Type4Check, SizeRecordsOnlyWithTheModifierOfTheFeature) {
+  // Where the modifiers apply, only modifiers 1 and 11 look at size records.
+  const minihost::testing::HolePart hole = minihost::testing::addHolePart(host());
+  const Id u = hole.sideOwner;
+  addSize(m(), u, 0, 1, {1}, 0.1, -0.1);
+  const std::vector<Warning> warned = {{18149, {u, hole.width}, {0.2, 0.1, -0.1, 0.1}, ""}};
+  for (std::int32_t mod : {1, 11})
+    EXPECT_EQ(accepted(check(hole.width, {.subtype = 9, .ints = {mod, 1}, .reals = {0.1}})),
+              warned)
+        << mod;
+  for (std::int32_t mod : {2, 4, 12, 14})
+    EXPECT_EQ(accepted(check(hole.width, {.subtype = 9, .ints = {mod, 1}, .reals = {0.1}})),
+              std::vector<Warning>{})
+        << mod;
+}
+
+// The owner's own type-4 records of the same subtype: the already-defined answer.
+class Type4AlreadyDefined : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    set = minihost::testing::addSet(m());
+    owner = addOwner(m(), gdt::kind::kTtrs, {feature, datum});
+    m().setOwningSet(owner, set);
+    plane = part.faces[5];
+  }
+  Id set = 0, plane = 0;
+};
+
+TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
+  struct Case {
+    std::string what;
+    std::vector<std::int32_t> ints;  // stored after the subtype
+    Def def;
+    bool annotated;   // the record's main annotation stands on `plane`
+    bool planeOfSet;  // `plane` is the set's reference plane
+    std::int32_t answer;
+  };
+  const Def two{.nInt = 3, .ints = {1, 1, 2}};
+  const Def zero{.nInt = 3, .ints = {1, 1, 0}};
+  const std::vector<Case> cases = {
+      {"further values equal", {7, 8, 2, 0}, two, false, false, 1},
+      {"further values differ", {2, 2, 5, 2}, two, false, false, 0},
+      {"the further value is integer 3, not 4", {2, 3, 9, 2}, two, false, false, 0},
+      {"both 0, not drawn yet", {7, 8, 0, 3}, zero, false, true, 0},
+      {"both 0, drawn on the reference plane", {7, 8, 0, 3}, zero, true, true, 1},
+      {"both 0, drawn, the set without a reference plane", {7, 8, 0, 3}, zero, true, false, 0},
+      {"another subtype", {7, 8, 2, 0}, {.subtype = 3, .nInt = 3, .ints = {1, 1, 2}}, false,
+       false, 0},
+  };
+  std::vector<std::int32_t> earlier;
+  for (const Case& k : cases) {
+    const auto c = static_cast<std::int32_t>(earlier.size());
+    earlier.push_back(addType4(m(), owner, c, 1, k.ints, {0.2}));
+    ASSERT_TRUE(m().setReferencePlanes(set, k.planeOfSet ? std::vector<Id>{plane}
+                                                         : std::vector<Id>{}));
+    if (k.annotated) {
+      const Id main = minihost::testing::addMainAnnotation(m(), owner, numberOf(4, c));
+      m().link(main, 0, plane);
+    }
+    Def d = k.def;
+    d.excluded.assign(earlier.begin(), earlier.end() - 1);
+    markLedger();
+    const Result r = check(d);
+    EXPECT_EQ(r.answer, k.answer) << k.what;
+
+    accepted(r, k.what);
+    expectBalanced(k.what.c_str());
+    // Left out, the record never answers.
+    d.excluded = earlier;
+    const Result out = check(d);
+    EXPECT_EQ(out.answer, 0) << k.what;
+    accepted(out, k.what);
+  }
+}
+
+TEST_F(Type4Check, RanksAgainstTheOwnersRecordsOfOtherSubtypes) {
+  // The owner's applicable rows: (4, 2) rank 2, (4, 7) and (4, 8) rank 3; subtype 5 has none.
+  struct Case {
+    std::string what;
+    std::int32_t recordSubtype;
+    double r;
+    std::int32_t subtype;
+    std::vector<double> expected;  // the two reals of the one 18113
+  };
+  const std::vector<Case> cases = {
+      {"rank 3 against rank 2, record value not above", 8, 0.05, 2, {0.05, 0.1}},
+      {"rank 3 against rank 2, equal", 7, 0.1, 2, {0.1, 0.1}},
+      {"rank 3 against rank 2, record value above", 8, 0.2, 2, {}},
+      {"rank 2 against rank 3, record value not below", 2, 0.2, 8, {0.1, 0.2}},
+      {"rank 2 against rank 3, record value below", 2, 0.05, 7, {}},
+      {"rank 3 against rank 3", 8, 0.05, 7, {}},
+      {"no row for the definition", 2, 0.2, 5, {}},
+      {"no row for the record", 5, 0.05, 2, {}},
+  };
+  std::vector<std::int32_t> earlier;
+  for (const Case& k : cases) {
+    earlier.push_back(addType4(m(), owner, static_cast<std::int32_t>(earlier.size()),
+                               k.recordSubtype, {3, 4, 6, 0}, {k.r}));
+    Def d{.subtype = k.subtype, .nInt = 3, .ints = {1, 1, 1}, .reals = {0.1}};
+    d.excluded.assign(earlier.begin(), earlier.end() - 1);
+    std::vector<Warning> expected;
+    if (!k.expected.empty()) expected.push_back({18113, {owner, owner}, k.expected, ""});
+    EXPECT_EQ(accepted(check(d), k.what), expected) << k.what;
+  }
+}
+
+TEST_F(Type4Check, RankedRecordsMatchTheStoredModifier) {
+  // The modifiers apply on the width: a record is compared when its stored modifier is the
+  // definition's stored one or differs from it by 10 (entered 1 is stored 0, 4 is stored 1).
+  const minihost::testing::HolePart hole = minihost::testing::addHolePart(host());
+  const Id on = hole.width;  // rows (4, 1) rank 2 and (4, 4) rank 3
+  struct Case {
+    std::int32_t entered;
+    std::int32_t stored;  // the record's integer 1; integers 2 to 4 differ from it
+    bool compared;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, true}, {1, 10, true}, {1, 1, false}, {11, 0, true}, {4, 1, true}, {4, 11, true},
+      {4, 4, false}, {14, 1, true}, {2, 2, true}, {2, 12, true}, {2, 3, false}, {12, 22, true},
+  };
+  std::vector<std::int32_t> earlier;
+  for (const Case& k : cases) {
+    earlier.push_back(addType4(m(), on, static_cast<std::int32_t>(earlier.size()), 4,
+                               {k.stored, 7, 8, 0}, {0.05}));
+    Def d{.subtype = 1, .nInt = 3, .ints = {k.entered, 1, 0}, .reals = {0.1}};
+    d.excluded.assign(earlier.begin(), earlier.end() - 1);
+    std::vector<Warning> expected;
+    if (k.compared) expected.push_back({18113, {on, on}, {0.05, 0.1}, ""});
+    const std::string what = std::to_string(k.entered) + " against " + std::to_string(k.stored);
+    EXPECT_EQ(accepted(check(on, d), what), expected) << what;
   }
 }
 
