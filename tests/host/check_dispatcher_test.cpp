@@ -366,6 +366,18 @@ TEST_F(CheckDispatcher, DatumGetsItsLabelAndItsLength) {
   expectHandOvers(cases, [this](Id o, const Def& d) { return dispatch(o, d); });
 }
 
+TEST_F(CheckDispatcher, ASolidThatMustBeUpdatedStopsEveryChecker) {
+  const fx::BoxPart stale = fx::addStaleBox(host());
+  const std::vector<Def> cases = {
+      {.type = 1, .subtype = 1, .nStr = 1, .strs = {"A"}},
+      {.type = 2, .subtype = 2, .nInt = 1, .ints = {1}, .nReal = 1, .reals = {0.1}},
+      {.type = 3, .subtype = 1, .nReal = 2, .reals = {0.1, -0.1}},
+      {.type = 4, .subtype = 1, .nInt = 2, .ints = {1, 1}, .nReal = 1, .reals = {0.1}},
+  };
+  for (const Def& d : cases)
+    EXPECT_EQ(dispatch(stale.owner, d), (Outcome{1, 18150, -1, {}})) << "type " << d.type;
+}
+
 // ---- What gets no check, and the dispatcher's own refusals ----
 
 TEST_F(CheckDispatcher, DatumTargetsAndTypes5And6GetNoCheck) {
@@ -526,17 +538,21 @@ TEST_F(DatumAlreadyDefined, Is18126InPlaceOfTheDatumChecksRefusals) {
   struct Case {
     const char* what;
     std::string label;
+    Code checkers;  // what the datum check itself gives after its answer
   };
   // A holds datum "A": each label is answered "already defined"; what the check finds after
   // the answer gives way to 18126.
   const std::vector<Case> cases = {
-      {"a free label", "D"}, {"a label taken in the set", "B"}, {"no label", ""},
-      {"a bad character", "A-"},
+      {"a free label", "D", 0},
+      {"a label taken in the set", "B", 18111},
+      {"no label", "", 18110},
+      {"a bad character", "A-", 18110},
   };
   for (const Case& c : cases) {
     const Def d{.type = 1, .subtype = 1, .nStr = c.label.empty() ? 0 : 1, .strs = {c.label}};
     const Outcome direct = datumCheck(a, 1, c.label, static_cast<std::int32_t>(c.label.size()));
     EXPECT_EQ(direct.answer, 1) << c.what;
+    EXPECT_EQ(direct.err, c.checkers) << c.what;
     markLedger();
     markModel();
     EXPECT_EQ(dispatch(a, d), (Outcome{1, kAlreadyDefined, -1, {}})) << c.what;
@@ -562,6 +578,17 @@ TEST_F(DatumAlreadyDefined, HandsBackTheWarningsTheDatumCheckAppended) {
   EXPECT_NE(h[0], 0);
   EXPECT_EQ(take(h), (std::vector<Warning>{{18112, {}, {}, {}}}));
   expectBalanced();
+}
+
+TEST_F(DatumAlreadyDefined, ARefusalAfterAWarningHandsBackNoList) {
+  // B lacks one of its two targets: 18163 after warning 18112, and 18126 in its place once the
+  // owner holds a built datum.
+  m().erase(frame.targets[1][0]);
+  const Def d{.type = 1, .subtype = 2};
+  EXPECT_EQ(dispatch(builtDatum(false), d), (Outcome{1, 18163, -1, {}}));
+  const Id held = builtDatum(true);
+  EXPECT_EQ(datumCheck(held, 2, "", 0), (Outcome{1, 18163, 1, {}}));
+  EXPECT_EQ(dispatch(held, d), (Outcome{1, kAlreadyDefined, -1, {}}));
 }
 
 TEST_F(DatumAlreadyDefined, AFailedCallAfterTheAnswerPassesAsItIs) {
