@@ -209,6 +209,7 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
   const Id elsewhere = fx::addOwner(m(), kind::kSing, {part.faces.at(5)}, part.set);
   fx::addDatum(m(), elsewhere, kBaseDatum, "E");  // in no tolerancing set
   fx::addDatum(m(), part.owner, kBaseDatum, "D");
+  const fx::BoxPart lone = fx::addBoxPart(host());
   struct Case {
     Id owner;
     std::int32_t subtype;
@@ -222,6 +223,7 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
       {part.owner, 1, "E", 0, 1},             {other, 1, "C", 0, 1},
       {other, 11, "D", kLabelTaken, 0},       {part.owner, 1, "D", 0, 1},
       {part.owner, 1, "a", kBadLabel, 1},     {unlabelled, 12, "Q", 0, 1},
+      {lone.owner, 11, "C", 0, 0},  // its part in no tolerancing set: no walk
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.owner) + " " + std::to_string(c.subtype) + " " + c.label;
@@ -238,7 +240,8 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
     }
     EXPECT_EQ(r.defined, c.defined) << what << ": the answer holds on both exits";
     EXPECT_EQ(host().siblingModeWord, 0) << what << ": switched back";
-    EXPECT_GE(log().count("t3gmrm2"), c.code == kBadLabel ? 0 : 2) << what;
+    EXPECT_GE(log().count("t3gmrm2"), c.code == kBadLabel || c.owner == lone.owner ? 0 : 2)
+        << what;
     expectBalanced(what.c_str());
   }
 }
@@ -337,8 +340,10 @@ void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const cha
   const bool keepsOnFailure = static_cast<bool>(reset);
   SCOPED_TRACE(what);
   log().clear();
+  bool refused = false;
   {
     const Result clean = run();
+    refused = clean.status == 1;
     (void)warnings(clean);
   }
   const Phases ph = Phases::of(log(), rated);
@@ -364,9 +369,9 @@ void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const cha
                                          "")
                                    << p;
                              }
-                             // A failed release on an exit gives the default code 4; a failed
-                             // append loses the list with 18100.
-                             if (p.service == "gusend" && e == 4) return;
+                             // A failed release on the exit of a refusal gives the default
+                             // code 4; a failed append loses the list with 18100.
+                             if (refused && p.service == "gusend" && e == 4) return;
                              if ((p.service == "gusini" || p.service == "guspus") &&
                                  e == kInternal)
                                return;
@@ -430,6 +435,9 @@ TEST_F(BuiltDatum, TargetsRatedAgainstTheSlotsFrame) {
   };
   const Classification other{6, 2, 0, 226, 0, 0}, flag1{6, 2, 1, 226, 0, 0},
       pair{2, 2, 2, 222, 0, 0};
+  // Constituents built from two: of flag 2 (B and C, A and C) and of flag 1.
+  const Id made = built({b(), c()}, pair), alsoMade = built({a(), c()}, pair),
+           paired = built({a(), c()}, {2, 2, 1, 222, 0, 0});
   const std::vector<Case> cases = {
       {"A and B against 11: B's targets are of 112", {a(), b()}, other, 0, 1},
       {"B against 12, A against 11", {b(), a()}, flag1, 0, 2},
@@ -437,6 +445,11 @@ TEST_F(BuiltDatum, TargetsRatedAgainstTheSlotsFrame) {
       {"flag 2: C and A against 13", {c(), a()}, pair, 0, 1},
       {"flag 2: B and A against 13: none", {b(), a()}, pair, 0, 0},
       {"C and A against 11: C's one target is not counted", {c(), a()}, other, 0, 1},
+      {"flag 1, the first built: B and C in its place against 12, A against 11", {made, a()},
+       flag1, 0, 2},
+      {"flag 1, both built: B and C against 12, the second takes no slot", {made, alsoMade},
+       flag1, 0, 1},
+      {"flag 1, the first built and the second of flag 1: no slot", {made, paired}, flag1, 0, 0},
   };
   for (const Case& k : cases) {
     const Id o = built(k.items, k.owner);
@@ -662,6 +675,9 @@ TEST_F(BuiltDatum, FaultSweepAssociationMade) {
 }
 
 TEST_F(BuiltDatum, FaultSweep) {
+  const Id made = built({b(), c()}, {2, 2, 2, 222, 0, 0});
+  const Id fromMade = built({made, a()}, {6, 2, 1, 226, 0, 0});
+  sweep([&] { return check(fromMade, 2, "", 0); }, true, "the first built from B and C");
   m().find(a())->sibling().answers.surfaceAssociation = 1;
   const Id o = built({a(), b()}, {6, 2, 0, 226, 0, 0});
   sweep([&] { return check(o, 2, "", 0); }, true, "A rated as an association");
