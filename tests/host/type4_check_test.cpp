@@ -738,5 +738,159 @@ TEST_F(Type4Check, RankedRecordsMatchTheStoredModifier) {
   }
 }
 
+// ---- The fault sweep ----
+
+// Each call that reports a status failed in turn: the check refuses with the code that call's
+// failure gives, hands back no list, and leaves the model and the mode word as they were.
+// Mapped (18100 for the injected code): the component reads of the solid test (not girijf and
+// gbutst), the exclusion pairs' host services and every call that rates the datum targets. A
+// failure inside a framed routine the check calls ends there with that routine's own code,
+// which passes on unchanged. Every other code passes unchanged.
+class Type4Sweep : public Type4Targets {
+ protected:
+  static constexpr std::int32_t kInjected = 9999;
+  static constexpr Code kInternal = 18100;
+
+  // The position of each fault point's call in the clean run, and the positions whose codes
+  // are mapped.
+  struct Path {
+    std::vector<std::string> names;
+    std::vector<int> depth;  // framed routines open at each call (1: the check's own)
+    std::set<std::size_t> mapped;
+  };
+  static Path pathOf(const std::vector<std::string>& names) {
+    Path p;
+    p.names = names;
+    int open = 0;
+    for (const std::string& n : names) {
+      if (n == "giuope") ++open;
+      p.depth.push_back(open);
+      if (n == "giuclo") --open;
+    }
+    const auto own = [&](std::size_t i) { return p.depth[i] == 1; };
+    const auto next = [&](std::size_t from, const std::set<std::string>& any) {
+      for (std::size_t i = from; i < names.size(); ++i)
+        if (own(i) && any.count(names[i])) return i;
+      return names.size();
+    };
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (own(i) && (names[i] == "giali4" || names[i] == "g7lsgt" || names[i] == "giares"))
+        p.mapped.insert(i);
+    // The solid test: from its component list to the exclusion pairs or F's classification.
+    const std::size_t solid = next(next(0, {"gt3rps"}) + 1, {"gt3rcs"});
+    for (std::size_t i = solid; i < next(solid, {"giali4", "g7lsgt", "gt3rcl"}); ++i)
+      if (own(i) && names[i] != "girijf" && names[i] != "gbutst") p.mapped.insert(i);
+    // The rating: from the third classification of the check's own (F, G, the rated element)
+    // to the release of the target list, or to the count of targets when there are none.
+    std::size_t rate = next(0, {"gt3rcl"});
+    rate = next(next(rate + 1, {"gt3rcl"}) + 1, {"gt3rcl"});
+    const std::size_t rated = next(rate, {"t3gvptg"});
+    const std::size_t end =
+        rated < names.size() ? next(rated, {"gusend"}) : next(rate, {"gt3rts"});
+    for (std::size_t i = rate; i <= end && i < names.size(); ++i)
+      if (own(i)) p.mapped.insert(i);
+    return p;
+  }
+
+  void sweep(Id on, const Def& d, const std::string& what) {
+    const std::size_t from = log().names().size();
+    const Result clean = check(on, d);
+    ASSERT_EQ(clean.status, 0) << what;
+    release(clean);
+    const std::vector<std::string> all = log().names();
+    const Path path = pathOf({all.begin() + static_cast<std::ptrdiff_t>(from), all.end()});
+    Result r;
+    std::size_t reportsFrom = 0;
+    // A call inside a framed routine the check calls: that routine's own exit code, the first
+    // one reported, passes on.
+    const auto inner = [&]() -> Code {
+      const auto& reports = log().reports();
+      for (std::size_t i = reportsFrom; i < reports.size(); ++i)
+        if (reports[i].service == "asftier" && reports[i].code != 0) return reports[i].code;
+      return 0;
+    };
+    const auto expectedCode = [&](const FaultPoint& p) -> Code {
+      std::int32_t seen = 0;
+      for (std::size_t i = 0; i < path.names.size(); ++i) {
+        if (path.names[i] != p.service || ++seen != p.k) continue;
+        if (path.depth[i] != 1) return inner();
+        return path.mapped.count(i) ? kInternal : kInjected;
+      }
+      return kInjected;
+    };
+    host().siblingModeWord = kKeptModeWord;
+    sweepFaults(host(),
+                {.routine = "gt3vtp",
+                 .call =
+                     [&](std::int32_t& e) {
+                       reportsFrom = log().reports().size();
+                       r = check(on, d);
+                       e = r.err;
+                       return r.status;
+                     },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t e) {
+                       EXPECT_EQ(status, 1) << what << " " << p;
+                       // A failed append ends inside T3GAWRN, with its own code.
+                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
+                       EXPECT_EQ(r.answer, 0) << what << " " << p;
+                       EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
+                       EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << what << " " << p;
+                     },
+                 .code = kInjected,
+                 .handed = [&] {
+                   Handed h;
+                   if (r.status == 0)
+                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
+                   return h;
+                 }});
+  }
+};
+
+TEST_F(Type4Sweep, RatingAndComparisons) {
+  // G is datum A, its three targets rated; type-2 records on the feature, a size record, the
+  // owner's type-4 records of the same and of a ranked subtype, two exclusions.
+  const Id a = frame.owners[0];
+  ASSERT_TRUE(m().setClassification(a, {.featureClass = 2, .featureCase = 4}));
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], 1));
+  const Id o = ownerOn(a);
+  addType2(m(), feature, 0, 2, {0, 0}, {0.3});
+  const Id out1 = addType2(m(), feature, 1, 2, {0, 0}, {0.4});
+  addSize(m(), feature, 0, 1, {1}, 0.1, -0.1);
+  addType4(m(), o, 0, 9, {7, 8, 2, 0}, {0.2});
+  const Id out2 = addType4(m(), o, 1, 9, {7, 8, 5, 0}, {0.2});
+  addType4(m(), o, 2, 1, {0, 5, 6, 0}, {0.05});
+  const Def d{.subtype = 9, .nInt = 3, .ints = {1, 1, 2}, .reals = {0.1},
+              .excluded = {out1, out2}};
+  const Result r = check(o, d);
+  EXPECT_EQ(r.answer, 1);
+  EXPECT_FALSE(accepted(r).empty());
+  sweep(o, d, "rating and comparisons");
+}
+
+TEST_F(Type4Sweep, ReferenceFormWithThePlaneOfADrawnTolerance) {
+  // G without targets, with two references in order; the owner's record of the same subtype
+  // drawn on the reference plane of the owner's set; a type-2 record compared with v and w.
+  const Id g = addOwner(m(), gdt::kind::kSing, {frame.part.faces[3]});
+  const Id o = ownerOn(g);
+  const Id set = minihost::testing::addSet(m());
+  ASSERT_TRUE(m().setOwningSet(o, set));
+  const Id plane = frame.part.faces[5];
+  ASSERT_TRUE(m().setReferencePlanes(set, {plane}));
+  ASSERT_TRUE(m().setDatumReferences(g, {frame.owners[1], frame.owners[2]}));
+  ASSERT_TRUE(m().setOrdering(feature, frame.owners[1], {1, 1}));
+  ASSERT_TRUE(m().setOrdering(feature, g, {2, 1}));
+  addType4(m(), o, 0, 1, {7, 8, 0, 2}, {0.2});
+  const Id main = minihost::testing::addMainAnnotation(m(), o, numberOf(4, 0));
+  m().link(main, 0, plane);
+  addType2(m(), feature, 0, 2, {0, 0}, {0.3});
+  const Def d = referenceForm(1, 2, 0.1, 0.01);
+  const Result r = check(o, d);
+  EXPECT_EQ(r.answer, 1);
+  EXPECT_EQ(accepted(r), (std::vector<Warning>{{18113, {o, feature}, {0.1, 0.3}, ""},
+                                               {18113, {o, feature}, {0.01, 0.3}, ""}}));
+  sweep(o, d, "reference form");
+}
+
 }  // namespace
 }  // namespace gdt::test
