@@ -32,16 +32,16 @@ enum class WriterEntry {
 struct RoadDefinition {
   std::int32_t type = 0;
   std::int32_t subtype = 0;
-  std::vector<std::int32_t> ints;
-  std::vector<double> reals;
-  std::vector<std::string> strs;
+  std::vector<std::int32_t> ints = {};
+  std::vector<double> reals = {};
+  std::vector<std::string> strs = {};
 };
 
 struct RoadRequest {
-  std::vector<model::Id> picked;  // the selection handed to GT3WSA, in order
+  std::vector<model::Id> picked = {};  // the selection handed to GT3WSA, in order
   std::int32_t kind = 1;          // AssociationKind request: 1 SING, 2 TTRS family, 3 PATT, 4 PROF
   std::int32_t subKind = 0;       // read for kind 2 only
-  RoadDefinition definition;
+  RoadDefinition definition = {};
   WriterEntry writer = WriterEntry::kWts;
   model::Id partner = 0;  // GT3WDT and GT3WBT only
 };
@@ -49,8 +49,8 @@ struct RoadRequest {
 // One warning of the check's WarningList, read back from its six stacks.
 struct RoadWarning {
   std::int32_t code = 0;
-  std::vector<std::int32_t> ints;
-  std::vector<double> reals;
+  std::vector<std::int32_t> ints = {};
+  std::vector<double> reals = {};
   std::vector<std::string> texts;  // each cut to its significant length
   friend bool operator==(const RoadWarning&, const RoadWarning&) = default;
 };

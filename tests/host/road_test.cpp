@@ -1,0 +1,140 @@
+// The creation road through the binder: GT3WSA finds or creates the owner, GT3VTL checks the
+// definition, the writer stores it, GT3RTO reads it back; a refused or failed creation leaves
+// the model as it found it, whichever call failed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gdt/exports.hpp"
+#include "gdt/numbering.hpp"
+#include "minihost/model/model.hpp"
+#include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/road.hpp"
+#include "minihost/testing/set_fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
+#include "support/fixture.hpp"
+
+namespace gdt::test {
+namespace {
+
+namespace fx = minihost::testing;
+using fx::RoadRequest;
+using fx::RoadResult;
+using fx::RoadStep;
+using fx::WriterEntry;
+using minihost::model::Id;
+
+constexpr std::int32_t kModel = minihost::Host::kModel;
+constexpr std::int32_t kInjected = 9999;
+
+// What GT3RTO gives back for a satellite.
+struct Read {
+  int status = -1;
+  std::int32_t err = 0, owner = 0, type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
+  std::array<std::int32_t, 5> ints{};
+  std::array<double, 3> reals{};
+  std::string strs;
+};
+
+class Road : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    // The faces belong to a tolerancing set with a status element, the creation set of the
+    // SING owners the road makes.
+    tset = fx::addToleranceSet(m(), 100, {});
+    frame = fx::addDatumReferenceFrame(host(), tset.set);
+    for (Id f : frame.part.faces) m().setOwningSet(f, tset.set);
+  }
+  minihost::model::Model& m() { return host().model(); }
+
+  RoadResult run(const RoadRequest& r) { return fx::runRoad(module(), host(), r); }
+  Read read(Id satellite) {
+    Read r;
+    char texts[8 * 24];
+    r.status = module().call<exp::GT3RTO>(kModel, satellite, r.owner, r.type, r.subtype, r.nInt,
+                                          r.ints.data(), r.nReal, r.reals.data(), r.nStr,
+                                          Text{texts, 8}, r.err);
+    if (r.status == 0) r.strs.assign(texts, 8 * static_cast<std::size_t>(std::max(r.nStr, 0)));
+    return r;
+  }
+  fx::ModelSnapshot now() {
+    return fx::snapshot(m(), fx::TagsAndEnumerations::Aside);
+  }
+
+  // The faces no owner of the frame stands on: -z, -x, -y.
+  Id free(int i) { return frame.part.faces[static_cast<std::size_t>(3 + i)]; }
+  fx::ToleranceSet tset;
+  fx::DatumFrameFixture frame;
+};
+
+TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
+  const Id point = m().create(minihost::model::type::kPoint, 1);
+  struct Case {
+    std::string what;
+    RoadRequest request;
+  };
+  std::vector<Case> cases = {
+      {"a datum target on datum A's face",
+       {.picked = {frame.faces[0]},
+        .definition = {.type = 1, .subtype = 111, .ints = {point}, .reals = {5.0}}}},
+      {"a flatness",
+       {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markLedger();
+    const RoadResult r = run(c.request);
+    EXPECT_EQ(r.status, 0) << "code " << r.code << " at step " << static_cast<int>(r.step);
+    if (r.status != 0) continue;
+    EXPECT_NE(r.owner, 0);
+    EXPECT_NE(r.satellite, 0);
+    EXPECT_GE(r.number, 801);
+    const Read back = read(r.satellite);
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.owner, r.owner);
+    EXPECT_EQ(back.type, c.request.definition.type);
+    EXPECT_EQ(back.subtype, c.request.definition.subtype);
+    expectBalanced();
+  }
+}
+
+TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
+  struct Case {
+    std::string what;
+    RoadRequest request;
+    const char* failing;  // a service failed on its first call, or null
+    RoadStep step;
+    std::int32_t code;
+    bool created;
+  };
+  const std::vector<Case> cases = {
+      {"datum A defined again, on its found owner",
+       {.picked = {frame.faces[0]}, .definition = {.type = 1, .subtype = 1, .strs = {"A"}}},
+       nullptr, RoadStep::kCheck, 18126, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fx::ModelSnapshot before = now();
+    markLedger();
+    if (c.failing) host().faults().failCall(c.failing, 1, kInjected);
+    const RoadResult r = run(c.request);
+    host().faults().clear();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.step, c.step);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.created, c.created ? 1 : 0);
+    EXPECT_EQ(r.ownerRemoved, c.created);
+    EXPECT_EQ(r.removeCode, 0);
+    EXPECT_EQ(r.satellite, 0);
+    EXPECT_EQ(fx::firstDifference(before, now()), "");
+    expectBalanced();
+  }
+}
+
+}  // namespace
+}  // namespace gdt::test
