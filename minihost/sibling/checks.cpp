@@ -36,11 +36,23 @@ constexpr std::int32_t kRatingModes[] = {0, 2, 3};
          (subtype >= gdt::kind::kTtrs && subtype <= gdt::kind::kTtr3);
 }
 
+// The state word of an element some association is built on.
+constexpr std::int32_t kInAssociation = 2;
+
 // The element and its application elements, theirs in turn, in the order the model walks them.
 void withApplications(const model::Model& m, model::Id id, std::vector<model::Id>& out) {
   out.push_back(id);
   for (model::Id a = m.nextApplication(id, 0); a != 0; a = m.nextApplication(id, a))
     withApplications(m, a, out);
+}
+
+// Whether a live association holds the element in its PointedSet.
+bool inAnyAssociation(const model::Model& m, model::Id element) {
+  for (model::Id by : m.pointingAt(element)) {
+    const model::Element* a = m.find(by);
+    if (a && sibling::isTolerancingElement(*a) && isAssociationKind(a->subtype)) return true;
+  }
+  return false;
 }
 
 // The FeatureClass gt3rc1 gives an element and the geometry gt3xeg gives it; false with err set
@@ -65,6 +77,10 @@ bool featureOf(std::int32_t mh, model::Id id, Feature& f, std::int32_t& err) {
 // elements it pointed at stay. Mode 1 and flag 0 only. The word comes back 0 and the stack a
 // new empty 4-byte stack owned by the caller; an element that is no live association is
 // refused with nothing changed.
+// State word: the association writer sets 2 on the faces it builds an association on, and 2
+// stands for "in an association". An element of the removed PointedSet that no other live
+// association holds in its PointedSet any more gets 0 back, the word of an element in none; one
+// still held by another association keeps its 2.
 int gt3esa(const std::int32_t& model, const std::int32_t& association, const std::int32_t& mode,
            const std::int32_t& flag, std::int32_t& word, std::int32_t& stack, std::int32_t& err) {
   const model::Id id = association;  // read before the outputs, which may share them
@@ -79,9 +95,13 @@ int gt3esa(const std::int32_t& model, const std::int32_t& association, const std
     return fail(err, code::kBadArgument);
   std::vector<model::Id> going;
   withApplications(*m, id, going);
+  const std::vector<model::Id> pointed = m->pointedSet(id);
   for (model::Id g : going)
     for (model::LinkId l : m->linksTo(g)) m->removeLink(l);
   m->erase(id);
+  for (model::Id p : pointed)
+    if (p != 0 && m->stateWord(p) == kInAssociation && !inAnyAssociation(*m, p))
+      m->setStateWord(p, 0);
   stack = Host::current().newStack(4);
   return 0;
 }

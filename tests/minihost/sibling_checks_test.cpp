@@ -101,6 +101,26 @@ TEST_F(SiblingChecks, RemovingAnAssociationLeavesNothingOfIt) {
   EXPECT_EQ(found, 0);
 }
 
+TEST_F(SiblingChecks, RemovingGivesBackTheStateWordOfAnElementLeftInNoAssociation) {
+  // A SING over three faces: one only in it, one also under the SING over +x, one whose word
+  // the association writer did not set.
+  const Id removed = association({plusY, plusX, top});
+  struct Case {
+    const char* what;
+    Id face;
+    std::int32_t before, after;
+  } const cases[] = {
+      {"in no association any more", plusY, 2, 0},
+      {"still in another association", plusX, 2, 2},
+      {"a word other than the writer's", top, 1, 1},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(m.setStateWord(c.face, c.before));
+  std::int32_t word = -1, stack = -1;
+  ASSERT_EQ(gt3esa(mh, removed, 1, 0, word, stack, err), 0) << err;
+  EXPECT_EQ(takeStack(host, stack), Ids{});
+  for (const Case& c : cases) EXPECT_EQ(m.stateWord(c.face), c.after) << c.what;
+}
+
 TEST_F(SiblingChecks, RemovingRefusesWhatIsNoLiveAssociation) {
   const Id a = association(gdt::kind::kTtr3, {singPlusX, singMinusX});
   const Id other = m.create(model::type::kTolerancing, 7);  // no AssociationKind
