@@ -3,6 +3,7 @@
 // the model as it found it, whichever call failed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -66,8 +67,14 @@ class Road : public HostTest {
     return fx::snapshot(m(), fx::TagsAndEnumerations::Aside);
   }
 
-  // The faces no owner of the frame stands on: -z, -x, -y.
-  Id free(int i) { return frame.part.faces[static_cast<std::size_t>(3 + i)]; }
+  // The i-th face of the part, in the part's order, that no datum of the frame stands on.
+  Id free(int i) {
+    for (Id f : frame.part.faces)
+      if (std::find(frame.faces.begin(), frame.faces.end(), f) == frame.faces.end() && i-- == 0)
+        return f;
+    ADD_FAILURE() << "no such free face";
+    return 0;
+  }
   fx::ToleranceSet tset;
   fx::DatumFrameFixture frame;
 };
@@ -116,6 +123,12 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
       {"datum A defined again, on its found owner",
        {.picked = {frame.faces[0]}, .definition = {.type = 1, .subtype = 1, .strs = {"A"}}},
        nullptr, RoadStep::kCheck, 18126, false},
+      {"a type-7 definition on a new owner",
+       {.picked = {free(1)}, .definition = {.type = 7, .subtype = 1}},
+       nullptr, RoadStep::kCheck, 18104, true},
+      {"a flatness whose write fails, on a new owner",
+       {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
+       "g7lscr", RoadStep::kWrite, kInjected, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
