@@ -81,6 +81,14 @@ class Road : public HostTest {
 
 TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
   const Id point = m().create(minihost::model::type::kPoint, 1);
+  // The holed part's hole and its owners in the tolerancing set; the position's datum references
+  // are the frame's A, B, C, held by datum A's owner.
+  const fx::HolePart hole = fx::addHolePart(host());
+  for (Id e : {hole.holeFace, hole.sideFace, hole.oppositeFace, hole.holeOwner, hole.sideOwner,
+               hole.oppositeOwner, hole.ttrs, hole.width})
+    ASSERT_TRUE(m().setOwningSet(e, tset.set));
+  ASSERT_TRUE(m().setDatumReferences(frame.owners[0],
+                                     {frame.owners[0], frame.owners[1], frame.owners[2]}));
   struct Case {
     std::string what;
     RoadRequest request;
@@ -91,6 +99,15 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
         .definition = {.type = 1, .subtype = 111, .ints = {point}, .reals = {5.0}}}},
       {"a flatness",
        {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}}},
+      {"datum D on a face with no owner",
+       {.picked = {free(0)}, .definition = {.type = 1, .subtype = 1, .strs = {"D"}}}},
+      {"a size with the fit code H7 on the hole",
+       {.picked = {hole.holeFace}, .definition = {.type = 3, .subtype = 1, .strs = {"H7"}}}},
+      // Modifier 12, datum modifier 4, reference form: three references, w = 0.05 below v.
+      {"a position of the hole with datum references A, B, C",
+       {.picked = {hole.holeOwner, frame.owners[0]},
+        .kind = 2,
+        .definition = {.type = 4, .subtype = 4, .ints = {12, 4, 0, 3}, .reals = {0.1, 0.0, 0.05}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,6 +123,11 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
     EXPECT_EQ(back.owner, r.owner);
     EXPECT_EQ(back.type, c.request.definition.type);
     EXPECT_EQ(back.subtype, c.request.definition.subtype);
+    const auto& given = c.request.definition.strs;
+    // The texts given come back as entered (a datum target's record holds a text of its own).
+    ASSERT_GE(back.nStr, static_cast<std::int32_t>(given.size()));
+    for (std::size_t i = 0; i < given.size(); ++i)
+      EXPECT_EQ(back.strs.substr(8 * i, 8), (given[i] + std::string(8, ' ')).substr(0, 8));
     expectBalanced();
   }
 }
