@@ -18,6 +18,7 @@
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
+#include "support/sweep.hpp"
 
 namespace gdt::test {
 namespace {
@@ -169,6 +170,44 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
     EXPECT_EQ(fx::firstDifference(before, now()), "");
     expectBalanced();
   }
+}
+
+TEST_F(Road, TheRoadAsOneCallSurvivesEachFailedCall) {
+  // A flatness on a face with no owner: the owner is created, checked and written each run.
+  const RoadRequest request = {
+      .picked = {free(1)},
+      .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}};
+  m().enumerations.clear();
+  const Id baseline = m().lastId();
+  const auto reset = [&, baseline] {
+    for (Id e = m().lastId(); e > baseline; --e) m().erase(e);
+    m().enumerations.clear();
+    for (Id f : frame.part.faces)
+      if (m().pointingAt(f).empty()) m().setStateWord(f, 0);
+  };
+  RoadResult r;
+  sweepFaults(host(), {.routine = "gt3wts",
+                       .call = [&](std::int32_t& e) {
+                         r = run(request);
+                         e = r.code;
+                         return r.status;
+                       },
+                       .check =
+                           [&](const FaultPoint& p, int status, std::int32_t e) {
+                             // Only the display-state move of the selection forgives a
+                             // failure; a failed run's code is the failing routine's own.
+                             if (status == 0) {
+                               EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt") << p;
+                               return;
+                             }
+                             EXPECT_NE(e, 0) << p;
+                             EXPECT_EQ(r.removeCode, 0) << p;
+                             EXPECT_EQ(r.satellite, 0) << p;
+                           },
+                       .code = kInjected,
+                       .reset = reset,
+                       .writes = true,
+                       .ignoreTags = true});
 }
 
 }  // namespace
