@@ -707,6 +707,9 @@ TEST_F(CheckDispatcherSweep, DatumLabelAndBuiltDatumAlreadyDefined) {
   const Id fresh = fx::addOwner(m(), kind::kSing, {frame.part.faces[3]}, frame.part.set);
   const Def label{.type = 1, .subtype = 1, .nStr = 1, .strs = {"D"}};
   sweep(fresh, label, true, true, [&] { return datumCheck(fresh, 1, "D", 1); }, "label");
+  // A already holds a datum: no failed call of the label's checks reads as 18126.
+  const Id a = frame.owners[0];
+  sweep(a, label, true, true, [&] { return datumCheck(a, 1, "D", 1); }, "label held");
   const Id held = builtDatum(true);
   const Def built{.type = 1, .subtype = 2};
   sweep(held, built, true, false, [&] { return datumCheck(held, 2, "", 0); },
