@@ -1075,6 +1075,21 @@ TEST_F(Type4Sweep, TargetsOnAPlanarAssociation) {
   EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
 }
 
+TEST_F(Type4Sweep, RefusedForTooFewTargets) {
+  // The reference form on datum A, its references in order, its targets rated 0: refused with
+  // 18163 after the references, the exclusion pairs and the rating were read.
+  const Id a = frame.owners[0];
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], 0));
+  const Id o = ownerOn(a);
+  ASSERT_TRUE(m().setDatumReferences(a, {frame.owners[1], a}));
+  ASSERT_TRUE(m().setOrdering(feature, frame.owners[1], {1, 1}));
+  ASSERT_TRUE(m().setOrdering(feature, a, {2, 1}));
+  Def d = referenceForm(1, 2, 0.1, 0.01);
+  d.excluded = {addType2(m(), feature, 0, 2, {0, 0}, {0.3}),
+                addType2(m(), feature, 1, 2, {0, 0}, {0.4})};
+  sweep(o, d, "too few targets", 18163);
+}
+
 TEST_F(Type4Sweep, ReferencesOutOfOrder) {
   // The second reference's pair does not follow the first's: warning 18122, and no rating.
   const Id g = addOwner(m(), gdt::kind::kSing, {frame.part.faces[3]});
