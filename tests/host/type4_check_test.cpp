@@ -275,7 +275,7 @@ TEST_F(Type4Refusals, ValuesAndTheReferenceForm) {
        {1.0, 0.5, 0.5, 0.01}},
       {"band: z negative, |z| near x / 2", {.nReal = 3, .reals = {1.0, 0.0, -0.505}}, false,
        18182, "AUCUN", {}, {1.0, -0.505, 0.5, 0.01}},
-      {"seven integers", {.nInt = 6}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
+      {"six integers", {.nInt = 6}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"negative integer count", {.nInt = -1}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"four reals", {.nReal = 4}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"negative exclusion count", {.excluded = {}}, false, 18151, "INVALID ARGUMENT VALUE", {},
