@@ -6,8 +6,8 @@
 // warnings. It writes nothing to the model.
 //
 // Calls that fail hand their code on unchanged, except the component reads of the solid test,
-// the host services of the exclusion pairs and every call that rates datum targets, whose codes
-// are mapped (PassSet 1 and 7).
+// the host services of the exclusion pairs and every call that rates datum targets (the append
+// of its warning included), whose codes are mapped (PassSet 1 and 7).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -415,7 +415,8 @@ struct Check {
                 result, g2.data(), f.status))
       return stop.mapped();
     if (result == kSpecialRating && association == 1 && c.featureClass == kPlanar) {
-      if (warnings.add(f, stop, kTargetsOnAssociation, {}, {})) return kFailed;
+      // Its append is a call of the rating as well: its failure is mapped.
+      if (warnings.add(f, stop, kTargetsOnAssociation, {}, {})) return remapped();
     } else if (result < 1) {
       return stop.own(kNotEnoughTargets);
     }

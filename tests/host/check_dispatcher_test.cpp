@@ -537,18 +537,21 @@ TEST_F(DatumAlreadyDefined, Is18126InPlaceOfTheDatumChecksRefusals) {
   const Id a = frame.owners[0];
   struct Case {
     const char* what;
+    const char* standard;
     std::string label;
     Code checkers;  // what the datum check itself gives after its answer
   };
   // A holds datum "A": each label is answered "already defined"; what the check finds after
-  // the answer gives way to 18126.
+  // the answer gives way to 18126, and the datum check's code is the failed call's status.
   const std::vector<Case> cases = {
-      {"a free label", "D", 0},
-      {"a label taken in the set", "B", 18111},
-      {"no label", "", 18110},
-      {"a bad character", "A-", 18110},
+      {"a free label", "ISO", "D", 0},
+      {"a label taken in the set", "ISO", "B", 18111},
+      {"no label", "ISO", "", 18110},
+      {"a bad character", "ISO", "A-", 18110},
+      {"a letter the standard forbids first", "ANSI", "I", 18188},
   };
   for (const Case& c : cases) {
+    m().setDraftingStandard(c.standard);
     const Def d{.type = 1, .subtype = 1, .nStr = c.label.empty() ? 0 : 1, .strs = {c.label}};
     const Outcome direct = datumCheck(a, 1, c.label, static_cast<std::int32_t>(c.label.size()));
     EXPECT_EQ(direct.answer, 1) << c.what;
@@ -559,6 +562,9 @@ TEST_F(DatumAlreadyDefined, Is18126InPlaceOfTheDatumChecksRefusals) {
     const auto* report = log().last("asftier");
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->message.substr(0, 26), "TOLERANCE ALREADY DEFINED ") << c.what;
+    const auto* signalled = log().last("asilerr");
+    ASSERT_NE(signalled, nullptr) << c.what;
+    EXPECT_EQ(signalled->code, c.checkers) << c.what;
     expectBalanced(c.what);
     expectModelUnchanged(c.what);
   }
@@ -701,6 +707,9 @@ TEST_F(CheckDispatcherSweep, DatumLabelAndBuiltDatumAlreadyDefined) {
   const Id fresh = fx::addOwner(m(), kind::kSing, {frame.part.faces[3]}, frame.part.set);
   const Def label{.type = 1, .subtype = 1, .nStr = 1, .strs = {"D"}};
   sweep(fresh, label, true, true, [&] { return datumCheck(fresh, 1, "D", 1); }, "label");
+  // A already holds a datum: no failed call of the label's checks reads as 18126.
+  const Id a = frame.owners[0];
+  sweep(a, label, true, true, [&] { return datumCheck(a, 1, "D", 1); }, "label held");
   const Id held = builtDatum(true);
   const Def built{.type = 1, .subtype = 2};
   sweep(held, built, true, false, [&] { return datumCheck(held, 2, "", 0); },

@@ -275,7 +275,7 @@ TEST_F(Type4Refusals, ValuesAndTheReferenceForm) {
        {1.0, 0.5, 0.5, 0.01}},
       {"band: z negative, |z| near x / 2", {.nReal = 3, .reals = {1.0, 0.0, -0.505}}, false,
        18182, "AUCUN", {}, {1.0, -0.505, 0.5, 0.01}},
-      {"seven integers", {.nInt = 6}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
+      {"six integers", {.nInt = 6}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"negative integer count", {.nInt = -1}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"four reals", {.nReal = 4}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"negative exclusion count", {.excluded = {}}, false, 18151, "INVALID ARGUMENT VALUE", {},
@@ -892,6 +892,8 @@ class Type4Sweep : public Type4Targets {
     std::vector<std::string> names;
     std::vector<int> depth;  // framed routines open at each call (1: the check's own)
     std::set<std::size_t> mapped;
+    std::size_t rateFrom = 0, rateTo = 0;  // the calls that rate the datum targets
+    std::size_t exitFrom = 0;              // the clean-up of the error exit, when it refuses
   };
   static Path pathOf(const std::vector<std::string>& names) {
     Path p;
@@ -924,13 +926,24 @@ class Type4Sweep : public Type4Targets {
         rated < names.size() ? next(rated, {"gusend"}) : next(rate, {"gt3rts"});
     for (std::size_t i = rate; i <= end && i < names.size(); ++i)
       if (own(i)) p.mapped.insert(i);
+    p.rateFrom = rate;
+    p.rateTo = end;
+    p.exitFrom = next(0, {"asilerr"});
     return p;
   }
+  // A code mapped the common way, 1 and 7 passing.
+  static Code mappedCode(Code c) {
+    if (c == 1 || c == 7) return c;
+    return c == 36 || c == 198 || c == 200 ? 36 : kInternal;
+  }
 
-  void sweep(Id on, const Def& d, const std::string& what) {
+  // `refused`: the code the clean run refuses with (0: it is accepted). A failure in the
+  // clean-up of that refusal gives the default code 4.
+  void sweep(Id on, const Def& d, const std::string& what, Code refused = 0) {
     const std::size_t from = log().names().size();
     const Result clean = check(on, d);
-    ASSERT_EQ(clean.status, 0) << what;
+    ASSERT_EQ(clean.status, refused == 0 ? 0 : 1) << what;
+    ASSERT_EQ(clean.err, refused) << what;
     release(clean);
     const std::vector<std::string> all = log().names();
     const Path path = pathOf({all.begin() + static_cast<std::ptrdiff_t>(from), all.end()});
@@ -948,7 +961,12 @@ class Type4Sweep : public Type4Targets {
       std::int32_t seen = 0;
       for (std::size_t i = 0; i < path.names.size(); ++i) {
         if (path.names[i] != p.service || ++seen != p.k) continue;
-        if (path.depth[i] != 1) return inner();
+        if (refused != 0 && i > path.exitFrom) return 4;
+        if (path.depth[i] != 1) {
+          // Inside the append of the rating's warning, the code is mapped too.
+          const bool rating = i > path.rateFrom && i < path.rateTo;
+          return rating ? mappedCode(inner()) : inner();
+        }
         return path.mapped.count(i) ? kInternal : kInjected;
       }
       return kInjected;
@@ -1025,6 +1043,51 @@ TEST_F(Type4Sweep, ReferenceFormWithThePlaneOfADrawnTolerance) {
   EXPECT_EQ(accepted(r), (std::vector<Warning>{{18113, {o, feature}, {0.1, 0.3}, ""},
                                                {18113, {o, feature}, {0.01, 0.3}, ""}}));
   sweep(o, d, "reference form");
+}
+
+TEST_F(Type4Sweep, TargetsOnAPlanarAssociation) {
+  // A's targets stand on a planar composite association rated -1: warning 18198, whose append
+  // is one of the rating's calls.
+  const Id a = frame.owners[0];
+  ASSERT_TRUE(m().setClassification(a, {.featureClass = 2, .featureCase = 4}));
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], -1));
+  const Id o = ownerOn(a);
+  const Def d{.nInt = 3, .ints = {1, 1, 0}};
+  EXPECT_EQ(accepted(check(o, d)), (std::vector<Warning>{{18198, {}, {}, ""}}));
+  sweep(o, d, "targets on a planar association");
+  // The append fails on its second stack and then on releasing its first: T3GAWRN reports 4,
+  // mapped like every code of the rating.
+  const std::size_t from = log().names().size();
+  accepted(check(o, d));
+  const std::vector<std::string> all = log().names();
+  std::int32_t stacks = 0, releases = 0;
+  for (std::size_t i = from; i < all.size() && all[i] != "t3gvptg"; ++i) {
+    stacks += all[i] == "gusini";
+    releases += all[i] == "gusend";
+  }
+  host().faults().failCall("gusini", stacks + 2, kInjected);
+  host().faults().failCall("gusend", releases + 1, kInjected);
+  const Result r = check(o, d);
+  EXPECT_TRUE(host().faults().allFired());
+  host().faults().clear();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, kInternal);
+  EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{}));
+}
+
+TEST_F(Type4Sweep, RefusedForTooFewTargets) {
+  // The reference form on datum A, its references in order, its targets rated 0: refused with
+  // 18163 after the references, the exclusion pairs and the rating were read.
+  const Id a = frame.owners[0];
+  ASSERT_TRUE(minihost::testing::setTargetRating(m(), frame.targets[0][0], 0));
+  const Id o = ownerOn(a);
+  ASSERT_TRUE(m().setDatumReferences(a, {frame.owners[1], a}));
+  ASSERT_TRUE(m().setOrdering(feature, frame.owners[1], {1, 1}));
+  ASSERT_TRUE(m().setOrdering(feature, a, {2, 1}));
+  Def d = referenceForm(1, 2, 0.1, 0.01);
+  d.excluded = {addType2(m(), feature, 0, 2, {0, 0}, {0.3}),
+                addType2(m(), feature, 1, 2, {0, 0}, {0.4})};
+  sweep(o, d, "too few targets", 18163);
 }
 
 TEST_F(Type4Sweep, ReferencesOutOfOrder) {
