@@ -36,6 +36,22 @@ constexpr std::int32_t kAllOfTheType = 0;
 constexpr std::int32_t kLabelledDatums = 10;
 constexpr std::int32_t kLabelledSubtypes[] = {1, 11, 12, 13};
 
+// The rank of the datum label an element carries (text 1 of its record 1001), 0 when it carries
+// none or a blank one: its first four characters (blank past the label's end, the character
+// codes taken below 128) as the digits of a number in base 128. Labels rank in the order of their
+// characters, so alphabetically; two that share their first four characters rank equal.
+std::int32_t labelRank(const model::Model& m, model::Id e) {
+  constexpr std::int32_t kBase = 128, kDigits = 4;
+  const model::DataRecord* datum = m.record(e, gdt::kBaseDatum);
+  if (!datum || datum->texts.empty()) return 0;
+  const std::array<char, 8>& label = datum->texts.front();
+  if (std::all_of(label.begin(), label.end(), [](char ch) { return ch == ' '; })) return 0;
+  std::int32_t rank = 0;
+  for (std::int32_t i = 0; i < kDigits; ++i)
+    rank = rank * kBase + (static_cast<unsigned char>(label[static_cast<std::size_t>(i)]) & 0x7F);
+  return rank;
+}
+
 // gt3xeg's kinds, as t3grta3 reads them.
 constexpr std::int32_t kPointKind = 1;  // g1 the point
 constexpr std::int32_t kPlaneKind = 2;  // g1 a point of the plane, g2 its normal
@@ -311,9 +327,12 @@ int t3grta3(const std::int32_t& model, const std::int32_t& kindA, const std::int
 }
 
 // Two features a and b: the class word and relation word are the FeatureClass and FeatureCode
-// that a TTRS over the two gets (classification.cpp); the ordering pair is the one a fixture set
-// for (a, b) in this order (Model::setOrdering), (0, 0) when none: this host derives no ordering
-// of its own.
+// that a TTRS over the two gets (classification.cpp). The ordering pair tells where b stands
+// among the datums a is referred to: the pair a fixture set for (a, b) in this order
+// (Model::setOrdering) when there is one; else, when b is another element than a and carries a
+// labelled datum (record 1001 with a label that is not blank), (the label's rank, 1), so that
+// datums referred to in the alphabetical order of their labels come in increasing order; (0, 0)
+// otherwise.
 int t3grtas(const std::int32_t& model, const std::int32_t& a, const std::int32_t& b,
             std::int32_t& classWord, std::int32_t& relation, std::int32_t* ordering,
             std::int32_t& err) {
@@ -325,9 +344,14 @@ int t3grtas(const std::int32_t& model, const std::int32_t& a, const std::int32_t
       sibling::classifyPair(*m, *Host::current().kernel(model), first, second);
   classWord = pair.featureClass;
   relation = pair.featureCode;
-  const std::array<std::int32_t, 2>* set = m->ordering(first, second);
-  ordering[0] = set ? (*set)[0] : 0;
-  ordering[1] = set ? (*set)[1] : 0;
+  std::array<std::int32_t, 2> order{0, 0};
+  if (const std::array<std::int32_t, 2>* set = m->ordering(first, second)) {
+    order = *set;
+  } else if (first != second) {
+    if (const std::int32_t rank = labelRank(*m, second); rank != 0) order = {rank, 1};
+  }
+  ordering[0] = order[0];
+  ordering[1] = order[1];
   return 0;
 }
 

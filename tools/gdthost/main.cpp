@@ -1,6 +1,7 @@
 // gdthost: loads the module and binds it, builds a sample part through the kernel, puts on it
 // what a designer would (datums, a flatness, a size with a fit code, a position), each through
 // the module's association, check and write, and prints what was made, refused or warned.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -117,15 +118,25 @@ std::string label(const std::vector<std::string>& datums) {
 
 // The faces an owner stands on, in the designer's words, from its PointedSet (an owner over
 // owners stands on theirs).
-std::string facesOf(const minihost::model::Model& m, const SamplePart& p, Id owner, int depth = 0) {
-  std::string out;
+void collectFaces(const minihost::model::Model& m, const SamplePart& p, Id owner, int depth,
+                  std::vector<std::string>& out) {
   for (Id e : m.pointedSet(owner)) {
     const auto n = p.names.find(e);
-    std::string name = n != p.names.end() ? n->second
-                       : depth < 2        ? facesOf(m, p, e, depth + 1)
-                                          : "element " + std::to_string(e);
-    out += (out.empty() ? "" : ", ") + name;
+    if (n == p.names.end() && depth < 2) {
+      collectFaces(m, p, e, depth + 1, out);
+      continue;
+    }
+    const std::string name = n != p.names.end() ? n->second : "element " + std::to_string(e);
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
   }
+}
+
+// Those faces joined for the report, each named once.
+std::string facesOf(const minihost::model::Model& m, const SamplePart& p, Id owner) {
+  std::vector<std::string> names;
+  collectFaces(m, p, owner, 0, names);
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
   return out;
 }
 
@@ -256,11 +267,12 @@ int main(int argc, char** argv) {
   run({"flatness 0.05", {part.top}, "top face", 1, {2, 1, {1}, {0.05}, {}}, {}});
   run({"size H7", {part.hole}, "hole, diameter 20", 1, {3, 1, {}, {}, {"H7"}}, {}});
 
-  // The position: an owner over the hole and the datum A that carries the references A, B, C.
+  // The position: an owner over the hole and the last datum of the frame A | B | C, which
+  // carries the frame's references.
   const Id holeOwner = made.size() >= 5 ? made[4].result.owner : 0;
-  const Id a = datumOwner["A"];
-  m.setDatumReferences(a, {datumOwner["A"], datumOwner["B"], datumOwner["C"]});
-  run({"position 0.1", {holeOwner, a}, "hole, diameter 20", 2,
+  const Id frame = datumOwner["C"];
+  m.setDatumReferences(frame, {datumOwner["A"], datumOwner["B"], datumOwner["C"]});
+  run({"position 0.1", {holeOwner, frame}, "hole, diameter 20", 2,
        {4, 4, {12, 4, 0, 3}, {0.1, 0.0, 0.05}, {}}, {"A", "B", "C"}});
   // A datum label already given: refused.
   run({"datum A again", {part.right}, "right face", 1, {1, 1, {}, {}, {"A"}}, {}});
