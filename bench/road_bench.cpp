@@ -26,24 +26,25 @@ namespace fx = minihost::testing;
 using minihost::model::Id;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::int32_t kFeatures = 1;   // the features of a part that carry its tolerances
+constexpr std::int32_t kFeatures = 3;   // the owners of a part that carry its tolerances
 constexpr std::int32_t kSubtypes = 10;  // type-4 subtypes, taken in turn
 constexpr std::int32_t kModifier = 12;
 constexpr std::int32_t kDatumModifier = 4;
 constexpr std::int32_t kReferences = 3;
 
 // A part in a tolerancing set of its own: the datum reference frame A, B, C on a box (A's owner
-// holding the references A, B, C) and a holed block whose hole owner takes the tolerances.
+// holding the references A, B, C) and a holed block whose three owners take the tolerances.
+// `shared` puts the part in that set instead.
 struct RoadPart {
   fx::ToleranceSet tset;
   fx::DatumFrameFixture frame;
   std::array<Id, kFeatures> features{};
 };
 
-RoadPart addRoadPart(minihost::Host& host) {
+RoadPart addRoadPart(minihost::Host& host, const fx::ToleranceSet* shared) {
   minihost::model::Model& m = host.model();
   RoadPart p;
-  p.tset = fx::addToleranceSet(m, 100, {});
+  p.tset = shared ? *shared : fx::addToleranceSet(m, 100, {});
   p.frame = fx::addDatumReferenceFrame(host, p.tset.set);
   for (Id f : p.frame.part.faces) m.setOwningSet(f, p.tset.set);
   m.setDatumReferences(p.frame.owners[0],
@@ -52,7 +53,7 @@ RoadPart addRoadPart(minihost::Host& host) {
   for (Id e : {hole.holeFace, hole.sideFace, hole.oppositeFace, hole.holeOwner, hole.sideOwner,
                hole.oppositeOwner, hole.ttrs, hole.width})
     m.setOwningSet(e, p.tset.set);
-  p.features = {hole.holeOwner};
+  p.features = {hole.holeOwner, hole.sideOwner, hole.oppositeOwner};
   return p;
 }
 
@@ -80,9 +81,10 @@ struct Scene {
 };
 
 // The module binds to one host at a time: the raw floor's host goes without it.
-bool build(benchmark::State& state, Scene& s, std::int32_t parts, bool withModule) {
+bool build(benchmark::State& state, Scene& s, std::int32_t parts, bool withModule, bool oneSet) {
   if (withModule && !(s.module = gdt::bench::loadModule(state, s.host))) return false;
-  for (std::int32_t i = 0; i < parts; ++i) s.parts.push_back(addRoadPart(s.host));
+  for (std::int32_t i = 0; i < parts; ++i)
+    s.parts.push_back(addRoadPart(s.host, oneSet && i > 0 ? &s.parts.front().tset : nullptr));
   return true;
 }
 
@@ -131,9 +133,9 @@ double nanoseconds(Clock::duration d) {
   return std::chrono::duration<double, std::nano>(d).count();
 }
 
-// `n` tolerances, `perPart` to a part. Each iteration builds fresh models outside the timed
+// `n` tolerances, `perPart` to a part, each part its own set or all in one (`oneSet`). Each iteration builds fresh models outside the timed
 // region; the time is the road's, the counters give both per tolerance and their ratio.
-void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart) {
+void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool oneSet) {
   const std::int32_t parts = (n + perPart - 1) / perPart;
   double roadNs = 0, rawNs = 0;
   for (auto _ : state) {
@@ -141,14 +143,14 @@ void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart) {
     Clock::duration roadTime{}, rawTime{};
     {
       Scene road;
-      if (!build(state, road, parts, true)) return;
+      if (!build(state, road, parts, true, oneSet)) return;
       const auto t0 = Clock::now();
       if (!runAll(state, road, n, perPart)) return;
       roadTime = Clock::now() - t0;
     }
     {
       Scene raw;
-      build(state, raw, parts, false);
+      build(state, raw, parts, false, oneSet);
       const auto t0 = Clock::now();
       writeAll(raw, n, perPart);
       rawTime = Clock::now() - t0;
@@ -167,15 +169,15 @@ void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart) {
 // range(0) tolerances in all, 24 per part, each part its own set.
 void BM_Road(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  measure(state, n, fx::kTolerancesPerPart);
+  measure(state, n, fx::kTolerancesPerPart, false);
 }
 BENCHMARK(BM_Road)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
 
-// range(0) tolerances in one set: the growth of the cost with what the set already holds.
+// range(0) tolerances, 24 per part, all parts in one set: the growth of the cost with what the set already holds.
 void BM_RoadInOneSet(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  measure(state, n, n);
+  measure(state, n, fx::kTolerancesPerPart, true);
 }
 BENCHMARK(BM_RoadInOneSet)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
