@@ -17,4 +17,17 @@ namespace gdt::definition {
 inline constexpr int kSolidCallFailed = 2;
 [[nodiscard]] int solidsUpToDate(frame::Frame& f, const Model& model, Element owner);
 
+// The rating modes of t3gvptg.
+inline constexpr std::int32_t kRatingPlain = 0, kRatingAssociation = 2, kRatingGeometry = 3;
+
+// How the datum targets on an element are rated, from its class, case and classification flag:
+// `rating` kRatingGeometry (a planar or prismatic pair of flag 0), kRatingAssociation (a surface
+// association: a planar composite, or a single planar feature gt3xsa calls one) or kRatingPlain;
+// `association` 1 for a surface association. The two rated modes read the element's geometry
+// first. 1 when gt3xsa failed, its code in `status`.
+[[nodiscard]] int targetRatingMode(const Model& model, Element e, std::int32_t featureClass,
+                                   std::int32_t featureCase, std::int32_t flag,
+                                   std::int32_t& rating, std::int32_t& association,
+                                   std::int32_t& status);
+
 }  // namespace gdt::definition

@@ -111,7 +111,6 @@ constexpr std::int32_t kKindTtrsFamily = 2, kSubKindTtr3 = 3;  // gt3wsa: a TTR3
 constexpr std::int32_t kRemove = 1;                              // gt3esa
 constexpr std::int32_t kCasePair = 2, kCaseSingle = 1, kCaseComposite = 4;
 constexpr std::int32_t kPlanar = 2, kPrismatic = 6;
-constexpr std::int32_t kRatingPlain = 0, kRatingAssociation = 2, kRatingGeometry = 3;
 constexpr std::int32_t kSpecialRating = -1;
 constexpr std::int32_t kLinkPerNumber = 1000;  // target N is linked under N x 1000
 
@@ -307,22 +306,12 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
 
   Words w;
   if (classify(f, model, slot.element, w)) return x.fail();
-  std::int32_t association = 0, geometryMode = 0;
-  if (w.featureClass == kPlanar) {
-    if (w.featureCase == kCaseSingle) {
-      if (gt3xsa(model, slot.element, association, f.status)) return x.fail();
-    } else if (w.featureCase == kCaseComposite) {
-      association = 1;
-    } else if (w.featureCase == kCasePair && w.flag == 0) {
-      geometryMode = kRatingGeometry;
-    }
-  } else if (w.featureClass == kPrismatic && w.featureCase == kCasePair && w.flag == 0) {
-    geometryMode = kRatingGeometry;
-  }
-  std::int32_t rating = kRatingPlain;
+  std::int32_t rating = definition::kRatingPlain, association = 0;
+  if (definition::targetRatingMode(model, slot.element, w.featureClass, w.featureCase, w.flag,
+                                   rating, association, f.status))
+    return x.fail();
   std::array<double, 3> g1{}, g2{}, g3{};
-  if (association == 1 || geometryMode == kRatingGeometry) {
-    rating = geometryMode == kRatingGeometry ? kRatingGeometry : kRatingAssociation;
+  if (rating != definition::kRatingPlain) {
     std::int32_t kind = 0, w1 = 0, w2 = 0, w3 = 0;
     mode.open();
     const int read = gt3xeg(model, slot.element, kind, w1, w2, w3, g1.data(), g2.data(),

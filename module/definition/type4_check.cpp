@@ -63,7 +63,6 @@ constexpr std::int32_t kFrame3 = 11, kFrame2 = 12;
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3, kCaseComposite = 4;
 constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic = 6;
 constexpr std::int32_t kComplex = 7, kSpherical = 1;
-constexpr std::int32_t kRatingPlain = 0, kRatingAssociation = 2, kRatingGeometry = 3;
 constexpr std::int32_t kSpecialRating = -1;
 
 // The feature modifiers the check admits when it examines one.
@@ -385,22 +384,12 @@ struct Check {
           targets.push(target, n, f.status))
         return stop.mapped();
     }
-    std::int32_t association = 0, geometryMode = 0;
-    if (c.featureClass == kPlanar) {
-      if (c.featureCase == kCaseSingle) {
-        if (gt3xsa(model, e, association, f.status)) return stop.mapped();
-      } else if (c.featureCase == kCaseComposite) {
-        association = 1;
-      } else if (c.featureCase == kCasePair && c.flag == 0) {
-        geometryMode = kRatingGeometry;
-      }
-    } else if (c.featureClass == kPrismatic && c.featureCase == kCasePair && c.flag == 0) {
-      geometryMode = kRatingGeometry;
-    }
-    std::int32_t rating = kRatingPlain;
+    std::int32_t rating = definition::kRatingPlain, association = 0;
+    if (definition::targetRatingMode(model, e, c.featureClass, c.featureCase, c.flag, rating,
+                                     association, f.status))
+      return stop.mapped();
     std::array<double, 3> g1{}, g2{}, g3{};
-    if (association == 1 || geometryMode == kRatingGeometry) {
-      rating = geometryMode == kRatingGeometry ? kRatingGeometry : kRatingAssociation;
+    if (rating != definition::kRatingPlain) {
       std::int32_t kind = 0, w1 = 0, w2 = 0, w3 = 0;
       bool switched = false;
       openMode(switched);
