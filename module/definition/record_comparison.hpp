@@ -31,6 +31,12 @@
 
 namespace gdt::definition::comparison {
 
+// A feature modifier the type-2 and type-4 checks admit when they examine one: 1 to 4, or 11 to
+// 14 (the same with a diameter zone).
+[[nodiscard]] constexpr bool admittedModifier(std::int32_t m) {
+  return (m >= 1 && m <= 4) || (m >= 11 && m <= 14);
+}
+
 // How a check leaves when it stops.
 struct Stop {
   enum class Exit : std::uint8_t {

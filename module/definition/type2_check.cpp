@@ -36,9 +36,6 @@ constexpr std::int32_t kSpherical = 1;
 constexpr double kFullTurn = 360.0;
 constexpr std::int32_t kTurnParameter = 360;
 
-// The modifiers the check admits when it examines one.
-bool admittedModifier(std::int32_t m) { return (m >= 1 && m <= 4) || (m >= 11 && m <= 14); }
-
 // Subtype pairs that are never compared with each other.
 bool neverCompared(std::int32_t a, std::int32_t b) {
   const auto pair = [&](std::int32_t x, std::int32_t y) {
@@ -87,7 +84,7 @@ struct Check {
       if (classifyOwner()) return kFailed;
       examined = ownerClass.featureClass == kCylindrical;
     }
-    if (examined && !admittedModifier(modifier)) return stop.own(kBadArgument);
+    if (examined && !cmp::admittedModifier(modifier)) return stop.own(kBadArgument);
     const bool zeroAllowed = examined && (modifier == 2 || modifier == 12);
     if (!(v > 0.0) && !(v == 0.0 && zeroAllowed)) {
       f.param(owner);

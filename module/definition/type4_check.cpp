@@ -65,9 +65,6 @@ constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic 
 constexpr std::int32_t kComplex = 7, kSpherical = 1;
 constexpr std::int32_t kSpecialRating = -1;
 
-// The feature modifiers the check admits when it examines one.
-bool admittedModifier(std::int32_t m) { return (m >= 1 && m <= 4) || (m >= 11 && m <= 14); }
-
 // A datum modifier: 1 to 4, or three decimal digits each 1 to 5.
 bool admittedDatumModifier(std::int32_t m) {
   if (m >= 1 && m <= 4) return true;
@@ -141,7 +138,7 @@ struct Check {
   int run() {
     if (subtype < kFirstSubtype || subtype > kLastSubtype) return stop.own(kWrongType);
     if (gt3qem(model, owner, applies, datumWords.data(), f.status)) return stop.unchanged();
-    if (applies != 0 && (!admittedModifier(integer(1)) || !admittedDatumModifier(integer(2))))
+    if (applies != 0 && (!cmp::admittedModifier(integer(1)) || !admittedDatumModifier(integer(2))))
       return stop.own(kBadArgument);
     datumModifier = datumWords[0] > 0 || datumWords[1] > 0 || datumWords[2] > 0;
     if (readSides()) return kFailed;
