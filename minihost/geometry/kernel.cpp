@@ -32,6 +32,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -52,12 +53,32 @@ namespace {
 
 enum class Kind { Solid, Face, Edge, Vertex };
 
+// A face's measures, each computed on first use: a face's shape never changes once it is in
+// the model. Only answers the kernel gave are kept; a failure is computed again.
+struct FaceMeasures {
+  std::optional<SurfaceKind> kind;
+  std::optional<SurfaceFeature> feature;
+  std::optional<PlaneFace> plane;
+  std::optional<CylinderFace> cylinder;
+  std::optional<double> area;
+};
+
 // What the kernel remembers for one element.
 struct Entry {
   TopoDS_Shape shape;  // with its orientation in the solid
   Kind kind = Kind::Solid;
-  model::Id solid = 0;  // the solid it belongs to (itself for a solid)
+  model::Id solid = 0;            // the solid it belongs to (itself for a solid)
+  mutable FaceMeasures measures;  // faces only
 };
+
+// The measure `slot` holds, or computes it and keeps it when the kernel answered.
+template <class T, class F>
+Result<T> measured(std::optional<T>& slot, F&& compute) {
+  if (slot) return {Status::Ok, *slot};
+  Result<T> r = compute();
+  if (r.ok()) slot = r.value;
+  return r;
+}
 
 template <class T>
 Result<T> ok(T value) {
@@ -177,7 +198,7 @@ struct Kernel::Impl final : model::ErasureObserver {
   }
 
   void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid) {
-    byId[id] = Entry{shape, kind, solid};
+    byId[id] = Entry{shape, kind, solid, {}};
     idOf.Bind(shape, id);
   }
 };
@@ -308,8 +329,10 @@ Result<SurfaceKind> Kernel::surfaceKind(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<SurfaceKind>(why);
-  return guarded<SurfaceKind>([&] {
-    return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType()));
+  return measured(e->measures.kind, [&] {
+    return guarded<SurfaceKind>([&] {
+      return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType()));
+    });
   });
 }
 
@@ -317,32 +340,34 @@ Result<SurfaceFeature> Kernel::feature(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<SurfaceFeature>(why);
-  return guarded<SurfaceFeature>([&]() -> Result<SurfaceFeature> {
-    const TopoDS_Face& f = TopoDS::Face(e->shape);
-    const BRepAdaptor_Surface s(f);
-    SurfaceFeature out;
-    out.kind = surfaceKindOf(s.GetType());
-    const auto axis = [&](const gp_Ax1& a) {
-      out.point = toVec3(a.Location().XYZ());
-      out.direction = toVec3(a.Direction().XYZ());
-    };
-    switch (out.kind) {
-      case SurfaceKind::Plane:
-        out.point = toVec3(surfaceProperties(f).CentreOfMass().XYZ());
-        out.direction = toVec3(outwardNormal(f).XYZ());
-        break;
-      case SurfaceKind::Cylinder: axis(s.Cylinder().Axis()); break;
-      case SurfaceKind::Cone:
-        axis(s.Cone().Axis());
-        out.point = toVec3(s.Cone().Apex().XYZ());
-        break;
-      case SurfaceKind::Sphere: out.point = toVec3(s.Sphere().Location().XYZ()); break;
-      case SurfaceKind::Torus: axis(s.Torus().Axis()); break;
-      case SurfaceKind::Revolution: axis(s.AxeOfRevolution()); break;
-      case SurfaceKind::Extrusion: out.direction = toVec3(s.Direction().XYZ()); break;
-      case SurfaceKind::Other: break;
-    }
-    return ok(out);
+  return measured(e->measures.feature, [&] {
+    return guarded<SurfaceFeature>([&]() -> Result<SurfaceFeature> {
+      const TopoDS_Face& f = TopoDS::Face(e->shape);
+      const BRepAdaptor_Surface s(f);
+      SurfaceFeature out;
+      out.kind = surfaceKindOf(s.GetType());
+      const auto axis = [&](const gp_Ax1& a) {
+        out.point = toVec3(a.Location().XYZ());
+        out.direction = toVec3(a.Direction().XYZ());
+      };
+      switch (out.kind) {
+        case SurfaceKind::Plane:
+          out.point = toVec3(surfaceProperties(f).CentreOfMass().XYZ());
+          out.direction = toVec3(outwardNormal(f).XYZ());
+          break;
+        case SurfaceKind::Cylinder: axis(s.Cylinder().Axis()); break;
+        case SurfaceKind::Cone:
+          axis(s.Cone().Axis());
+          out.point = toVec3(s.Cone().Apex().XYZ());
+          break;
+        case SurfaceKind::Sphere: out.point = toVec3(s.Sphere().Location().XYZ()); break;
+        case SurfaceKind::Torus: axis(s.Torus().Axis()); break;
+        case SurfaceKind::Revolution: axis(s.AxeOfRevolution()); break;
+        case SurfaceKind::Extrusion: out.direction = toVec3(s.Direction().XYZ()); break;
+        case SurfaceKind::Other: break;
+      }
+      return ok(out);
+    });
   });
 }
 
@@ -350,11 +375,13 @@ Result<PlaneFace> Kernel::plane(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<PlaneFace>(why);
-  return guarded<PlaneFace>([&]() -> Result<PlaneFace> {
-    const TopoDS_Face& f = TopoDS::Face(e->shape);
-    if (!isPlane(f)) return fail<PlaneFace>(Status::WrongKind);
-    return ok(PlaneFace{toVec3(surfaceProperties(f).CentreOfMass().XYZ()),
-                        toVec3(outwardNormal(f).XYZ())});
+  return measured(e->measures.plane, [&] {
+    return guarded<PlaneFace>([&]() -> Result<PlaneFace> {
+      const TopoDS_Face& f = TopoDS::Face(e->shape);
+      if (!isPlane(f)) return fail<PlaneFace>(Status::WrongKind);
+      return ok(PlaneFace{toVec3(surfaceProperties(f).CentreOfMass().XYZ()),
+                          toVec3(outwardNormal(f).XYZ())});
+    });
   });
 }
 
@@ -362,24 +389,26 @@ Result<CylinderFace> Kernel::cylinder(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<CylinderFace>(why);
-  return guarded<CylinderFace>([&]() -> Result<CylinderFace> {
-    const BRepAdaptor_Surface s(TopoDS::Face(e->shape));
-    if (s.GetType() != GeomAbs_Cylinder) return fail<CylinderFace>(Status::WrongKind);
-    const gp_Cylinder c = s.Cylinder();
-    const gp_XYZ base = c.Axis().Location().XYZ();
-    const gp_XYZ dir = c.Axis().Direction().XYZ();
-    const gp_XYZ centre = surfaceProperties(e->shape).CentreOfMass().XYZ();
-    const gp_XYZ onAxis = base + dir * (centre - base).Dot(dir);
-    // The outward normal at a point of the face, against the way from the axis to that point.
-    BRepGProp_Face props(TopoDS::Face(e->shape));
-    double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-    props.Bounds(u1, u2, v1, v2);
-    gp_Pnt p;
-    gp_Vec n;
-    props.Normal((u1 + u2) / 2, (v1 + v2) / 2, p, n);
-    const gp_XYZ radial = p.XYZ() - base - dir * (p.XYZ() - base).Dot(dir);
-    const bool hole = radial.Dot(n.XYZ()) < 0.0;
-    return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius(), hole});
+  return measured(e->measures.cylinder, [&] {
+    return guarded<CylinderFace>([&]() -> Result<CylinderFace> {
+      const BRepAdaptor_Surface s(TopoDS::Face(e->shape));
+      if (s.GetType() != GeomAbs_Cylinder) return fail<CylinderFace>(Status::WrongKind);
+      const gp_Cylinder c = s.Cylinder();
+      const gp_XYZ base = c.Axis().Location().XYZ();
+      const gp_XYZ dir = c.Axis().Direction().XYZ();
+      const gp_XYZ centre = surfaceProperties(e->shape).CentreOfMass().XYZ();
+      const gp_XYZ onAxis = base + dir * (centre - base).Dot(dir);
+      // The outward normal at a point of the face, against the way from the axis to that point.
+      BRepGProp_Face props(TopoDS::Face(e->shape));
+      double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+      props.Bounds(u1, u2, v1, v2);
+      gp_Pnt p;
+      gp_Vec n;
+      props.Normal((u1 + u2) / 2, (v1 + v2) / 2, p, n);
+      const gp_XYZ radial = p.XYZ() - base - dir * (p.XYZ() - base).Dot(dir);
+      const bool hole = radial.Dot(n.XYZ()) < 0.0;
+      return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius(), hole});
+    });
   });
 }
 
@@ -387,7 +416,9 @@ Result<double> Kernel::area(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<double>(why);
-  return guarded<double>([&] { return ok(surfaceProperties(e->shape).Mass()); });
+  return measured(e->measures.area, [&] {
+    return guarded<double>([&] { return ok(surfaceProperties(e->shape).Mass()); });
+  });
 }
 
 Result<std::vector<model::Id>> Kernel::edgesOf(model::Id face) const {
