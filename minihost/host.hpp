@@ -63,10 +63,25 @@ class Host {
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;
 
-  // The host that services calls reach (the most recently constructed one still alive); a host
-  // destroyed out of order leaves the others as they were.
+  // The host that services calls reach: during a call through a Binder the host it binds the
+  // module to, otherwise the most recently constructed one still alive; a host destroyed out of
+  // order leaves the others as they were.
   static Host& current() { return *current_; }
   static Host* currentOrNull() { return current_; }
+
+  // Makes `host` the one services reach for the life of the scope, then the one before again.
+  class Serving {
+   public:
+    explicit Serving(Host* host) : before_(current_) {
+      if (host) current_ = host;
+    }
+    ~Serving() { current_ = before_; }
+    Serving(const Serving&) = delete;
+    Serving& operator=(const Serving&) = delete;
+
+   private:
+    Host* before_;
+  };
 
   CommonAreas& areas() { return *areas_; }
 

@@ -10,10 +10,10 @@
 
 #include "gdt/descriptor.hpp"
 #include "minihost/codes.hpp"
+#include "minihost/host.hpp"
 
 namespace minihost {
 
-class Host;
 
 // One record of the descriptor's tag chain.
 struct Tag {
@@ -56,11 +56,15 @@ class Binder {
     return e ? static_cast<const gdt::desc::TypedEntry<typename Export::Sig>*>(e)->fn : nullptr;
   }
 
-  // Calls an exported routine by name. One the module does not export fails with the host's
-  // code kNotExported in its error word (the last argument).
+  // Calls an exported routine by name; the services it calls reach the host this binder binds
+  // it to. One the module does not export fails with the host's code kNotExported in its error
+  // word (the last argument).
   template <class Export, class... A>
   auto call(A&&... a) const {
-    if (auto* fn = find<Export>()) return fn(std::forward<A>(a)...);
+    if (auto* fn = find<Export>()) {
+      const Host::Serving serving(host_);
+      return fn(std::forward<A>(a)...);
+    }
     std::get<sizeof...(A) - 1>(std::forward_as_tuple(a...)) = code::kNotExported;
     return decltype(find<Export>()(std::forward<A>(a)...)){1};
   }

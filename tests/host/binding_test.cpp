@@ -12,8 +12,10 @@
 
 #include "gdt/descriptor.hpp"
 #include "gdt/exports.hpp"
+#include "gdt/numbering.hpp"
 #include "host/imports.hpp"
 #include "host/stubs.hpp"
+#include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 
 namespace gdt::test {
@@ -170,6 +172,21 @@ TEST(HostLifetime, HostsDestroyedOutOfOrderLeaveTheCurrentOneAlive) {
   EXPECT_EQ(Host::currentOrNull(), kept);
   newer.reset();
   EXPECT_EQ(Host::currentOrNull(), nullptr);
+}
+
+// A host made after the one the module is bound to takes none of the module's calls: the
+// services they make reach the bound host, and the newer one is current again after.
+TEST_F(SecondBinder, CallsReachTheBoundHostWhileANewerOneLives) {
+  minihost::model::Model& m = host().model();
+  const minihost::model::Id owner = minihost::testing::addOwner(m, kind::kSing, {m.create(36, 0)});
+  const minihost::model::Id satellite = minihost::testing::addType2(m, owner, 0, 1, {0}, {0.1});
+  Host newer;
+  ASSERT_EQ(Host::currentOrNull(), &newer);
+  std::int32_t next = -1, end = -1, err = -1;
+  ASSERT_EQ(module().call<exp::GT3ST2>(Host::kModel, owner, std::int32_t{0}, next, end, err), 0)
+      << "error " << err;
+  EXPECT_EQ(next, satellite);
+  EXPECT_EQ(Host::currentOrNull(), &newer);
 }
 
 // A directory of its own for copies of the module, removed with everything in it.

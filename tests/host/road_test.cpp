@@ -15,6 +15,7 @@
 #include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/road.hpp"
+#include "minihost/testing/road_field.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
@@ -208,6 +209,28 @@ TEST_F(Road, TheRoadAsOneCallSurvivesEachFailedCall) {
                        .reset = reset,
                        .writes = true,
                        .ignoreTags = true});
+}
+
+// The benchmark's raw floor writes what the road leaves: the same part built on two hosts, a
+// part's 24 tolerances made by the road on one and by the floor on the other.
+TEST(RoadFloor, WritesWhatTheRoadLeaves) {
+  minihost::Host floorHost;
+  minihost::Host roadHost;
+  std::string error;
+  const auto module = minihost::Binder::load(GDT_MODULE_PATH, roadHost, error);
+  ASSERT_TRUE(module) << error;
+  const fx::RoadPart onRoad = fx::addRoadPart(roadHost);
+  const fx::RoadPart onFloor = fx::addRoadPart(floorHost);
+  ASSERT_EQ(onRoad.features, onFloor.features);
+  fx::RoadFloor floor(onFloor);
+  for (std::int32_t t = 0; t < 24; ++t) {
+    const RoadResult r = fx::runRoad(*module, roadHost, fx::roadRequest(onRoad, t));
+    ASSERT_EQ(r.status, 0) << "tolerance " << t << ": code " << r.code;
+    EXPECT_EQ(floor.write(floorHost.model(), t), r.satellite) << "tolerance " << t;
+  }
+  EXPECT_EQ(fx::firstDifference(fx::snapshot(floorHost.model(), fx::TagsAndEnumerations::Aside),
+                                fx::snapshot(roadHost.model(), fx::TagsAndEnumerations::Aside)),
+            "");
 }
 
 }  // namespace
