@@ -532,5 +532,68 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
   for (const Case& c : cases) EXPECT_EQ(vun(c.sel), c.verdict) << c.what;
 }
 
+// --- Fault sweeps of GT3ASA and GT3VUN --------------------------------------------------------
+
+TEST_F(AssociationAnalysis, Gt3asaFaultSweep) {
+  const std::vector<Id> s = sideFaces();
+  const Id a = sing({box.top, s[0]});
+  const Id b = sing({box.bottom, s[1]});
+  const Id w = width(a, b);
+  fx::addSize(m(), w, 0, 1, {1, 0}, 0.1, -0.1);
+  fx::addType2(m(), w, 0, 2, {0}, {0.05});  // (2,2): side value 0, ignored
+  const std::int32_t selections =
+      ids({selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
+           selection({{box.top, 1}})});
+  std::int32_t sideList = 0;
+  for (const std::int32_t code : {9999, 7, 200}) {
+    sweepFaults(host(), {.routine = "gt3asa",
+                         .call =
+                             [&](std::int32_t& e) {
+                               std::int32_t result = 0, nOthers = 0, nPairs = 0;
+                               std::array<std::int32_t, 8> others{};
+                               std::array<std::int32_t, 24> pairs{};
+                               return module().call<exp::GT3ASA>(kModel, w, selections, result,
+                                                                 nOthers, others.data(), nPairs,
+                                                                 pairs.data(), sideList, e);
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(e, code == 200 ? 36 : code == 9999 ? 18100 : code) << p;
+                               EXPECT_EQ(sideList, 0) << p;
+                             },
+                         .code = code,
+                         .handed = [&] { return Handed{{sideList}, {}, {}}; }});
+  }
+}
+
+TEST_F(AssociationAnalysis, Gt3vunFaultSweep) {
+  const std::vector<Id> s = sideFaces();
+  const Id edge = m().create(2, 0);
+  const Id bounded = m().create(3, 0);
+  m().find(bounded)->sibling().answers.edgeFlag = 1;
+  m().find(bounded)->sibling().answers.boundingEdges = {edge, 0};
+  // A substituted pick whose resolution makes a temporary element.
+  m().find(s[1])->sibling().answers.substitution = {s[1], 0, 0, 2, 0};
+  const Id w = width(box.owner, sing({box.bottom}));
+  const std::int32_t sel = ids({edge, bounded, w, s[1], box.owner});
+  for (const std::int32_t code : {9999, 3}) {
+    sweepFaults(host(), {.routine = "gt3vun",
+                         .call =
+                             [&](std::int32_t& e) {
+                               std::int32_t verdict = 0;
+                               return module().call<exp::GT3VUN>(kModel, sel, verdict, e);
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               // The first three appends join a part's elements: own 18100.
+                               const bool join = p.service == "asgusc" && p.k <= 3;
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(e, code == 9999 || join ? 18100 : code) << p;
+                             },
+                         .code = code});
+  }
+}
+
 }  // namespace
 }  // namespace gdt::test
