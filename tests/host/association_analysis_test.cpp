@@ -506,6 +506,44 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
   (void)w2;
 }
 
+TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {
+  // A cylinder's rows: (3,1):4 (2,4):1 (2,6):1 (2,5):1 (2,3):0 (2,1):1 (1,1):0 (6,0):0. The size
+  // tolerance's rank 4 covers no side, unless record integer 1 is 1 and the last selection holds
+  // one item on side 1.
+  fx::HolePart hole = fx::addHolePart(host());
+  using P = std::vector<std::pair<std::int32_t, std::int32_t>>;
+  const P sideOne{{2, 4}, {2, 6}, {2, 5}, {2, 1}};
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> ints;
+    std::vector<std::pair<Id, std::int32_t>> picks;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"rank 4", {0, 1}, {{hole.holeFace, 1}}, false},
+      {"first integer 1", {1, 0}, {{hole.holeFace, 1}}, true},
+      {"first integer 1, two items", {1, 0}, {{hole.holeFace, 1}, {hole.sideFace, 1}}, false},
+  };
+  for (const Case& c : cases) {
+    const Id o = owner(kind::kSing, {hole.holeFace}, hole.set);
+    const Id size = fx::addSize(m(), o, 0, 1, c.ints, 0.1, -0.1);
+    std::int32_t sel = host().newStack(12);
+    for (const auto& [surface, side] : c.picks) {
+      const std::array<std::int32_t, 3> item{surface, side, 0};
+      const auto* p = reinterpret_cast<const std::uint8_t*>(item.data());
+      host().stack(sel)->bytes.insert(host().stack(sel)->bytes.end(), p, p + 12);
+    }
+    const Offer r = asa(o, ids({sel}));
+    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.sides, std::vector<Id>{1}) << c.what;
+    EXPECT_EQ(r.others, c.covered ? std::vector<Id>{} : std::vector<Id>{size}) << c.what;
+    EXPECT_EQ(r.pairs, c.covered ? P{} : sideOne) << c.what;
+    EXPECT_EQ(r.result, c.covered ? 0 : 1) << c.what;
+    m().erase(size);
+    m().erase(o);
+  }
+}
+
 // --- GT3VUN -------------------------------------------------------------------------------------
 
 TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
@@ -545,6 +583,7 @@ TEST_F(AssociationAnalysis, Gt3asaFaultSweep) {
       ids({selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
            selection({{box.top, 1}})});
   std::int32_t sideList = 0;
+  std::set<std::int32_t> steps;
   for (const std::int32_t code : {9999, 7, 200}) {
     sweepFaults(host(), {.routine = "gt3asa",
                          .call =
@@ -561,10 +600,12 @@ TEST_F(AssociationAnalysis, Gt3asaFaultSweep) {
                                EXPECT_EQ(status, 1) << p;
                                EXPECT_EQ(e, code == 200 ? 36 : code == 9999 ? 18100 : code) << p;
                                EXPECT_EQ(sideList, 0) << p;
+                               if (const auto* r = log().last("asftier")) steps.insert(r->step);
                              },
                          .code = code,
                          .handed = [&] { return Handed{{sideList}, {}, {}}; }});
   }
+  EXPECT_EQ(steps, (std::set<std::int32_t>{10, 12, 15, 20, 30, 50, 70}));
 }
 
 TEST_F(AssociationAnalysis, Gt3vunFaultSweep) {
