@@ -474,11 +474,17 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
   const std::vector<Id> s = sideFaces();
   const Id a = sing({box.top, s[0]});
   const Id b = sing({box.bottom, s[1]});
-  const Id w = width(a, b);
-  // One side element holding a single surface: a mixed covering selection takes the SideCode of
-  // that surface's item; with both holding two, it is 3.
-  const Id single = sing({box.top});
-  const Id w2 = width(single, b);
+  const Id w = width(a, b);  // both side elements hold two surfaces
+  // A mixed covering selection of three items or more takes the SideCode of the single surface
+  // of side 1, replaced by that of side 2 when it has a single one too; 3 when side 1 has more.
+  const Id top = sing({box.top});
+  const Id bottom = sing({box.bottom});
+  const Id w1 = width(top, b);
+  const Id w12 = width(top, bottom);
+  const Id w21 = width(a, bottom);
+  const Id worded = sing({box.top});
+  m().find(worded)->sibling().answers.pointedSetWord = 1;  // gt3rps's first word: not single
+  const Id wWorded = width(worded, bottom);
   struct Case {
     const char* what;
     Id association;
@@ -491,9 +497,19 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
        {selection({{box.top, 2}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
         selection({{box.top, 1}})},
        {2, 0, 1}},
-      {"a mix of three items or more is resolved: both sides", w,
-       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}})},
-       {3}},
+      {"two items of different codes: 0", w12,
+       {selection({{box.top, 1}, {box.bottom, 2}}), selection({{box.top, 2}, {box.bottom, 2}})},
+       {0, 2}},
+      {"mixed, both sides of two surfaces: 3", w,
+       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}})}, {3}},
+      {"mixed, side 1 single", w1,
+       {selection({{box.top, 1}, {box.bottom, 2}, {s[1], 2}})}, {1}},
+      {"mixed, both single: side 2's surface", w12,
+       {selection({{box.top, 2}, {box.bottom, 1}, {s[3], 2}})}, {1}},
+      {"mixed, side 1 of two surfaces: side 2 not looked at", w21,
+       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 1}})}, {3}},
+      {"mixed, side 1's set word not 0", wWorded,
+       {selection({{box.top, 1}, {box.bottom, 2}, {s[3], 2}})}, {3}},
   };
   for (const Case& c : cases) {
     const std::int32_t list = host().newStack(4);
@@ -503,7 +519,6 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
     }
     EXPECT_EQ(asa(c.association, list).sides, c.sides) << c.what;
   }
-  (void)w2;
 }
 
 TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {
