@@ -393,8 +393,25 @@ TEST_F(AssociationAnalysis, Gt3assFaultSweepAndStepMarkers) {
                          .code = code,
                          .handed = [&] { return Handed{{lists[0], lists[1], lists[2]}, {}, {}}; }});
   }
+  // A selection that finds nothing: the empty lists are released after the walk.
+  const std::int32_t none = selection({{s[3], 1}});
+  sweepFaults(host(), {.routine = "gt3ass",
+                       .call =
+                           [&](std::int32_t& e) {
+                             std::int32_t count = 0, notUnique = 0, partial = 0;
+                             return module().call<exp::GT3ASS>(kModel, set, none, count, lists[0],
+                                                               lists[1], lists[2], notUnique,
+                                                               partial, e);
+                           },
+                       .check =
+                           [&](const FaultPoint& p, int status, std::int32_t e) {
+                             EXPECT_EQ(status, 1) << p;
+                             EXPECT_EQ(e, 18100) << p;
+                             if (const auto* r = log().last("asftier")) steps.insert(r->step);
+                           },
+                       .handed = [&] { return Handed{{lists[0], lists[1], lists[2]}, {}, {}}; }});
   EXPECT_EQ(steps, (std::set<std::int32_t>{10, 20, 30, 35, 40, 45, 60, 70, 80, 100, 110, 270, 280,
-                                           300, 305, 310, 330, 400, 420, 500, 520}));
+                                           300, 305, 310, 330, 350, 400, 420, 500, 520}));
 }
 
 // --- GT3ASA -------------------------------------------------------------------------------------
