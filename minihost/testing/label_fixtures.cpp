@@ -40,6 +40,13 @@ Id addSkin(model::Model& m, std::vector<Id> faces) {
   return skin;
 }
 
+bool setSurfaceAssociation(model::Model& m, Id element, bool association) {
+  model::Element* e = m.find(element);
+  if (!e) return false;
+  e->sibling().answers.surfaceAssociation = association ? 1 : 0;
+  return true;
+}
+
 bool setCurrentSet(model::Model& m, Id set) { return m.setCurrentSet(set); }
 
 }  // namespace minihost::testing

@@ -4,7 +4,9 @@
 // the creation road give those services to find.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/road.hpp"
+#include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
 
@@ -229,6 +232,55 @@ TEST_F(SiblingLabels, RelabellingRequestsAreKeptInOrderAndSeenInTheSnapshot) {
   EXPECT_EQ(err, 77);
   host.faults().clear();
   EXPECT_EQ(fx::firstDifference(after, fx::snapshot(m)), "");
+}
+
+// --- what the datum reference frame and the creation road give them ---------------------------
+
+TEST_F(SiblingLabels, AMarkedDatumOwnerIsASurfaceAssociation) {
+  for (Id o : frame.owners) {
+    std::int32_t flag = 5;
+    ASSERT_EQ(gt3xsa(mh, o, flag, err), 0);
+    EXPECT_EQ(flag, 0) << "the frame leaves its owners to the association search";
+    ASSERT_TRUE(fx::setSurfaceAssociation(m, o, true));
+    ASSERT_EQ(gt3xsa(mh, o, flag, err), 0);
+    EXPECT_EQ(flag, 1) << o;
+  }
+  EXPECT_FALSE(fx::setSurfaceAssociation(m, 0, true));
+}
+
+// The SING owner the road creates for a datum joins the creation set, the status element of the
+// tolerancing set its face belongs to: the set a walk from the current set reaches.
+TEST(SiblingLabelsRoad, TheOwnerTheRoadCreatesIsAMemberOfTheStatusElement) {
+  Host host;
+  std::string error;
+  const std::unique_ptr<Binder> module = Binder::load(GDT_MODULE_PATH, host, error);
+  ASSERT_TRUE(module) << error;
+  model::Model& m = host.model();
+  const fx::ToleranceSet tset = fx::addToleranceSet(m, 100, {});
+  const fx::DatumFrameFixture frame = fx::addDatumReferenceFrame(host, tset.set);
+  for (Id f : frame.part.faces) ASSERT_TRUE(m.setOwningSet(f, tset.set));
+  Id free = 0;
+  for (Id f : frame.part.faces)
+    if (std::find(frame.faces.begin(), frame.faces.end(), f) == frame.faces.end()) free = f;
+  const fx::RoadResult r = fx::runRoad(
+      *module, host,
+      {.picked = {free}, .definition = {.type = 1, .subtype = 1, .strs = {"D"}}});
+  ASSERT_EQ(r.status, 0) << r.code;
+  ASSERT_EQ(r.created, 1);
+  ASSERT_TRUE(fx::setCurrentSet(m, tset.set));
+  std::int32_t err = 0, current = 0, status = 0;
+  ASSERT_EQ(gt3qcp(kModel, current, err), 0);
+  ASSERT_EQ(t3grstp(kModel, current, 1, status, err), 0);
+  EXPECT_EQ(status, tset.status);
+  Ids members;
+  Id e = 0;
+  for (std::int32_t end = 0;;) {
+    ASSERT_EQ(gmasel(kModel, status, 0, e, 1, e, end, err), 0);
+    if (end != 0) break;
+    members.push_back(e);
+  }
+  EXPECT_NE(std::find(members.begin(), members.end(), r.owner), members.end())
+      << "owner " << r.owner << " not among the status element's members";
 }
 
 }  // namespace
