@@ -16,6 +16,7 @@
 #include "gdt/numbering.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/label_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -585,6 +586,13 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
   const Id bounded = m().create(3, 0);
   m().find(bounded)->sibling().answers.edgeFlag = 1;
   m().find(bounded)->sibling().answers.boundingEdges = {edge, 0};
+  // A face of its own (host type 6) with its base surface; a skin over the top and the bottom.
+  const Id loose = m().create(6, 0);
+  const Id looseBase = fx::addBaseSurface(m(), loose);
+  const Id topBase = fx::addBaseSurface(m(), box.top);
+  const Id skin = fx::addSkin(m(), {box.top, box.bottom});
+  ASSERT_NE(looseBase, 0);
+  ASSERT_NE(skin, 0);
   struct Case {
     const char* what;
     std::int32_t sel;
@@ -598,6 +606,11 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
       {"a face and an owner over it", ids({box.top, box.owner}), 0},
       {"a curve with the feature it bounds", ids({edge, bounded}), -1},
       {"a later duplicate turns -1 into 0", ids({edge, bounded, box.top, box.top}), 0},
+      {"a face and its own base surface", ids({loose, looseBase}), 0},
+      {"a face and another's base surface", ids({loose, topBase}), 1},
+      {"a skin's faces", ids({skin}), 1},
+      {"a skin and one of its faces", ids({skin, box.bottom}), 0},
+      {"a skin and the base surface of one of its faces", ids({skin, topBase}), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vun(c.sel), c.verdict) << c.what;
 }
@@ -649,7 +662,10 @@ TEST_F(AssociationAnalysis, Gt3vunFaultSweep) {
   // A substituted pick whose resolution makes a temporary element.
   m().find(s[1])->sibling().answers.substitution = {s[1], 0, 0, 2, 0};
   const Id w = width(box.owner, sing({box.bottom}));
-  const std::int32_t sel = ids({edge, bounded, w, s[1], box.owner});
+  const Id loose = m().create(6, 0);
+  fx::addBaseSurface(m(), loose);
+  const Id skin = fx::addSkin(m(), {box.top, s[2]});
+  const std::int32_t sel = ids({edge, bounded, w, s[1], box.owner, loose, skin});
   for (const std::int32_t code : {9999, 3}) {
     sweepFaults(host(), {.routine = "gt3vun",
                          .call =
