@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,7 @@ TEST_F(RelatedElements, FaultSweep) {
   const Id side = assoc({plain[1], plain[2]}, words(7, 1, 0));
   assoc({a, side}, words(6, 0, 0));
   std::int32_t related = 0;
+  std::set<std::int32_t> steps;
   for (const auto& [target, mode] : {std::pair{a, 1}, std::pair{side, 2}}) {
     for (const std::int32_t code : {9999, 1, 2}) {
       sweepFaults(host(), {.routine = "t3grpp",
@@ -151,11 +153,13 @@ TEST_F(RelatedElements, FaultSweep) {
                                  EXPECT_EQ(status, 1) << p;
                                  EXPECT_EQ(e, code == 1 ? 1 : 18100) << p;
                                  EXPECT_EQ(related, 0) << p;
+                                 if (const auto* r = log().last("asftier")) steps.insert(r->step);
                                },
                            .code = code,
                            .handed = [&] { return Handed{{related}, {}, {}}; }});
     }
   }
+  EXPECT_EQ(steps, (std::set<std::int32_t>{5, 50, 60}));
 }
 
 }  // namespace
