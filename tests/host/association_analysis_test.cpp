@@ -3,6 +3,7 @@
 // whether a selection's underlying elements are distinct (GT3VUN).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -93,19 +94,42 @@ class AssociationAnalysis : public HostTest {
     return r;
   }
 
+  // The satellites the iterator yields for an element.
+  std::int32_t iterated(Id e) {
+    std::int32_t n = 0, err = 0;
+    for (Id current = 0;;) {
+      Id next = 0;
+      std::int32_t end = 0;
+      EXPECT_EQ(module().call<exp::GT3STS>(kModel, e, current, next, end, err), 0);
+      if (end != 0 || next == 0) return n;
+      ++n;
+      current = next;
+    }
+  }
+
+  // GT3ASA with the caller's arrays sized as the callers size them: a word per satellite the
+  // iterator yields and a pair per table row (12 at most); the words past them must stay.
   Offer asa(Id association, std::int32_t selections) {
+    constexpr std::int32_t kUntouched = -7, kRows = 12;
+    const std::int32_t room = iterated(association);
     Offer r;
     markLedger();
-    std::array<std::int32_t, 32> others{};
-    std::array<std::int32_t, 24> pairs{};
+    std::vector<std::int32_t> others(static_cast<std::size_t>(room + 4), kUntouched);
+    std::vector<std::int32_t> pairs(2 * kRows + 8, kUntouched);
     r.status = module().call<exp::GT3ASA>(kModel, association, selections, r.result, r.nOthers,
                                           others.data(), r.nPairs, pairs.data(), r.sideHandle,
                                           r.err);
-    for (std::int32_t i = 0; i < r.nOthers && i < 32; ++i)
+    EXPECT_LE(r.nOthers, room);
+    EXPECT_LE(r.nPairs, kRows);
+    for (std::int32_t i = 0; i < r.nOthers && i < room; ++i)
       r.others.push_back(others[static_cast<std::size_t>(i)]);
-    for (std::int32_t i = 0; i < r.nPairs && i < 12; ++i)
+    for (std::size_t i = static_cast<std::size_t>(std::max(r.nOthers, 0)); i < others.size(); ++i)
+      EXPECT_EQ(others[i], kUntouched);
+    for (std::int32_t i = 0; i < r.nPairs && i < kRows; ++i)
       r.pairs.emplace_back(pairs[static_cast<std::size_t>(2 * i)],
                            pairs[static_cast<std::size_t>(2 * i + 1)]);
+    for (std::size_t i = 2 * static_cast<std::size_t>(std::max(r.nPairs, 0)); i < pairs.size(); ++i)
+      EXPECT_EQ(pairs[i], kUntouched);
     r.sides = take(r.sideHandle);
     expectBalanced("GT3ASA");
     return r;
