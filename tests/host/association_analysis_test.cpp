@@ -370,6 +370,8 @@ TEST_F(AssociationAnalysis, Gt3assFailures) {
   ASSERT_NE(log().last("asftier"), nullptr);
   EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
   EXPECT_EQ(log().last("asftier")->step, 40);
+  ASSERT_NE(log().last("asilerr"), nullptr);
+  EXPECT_EQ(log().last("asilerr")->code, 0);  // raised after calls that all succeeded
   m().erase(odd);
   // Keys without a row (18138 from the table) become 18100.
   m().setClassification(box.owner, {9, 9, 0, 990, 0, 0});
@@ -637,6 +639,23 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
       {"a skin and the base surface of one of its faces", ids({skin, topBase}), 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vun(c.sel), c.verdict) << c.what;
+}
+
+TEST_F(AssociationAnalysis, Gt3vunJoinFailureIsItsOwnCode) {
+  // The elements of a part that cannot be appended to the joined list: 18100 with its text,
+  // whatever the append's code (3 would pass otherwise).
+  host().faults().failCall("asgusc", 1, 3);
+  std::int32_t verdict = -9, err = 0;
+  const std::int32_t sel = ids({box.owner});
+  markLedger();
+  EXPECT_EQ(module().call<exp::GT3VUN>(kModel, sel, verdict, err), 1);
+  host().faults().clear();
+  EXPECT_EQ(err, 18100);
+  ASSERT_NE(log().last("asftier"), nullptr);
+  EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
+  ASSERT_NE(log().last("asilerr"), nullptr);
+  EXPECT_EQ(log().last("asilerr")->code, 3);
+  expectBalanced("GT3VUN");
 }
 
 // --- Fault sweeps of GT3ASA and GT3VUN --------------------------------------------------------
