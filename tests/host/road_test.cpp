@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -135,24 +136,45 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
 }
 
 TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
+  // A datum built from B and A on their TTRS owner, which already holds one: 18126, with the
+  // warning 18112 the datum check appended before its answer.
+  const Id built = fx::addOwner(m(), gdt::kind::kTtrs, {frame.owners[1], frame.owners[0]},
+                                frame.part.set);
+  ASSERT_TRUE(m().setOwningSet(built, tset.set));
+  ASSERT_TRUE(m().setClassification(built, {2, 2, 1, 222, 0, 0}));
+  fx::addDatum(m(), built, 1001, "");
+  RoadRequest builtAgain;
+  builtAgain.picked = {frame.owners[1], frame.owners[0]};
+  builtAgain.kind = 2;
+  builtAgain.definition.type = 1;
+  builtAgain.definition.subtype = 2;
+  std::vector<fx::RoadWarning> w18112(1);
+  w18112[0].code = 18112;
   struct Case {
     std::string what;
     RoadRequest request;
     const char* failing;  // a service failed on its first call, or null
     RoadStep step;
     std::int32_t code;
-    bool created;
+    Id found;  // the owner GT3WSA finds, 0 when it creates one
+    std::vector<fx::RoadWarning> warnings = {};
   };
   const std::vector<Case> cases = {
       {"datum A defined again, on its found owner",
        {.picked = {frame.faces[0]}, .definition = {.type = 1, .subtype = 1, .strs = {"A"}}},
-       nullptr, RoadStep::kCheck, 18126, false},
+       nullptr, RoadStep::kCheck, 18126, frame.owners[0]},
+      {"a built datum defined again, with a warning", builtAgain, nullptr, RoadStep::kCheck,
+       18126, built, w18112},
       {"a type-7 definition on a new owner",
        {.picked = {free(1)}, .definition = {.type = 7, .subtype = 1}},
-       nullptr, RoadStep::kCheck, 18104, true},
+       nullptr, RoadStep::kCheck, 18104, 0},
       {"a flatness whose write fails, on a new owner",
        {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
-       "g7lscr", RoadStep::kWrite, kInjected, true},
+       "g7lscr", RoadStep::kWrite, kInjected, 0},
+      {"a flatness whose write fails, on a found owner",
+       {.picked = {frame.faces[1]},
+        .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
+       "g7lscr", RoadStep::kWrite, kInjected, frame.owners[1]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,51 +186,155 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.step, c.step);
     EXPECT_EQ(r.code, c.code);
-    EXPECT_EQ(r.created, c.created ? 1 : 0);
-    EXPECT_EQ(r.ownerRemoved, c.created);
+    EXPECT_EQ(r.created, c.found == 0 ? 1 : 0);
+    EXPECT_EQ(r.ownerRemoved, c.found == 0);
+    EXPECT_EQ(r.owner, c.found);  // a found owner stays, a created one is gone
+    if (c.found != 0) {
+      EXPECT_NE(m().find(c.found), nullptr);
+    }
     EXPECT_EQ(r.removeCode, 0);
     EXPECT_EQ(r.satellite, 0);
+    EXPECT_EQ(r.warnings, c.warnings);
     EXPECT_EQ(fx::firstDifference(before, now()), "");
     expectBalanced();
   }
 }
 
-TEST_F(Road, TheRoadAsOneCallSurvivesEachFailedCall) {
-  // A flatness on a face with no owner: the owner is created, checked and written each run.
-  const RoadRequest request = {
-      .picked = {free(1)},
-      .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}};
-  m().enumerations.clear();
-  const Id baseline = m().lastId();
-  const auto reset = [&, baseline] {
-    for (Id e = m().lastId(); e > baseline; --e) m().erase(e);
-    m().enumerations.clear();
-    for (Id f : frame.part.faces)
-      if (m().pointingAt(f).empty()) m().setStateWord(f, 0);
+// One owner takes 20 type-4 tolerances, numbered 1601 + 10c; the 21st is refused by the writer
+// with 18125, and the owner, found, stays with its 20.
+TEST_F(Road, TheTwentyFirstType4ToleranceOfAnOwnerIsRefused) {
+  const fx::RoadPart part = fx::addRoadPart(host());
+  Id owner = 0;
+  for (std::int32_t c = 0; c < 20; ++c) {
+    // Tolerances 0, 3, 6, ... of the part all go to its first feature.
+    const RoadResult r = run(fx::roadRequest(part, 3 * c));
+    ASSERT_EQ(r.status, 0) << "tolerance " << c << ": code " << r.code;
+    if (c == 0) owner = r.owner;
+    EXPECT_EQ(r.owner, owner) << c;
+    EXPECT_EQ(r.created, c == 0 ? 1 : 0) << c;
+    EXPECT_EQ(r.number, 1601 + 10 * c) << c;
+  }
+  const fx::ModelSnapshot before = now();
+  markLedger();
+  const RoadResult r = run(fx::roadRequest(part, 60));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.step, RoadStep::kWrite);
+  EXPECT_EQ(r.code, 18125);
+  EXPECT_EQ(r.owner, owner);
+  EXPECT_FALSE(r.ownerRemoved);
+  EXPECT_EQ(r.satellite, 0);
+  EXPECT_EQ(m().find(owner)->sibling().counters.counts[4], 20);
+  EXPECT_EQ(fx::firstDifference(before, now()), "");
+  expectBalanced();
+}
+
+// The road as one call, each call that reports a status failed in turn. The road stops at the
+// step whose routine made the failed call, with that routine's code for it: the association
+// writer and the tolerance writer pass every code on unchanged, a framed routine the writer
+// calls (gt3rs1) giving its own mapped code; in the check, the dispatcher's own calls are
+// mapped (18100), the type-2 check maps its exclusion pairs' host services, and a framed
+// routine it calls (T3GAWRN) gives its own mapped code. An owner the road created is
+// removed again, one it found stays; either way the model is as before.
+class RoadSweep : public Road {
+ protected:
+  static constexpr std::int32_t kInternal = 18100;
+
+  // Where a call of a run falls: the step, from the road's top-level frames in order, and the
+  // frames open at it (1: the step's routine's own).
+  struct Place {
+    RoadStep step = RoadStep::kDone;
+    int depth = 0;
   };
-  RoadResult r;
-  sweepFaults(host(), {.routine = "gt3wts",
-                       .call = [&](std::int32_t& e) {
-                         r = run(request);
-                         e = r.code;
-                         return r.status;
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             // Only the display-state move of the selection forgives a
-                             // failure; a failed run's code is the failing routine's own.
-                             if (status == 0) {
-                               EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt") << p;
-                               return;
-                             }
-                             EXPECT_NE(e, 0) << p;
-                             EXPECT_EQ(r.removeCode, 0) << p;
-                             EXPECT_EQ(r.satellite, 0) << p;
-                           },
-                       .code = kInjected,
-                       .reset = reset,
-                       .writes = true,
-                       .ignoreTags = true});
+  Place placeOf(std::size_t from, std::size_t to, const FaultPoint& p) {
+    static constexpr RoadStep kSteps[] = {RoadStep::kAssociate, RoadStep::kCheck, RoadStep::kWrite};
+    const auto& calls = log().calls();
+    int open = 0, frames = 0;
+    std::int32_t seen = 0;
+    for (std::size_t i = from; i < to && i < calls.size(); ++i) {
+      if (calls[i].service == "giuope" && open++ == 0) ++frames;
+      if (calls[i].service == p.service && ++seen == p.k)
+        return {frames >= 1 && frames <= 3 ? kSteps[frames - 1] : RoadStep::kDone, open};
+      if (calls[i].service == "giuclo") --open;
+    }
+    return {};
+  }
+  static std::int32_t codeAt(const Place& at, const std::string& service) {
+    if (at.step == RoadStep::kAssociate) return kInjected;
+    // The writer's lookup of a satellite under the new number (gt3rs1) maps its own.
+    if (at.step == RoadStep::kWrite) return at.depth == 1 ? kInjected : kInternal;
+    if (at.depth == 1 || at.depth >= 3) return kInternal;
+    return service == "giali4" || service == "g7lsgt" || service == "giares" ? kInternal
+                                                                           : kInjected;
+  }
+
+  // `found`: the owner GT3WSA finds for the request, 0 when it creates one.
+  void sweep(const RoadRequest& request, Id found, const std::string& what) {
+    m().enumerations.clear();
+    const Id baseline = m().lastId();
+    const auto records = found ? m().find(found)->records : decltype(m().find(found)->records){};
+    const auto saved = found ? m().find(found)->sibling() : minihost::model::SiblingData{};
+    const auto reset = [&, baseline] {
+      for (Id e = m().lastId(); e > baseline; --e) m().erase(e);
+      m().enumerations.clear();
+      for (Id f : frame.part.faces)
+        if (m().pointingAt(f).empty()) m().setStateWord(f, 0);
+      if (found == 0) return;
+      std::vector<std::int32_t> added;
+      for (const auto& [n, rec] : m().find(found)->records)
+        if (!records.contains(n)) added.push_back(n);
+      for (std::int32_t n : added) m().removeRecord(found, n);
+      m().find(found)->sibling() = saved;
+    };
+    RoadResult r;
+    std::size_t from = 0, to = 0;
+    std::set<RoadStep> stopped;
+    sweepFaults(host(),
+                {.routine = "gt3wts",
+                 .call =
+                     [&](std::int32_t& e) {
+                       from = log().calls().size();
+                       r = run(request);
+                       to = log().calls().size();
+                       e = r.code;
+                       return r.status;
+                     },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t e) {
+                       const Place at = placeOf(from, to, p);
+                       // Only the display-state move of the selection forgives a failure.
+                       if (status == 0) {
+                         EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt")
+                             << what << " " << p;
+                         EXPECT_EQ(at.step, RoadStep::kAssociate) << what << " " << p;
+                         return;
+                       }
+                       EXPECT_EQ(r.step, at.step) << what << " " << p;
+                       stopped.insert(r.step);
+                       EXPECT_EQ(e, codeAt(at, p.service)) << what << " " << p;
+                       EXPECT_EQ(r.created, found == 0 && at.step != RoadStep::kAssociate)
+                           << what << " " << p;
+                       EXPECT_EQ(r.ownerRemoved, found == 0 && at.step != RoadStep::kAssociate)
+                           << what << " " << p;
+                       EXPECT_EQ(r.owner, at.step == RoadStep::kAssociate ? 0 : found)
+                           << what << " " << p;
+                       EXPECT_EQ(r.removeCode, 0) << what << " " << p;
+                       EXPECT_EQ(r.satellite, 0) << what << " " << p;
+                       EXPECT_TRUE(r.warnings.empty()) << what << " " << p;
+                     },
+                 .code = kInjected,
+                 .reset = reset,
+                 .writes = true,
+                 .ignoreTags = true});
+    EXPECT_EQ(stopped, (std::set<RoadStep>{RoadStep::kAssociate, RoadStep::kCheck,
+                                           RoadStep::kWrite}))
+        << what;
+  }
+};
+
+TEST_F(RoadSweep, AFlatnessOnANewOwnerAndOnAFoundOne) {
+  const fx::RoadDefinition flatness = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}};
+  sweep({.picked = {free(1)}, .definition = flatness}, 0, "new owner");
+  sweep({.picked = {frame.faces[1]}, .definition = flatness}, frame.owners[1], "found owner");
 }
 
 // The benchmark's raw floor writes what the road leaves: the same part built on two hosts, a
