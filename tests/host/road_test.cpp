@@ -7,6 +7,7 @@
 #include <array>
 #include <set>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,14 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
       {"a type-7 definition on a new owner",
        {.picked = {free(1)}, .definition = {.type = 7, .subtype = 1}},
        nullptr, RoadStep::kCheck, 18104, 0},
+      {"seven integers, beyond the definition's six",
+       {.picked = {free(1)},
+        .definition = {.type = 2, .subtype = 1, .ints = {0, 0, 0, 0, 0, 0, 0}, .reals = {0.05}}},
+       nullptr, RoadStep::kCheck, 18151, 0},
+      {"25 texts, beyond the definition's 24",
+       {.picked = {free(1)},
+        .definition = {.type = 3, .subtype = 1, .strs = std::vector<std::string>(25, "H7")}},
+       nullptr, RoadStep::kCheck, 18151, 0},
       {"a flatness whose write fails, on a new owner",
        {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
        "g7lscr", RoadStep::kWrite, kInjected, 0},
@@ -267,13 +276,18 @@ class RoadSweep : public Road {
                                                                            : kInjected;
   }
 
-  // `found`: the owner GT3WSA finds for the request, 0 when it creates one.
-  void sweep(const RoadRequest& request, Id found, const std::string& what) {
+  // The code each failed call must give, from where it falls.
+  using Oracle = std::function<std::int32_t(const FaultPoint&, const Place&)>;
+
+  // `found`: the owner GT3WSA finds for the request, 0 when it creates one. `oracle`: the code
+  // a failed call must give, the rules of codeAt when none.
+  void sweep(const RoadRequest& request, Id found, const std::string& what,
+             const Oracle& oracle = {}) {
     m().enumerations.clear();
     const Id baseline = m().lastId();
     const auto records = found ? m().find(found)->records : decltype(m().find(found)->records){};
     const auto saved = found ? m().find(found)->sibling() : minihost::model::SiblingData{};
-    const auto reset = [&, baseline] {
+    reset = [&, baseline] {
       for (Id e = m().lastId(); e > baseline; --e) m().erase(e);
       m().enumerations.clear();
       for (Id f : frame.part.faces)
@@ -285,7 +299,10 @@ class RoadSweep : public Road {
       for (std::int32_t n : added) m().removeRecord(found, n);
       m().find(found)->sibling() = saved;
     };
-    RoadResult r;
+    RoadResult r = run(request);
+    ASSERT_EQ(r.status, 0) << what << ": code " << r.code;
+    ASSERT_EQ(r.owner != found, found == 0) << what;
+    reset();
     std::size_t from = 0, to = 0;
     std::set<RoadStep> stopped;
     sweepFaults(host(),
@@ -310,7 +327,8 @@ class RoadSweep : public Road {
                        }
                        EXPECT_EQ(r.step, at.step) << what << " " << p;
                        stopped.insert(r.step);
-                       EXPECT_EQ(e, codeAt(at, p.service)) << what << " " << p;
+                       EXPECT_EQ(e, oracle ? oracle(p, at) : codeAt(at, p.service))
+                           << what << " " << p;
                        EXPECT_EQ(r.created, found == 0 && at.step != RoadStep::kAssociate)
                            << what << " " << p;
                        EXPECT_EQ(r.ownerRemoved, found == 0 && at.step != RoadStep::kAssociate)
@@ -319,7 +337,10 @@ class RoadSweep : public Road {
                            << what << " " << p;
                        EXPECT_EQ(r.removeCode, 0) << what << " " << p;
                        EXPECT_EQ(r.satellite, 0) << what << " " << p;
-                       EXPECT_TRUE(r.warnings.empty()) << what << " " << p;
+                       // A refusal hands back no list; a failed write keeps the check's.
+                       if (at.step != RoadStep::kWrite) {
+                         EXPECT_TRUE(r.warnings.empty()) << what << " " << p;
+                       }
                      },
                  .code = kInjected,
                  .reset = reset,
@@ -329,12 +350,90 @@ class RoadSweep : public Road {
                                            RoadStep::kWrite}))
         << what;
   }
+
+  // The code the step's routine gives called by itself where the road calls it, with the
+  // point's call failed: the model put back, the steps before it run cleanly, the call failed
+  // counted from the step's start (and the failed calls the point keeps, from the start).
+  std::int32_t alone(const RoadRequest& q, const FaultPoint& p, RoadStep step) {
+    reset();
+    host().faults().clear();
+    for (const CallRef& c : p.kept) host().faults().failCall(c.service, c.k, kInjected);
+    const std::size_t from = log().calls().size();
+    const auto failHere = [&] {
+      std::int32_t before = 0;
+      for (std::size_t i = from; i < log().calls().size(); ++i)
+        before += log().calls()[i].service == p.service ? 1 : 0;
+      host().faults().failCall(p.service, p.k - before, kInjected);
+    };
+    const auto done = [&](int status, std::int32_t err) {
+      host().faults().clear();
+      reset();
+      return status == 0 ? 0 : err;
+    };
+    if (step == RoadStep::kAssociate) failHere();
+    const std::int32_t selection = host().newStack(4);
+    for (Id e : q.picked) {
+      const auto* b = reinterpret_cast<const std::uint8_t*>(&e);
+      host().stack(selection)->bytes.insert(host().stack(selection)->bytes.end(), b, b + sizeof e);
+    }
+    Id owner = 0;
+    std::int32_t created = 0, classWord = 0, err = 0;
+    int status = module().call<exp::GT3WSA>(kModel, selection, q.kind, q.subKind, owner, created,
+                                            classWord, err);
+    host().freeStack(selection);
+    if (step == RoadStep::kAssociate || status != 0) return done(status, err);
+
+    const fx::RoadDefinition& d = q.definition;
+    std::array<std::int32_t, 6> ints{};
+    std::array<double, 3> reals{};
+    const std::string strs(8 * 24, ' ');
+    std::copy(d.ints.begin(), d.ints.end(), ints.begin());
+    std::copy(d.reals.begin(), d.reals.end(), reals.begin());
+    const auto nInt = static_cast<std::int32_t>(d.ints.size());
+    const auto nReal = static_cast<std::int32_t>(d.reals.size());
+    if (step == RoadStep::kCheck) failHere();
+    std::array<std::int32_t, 6> h{};
+    err = 0;
+    status = module().call<exp::GT3VTL>(kModel, owner, d.type, d.subtype, nInt, ints.data(),
+                                        nReal, reals.data(), 0, TextIn{strs.data(), 8}, h[0],
+                                        h[1], h[2], h[3], h[4], h[5], err);
+    for (std::int32_t s : h)
+      if (s != 0) host().freeStack(s);
+    if (step == RoadStep::kCheck || status != 0) return done(status, err);
+
+    failHere();
+    Id satellite = 0;
+    err = 0;
+    status = module().call<exp::GT3WTS>(kModel, owner, d.type, d.subtype, nInt, ints.data(),
+                                        nReal, reals.data(), 0, TextIn{strs.data(), 8}, satellite,
+                                        err);
+    return done(status, err);
+  }
+
+  std::function<void()> reset;
 };
 
 TEST_F(RoadSweep, AFlatnessOnANewOwnerAndOnAFoundOne) {
   const fx::RoadDefinition flatness = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}};
   sweep({.picked = {free(1)}, .definition = flatness}, 0, "new owner");
   sweep({.picked = {frame.faces[1]}, .definition = flatness}, frame.owners[1], "found owner");
+}
+
+// The position of the hole with the references A, B, C, on a new TTRS owner over the hole and
+// datum A: the type-4 check on the road, its warnings taken and released on every run.
+TEST_F(RoadSweep, APositionWithThreeDatumReferences) {
+  const fx::HolePart hole = fx::addHolePart(host());
+  for (Id e : {hole.holeFace, hole.sideFace, hole.oppositeFace, hole.holeOwner, hole.sideOwner,
+               hole.oppositeOwner, hole.ttrs, hole.width})
+    ASSERT_TRUE(m().setOwningSet(e, tset.set));
+  ASSERT_TRUE(m().setDatumReferences(frame.owners[0],
+                                     {frame.owners[0], frame.owners[1], frame.owners[2]}));
+  const RoadRequest position = {
+      .picked = {hole.holeOwner, frame.owners[0]},
+      .kind = 2,
+      .definition = {.type = 4, .subtype = 4, .ints = {12, 4, 0, 3}, .reals = {0.1, 0.0, 0.05}}};
+  sweep(position, 0, "position",
+        [&](const FaultPoint& p, const Place& at) { return alone(position, p, at.step); });
 }
 
 // The benchmark's raw floor writes what the road leaves: the same part built on two hosts, a
