@@ -96,22 +96,36 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
   struct Case {
     std::string what;
     RoadRequest request;
+    std::int32_t number;  // the SatelliteNumber its type and the owner's counters give
   };
   std::vector<Case> cases = {
+      // Datum A holds three targets: this is its fourth.
       {"a datum target on datum A's face",
        {.picked = {frame.faces[0]},
-        .definition = {.type = 1, .subtype = 111, .ints = {point}, .reals = {5.0}}}},
+        .definition = {.type = 1, .subtype = 111, .ints = {point}, .reals = {5.0}}},
+       1005},
       {"a flatness",
-       {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}}},
+       {.picked = {free(1)}, .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
+       1201},
       {"datum D on a face with no owner",
-       {.picked = {free(0)}, .definition = {.type = 1, .subtype = 1, .strs = {"D"}}}},
+       {.picked = {free(0)}, .definition = {.type = 1, .subtype = 1, .strs = {"D"}}},
+       1001},
+      {"a free text of 11 characters",
+       {.picked = {free(2)},
+        .definition = {.type = 5, .subtype = 1, .ints = {11, 0}, .strs = {"FREE TEX", "T 1"}}},
+       1801},
+      {"a label set",
+       {.picked = {free(2)}, .definition = {.type = 6, .subtype = 1, .ints = {2}, .strs = {"A", "B"}}},
+       801},
       {"a size with the fit code H7 on the hole",
-       {.picked = {hole.holeFace}, .definition = {.type = 3, .subtype = 1, .strs = {"H7"}}}},
+       {.picked = {hole.holeFace}, .definition = {.type = 3, .subtype = 1, .strs = {"H7"}}},
+       1401},
       // Modifier 12, datum modifier 4, reference form: three references, w = 0.05 below v.
       {"a position of the hole with datum references A, B, C",
        {.picked = {hole.holeOwner, frame.owners[0]},
         .kind = 2,
-        .definition = {.type = 4, .subtype = 4, .ints = {12, 4, 0, 3}, .reals = {0.1, 0.0, 0.05}}}},
+        .definition = {.type = 4, .subtype = 4, .ints = {12, 4, 0, 3}, .reals = {0.1, 0.0, 0.05}}},
+       1601},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,7 +135,7 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
     if (r.status != 0) continue;
     EXPECT_NE(r.owner, 0);
     EXPECT_NE(r.satellite, 0);
-    EXPECT_GE(r.number, 801);
+    EXPECT_EQ(r.number, c.number);
     const Read back = read(r.satellite);
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.owner, r.owner);
