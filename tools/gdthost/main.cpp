@@ -305,7 +305,10 @@ int main(int argc, char** argv) {
     const auto& [s, r] = refused[i];
     std::printf("  %s on %s: code %d \"%s\"", s.what.c_str(), s.feature.c_str(), r.code,
                 refusalText(r.code, refusalTexts[i]).c_str());
-    std::printf("%s\n", r.ownerRemoved ? " (the owner it created was removed)" : "");
+    if (r.ownerRemoved) std::printf(" (the owner it created was removed)");
+    if (r.removeCode != 0)
+      std::printf(" (the owner it created could not be removed: code %d)", r.removeCode);
+    std::printf("\n");
     printWarnings(r.warnings, s.feature);
   }
   std::printf("warnings:\n");
