@@ -223,6 +223,25 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
   }
 }
 
+// A created owner the sibling refuses to remove after a refusal stays, and the road says so
+// beside the refusal's own code.
+TEST_F(Road, AFailedRemovalOfTheCreatedOwnerIsReported) {
+  markLedger();
+  host().faults().failCall("gt3esa", 1, kInjected);
+  const RoadResult r = run({.picked = {free(1)}, .definition = {.type = 7, .subtype = 1}});
+  EXPECT_TRUE(host().faults().allFired());
+  host().faults().clear();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.step, RoadStep::kCheck);
+  EXPECT_EQ(r.code, 18104);
+  EXPECT_EQ(r.created, 1);
+  EXPECT_FALSE(r.ownerRemoved);
+  EXPECT_EQ(r.removeCode, kInjected);
+  ASSERT_NE(r.owner, 0);
+  EXPECT_NE(m().find(r.owner), nullptr);
+  expectBalanced();
+}
+
 // One owner takes 20 type-4 tolerances, numbered 1601 + 10c; the 21st is refused by the writer
 // with 18125, and the owner, found, stays with its 20.
 TEST_F(Road, TheTwentyFirstType4ToleranceOfAnOwnerIsRefused) {
