@@ -267,8 +267,14 @@ int main(int argc, char** argv) {
         datumOwner[s.definition.strs[0]] = r.owner;
       made.push_back({s, r});
     } else {
-      const auto* report = host.log().last("asftier");
-      std::string t = report ? report->message : "";
+      // The message of the last report of the code the road gave back.
+      std::string t;
+      const auto& reports = host.log().reports();
+      for (auto it = reports.rbegin(); it != reports.rend(); ++it)
+        if (it->service == "asftier" && it->code == r.code) {
+          t = it->message;
+          break;
+        }
       while (!t.empty() && t.back() == ' ') t.pop_back();
       refusalTexts[refused.size()] = t;
       refused.push_back({s, r});
