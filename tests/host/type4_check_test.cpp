@@ -15,6 +15,7 @@
 
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "support/fixture.hpp"
@@ -586,6 +587,91 @@ TEST_F(Type4Targets, ARefusalAfterAWarningHandsBackNoList) {
   EXPECT_EQ(host().siblingModeWord, kKeptModeWord);
   expectBalanced();
   expectModelUnchanged();
+}
+
+// Datum target j of `subtype` on `owner` as the erase engine leaves it with renumbering off:
+// its satellite, record and geometry link gone, the counters down, the other numbers kept.
+void eraseTarget(minihost::model::Model& m, Id owner, std::int32_t subtype, std::int32_t j) {
+  const std::int32_t n = gdt::targetNumber(subtype, j);
+  for (minihost::model::LinkId l : m.linksOfClass(owner, gdt::rel::targetGeometry(n)))
+    m.removeLink(l);
+  for (Id a = m.nextApplication(owner, 0); a != 0; a = m.nextApplication(owner, a))
+    if (m.find(a)->application()->number == n) {
+      m.erase(a);
+      break;
+    }
+  m.removeRecord(owner, n);
+  auto& counts = m.find(owner)->sibling().counters.counts;
+  --counts[0];
+  --counts[1];
+}
+
+// Both checks find an element's targets by its satellites: after a target in the middle was
+// erased, the datum check and the type-4 check rate the targets that remain, and agree. The
+// element E carries the targets; X, beside it, none. The type-4 check rates them on G built
+// from E and X, the datum check on a datum built from the same two.
+TEST_F(Type4Targets, BothChecksRateTheTargetsLeftAfterAGap) {
+  struct Case {
+    std::string what;
+    std::int32_t subtype;  // of the targets: 111 for a three-point frame, 112 for a two-point one
+    std::int32_t made;     // targets made; the second is erased
+    Code code;             // of both checks: 0 accepted
+  };
+  const std::vector<Case> cases = {
+      {"three-point frame, two of three left", 111, 3, 18163},
+      {"three-point frame, three of four left", 111, 4, 0},
+      {"two-point frame, two of three left", 112, 3, 0},
+  };
+  for (const Case& c : cases) {
+    const Id e = addOwner(m(), gdt::kind::kSing, {frame.part.faces[3]});
+    const Id x = addOwner(m(), gdt::kind::kSing, {frame.part.faces[4]});
+    for (std::int32_t j = 1; j <= c.made; ++j) {
+      const Id point = host().geometry().addPoint(m(), {5.0 * j, 0.0, 40.0}, false).value;
+      ASSERT_NE(minihost::testing::addDatumTarget(m(), e, c.subtype, j, point, {}), 0);
+    }
+    eraseTarget(m(), e, c.subtype, 2);
+    const bool twoPoint = c.subtype == 112;
+    if (twoPoint) {  // revolute items of a revolute G: the two-point frame
+      ASSERT_TRUE(m().setClassification(e, {.featureClass = 3, .featureCase = 1}));
+      ASSERT_TRUE(m().setClassification(x, {.featureClass = 3, .featureCase = 1}));
+    }
+    const Id g = addOwner(m(), gdt::kind::kTtrs, {e, x});
+    ASSERT_TRUE(m().setClassification(
+        g, {.featureClass = twoPoint ? 3 : 2, .featureCase = 2, .flag = 2}));
+    const Id o = ownerOn(g);
+    // The datum built from E and X: flag 1 puts E against the two-point frame, flag 0 against
+    // the three-point one.
+    const Id built = addOwner(m(), gdt::kind::kTtrs, {e, x}, frame.part.set);
+    ASSERT_TRUE(m().setClassification(
+        built, {.featureClass = 6, .featureCase = 2, .flag = twoPoint ? 1 : 0, .featureCode = 226}));
+
+    markLedger();
+    markModel();
+    log().clear();
+    const Result t4 = check(o, {.nInt = 3, .ints = {1, 1, 0}});
+    EXPECT_EQ(t4.err, c.code) << c.what << ": type-4 check";
+    EXPECT_EQ(log().count("t3gvptg"), 1) << c.what << ": type-4 check";
+    release(t4);
+
+    log().clear();
+    Result datum;
+    char label[8];
+    std::memset(label, ' ', sizeof label);
+    datum.status = module().call<exp::GT3VRF>(kModel, built, 2, TextIn{label, 8}, 0, datum.answer,
+                                              datum.handles[0], datum.handles[1],
+                                              datum.handles[2], datum.handles[3],
+                                              datum.handles[4], datum.handles[5], datum.err);
+    EXPECT_EQ(datum.err, c.code) << c.what << ": datum check";
+    EXPECT_EQ(log().count("t3gvptg"), 1) << c.what << ": datum check";
+    release(datum);
+    if (c.code != 0) {
+      ASSERT_NE(log().last("asftier"), nullptr) << c.what;
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 32), "NOT ENOUGH DATUM TARGETS DEFINED")
+          << c.what;
+    }
+    expectBalanced(c.what.c_str());
+    expectModelUnchanged(c.what.c_str());
+  }
 }
 
 // ---- Comparisons with the tolerances already there ----
