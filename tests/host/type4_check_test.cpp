@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -450,6 +451,69 @@ TEST_F(Type4Ordering, OrderingPairsBelongToOneCheck) {
   ASSERT_TRUE(m().setDatumReferences(holder, {refs[1]}));
   EXPECT_EQ(accepted(check(referenceForm(1, 1, 0.1, 0.01))),
             (std::vector<Warning>{{18179, {feature}, {}, ""}}));
+}
+
+// Datums referred to by their labels: the host orders labelled datums alphabetically, so a
+// frame whose references do not follow their labels is out of order, and the warning carries the
+// label of the reference before the fall as gt3xir gives it. G, the last reference, carries them.
+class Type4LabelledOrdering : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    feature = addOwner(m(), gdt::kind::kSing, {part.bottom});
+    std::size_t face = 1;
+    for (const char* label : {"A", "B", "C", "AB", "", "-"}) {
+      const Id d = addOwner(m(), gdt::kind::kSing, {part.faces[face++ % part.faces.size()]});
+      // "-": a face without any datum; "": a datum without a label.
+      if (std::string(label) != "-") minihost::testing::addDatum(m(), d, gdt::kBaseDatum, label);
+      datums[label] = d;
+    }
+  }
+  std::map<std::string, Id> datums;
+};
+
+TEST_F(Type4LabelledOrdering, ReferencesOutOfTheOrderOfTheirLabels) {
+  struct Case {
+    std::vector<std::string> frame;  // the references in order; the last one is G
+    std::int32_t nRef;
+    std::vector<Warning> expected;   // F stands for -1
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B", "C"}, 3, {}},
+      {{"B", "A", "C"}, 3, {{18122, {-1}, {}, "B", 1}}},
+      {{"A", "C", "B"}, 3, {{18122, {-1}, {}, "C", 1}}},
+      {{"B", "C", "A"}, 3, {{18122, {-1}, {}, "C", 1}}},
+      {{"C", "B", "A"}, 3, {{18122, {-1}, {}, "C", 1}}},
+      {{"AB", "A", "C"}, 3, {{18122, {-1}, {}, "AB", 1}}},
+      {{"A", "AB", "B"}, 3, {}},
+      {{"B", "A"}, 2, {{18122, {-1}, {}, "B", 1}}},
+      {{"A", "B"}, 2, {}},
+      {{"A", "B"}, 1, {}},
+      {{"A"}, 1, {}},
+      // A datum without a label, or a face without a datum, orders nowhere: (0, 0).
+      {{"B", "", "C"}, 3, {{18122, {-1}, {}, "B", 1}}},
+      {{"", "-"}, 2, {{18122, {-1}, {}, "", 1}}},
+      {{"-"}, 1, {{18179, {-1}, {}, "", 0}}},
+      {{""}, 1, {{18179, {-1}, {}, "", 0}}},
+      {{"", "A", "B"}, 1, {{18180, {-1}, {}, "", 0}}},
+      {{"", "A", "B"}, 3, {}},
+      {{"-", "C"}, 1, {{18180, {-1}, {}, "", 0}}},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& l : c.frame) what += (what.empty() ? "" : " | ") + (l.empty() ? "(no label)" : l);
+    what += ", " + std::to_string(c.nRef) + " to order";
+    std::vector<Id> references;
+    for (const std::string& l : c.frame) references.push_back(datums.at(l));
+    const Id g = references.back();
+    // gt3rrf gives G's references; with two or three, the check takes G itself as the last.
+    ASSERT_TRUE(m().setDatumReferences(g, references)) << what;
+    const Id o = addOwner(m(), gdt::kind::kTtrs, {feature, g});
+    std::vector<Warning> expected = c.expected;
+    for (Warning& w : expected)
+      for (std::int32_t& i : w.ints) i = i == -1 ? feature : i;
+    EXPECT_EQ(accepted(check(o, referenceForm(1, c.nRef, 0.1, 0.01)), what), expected) << what;
+  }
 }
 
 // ---- The datum targets of G ----
