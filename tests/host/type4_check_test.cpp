@@ -21,6 +21,7 @@
 #include "minihost/testing/check_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
+#include "support/check_sweep.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
@@ -57,12 +58,7 @@ std::ostream& operator<<(std::ostream& os, const Warning& w) {
   return os << " text '" << w.text << "'";
 }
 
-struct Result {
-  int status = -1;
-  std::int32_t err = -1;
-  std::int32_t answer = -1;
-  std::array<std::int32_t, 6> handles{};
-};
+using Result = CheckResult;
 
 class Type4Check : public HostTest {
  protected:
@@ -1036,57 +1032,6 @@ class Type4Sweep : public Type4Targets {
   static constexpr std::int32_t kInjected = 9999;
   static constexpr Code kInternal = 18100;
 
-  // The position of each fault point's call in the clean run, and the positions whose codes
-  // are mapped.
-  struct Path {
-    std::vector<std::string> names;
-    std::vector<int> depth;  // framed routines open at each call (1: the check's own)
-    std::set<std::size_t> mapped;
-    std::size_t rateFrom = 0, rateTo = 0;  // the calls that rate the datum targets
-    std::size_t exitFrom = 0;              // the clean-up of the error exit, when it refuses
-  };
-  static Path pathOf(const std::vector<std::string>& names) {
-    Path p;
-    p.names = names;
-    int open = 0;
-    for (const std::string& n : names) {
-      if (n == "giuope") ++open;
-      p.depth.push_back(open);
-      if (n == "giuclo") --open;
-    }
-    const auto own = [&](std::size_t i) { return p.depth[i] == 1; };
-    const auto next = [&](std::size_t from, const std::set<std::string>& any) {
-      for (std::size_t i = from; i < names.size(); ++i)
-        if (own(i) && any.count(names[i])) return i;
-      return names.size();
-    };
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (own(i) && (names[i] == "giali4" || names[i] == "g7lsgt" || names[i] == "giares"))
-        p.mapped.insert(i);
-    // The solid test: from its component list to the exclusion pairs or F's classification.
-    const std::size_t solid = next(next(0, {"gt3rps"}) + 1, {"gt3rcs"});
-    for (std::size_t i = solid; i < next(solid, {"giali4", "g7lsgt", "gt3rcl"}); ++i)
-      if (own(i) && names[i] != "girijf" && names[i] != "gbutst") p.mapped.insert(i);
-    // The rating: from the third classification of the check's own (F, G, the rated element)
-    // to the release of the target list, or to the count of targets when there are none.
-    std::size_t rate = next(0, {"gt3rcl"});
-    rate = next(next(rate + 1, {"gt3rcl"}) + 1, {"gt3rcl"});
-    const std::size_t rated = next(rate, {"t3gvptg"});
-    const std::size_t end =
-        rated < names.size() ? next(rated, {"gusend"}) : next(rate, {"gt3rts"});
-    for (std::size_t i = rate; i <= end && i < names.size(); ++i)
-      if (own(i)) p.mapped.insert(i);
-    p.rateFrom = rate;
-    p.rateTo = end;
-    p.exitFrom = next(0, {"asilerr"});
-    return p;
-  }
-  // A code mapped the common way, 1 and 7 passing.
-  static Code mappedCode(Code c) {
-    if (c == 1 || c == 7) return c;
-    return c == 36 || c == 198 || c == 200 ? 36 : kInternal;
-  }
-
   // `refused`: the code the clean run refuses with (0: it is accepted). A failure in the
   // clean-up of that refusal gives the default code 4.
   void sweep(Id on, const Def& d, const std::string& what, Code refused = 0) {
@@ -1095,58 +1040,22 @@ class Type4Sweep : public Type4Targets {
     ASSERT_EQ(clean.status, refused == 0 ? 0 : 1) << what;
     ASSERT_EQ(clean.err, refused) << what;
     release(clean);
-    const std::vector<std::string> all = log().names();
-    const Path path = pathOf({all.begin() + static_cast<std::ptrdiff_t>(from), all.end()});
-    Result r;
-    std::size_t reportsFrom = 0;
-    // A call inside a framed routine the check calls: that routine's own exit code, the first
-    // one reported, passes on.
-    const auto inner = [&]() -> Code {
-      const auto& reports = log().reports();
-      for (std::size_t i = reportsFrom; i < reports.size(); ++i)
-        if (reports[i].service == "asftier" && reports[i].code != 0) return reports[i].code;
-      return 0;
-    };
-    const auto expectedCode = [&](const FaultPoint& p) -> Code {
-      std::int32_t seen = 0;
-      for (std::size_t i = 0; i < path.names.size(); ++i) {
-        if (path.names[i] != p.service || ++seen != p.k) continue;
-        if (refused != 0 && i > path.exitFrom) return 4;
-        if (path.depth[i] != 1) {
-          // Inside the append of the rating's warning, the code is mapped too.
-          const bool rating = i > path.rateFrom && i < path.rateTo;
-          return rating ? mappedCode(inner()) : inner();
-        }
-        return path.mapped.count(i) ? kInternal : kInjected;
-      }
-      return kInjected;
-    };
-    host().siblingModeWord = kKeptModeWord;
-    sweepFaults(host(),
-                {.routine = "gt3vtp",
-                 .call =
-                     [&](std::int32_t& e) {
-                       reportsFrom = log().reports().size();
-                       r = check(on, d);
-                       e = r.err;
-                       return r.status;
-                     },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << what << " " << p;
-                       // A failed append ends inside T3GAWRN, with its own code.
-                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
-                       EXPECT_EQ(r.answer, 0) << what << " " << p;
-                       EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
-                       EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << what << " " << p;
-                     },
-                 .code = kInjected,
-                 .handed = [&] {
-                   Handed h;
-                   if (r.status == 0)
-                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
-                   return h;
-                 }});
+    CheckPath path(log(), from);
+    path.mapServices({"giali4", "g7lsgt", "giares"});
+    // The solid test: from its component list to the exclusion pairs or F's classification.
+    const std::size_t solid = path.next(path.next(0, {"gt3rps"}) + 1, {"gt3rcs"});
+    for (std::size_t i = solid; i < path.next(solid, {"giali4", "g7lsgt", "gt3rcl"}); ++i)
+      if (path.name(i) != "girijf" && path.name(i) != "gbutst") path.map(i);
+    // The rating: from the third classification of the check's own (F, G, the rated element)
+    // to the release of the target list, or to the search of targets when there are none.
+    std::size_t rate = path.next(0, {"gt3rcl"});
+    rate = path.next(path.next(rate + 1, {"gt3rcl"}) + 1, {"gt3rcl"});
+    const std::size_t rated = path.next(rate, {"t3gvptg"});
+    path.mapRange(rate, rated < path.size() ? path.next(rated, {"gusend"})
+                                            : path.next(rate, {"gt3rts"}));
+    if (refused != 0) path.refusedAfter(path.next(0, {"asilerr"}));
+    sweepCheck(host(), "gt3vtp", what, [&] { return check(on, d); }, path, kKeptModeWord,
+               kInjected);
   }
 };
 
