@@ -108,8 +108,8 @@ constexpr std::string_view kLabelAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678
 constexpr std::string_view kForbiddenFirst = "IOQ";
 constexpr std::int32_t kKindTtrsFamily = 2, kSubKindTtr3 = 3;  // gt3wsa: a TTR3 association
 constexpr std::int32_t kRemove = 1;                              // gt3esa
-constexpr std::int32_t kCasePair = 2, kCaseSingle = 1, kCaseComposite = 4;
-constexpr std::int32_t kPlanar = 2, kPrismatic = 6;
+constexpr std::int32_t kCaseSingle = 1;
+constexpr std::int32_t kPlanar = 2;
 constexpr std::int32_t kSpecialRating = -1;
 
 // The six WarningList handles of the call.

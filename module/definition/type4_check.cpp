@@ -59,7 +59,7 @@ constexpr std::int32_t kTextItem = 80;
 constexpr std::int32_t kAnnotationLink = 0;   // the element an annotation stands on
 constexpr std::int32_t kPlaneMode = 2;        // t3gxdi1: the plane carried in the work word
 constexpr std::int32_t kFrame3 = 11, kFrame2 = 12;
-constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3, kCaseComposite = 4;
+constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3;
 constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic = 6;
 constexpr std::int32_t kComplex = 7, kSpherical = 1;
 constexpr std::int32_t kSpecialRating = -1;
