@@ -37,7 +37,7 @@ inline constexpr auto kRoutines = std::to_array<RoutineParticulars>({
     {"gt3crf",  kFramed, kAsftier, kStyle1,  kStandardPass,         4,     true,  ""},
     {"gt3cssl", kFramed, kAsftier, kStyle2,  kNoPass,               4,     true,  ""},
     {"gt3cvcf", kLight,  kNoExit,  kNoStyle, kNoPass,               0,     false, ""},
-    {"gt3dats", kLight,  kGueparGoOn, kStyle1,  kStandardPass,         18100, true,  ""},
+    {"gt3dats", kLight,  kGueparGoOn, kStyle1,  kStandardPass,         27009, true,  ""},
     {"gt3dgp",  kFramed, kAsftier, kStyle1,  kStandardPass,         18100, true,  ""},
     {"gt3dmp",  kFramed, kAsftier, kStyle2,  kNoPass,               4,     true,  ""},
     {"gt3dmps", kFramed, kAsftier, kStyle2,  kNoPass,               4,     true,  ""},
