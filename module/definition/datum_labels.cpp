@@ -364,11 +364,10 @@ class TargetNumbering {
   // The number table, filled from the numbers the targets' labels carry.
   int table() {
     const std::int32_t size = total_ + kFixedNumbers;
-    Handle array = 0;
     std::int32_t* items = nullptr;
     const std::int32_t words = kEntryWords * size;
-    const bool failed = giali4(words, array, items, f_.status) != kGoOn;
-    f_.holdArray(array);
+    const bool failed = giali4(words, array_, items, f_.status) != kGoOn;
+    f_.holdArray(array_);
     if (failed) return f_.fail();
     if (items == nullptr) return f_.raise(kInternalError);
     table_ = NumberTable(items, size);
@@ -434,68 +433,60 @@ class TargetNumbering {
     return kGoOn;
   }
 
-  // Writes the new labels. What was written is put back when a write fails, so that no label
-  // is left half renumbered.
+  // Writes the new labels. Each is read first, and everything held is released before the
+  // first write, so that a failure after a write can only be a write, and what was written is
+  // put back: no label is left half renumbered.
   int relabel() {
-    Handle saved = 0, cells = 0;
-    Items<Chars132> texts(saved);
-    Items<Counts3> where(cells);
-    bool started = false;
+    std::int32_t n = 0;
     Element previousOwner = 0;
     records::WholeRecord r;
     for (std::int32_t m = 1; m <= table_.size(); ++m) {
       const Entry e = table_.get(m);
       if (e.target == 0 || e.renumber == 0) continue;
-      if (!started) {
-        started = true;
-        const int made = texts.create(f_.status);
-        f_.holdStack(saved);
-        if (made) return f_.fail();
-        const int made2 = where.create(f_.status);
-        f_.holdStack(cells);
-        if (made2) return f_.fail();
-      }
+      if (n == kMaxRewrites) return f_.raise(kInternalError);
       if (e.owner != previousOwner) {
-        if (r.read(model_, e.target, f_.status)) return undo(texts, where);
+        if (r.read(model_, e.target, f_.status)) return f_.fail();
         previousOwner = e.owner;
       }
-      std::array<char, kLabelRoom> label{};
-      const std::int32_t length = buildLabel(r, e.renumber, label);
-      AnnotationText old;
-      std::int32_t oldLength = 0;
-      if (gyraxa(model_, e.annotation, kReadAddress, oldLength, old, f_.status))
-        return undo(texts, where);
-      Chars132 item{};
-      std::copy_n(old.chars, kAnnotationText, item.begin());
-      std::int32_t count = 0;
-      if (texts.push(item, count, f_.status)) return undo(texts, where);
-      if (where.push(Counts3{e.annotation, std::clamp(oldLength, 0, kAnnotationText), 0}, count,
-                     f_.status))
-        return undo(texts, where);
-      ++saved_;
-      const std::int32_t a = -1, b = 0;
-      if (gymaxc(model_, e.annotation, kWriteAddress, a, b, length,
-                 TextIn{label.data(), kLabelRoom}, f_.status))
-        return undo(texts, where);
+      Rewrite& w = rewrites_[static_cast<std::size_t>(n)];
+      w.annotation = e.annotation;
+      w.length = buildLabel(r, e.renumber, w.label);
+      if (gyraxa(model_, e.annotation, kReadAddress, w.oldLength, w.old, f_.status))
+        return f_.fail();
+      w.oldLength = std::clamp(w.oldLength, 0, kAnnotationText);
+      ++n;
+    }
+    for (Handle& list : lists_)
+      if (f_.release(list)) return f_.fail();
+    if (f_.releaseArray(array_)) return f_.fail();
+    table_ = NumberTable(nullptr, 0);
+    const std::int32_t a = -1, b = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const Rewrite& w = rewrites_[static_cast<std::size_t>(i)];
+      if (gymaxc(model_, w.annotation, kWriteAddress, a, b, w.length,
+                 TextIn{w.label.data(), kLabelRoom}, f_.status)) {
+        // The failed write too: it may have written before it failed.
+        for (std::int32_t k = 0; k <= i; ++k) {
+          const Rewrite& o = rewrites_[static_cast<std::size_t>(k)];
+          std::int32_t st = 0;
+          (void)gymaxc(model_, o.annotation, kWriteAddress, a, b, o.oldLength, o.old, st);
+        }
+        return f_.fail();
+      }
     }
     return kGoOn;
   }
 
-  // Puts back every label saved so far, then takes the error exit of the failure.
-  int undo(Items<Chars132>& texts, Items<Counts3>& where) {
-    const std::int32_t failed = f_.status;
-    for (std::int32_t i = 1; i <= saved_; ++i) {
-      std::int32_t st = 0;
-      Counts3 cell{};
-      Chars132 old{};
-      if (where.read(i, cell, st) || texts.read(i, old, st)) break;
-      const std::int32_t a = -1, b = 0;
-      (void)gymaxc(model_, cell[0], kWriteAddress, a, b, cell[1],
-                   TextIn{old.data(), kAnnotationText}, st);
-    }
-    f_.status = failed;
-    return f_.fail();
-  }
+  // One label to rewrite: the annotation, the new label and the text it had.
+  struct Rewrite {
+    Element annotation = 0;
+    std::int32_t length = 0;
+    std::array<char, kLabelRoom> label{};
+    std::int32_t oldLength = 0;
+    AnnotationText old;
+  };
+  // Every target of the three ranked datums, and the six fixed numbers.
+  static constexpr std::int32_t kMaxRewrites = kRanked * kMaxTargets + kFixedNumbers;
 
   Frame& f_;
   const Model& model_;
@@ -509,8 +500,9 @@ class TargetNumbering {
   std::array<Handle, kRanked> lists_{};
   std::int32_t total_ = 0;
   std::int32_t overflow_ = 0;
-  std::int32_t saved_ = 0;  // labels saved before their rewrite
+  Handle array_ = 0;  // the number table's
   NumberTable table_{nullptr, 0};
+  std::array<Rewrite, kMaxRewrites> rewrites_{};
 };
 
 }  // namespace
