@@ -194,6 +194,7 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
       EXPECT_EQ(fx::firstDifference(snap, fx::snapshot(m())), "");
       ASSERT_NE(log().last("asftier"), nullptr);
       EXPECT_EQ(log().last("asftier")->code, kInternalError);
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
     }
     expectBalanced();
   }
