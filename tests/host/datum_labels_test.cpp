@@ -200,6 +200,25 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
   }
 }
 
+// A number from 100 on has no room after one letter: the label shows "**". Only a label the
+// module did not write (four characters) leaves a shift room to reach it.
+TEST_F(Numbering, ARenumberingToOneHundredWritesTheOverflowMark) {
+  std::vector<int> a{1, 2, 3}, b{4, 5};
+  for (int n = 7; n <= 53; ++n) a.push_back(n);
+  for (int n = 54; n <= 101; ++n) b.push_back(n);
+  build({{"A", run("A", a)}, {"B", run("B", b)}});
+  std::int32_t outcome = -1, n = -1, err = -1;
+  ASSERT_EQ(number(owners[0], 4, -1, outcome, n, err), 0) << err;
+  const auto after = labels();
+  EXPECT_EQ(after[0][3], "A7");  // the removed target keeps its label
+  EXPECT_EQ(after[0][4], "A7");
+  EXPECT_EQ(after[0][49], "A52");
+  EXPECT_EQ(after[1][0], "B4");
+  EXPECT_EQ(after[1][2], "B53");
+  EXPECT_EQ(after[1][48], "B99");
+  EXPECT_EQ(after[1][49], "B**");
+}
+
 TEST_F(Numbering, HandsTheOtherRankedOwnerToTheSibling) {
   // From the primary the secondary goes, from the secondary or the tertiary the primary.
   for (std::size_t who : {0u, 1u, 2u}) {
