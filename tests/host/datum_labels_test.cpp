@@ -504,18 +504,21 @@ TEST_F(DatumSearch, ReportsAFailureItselfAndGoesOn) {
   (void)a;
   struct Case {
     const char* service;
+    std::int32_t k;
     Code injected, reported;
+    bool switchedBack;
   };
-  for (const Case& c : {Case{"gmasel", 9999, 27009}, Case{"gt3qcp", 198, 36},
-                        Case{"t3grstp", 2, 2}}) {
+  for (const Case& c : {Case{"gmasel", 1, 9999, 27009, true}, Case{"gt3qcp", 1, 198, 36, true},
+                        Case{"t3grstp", 1, 2, 2, true}, Case{"gicaxm", 2, 9999, 27009, false}}) {
     SCOPED_TRACE(c.service);
-    host().faults().failCall(c.service, 1, c.injected);
+    m().axes.onModelAxes = false;
+    host().faults().failCall(c.service, c.k, c.injected);
     const std::size_t from = log().reports().size();
     const Result r = search("A-B");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, 0);
-    EXPECT_EQ(r.count, 0);
-    EXPECT_FALSE(m().axes.onModelAxes);
+    EXPECT_EQ(r.count, c.switchedBack ? 0 : 2) << "the lists keep what was filled";
+    EXPECT_EQ(m().axes.onModelAxes, !c.switchedBack);
     ASSERT_NE(log().last("asftier"), nullptr);
     EXPECT_EQ(log().last("asftier")->code, c.reported);
     // A mapped code is shown to the user at once; a passed one only goes to asftier.
