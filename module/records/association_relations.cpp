@@ -45,11 +45,17 @@ bool oneOf(std::int32_t v, std::initializer_list<std::int32_t> set) {
   return false;
 }
 
+// A new stack made through `ids` into `list`, held also when gusini fails after making it.
+int created(Frame& f, Items<Element>& ids, Handle& list) {
+  const bool failed = ids.create(f.status) != kGoOn;
+  f.holdStack(list);
+  return failed ? kFailed : kGoOn;
+}
+
 // A new held stack of element identifiers holding `elements`.
 int listOf(Frame& f, Handle& list, std::initializer_list<Element> elements) {
   Items<Element> ids(list);
-  if (ids.create(f.status)) return kFailed;
-  f.holdStack(list);
+  if (created(f, ids, list)) return kFailed;
   std::int32_t count = 0;
   for (Element e : elements)
     if (ids.push(e, count, f.status)) return kFailed;
@@ -154,10 +160,7 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
 
   Handle planar = 0, cylindrical = 0;
   Items<Element> two(planar), three(cylindrical);
-  if (two.create(f.status)) return f.fail();
-  f.holdStack(planar);
-  if (three.create(f.status)) return f.fail();
-  f.holdStack(cylindrical);
+  if (created(f, two, planar) || created(f, three, cylindrical)) return f.fail();
   std::int32_t c2 = 0, c3 = 0, marked = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     Element e = 0;
@@ -277,8 +280,7 @@ int append(Frame& f, Handle& list, Handle& part) {
 int appendOne(Frame& f, Handle& list, Element e) {
   Items<Element> ids(list);
   if (list == 0) {
-    if (ids.create(f.status)) return kFailed;
-    f.holdStack(list);
+    if (created(f, ids, list)) return kFailed;
   } else if (ids.receive(f.status)) {
     return kFailed;
   }

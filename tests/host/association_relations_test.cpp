@@ -238,7 +238,8 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
                                EXPECT_EQ(er, 9999) << p << ": every code passes";
                                EXPECT_EQ(found, 0) << p;
                                EXPECT_EQ(slots, Slots{}) << p;
-                             }});
+                             },
+                         .afterWork = true});
   }
 }
 
@@ -481,6 +482,7 @@ TEST_F(SidesRelated, FaultSweepOnASingOwner) {
                          .code = code});
   }
 }
+
 
 }  // namespace
 }  // namespace gdt::test

@@ -88,7 +88,8 @@ TEST_F(ConnectedElements, FaultSweep) {
                                EXPECT_EQ(stack, 0) << p << ": released";
                              },
                          .code = code,
-                         .handed = [&] { return Handed{{stack}, {}, {}}; }});
+                         .handed = [&] { return Handed{{stack}, {}, {}}; },
+                         .afterWork = code == 9999});
   }
 }
 
