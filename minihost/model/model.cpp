@@ -63,6 +63,7 @@ bool Model::erase(Id id) {
   dropHostSettings(id);
   mustUpdate_.erase(id);
   dropLinkArrays(id);
+  dropLabelState(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);

@@ -37,8 +37,10 @@ using LinkId = std::int32_t;  // link handle, 0 = none
 namespace type {
 inline constexpr std::int32_t kPoint = 1;
 inline constexpr std::int32_t kPlane = 4;
+inline constexpr std::int32_t kSurface = 5;  // a face's underlying surface (girbas)
 inline constexpr std::int32_t kFace = 6;
 inline constexpr std::int32_t kReference = 12;
+inline constexpr std::int32_t kSkin = 13;  // a skin or face set (gsfisk)
 inline constexpr std::int32_t kTopology = 35;
 inline constexpr std::int32_t kSolidFace = 36;
 inline constexpr std::int32_t kAnnotation = gdt::kTypeAnnotation;
@@ -329,6 +331,23 @@ class Table {
   std::vector<std::unique_ptr<T[]>> chunks_;
   std::size_t size_ = 0;
 };
+
+// ---- Axis system, annotation texts, skins and datum labels ----
+// The host's axis system: whether the model has a local axis system active (a fixture sets it)
+// and whether the host is switched to the model axes (gicaxm 0 sets it, gicaxm 1 clears it).
+struct AxisState {
+  bool localActive = false;
+  bool onModelAxes = false;
+  friend bool operator==(const AxisState&, const AxisState&) = default;
+};
+
+// One face of a skin, with its sense: 1 as the face lies, -1 reversed.
+struct SkinFace {
+  Id face = 0;
+  std::int32_t sense = 1;
+  friend bool operator==(const SkinFace&, const SkinFace&) = default;
+};
+// ---- end of the axis system, annotation texts, skins and datum labels ----
 
 class Model {
  public:
@@ -665,6 +684,36 @@ class Model {
   }
   // ---- end of the topology, operand groups and related elements ----
 
+  // ---- Axis system, annotation texts, skins and datum labels ----
+  // What the host and the sibling keep for the datum labels, as their services read and write
+  // it and a fixture sets it. Each setter gives false, changing nothing, when an element it
+  // names is not live; erasing an element drops what is set on it (a base surface or a skin
+  // face that is erased is left out when read).
+  AxisState axes;
+  // The label text of an annotation (gyraxa, gymaxc): at most kMaxAnnotationText characters,
+  // "" for none.
+  static constexpr std::size_t kMaxAnnotationText = 132;
+  bool setAnnotationText(Id annotation, std::string_view text);
+  [[nodiscard]] std::string annotationText(Id annotation) const;
+  // The base surface of a face (girbas): 0 when none is set or it is no longer live.
+  bool setBaseSurface(Id face, Id base);
+  [[nodiscard]] Id baseSurface(Id face) const;
+  // The faces of a skin (gsfisk) in order, with their senses; the live ones.
+  bool setSkinFaces(Id skin, std::vector<SkinFace> faces);
+  [[nodiscard]] std::vector<SkinFace> skinFaces(Id skin) const;
+  // The two relation words of an unordered pair (t3grta1), in place of the derived ones; null
+  // when none is set.
+  bool setRelationWords(Id a, Id b, std::array<std::int32_t, 2> words);
+  [[nodiscard]] const std::array<std::int32_t, 2>* relationWords(Id a, Id b) const;
+  // Every pair of relation words set with `a` as the lower id, by the other element.
+  [[nodiscard]] std::map<Id, std::array<std::int32_t, 2>> relationWordsFrom(Id a) const;
+  // The current tolerancing set (gt3qcp): 0 when none is set or it is no longer live; 0 clears.
+  bool setCurrentSet(Id set);
+  [[nodiscard]] Id currentSet() const;
+  // The datum owners handed to the sibling for relabelling (gt3mss), in the order handed.
+  std::vector<Id> relabelRequests;
+  // ---- end of the axis system, annotation texts, skins and datum labels ----
+
  private:
   // An entry of a class index: (holder or target, class, link); link ids grow with creation,
   // so the entries of one element and class come in creation order.
@@ -788,6 +837,14 @@ class Model {
   std::map<Id, std::int32_t> leaderOffsetFlags_;
   std::map<Id, std::int32_t> newBlockFlags_;  // owner -> the flag of the blocks made on it
   // ---- end of the LinkArrays, change flags and leader offsets ----
+  // ---- Axis system, annotation texts, skins and datum labels ----
+  void dropLabelState(Id e);
+  std::map<Id, std::string> annotationTexts_;
+  std::map<Id, Id> baseSurfaces_;
+  std::map<Id, std::vector<SkinFace>> skins_;
+  std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> relationWords_;  // (lower, higher)
+  Id currentSet_ = 0;
+  // ---- end of the axis system, annotation texts, skins and datum labels ----
 };
 
 }  // namespace minihost::model

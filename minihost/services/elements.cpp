@@ -220,4 +220,29 @@ void numflg(const std::int32_t& internal, const std::int32_t& flag) {
   Host::current().model().addChangeFlag(access::elementOfReference(internal), flag);
 }
 
+// The axis system. girenv's first word is this host's working environment: 1, the model space
+// (the host has no other); the second is 1 while the model has a local axis system active and
+// the host is not switched to the model axes, else 0.
+int girenv(const std::int32_t& model, std::int32_t& environment, std::int32_t& localAxes,
+           std::int32_t& err) {
+  constexpr std::int32_t kModelSpace = 1;
+  const model::Model* m = modelOf(model, err);
+  environment = localAxes = 0;
+  if (!m) return 1;
+  environment = kModelSpace;
+  localAxes = m->axes.localActive && !m->axes.onModelAxes ? 1 : 0;
+  return 0;
+}
+
+// Mode 0 switches the host to the model axes, 1 back to the local axis system (either is kept
+// when it holds already); any other mode is a bad argument.
+int gicaxm(const std::int32_t& model, const std::int32_t& mode, std::int32_t& err) {
+  constexpr std::int32_t kToModelAxes = 0, kBackToLocal = 1;
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (mode != kToModelAxes && mode != kBackToLocal) return fail(err, code::kBadArgument);
+  m->axes.onModelAxes = mode == kToModelAxes;
+  return 0;
+}
+
 }  // namespace minihost::svc

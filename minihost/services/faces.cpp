@@ -220,4 +220,39 @@ int gbutst(const std::int32_t& model, const std::int32_t& solid, std::int32_t& f
   return 0;
 }
 
+// The base surface of a face (host type 6 or 36): the surface element the host keeps for it, 0
+// when it has none. The word comes back 0.
+int girbas(const std::int32_t& model, const std::int32_t& face, std::int32_t& base,
+           std::int32_t& word, std::int32_t& err) {
+  const model::Id id = face;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  const model::Element* f = faceIn(m, id, err);
+  base = word = 0;
+  if (!f) return 1;
+  base = m->baseSurface(id);
+  return 0;
+}
+
+// A skin or face set (host type 13) as three new 4-byte stacks owned by the caller: its faces in
+// order, the sense of each (1 as it lies, -1 reversed) and an empty third one. Another element
+// is a bad argument.
+int gsfisk(const std::int32_t& model, const std::int32_t& skin, std::int32_t& faces,
+           std::int32_t& stack2, std::int32_t& stack3, std::int32_t& err) {
+  const model::Id id = skin;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  faces = stack2 = stack3 = 0;
+  if (!e) return 1;
+  if (e->type != model::type::kSkin) return fail(err, code::kBadArgument);
+  std::vector<model::Id> ids, senses;
+  for (const model::SkinFace& f : m->skinFaces(id)) {
+    ids.push_back(f.face);
+    senses.push_back(f.sense);
+  }
+  faces = newStackOf(ids);
+  stack2 = newStackOf(senses);
+  stack3 = newStackOf({});
+  return 0;
+}
+
 }  // namespace minihost::svc

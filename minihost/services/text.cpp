@@ -128,4 +128,33 @@ void bcnv(const double& value, gdt::Text text, const std::int32_t& format,
   gdt::padCopy({text.chars, w}, digits);
 }
 
+// The first n characters of the text as an integer: blanks before and after, an optional sign,
+// then digits. n outside 1..the text's length is a bad argument; characters that are no such
+// integer, or one beyond 32 bits, are kNotANumber. The value is 0 after a failure.
+int crcent(gdt::TextIn text, const std::int32_t& n, std::int32_t& value, std::int32_t& err) {
+  const std::int32_t count = n;  // read before the output
+  const gdt::TextIn t = access::given(text);
+  value = 0;
+  if (count < 1 || count > t.len) return access::fail(err, code::kBadArgument);
+  std::string_view s = t.view().substr(0, static_cast<std::size_t>(count));
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty() || !std::all_of(s.begin(), s.end(), digit))
+    return access::fail(err, code::kNotANumber);
+  long long v = 0;
+  for (char c : s) {
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) return access::fail(err, code::kNotANumber);
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL) return access::fail(err, code::kNotANumber);
+  value = static_cast<std::int32_t>(v);
+  return 0;
+}
+
 }  // namespace minihost::svc

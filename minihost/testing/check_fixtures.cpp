@@ -99,6 +99,10 @@ bool setRelationCode(model::Model& m, Id a, Id b, std::int32_t code) {
   return true;
 }
 
+bool setRelationWords(model::Model& m, Id a, Id b, std::int32_t word1, std::int32_t word2) {
+  return m.setRelationWords(a, b, {word1, word2});
+}
+
 bool setPlaneDistance(model::Model& m, Id p, Id l, double d) {
   model::Element* e = m.find(p);
   if (!e || !m.find(l)) return false;

@@ -48,6 +48,9 @@ bool setTargetRating(model::Model& m, Id firstTarget, std::int32_t result);
 bool setRelatedElement(model::Model& m, Id owner, Id related);
 // t3grta2's RelationCode of `a` and `b`, in either order.
 bool setRelationCode(model::Model& m, Id a, Id b, std::int32_t code);
+// t3grta1's two words (strict, loose) for `a` and `b`, in either order, in place of the derived
+// ones.
+bool setRelationWords(model::Model& m, Id a, Id b, std::int32_t word1, std::int32_t word2);
 // t3gxdi1's distance of the plane `l` from the reference plane `p` (kept on `p`).
 bool setPlaneDistance(model::Model& m, Id p, Id l, double d);
 

@@ -227,6 +227,10 @@ void elementFields(F&& f, const E&... e) {
   f("must update", e.mustUpdate...);
   f("change flags", e.changeFlags...);
   f("leader offset flag", e.leaderOffsetFlag...);
+  f("annotation text", e.annotationText...);
+  f("base surface", e.baseSurface...);
+  f("skin faces", e.skinFaces...);
+  f("relation words", e.relationWords...);
 }
 
 // The one list of the model-wide fields.
@@ -239,6 +243,10 @@ void modelFields(F&& f, const S&... s) {
   f("placements", s.placements...);
   f("visualisation", s.visualisation...);
   f("leader offset", s.leaderOffset...);
+  f("local axes", s.localAxes...);
+  f("on model axes", s.onModelAxes...);
+  f("current set", s.currentSet...);
+  f("relabel requests", s.relabelRequests...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -425,6 +433,10 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.mustUpdate = m.mustUpdate(e.id);
   s.changeFlags = m.changeFlags(e.id);
   s.leaderOffsetFlag = m.leaderOffsetFlag(e.id);
+  s.annotationText = m.annotationText(e.id);
+  s.baseSurface = m.baseSurface(e.id);
+  for (const model::SkinFace& f : m.skinFaces(e.id)) s.skinFaces.emplace_back(f.face, f.sense);
+  s.relationWords = m.relationWordsFrom(e.id);
   return s;
 }
 
@@ -439,6 +451,10 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.placements = m.placements();
   s.visualisation = m.visualisation;
   s.leaderOffset = m.leaderOffset;
+  s.localAxes = m.axes.localActive;
+  s.onModelAxes = m.axes.onModelAxes;
+  s.currentSet = m.currentSet();
+  s.relabelRequests = m.relabelRequests;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

@@ -93,6 +93,11 @@ struct ElementState {
   // The flags numflg gave it, in order, and the sibling's leader offset flag.
   std::vector<std::int32_t> changeFlags;
   std::int32_t leaderOffsetFlag = 0;
+  // Annotation texts, base surfaces, skins and relation words.
+  std::string annotationText;
+  model::Id baseSurface = 0;
+  std::vector<std::pair<model::Id, std::int32_t>> skinFaces;  // (face, sense) in order
+  std::map<model::Id, std::array<std::int32_t, 2>> relationWords;  // from this lower id
 };
 
 struct SnapshotCounts {
@@ -117,6 +122,11 @@ struct ModelSnapshot {
   std::vector<std::pair<model::Id, model::Id>> placements;  // (component, relative) in order
   std::array<std::int32_t, 4> visualisation{};
   double leaderOffset = 0;
+  // The axis system, the current tolerancing set and the relabelling requests.
+  bool localAxes = false;
+  bool onModelAxes = false;
+  model::Id currentSet = 0;
+  std::vector<model::Id> relabelRequests;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

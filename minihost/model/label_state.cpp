@@ -1,0 +1,88 @@
+// The axis system, annotation texts, base surfaces, skins, relation words and the current set.
+#include <algorithm>
+#include <utility>
+
+#include "minihost/model/model.hpp"
+
+namespace minihost::model {
+
+void Model::dropLabelState(Id e) {
+  annotationTexts_.erase(e);
+  baseSurfaces_.erase(e);
+  skins_.erase(e);
+  for (auto it = relationWords_.begin(); it != relationWords_.end();) {
+    if (it->first.first == e || it->first.second == e) it = relationWords_.erase(it);
+    else ++it;
+  }
+  if (currentSet_ == e) currentSet_ = 0;
+}
+
+bool Model::setAnnotationText(Id annotation, std::string_view text) {
+  if (!find(annotation) || text.size() > kMaxAnnotationText) return false;
+  if (text.empty()) annotationTexts_.erase(annotation);
+  else annotationTexts_[annotation] = std::string(text);
+  return true;
+}
+
+std::string Model::annotationText(Id annotation) const {
+  const auto it = annotationTexts_.find(annotation);
+  return it == annotationTexts_.end() ? std::string() : it->second;
+}
+
+bool Model::setBaseSurface(Id face, Id base) {
+  if (!find(face) || (base != 0 && !find(base))) return false;
+  if (base == 0) baseSurfaces_.erase(face);
+  else baseSurfaces_[face] = base;
+  return true;
+}
+
+Id Model::baseSurface(Id face) const {
+  const auto it = baseSurfaces_.find(face);
+  return it != baseSurfaces_.end() && find(it->second) ? it->second : 0;
+}
+
+bool Model::setSkinFaces(Id skin, std::vector<SkinFace> faces) {
+  if (!find(skin)) return false;
+  const auto live = [&](const SkinFace& f) { return find(f.face) != nullptr; };
+  if (!std::all_of(faces.begin(), faces.end(), live)) return false;
+  skins_[skin] = std::move(faces);
+  return true;
+}
+
+std::vector<SkinFace> Model::skinFaces(Id skin) const {
+  std::vector<SkinFace> out;
+  const auto it = skins_.find(skin);
+  if (it == skins_.end()) return out;
+  for (const SkinFace& f : it->second)
+    if (find(f.face)) out.push_back(f);
+  return out;
+}
+
+bool Model::setRelationWords(Id a, Id b, std::array<std::int32_t, 2> words) {
+  if (!find(a) || !find(b)) return false;
+  relationWords_[{std::min(a, b), std::max(a, b)}] = words;
+  return true;
+}
+
+const std::array<std::int32_t, 2>* Model::relationWords(Id a, Id b) const {
+  const auto it = relationWords_.find({std::min(a, b), std::max(a, b)});
+  return it == relationWords_.end() ? nullptr : &it->second;
+}
+
+std::map<Id, std::array<std::int32_t, 2>> Model::relationWordsFrom(Id a) const {
+  std::map<Id, std::array<std::int32_t, 2>> out;
+  for (auto it = relationWords_.lower_bound({a, 0}); it != relationWords_.end() && it->first.first == a;
+       ++it)
+    out[it->first.second] = it->second;
+  return out;
+}
+
+bool Model::setCurrentSet(Id set) {
+  if (set != 0 && !find(set)) return false;
+  currentSet_ = set;
+  return true;
+}
+
+Id Model::currentSet() const { return find(currentSet_) ? currentSet_ : 0; }
+
+}  // namespace minihost::model
