@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/model/model.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
@@ -483,6 +485,160 @@ TEST_F(SidesRelated, FaultSweepOnASingOwner) {
   }
 }
 
+
+// Two sides: A (item 1 of the owner's PointedSet) gives the first list, the datum references of B
+// (item 2) and the constructed elements of the owner the second.
+class TwoSides : public SidesRelated {
+ protected:
+  // An owner of `k` over a new side A and a side B referring to R; every pair the routine may
+  // relate starts unrelated.
+  void build(std::int32_t k) {
+    a = fx::addOwner(m(), kind::kSing, {});
+    b = fx::addOwner(m(), kind::kSing, {});
+    r = fx::addOwner(m(), kind::kSing, {});
+    owner = fx::addOwner(m(), k, {a, b});
+    classify(owner, 2, 2, 1);
+    classify(a, 2, 1);
+    classify(r, 2, 1);
+    ASSERT_TRUE(m().setDatumReferences(b, {r}));
+    for (auto [x, y] : {std::pair{a, r}, std::pair{a, b}, std::pair{a, a}, std::pair{r, r}})
+      ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
+  }
+  Id a = 0, b = 0, r = 0, owner = 0;
+};
+
+TEST_F(TwoSides, StrictAndLooseRelations) {
+  struct Case {
+    const char* what;
+    std::int32_t type, subtype, word1, word2, found;
+  };
+  const Case cases[] = {
+      {"strict, first word", 4, 1, 1, 0, 1},
+      {"strict, second word only", 4, 3, 0, 1, 0},
+      {"loose, second word", 4, 4, 0, 1, 1},
+      {"loose, type 2", 2, 1, 1, 0, 1},
+      {"unrelated", 2, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    build(kind::kTtr2);
+    ASSERT_TRUE(fx::setRelationWords(m(), a, r, c.word1, c.word2));
+    markLedger();
+    ASSERT_EQ(qabd(owner, c.type, c.subtype), 0) << c.what;
+    EXPECT_EQ(err, 0) << c.what;
+    EXPECT_EQ(found, c.found) << c.what;
+    EXPECT_EQ(answer, c.found) << c.what;
+    expectBalanced(c.what);
+  }
+  // Through the satellite: its record gives type and subtype.
+  build(kind::kTtr2);
+  ASSERT_TRUE(fx::setRelationWords(m(), a, r, 0, 1));
+  const Id strict = fx::addType4(m(), owner, 0, 2, {0}, {0.1});
+  ASSERT_EQ(qabd(strict), 0);
+  EXPECT_EQ(found, 0);
+  const Id loose = fx::addType2(m(), owner, 0, 1, {0}, {0.1});
+  ASSERT_EQ(qabd(loose), 0);
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(TwoSides, ConstructedElementsJoinTheSecondList) {
+  build(kind::kTtr2);
+  ASSERT_TRUE(m().setDatumReferences(b, {}));
+  const Id built = m().create(minihost::model::type::kPoint, 1);
+  m().link(owner, rel::kLinkConstructed, built);
+  ASSERT_TRUE(fx::setRelationWords(m(), a, built, 1, 0));
+  markLedger();
+  ASSERT_EQ(qabd(owner, 4, 1), 0);
+  EXPECT_EQ(found, 1);
+  expectBalanced();
+  // Without them the first list serves for both.
+  build(kind::kTtr2);
+  ASSERT_TRUE(m().setDatumReferences(b, {}));
+  ASSERT_TRUE(fx::setRelationWords(m(), a, a, 1, 0));
+  ASSERT_EQ(qabd(owner, 4, 1), 0);
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(TwoSides, Ttr1AndProfileRules) {
+  struct Case {
+    const char* what;
+    std::int32_t k, type, subtype, cls, count, found;
+  };
+  const Case cases[] = {
+      {"TTR1, type 4/7, cylindrical with a count", kind::kTtr1, 4, 7, 3, 1, 1},
+      {"TTR1, type 4/8, revolute", kind::kTtr1, 4, 8, 5, -2, 1},
+      {"TTR1, type 4/7, planar", kind::kTtr1, 4, 7, 2, 1, 0},
+      {"TTR1, type 4/6", kind::kTtr1, 4, 6, 3, 1, 0},
+      {"TTR2, type 4/7", kind::kTtr2, 4, 7, 3, 1, 0},
+      {"PROF, type 2/5, spherical", kind::kProf, 2, 5, 1, 1, 1},
+      {"PROF, type 2/6, no count", kind::kProf, 2, 6, 3, 0, 0},
+      {"PROF, type 2/4", kind::kProf, 2, 4, 3, 1, 0},
+  };
+  for (const Case& c : cases) {
+    build(c.k);
+    classify(a, c.cls, 1, 0, 0, c.count);
+    markLedger();
+    ASSERT_EQ(qabd(owner, c.type, c.subtype), 0) << c.what;
+    EXPECT_EQ(found, c.found) << c.what;
+    EXPECT_EQ(answer, c.found) << c.what;
+    expectBalanced(c.what);
+  }
+}
+
+TEST_F(TwoSides, Ttr1OverAPattern) {
+  // A pattern as item 1 whose two members are related loosely: found although strict.
+  build(kind::kTtr1);
+  const Id m1 = m().create(minihost::model::type::kPoint, 1);
+  const Id m2 = m().create(minihost::model::type::kPoint, 1);
+  const Id pattern = fx::addOwner(m(), kind::kPatt, {});
+  classify(pattern, 3, 3);
+  ASSERT_TRUE(m().setComponents(pattern, 2, {m1, m2}));
+  ASSERT_TRUE(m().setPointedSet(owner, {pattern, b}));
+  for (auto [x, y] : {std::pair{m1, r}, std::pair{m2, r}, std::pair{pattern, b}})
+    ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
+  ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, 0, 1));
+  markLedger();
+  ASSERT_EQ(qabd(owner, 4, 1), 0);
+  EXPECT_EQ(found, 1);
+  expectBalanced();
+  ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, 0, 0));
+  ASSERT_EQ(qabd(owner, 4, 1), 0);
+  EXPECT_EQ(found, 0);
+  // Then the two items of the owner by the strict rule.
+  ASSERT_TRUE(fx::setRelationWords(m(), pattern, b, 1, 0));
+  ASSERT_EQ(qabd(owner, 4, 1), 0);
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(TwoSides, FaultSweepOverEveryRule) {
+  build(kind::kTtr1);
+  const Id m1 = m().create(minihost::model::type::kPoint, 1);
+  const Id m2 = m().create(minihost::model::type::kPoint, 1);
+  const Id pattern = fx::addOwner(m(), kind::kPatt, {});
+  classify(pattern, 3, 3);
+  ASSERT_TRUE(m().setComponents(pattern, 2, {m1, m2}));
+  ASSERT_TRUE(m().setPointedSet(owner, {pattern, b}));
+  for (auto [x, y] : {std::pair{m1, r}, std::pair{m2, r}, std::pair{m1, m2}, std::pair{pattern, b}})
+    ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
+  m().link(owner, rel::kLinkConstructed, m().create(minihost::model::type::kPoint, 1));
+  const Id tolerance = fx::addType4(m(), owner, 0, 7, {0}, {0.1});
+  for (std::int32_t code : {9999, 198, 1}) {
+    sweepFaults(host(), {.routine = "gt3qabd",
+                         .call = [&](std::int32_t& er) {
+                           const std::int32_t none = 0;
+                           return module().call<exp::GT3QABD>(kModel, tolerance, none, none, found,
+                                                              answer, er);
+                         },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t er) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(er, code == 1 ? 1 : code == 198 ? 36 : 18100) << p;
+                               EXPECT_EQ(found, 0) << p;
+                               EXPECT_EQ(answer, 0) << p;
+                             },
+                         .code = code,
+                         .afterWork = code == 9999});
+  }
+}
 
 }  // namespace
 }  // namespace gdt::test
