@@ -276,6 +276,31 @@ TEST_F(Sides, GeometryOfARecordOfCase1) {
   expectBalanced();
 }
 
+TEST_F(Sides, GeometryOfBothSides) {
+  // Flag 1: side A is item 1, side B item 2, each with its key-0 components then its geometry.
+  const Id fa = m().create(minihost::model::type::kFace, 0);
+  const Id fb = m().create(minihost::model::type::kFace, 0);
+  const Id a = fx::addOwner(m(), kind::kSing, {fa});
+  const Id b = fx::addOwner(m(), kind::kSing, {fb});
+  const Id ca = point();
+  ASSERT_TRUE(m().setComponents(a, 0, {ca}));
+  ASSERT_TRUE(m().setComponents(b, 0, {}));
+  const Id q = fx::addOwner(m(), kind::kTtrs, {a, b});
+  classify(q, 2, 2, 1);
+  classify(a, 2, 1);
+  const Id built = point();
+  m().link(q, rel::kLinkConstructed, built);
+  markLedger();
+  ASSERT_EQ(qebd(q, 0), 0);
+  EXPECT_EQ(n1, 2);
+  EXPECT_EQ(taken(first), (std::vector<Id>{ca, fa}));
+  EXPECT_EQ(n2, 1);
+  EXPECT_EQ(taken(second), (std::vector<Id>{fb}));
+  EXPECT_EQ(nc, 1);
+  EXPECT_EQ(taken(constructed), (std::vector<Id>{built}));
+  expectBalanced();
+}
+
 TEST_F(Sides, RecordsOfEachSideByItsCase) {
   // Side A chosen by its own words; side B through its datum references.
   const Id k1 = point(), k2 = point(), p1 = point(), p2 = point();
