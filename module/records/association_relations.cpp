@@ -217,7 +217,7 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
       else
         slots[kPairSlot2] = y;
     }
-    if (twoAndTwo) {
+    if (c3 == 2 && marked == 0) {
       Element joining = 0;
       Handle records = 0;
       std::int32_t count = 0;

@@ -160,6 +160,17 @@ TEST_F(AssociationSlots, TwoAndTwoWithoutRecord128) {
   EXPECT_EQ(kindWord, 1);
   EXPECT_EQ(slots, (Slots{joining, pair, cylinders, a1, a2, 0, 0, b1, b2, 0, 0}));
   expectBalanced();
+
+  // With one class-2 record the class-3 records are still joined in slot 3; kind 0.
+  element = m().create(3, 0);
+  const Id single = association(2);
+  const Id c1 = association(3), c2 = association(3);
+  const Id joined = over(c1, c2);
+  ASSERT_EQ(rslo(), 0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(kindWord, 0);
+  EXPECT_EQ(slots, (Slots{0, 0, joined, single, 0, 0, 0, c1, c2, 0, 0}));
+  expectBalanced();
 }
 
 TEST_F(AssociationSlots, InconsistentCountsFail18100) {
