@@ -8,6 +8,7 @@
 #include "gdt/exports.hpp"
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
+#include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 
 namespace minihost::testing {
@@ -133,11 +134,14 @@ RoadResult runRoad(const Binder& module, Host& host, const RoadRequest& request)
   res.created = created;
   res.classWord = classWord;
 
-  // A failure after this point removes an owner this call created.
+  // A failure after this point removes an owner this call created, through the sibling's
+  // service as the host reaches it (logged, and failed where a test says so).
   const auto undo = [&](RoadStep step, std::int32_t code) {
     if (res.created == 1) {
+      using Remove = gdt::imp::Service<gdt::imp::Id::gt3esa>::Sig;
+      const auto remove = reinterpret_cast<Remove*>(serviceFor("gt3esa"));
       std::int32_t word = 0, stack = 0, e = 0;
-      if (svc::gt3esa(kModel, res.owner, kRemoveMode, 0, word, stack, e) == 0) {
+      if (remove(kModel, res.owner, kRemoveMode, 0, word, stack, e) == 0) {
         res.ownerRemoved = true;
         res.owner = 0;
       } else {

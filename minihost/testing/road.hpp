@@ -51,7 +51,7 @@ struct RoadWarning {
   std::int32_t code = 0;
   std::vector<std::int32_t> ints = {};
   std::vector<double> reals = {};
-  std::vector<std::string> texts;  // each cut to its significant length
+  std::vector<std::string> texts = {};  // each cut to its significant length
   friend bool operator==(const RoadWarning&, const RoadWarning&) = default;
 };
 

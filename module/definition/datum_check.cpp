@@ -19,7 +19,6 @@
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
 #include "records/records.hpp"
-#include "records/satellite_header.hpp"
 
 namespace gdt {
 
@@ -109,10 +108,9 @@ constexpr std::string_view kLabelAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678
 constexpr std::string_view kForbiddenFirst = "IOQ";
 constexpr std::int32_t kKindTtrsFamily = 2, kSubKindTtr3 = 3;  // gt3wsa: a TTR3 association
 constexpr std::int32_t kRemove = 1;                              // gt3esa
-constexpr std::int32_t kCasePair = 2, kCaseSingle = 1, kCaseComposite = 4;
-constexpr std::int32_t kPlanar = 2, kPrismatic = 6;
+constexpr std::int32_t kCaseSingle = 1;
+constexpr std::int32_t kPlanar = 2;
 constexpr std::int32_t kSpecialRating = -1;
-constexpr std::int32_t kLinkPerNumber = 1000;  // target N is linked under N x 1000
 
 // The six WarningList handles of the call.
 using WarningHandles = std::array<Handle*, 6>;
@@ -268,41 +266,13 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
 }
 
 // Rates the datum targets of one slot's element against the slot's frame: 18163 when they do
-// not suffice, warning 18198 when they stand on a planar surface association rated -1. The
-// targets are those of the frame's own group, found by their satellites (whatever gap the
-// numbering has) and linked from the element under their number x 1000.
+// not suffice, warning 18198 when they stand on a planar surface association rated -1.
 int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const DatumSlot& slot) {
-  const std::int32_t group = slot.frameSubtype + 100;  // 111, 112 or 113
-  Handle satellitesList = 0;
-  std::int32_t count = 0;
-  const std::int32_t type = kTypeDatum, withList = 1;
-  if (records::heldList(f, satellitesList, [&] {
-        return gt3rts(model, slot.element, type, group, withList, count, satellitesList,
-                      f.status);
-      }))
-    return x.fail();
-  Items<Element> satellites(satellitesList);
-  if (satellites.receive(f.status)) return x.fail();
-  if (count == 0) return f.release(satellitesList) ? x.fail() : kGoOn;
-
   Handle targetList = 0;
-  Items<Element> targets(targetList);
-  if (targets.create(f.status)) return x.fail();
-  f.holdStack(targetList);
-  for (std::int32_t i = 1; i <= count; ++i) {
-    Element s = 0;
-    records::SatelliteHeader h;
-    if (satellites.read(i, s, f.status) || records::readHeader(model, s, h, f.status))
-      return x.fail();
-    const std::int32_t linkClass = h.number * kLinkPerNumber, start = 0, one = 1;
-    Element target = 0;
-    LinkId link = 0;
-    if (t3grcsa(model, slot.element, linkClass, start, one, &target, &link, f.status))
-      return x.fail();
-    std::int32_t n = 0;
-    if (targets.push(target, n, f.status)) return x.fail();
-  }
-  if (f.release(satellitesList)) return x.fail();
+  std::int32_t count = 0;
+  if (definition::gatherTargets(f, model, slot.element, slot.frameSubtype, targetList, count))
+    return x.fail();
+  if (count == 0) return f.release(targetList) ? x.fail() : kGoOn;
 
   Words w;
   if (classify(f, model, slot.element, w)) return x.fail();

@@ -57,6 +57,13 @@ namespace gdt {
                          std::int32_t& intStack, std::int32_t& realStack,
                          std::int32_t& textStack, std::int32_t& lengthStack, std::int32_t& err);
 
+// The elements related to an association for a SideCode mode (only 2 changes the rules): the
+// two-sided association it is a side of (the parent, then also the only related element), or the
+// tolerancing elements that point at it. The related list is the caller's (0 when empty).
+[[nodiscard]] int t3grpp(const std::int32_t& model, const std::int32_t& association,
+                         const std::int32_t& mode, std::int32_t& related, std::int32_t& parent,
+                         std::int32_t& err);
+
 }  // namespace gdt
 
 namespace gdt::definition {

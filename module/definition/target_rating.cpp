@@ -1,13 +1,20 @@
-// How the definition checks rate datum targets.
+// How the definition checks find and rate datum targets.
 #include "definition/checks.hpp"
 
+#include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
 #include "host/stubs.hpp"
+#include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
+#include "records/satellite_header.hpp"
 
 namespace gdt::definition {
 
 namespace {
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseComposite = 4;
 constexpr std::int32_t kPlanar = 2, kPrismatic = 6;
+constexpr std::int32_t kTypeDatum = 1;
+constexpr std::int32_t kGroupOfFrame = 100;  // frame subtype 11 rates targets of subtype 111
 }  // namespace
 
 int targetRatingMode(const Model& model, Element e, std::int32_t featureClass,
@@ -28,6 +35,43 @@ int targetRatingMode(const Model& model, Element e, std::int32_t featureClass,
   }
   rating = geometry ? kRatingGeometry : association == 1 ? kRatingAssociation : kRatingPlain;
   return kGoOn;
+}
+
+int gatherTargets(frame::Frame& f, const Model& model, Element e, std::int32_t frameSubtype,
+                  Handle& targets, std::int32_t& count) {
+  targets = 0;
+  count = 0;
+  const std::int32_t group = frameSubtype + kGroupOfFrame, base = targetBase(group);
+  Handle satellitesList = 0;
+  std::int32_t found = 0;
+  const std::int32_t type = kTypeDatum, withList = 1;
+  if (records::heldList(f, satellitesList, [&] {
+        return gt3rts(model, e, type, group, withList, found, satellitesList, f.status);
+      }))
+    return kFailed;
+  Items<Element> satellites(satellitesList);
+  if (satellites.receive(f.status)) return kFailed;
+  if (satellitesList == 0 || found <= 0) return f.release(satellitesList);
+
+  Items<Element> pushed(targets);
+  const int made = pushed.create(f.status);
+  f.holdStack(targets);
+  if (made) return kFailed;
+  for (std::int32_t i = 1; i <= found; ++i) {
+    Element s = 0;
+    records::SatelliteHeader h;
+    if (satellites.read(i, s, f.status) || records::readHeader(model, s, h, f.status))
+      return kFailed;
+    // Only the slots of the frame's own group are its targets.
+    if (base == 0 || h.number <= base || h.number > base + kMaxTargets) continue;
+    const std::int32_t linkClass = rel::targetGeometry(h.number), start = 0, one = 1;
+    Element target = 0;
+    LinkId link = 0;
+    if (t3grcsa(model, e, linkClass, start, one, &target, &link, f.status) ||
+        pushed.push(target, count, f.status))
+      return kFailed;
+  }
+  return f.release(satellitesList);
 }
 
 }  // namespace gdt::definition

@@ -56,11 +56,10 @@ constexpr std::int32_t kMaxInts = 5, kMaxReals = 3, kMaxReferences = 3;
 constexpr std::int32_t kTypeDatum = 1, kTypeForm = 2, kTypeSize = 3, kTypeLocation = 4;
 constexpr std::int32_t kAllDatums = 0;  // gt3rts selection: every datum-family satellite
 constexpr std::int32_t kTextItem = 80;
-constexpr std::int32_t kLinkPerNumber = 1000;  // target N is linked under N x 1000
 constexpr std::int32_t kAnnotationLink = 0;   // the element an annotation stands on
 constexpr std::int32_t kPlaneMode = 2;        // t3gxdi1: the plane carried in the work word
 constexpr std::int32_t kFrame3 = 11, kFrame2 = 12;
-constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3, kCaseComposite = 4;
+constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3;
 constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic = 6;
 constexpr std::int32_t kComplex = 7, kSpherical = 1;
 constexpr std::int32_t kSpecialRating = -1;
@@ -352,35 +351,16 @@ struct Check {
   }
 
   // Rates the datum targets of `e` against `frameSubtype`: 18163 when they do not suffice,
-  // warning 18198 when they stand on a planar surface association rated -1. The targets are
-  // those of the frame's own group, linked from `e` under their number x 1000.
+  // warning 18198 when they stand on a planar surface association rated -1.
   int rate(Element e, std::int32_t frameSubtype) {
     cmp::Classification c;
     if (cmp::classify(f, stop, model, e, c)) return remapped();
     const std::int32_t slotFlag = revolute(c.featureClass) ? 1 : 0;
-    const std::int32_t group = frameSubtype + 100, type = kTypeDatum, countOnly = 0;
-    Handle none = 0;
-    std::int32_t count = 0;
-    if (records::heldList(f, none, [&] {
-          return gt3rts(model, e, type, group, countOnly, count, none, f.status);
-        }) ||
-        f.release(none))
-      return stop.mapped();
-    if (count <= 0) return kGoOn;
     Handle targetList = 0;
-    Items<Element> targets(targetList);
-    const int made = targets.create(f.status);
-    f.holdStack(targetList);
-    if (made) return stop.mapped();
-    for (std::int32_t j = 1; j <= count; ++j) {
-      const std::int32_t linkClass = (targetBase(group) + j) * kLinkPerNumber, start = 0, one = 1;
-      Element target = 0;
-      LinkId link = 0;
-      std::int32_t n = 0;
-      if (t3grcsa(model, e, linkClass, start, one, &target, &link, f.status) ||
-          targets.push(target, n, f.status))
-        return stop.mapped();
-    }
+    std::int32_t count = 0;
+    if (definition::gatherTargets(f, model, e, frameSubtype, targetList, count))
+      return stop.mapped();
+    if (count == 0) return f.release(targetList) ? stop.mapped() : kGoOn;
     std::int32_t rating = definition::kRatingPlain, association = 0;
     if (definition::targetRatingMode(model, e, c.featureClass, c.featureCase, c.flag, rating,
                                      association, f.status))

@@ -16,6 +16,7 @@
 #include "minihost/testing/check_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
+#include "support/check_sweep.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
@@ -59,12 +60,7 @@ std::ostream& operator<<(std::ostream& os, const Warning& w) {
   return os;
 }
 
-struct Result {
-  int status = -1;
-  std::int32_t err = -1;
-  std::int32_t answer = -1;
-  std::array<std::int32_t, 6> handles{};
-};
+using Result = CheckResult;
 
 class Type2Check : public HostTest {
  protected:
@@ -578,44 +574,14 @@ TEST_F(Type2Check, SkipsType4OnACylinderWhenTheSecondIntegerIsOne) {
 class Type2Sweep : public Type2Check {
  protected:
   void sweep(Id on, const Def& d, const std::string& what) {
-    Result r;
-    std::size_t reportsFrom = 0;
-    const std::set<std::string> mapped = {"giali4", "g7lsgt", "giares"};
-    const auto expectedCode = [&](const FaultPoint& p) {
-      // T3GAWRN is the one framed routine the check calls: a second report is its own.
-      const auto& reports = log().reports();
-      int asftier = 0;
-      for (std::size_t i = reportsFrom; i < reports.size(); ++i)
-        asftier += reports[i].service == "asftier" ? 1 : 0;
-      if (asftier > 1) return kInternal;
-      if (mapped.count(p.service)) return kInternal;
-      return kInjected;
-    };
-    host().siblingModeWord = kKeptModeWord;
-    sweepFaults(host(),
-                {.routine = "gt3vtf",
-                 .call =
-                     [&](std::int32_t& e) {
-                       reportsFrom = log().reports().size();
-                       r = check(on, d);
-                       e = r.err;
-                       return r.status;
-                     },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << what << " " << p;
-                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
-                       EXPECT_EQ(r.answer, 0) << what << " " << p;
-                       EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
-                       EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << what << " " << p;
-                     },
-                 .code = kInjected,
-                 .handed = [&] {
-                   Handed h;
-                   if (r.status == 0)
-                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
-                   return h;
-                 }});
+    const std::size_t from = log().names().size();
+    const Result clean = check(on, d);
+    ASSERT_EQ(clean.status, 0) << what;
+    release(clean);
+    CheckPath path(log(), from);
+    path.mapServices({"giali4", "g7lsgt", "giares"});
+    sweepCheck(host(), "gt3vtf", what, [&] { return check(on, d); }, path, kKeptModeWord,
+               kInjected);
   }
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,10 +16,12 @@
 
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
+#include "support/check_sweep.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
@@ -55,12 +58,7 @@ std::ostream& operator<<(std::ostream& os, const Warning& w) {
   return os << " text '" << w.text << "'";
 }
 
-struct Result {
-  int status = -1;
-  std::int32_t err = -1;
-  std::int32_t answer = -1;
-  std::array<std::int32_t, 6> handles{};
-};
+using Result = CheckResult;
 
 class Type4Check : public HostTest {
  protected:
@@ -451,6 +449,69 @@ TEST_F(Type4Ordering, OrderingPairsBelongToOneCheck) {
             (std::vector<Warning>{{18179, {feature}, {}, ""}}));
 }
 
+// Datums referred to by their labels: the host orders labelled datums alphabetically, so a
+// frame whose references do not follow their labels is out of order, and the warning carries the
+// label of the reference before the fall as gt3xir gives it. G, the last reference, carries them.
+class Type4LabelledOrdering : public Type4Check {
+ protected:
+  void SetUp() override {
+    Type4Check::SetUp();
+    feature = addOwner(m(), gdt::kind::kSing, {part.bottom});
+    std::size_t face = 1;
+    for (const char* label : {"A", "B", "C", "AB", "", "-"}) {
+      const Id d = addOwner(m(), gdt::kind::kSing, {part.faces[face++ % part.faces.size()]});
+      // "-": a face without any datum; "": a datum without a label.
+      if (std::string(label) != "-") minihost::testing::addDatum(m(), d, gdt::kBaseDatum, label);
+      datums[label] = d;
+    }
+  }
+  std::map<std::string, Id> datums;
+};
+
+TEST_F(Type4LabelledOrdering, ReferencesOutOfTheOrderOfTheirLabels) {
+  struct Case {
+    std::vector<std::string> frame;  // the references in order; the last one is G
+    std::int32_t nRef;
+    std::vector<Warning> expected;   // F stands for -1
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B", "C"}, 3, {}},
+      {{"B", "A", "C"}, 3, {{18122, {-1}, {}, "B", 1}}},
+      {{"A", "C", "B"}, 3, {{18122, {-1}, {}, "C", 1}}},
+      {{"B", "C", "A"}, 3, {{18122, {-1}, {}, "C", 1}}},
+      {{"C", "B", "A"}, 3, {{18122, {-1}, {}, "C", 1}}},
+      {{"AB", "A", "C"}, 3, {{18122, {-1}, {}, "AB", 1}}},
+      {{"A", "AB", "B"}, 3, {}},
+      {{"B", "A"}, 2, {{18122, {-1}, {}, "B", 1}}},
+      {{"A", "B"}, 2, {}},
+      {{"A", "B"}, 1, {}},
+      {{"A"}, 1, {}},
+      // A datum without a label, or a face without a datum, orders nowhere: (0, 0).
+      {{"B", "", "C"}, 3, {{18122, {-1}, {}, "B", 1}}},
+      {{"", "-"}, 2, {{18122, {-1}, {}, "", 1}}},
+      {{"-"}, 1, {{18179, {-1}, {}, "", 0}}},
+      {{""}, 1, {{18179, {-1}, {}, "", 0}}},
+      {{"", "A", "B"}, 1, {{18180, {-1}, {}, "", 0}}},
+      {{"", "A", "B"}, 3, {}},
+      {{"-", "C"}, 1, {{18180, {-1}, {}, "", 0}}},
+  };
+  for (const Case& c : cases) {
+    std::string what;
+    for (const std::string& l : c.frame) what += (what.empty() ? "" : " | ") + (l.empty() ? "(no label)" : l);
+    what += ", " + std::to_string(c.nRef) + " to order";
+    std::vector<Id> references;
+    for (const std::string& l : c.frame) references.push_back(datums.at(l));
+    const Id g = references.back();
+    // gt3rrf gives G's references; with two or three, the check takes G itself as the last.
+    ASSERT_TRUE(m().setDatumReferences(g, references)) << what;
+    const Id o = addOwner(m(), gdt::kind::kTtrs, {feature, g});
+    std::vector<Warning> expected = c.expected;
+    for (Warning& w : expected)
+      for (std::int32_t& i : w.ints) i = i == -1 ? feature : i;
+    EXPECT_EQ(accepted(check(o, referenceForm(1, c.nRef, 0.1, 0.01)), what), expected) << what;
+  }
+}
+
 // ---- The datum targets of G ----
 
 class Type4Targets : public Type4Check {
@@ -586,6 +647,91 @@ TEST_F(Type4Targets, ARefusalAfterAWarningHandsBackNoList) {
   EXPECT_EQ(host().siblingModeWord, kKeptModeWord);
   expectBalanced();
   expectModelUnchanged();
+}
+
+// Datum target j of `subtype` on `owner` as the erase engine leaves it with renumbering off:
+// its satellite, record and geometry link gone, the counters down, the other numbers kept.
+void eraseTarget(minihost::model::Model& m, Id owner, std::int32_t subtype, std::int32_t j) {
+  const std::int32_t n = gdt::targetNumber(subtype, j);
+  for (minihost::model::LinkId l : m.linksOfClass(owner, gdt::rel::targetGeometry(n)))
+    m.removeLink(l);
+  for (Id a = m.nextApplication(owner, 0); a != 0; a = m.nextApplication(owner, a))
+    if (m.find(a)->application()->number == n) {
+      m.erase(a);
+      break;
+    }
+  m.removeRecord(owner, n);
+  auto& counts = m.find(owner)->sibling().counters.counts;
+  --counts[0];
+  --counts[1];
+}
+
+// Both checks find an element's targets by its satellites: after a target in the middle was
+// erased, the datum check and the type-4 check rate the targets that remain, and agree. The
+// element E carries the targets; X, beside it, none. The type-4 check rates them on G built
+// from E and X, the datum check on a datum built from the same two.
+TEST_F(Type4Targets, BothChecksRateTheTargetsLeftAfterAGap) {
+  struct Case {
+    std::string what;
+    std::int32_t subtype;  // of the targets: 111 for a three-point frame, 112 for a two-point one
+    std::int32_t made;     // targets made; the second is erased
+    Code code;             // of both checks: 0 accepted
+  };
+  const std::vector<Case> cases = {
+      {"three-point frame, two of three left", 111, 3, 18163},
+      {"three-point frame, three of four left", 111, 4, 0},
+      {"two-point frame, two of three left", 112, 3, 0},
+  };
+  for (const Case& c : cases) {
+    const Id e = addOwner(m(), gdt::kind::kSing, {frame.part.faces[3]});
+    const Id x = addOwner(m(), gdt::kind::kSing, {frame.part.faces[4]});
+    for (std::int32_t j = 1; j <= c.made; ++j) {
+      const Id point = host().geometry().addPoint(m(), {5.0 * j, 0.0, 40.0}, false).value;
+      ASSERT_NE(minihost::testing::addDatumTarget(m(), e, c.subtype, j, point, {}), 0);
+    }
+    eraseTarget(m(), e, c.subtype, 2);
+    const bool twoPoint = c.subtype == 112;
+    if (twoPoint) {  // revolute items of a revolute G: the two-point frame
+      ASSERT_TRUE(m().setClassification(e, {.featureClass = 3, .featureCase = 1}));
+      ASSERT_TRUE(m().setClassification(x, {.featureClass = 3, .featureCase = 1}));
+    }
+    const Id g = addOwner(m(), gdt::kind::kTtrs, {e, x});
+    ASSERT_TRUE(m().setClassification(
+        g, {.featureClass = twoPoint ? 3 : 2, .featureCase = 2, .flag = 2}));
+    const Id o = ownerOn(g);
+    // The datum built from E and X: flag 1 puts E against the two-point frame, flag 0 against
+    // the three-point one.
+    const Id built = addOwner(m(), gdt::kind::kTtrs, {e, x}, frame.part.set);
+    ASSERT_TRUE(m().setClassification(
+        built, {.featureClass = 6, .featureCase = 2, .flag = twoPoint ? 1 : 0, .featureCode = 226}));
+
+    markLedger();
+    markModel();
+    log().clear();
+    const Result t4 = check(o, {.nInt = 3, .ints = {1, 1, 0}});
+    EXPECT_EQ(t4.err, c.code) << c.what << ": type-4 check";
+    EXPECT_EQ(log().count("t3gvptg"), 1) << c.what << ": type-4 check";
+    release(t4);
+
+    log().clear();
+    Result datum;
+    char label[8];
+    std::memset(label, ' ', sizeof label);
+    datum.status = module().call<exp::GT3VRF>(kModel, built, 2, TextIn{label, 8}, 0, datum.answer,
+                                              datum.handles[0], datum.handles[1],
+                                              datum.handles[2], datum.handles[3],
+                                              datum.handles[4], datum.handles[5], datum.err);
+    EXPECT_EQ(datum.err, c.code) << c.what << ": datum check";
+    EXPECT_EQ(log().count("t3gvptg"), 1) << c.what << ": datum check";
+    release(datum);
+    if (c.code != 0) {
+      ASSERT_NE(log().last("asftier"), nullptr) << c.what;
+      EXPECT_EQ(log().last("asftier")->message.substr(0, 32), "NOT ENOUGH DATUM TARGETS DEFINED")
+          << c.what;
+    }
+    expectBalanced(c.what.c_str());
+    expectModelUnchanged(c.what.c_str());
+  }
 }
 
 // ---- Comparisons with the tolerances already there ----
@@ -886,57 +1032,6 @@ class Type4Sweep : public Type4Targets {
   static constexpr std::int32_t kInjected = 9999;
   static constexpr Code kInternal = 18100;
 
-  // The position of each fault point's call in the clean run, and the positions whose codes
-  // are mapped.
-  struct Path {
-    std::vector<std::string> names;
-    std::vector<int> depth;  // framed routines open at each call (1: the check's own)
-    std::set<std::size_t> mapped;
-    std::size_t rateFrom = 0, rateTo = 0;  // the calls that rate the datum targets
-    std::size_t exitFrom = 0;              // the clean-up of the error exit, when it refuses
-  };
-  static Path pathOf(const std::vector<std::string>& names) {
-    Path p;
-    p.names = names;
-    int open = 0;
-    for (const std::string& n : names) {
-      if (n == "giuope") ++open;
-      p.depth.push_back(open);
-      if (n == "giuclo") --open;
-    }
-    const auto own = [&](std::size_t i) { return p.depth[i] == 1; };
-    const auto next = [&](std::size_t from, const std::set<std::string>& any) {
-      for (std::size_t i = from; i < names.size(); ++i)
-        if (own(i) && any.count(names[i])) return i;
-      return names.size();
-    };
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (own(i) && (names[i] == "giali4" || names[i] == "g7lsgt" || names[i] == "giares"))
-        p.mapped.insert(i);
-    // The solid test: from its component list to the exclusion pairs or F's classification.
-    const std::size_t solid = next(next(0, {"gt3rps"}) + 1, {"gt3rcs"});
-    for (std::size_t i = solid; i < next(solid, {"giali4", "g7lsgt", "gt3rcl"}); ++i)
-      if (own(i) && names[i] != "girijf" && names[i] != "gbutst") p.mapped.insert(i);
-    // The rating: from the third classification of the check's own (F, G, the rated element)
-    // to the release of the target list, or to the count of targets when there are none.
-    std::size_t rate = next(0, {"gt3rcl"});
-    rate = next(next(rate + 1, {"gt3rcl"}) + 1, {"gt3rcl"});
-    const std::size_t rated = next(rate, {"t3gvptg"});
-    const std::size_t end =
-        rated < names.size() ? next(rated, {"gusend"}) : next(rate, {"gt3rts"});
-    for (std::size_t i = rate; i <= end && i < names.size(); ++i)
-      if (own(i)) p.mapped.insert(i);
-    p.rateFrom = rate;
-    p.rateTo = end;
-    p.exitFrom = next(0, {"asilerr"});
-    return p;
-  }
-  // A code mapped the common way, 1 and 7 passing.
-  static Code mappedCode(Code c) {
-    if (c == 1 || c == 7) return c;
-    return c == 36 || c == 198 || c == 200 ? 36 : kInternal;
-  }
-
   // `refused`: the code the clean run refuses with (0: it is accepted). A failure in the
   // clean-up of that refusal gives the default code 4.
   void sweep(Id on, const Def& d, const std::string& what, Code refused = 0) {
@@ -945,58 +1040,22 @@ class Type4Sweep : public Type4Targets {
     ASSERT_EQ(clean.status, refused == 0 ? 0 : 1) << what;
     ASSERT_EQ(clean.err, refused) << what;
     release(clean);
-    const std::vector<std::string> all = log().names();
-    const Path path = pathOf({all.begin() + static_cast<std::ptrdiff_t>(from), all.end()});
-    Result r;
-    std::size_t reportsFrom = 0;
-    // A call inside a framed routine the check calls: that routine's own exit code, the first
-    // one reported, passes on.
-    const auto inner = [&]() -> Code {
-      const auto& reports = log().reports();
-      for (std::size_t i = reportsFrom; i < reports.size(); ++i)
-        if (reports[i].service == "asftier" && reports[i].code != 0) return reports[i].code;
-      return 0;
-    };
-    const auto expectedCode = [&](const FaultPoint& p) -> Code {
-      std::int32_t seen = 0;
-      for (std::size_t i = 0; i < path.names.size(); ++i) {
-        if (path.names[i] != p.service || ++seen != p.k) continue;
-        if (refused != 0 && i > path.exitFrom) return 4;
-        if (path.depth[i] != 1) {
-          // Inside the append of the rating's warning, the code is mapped too.
-          const bool rating = i > path.rateFrom && i < path.rateTo;
-          return rating ? mappedCode(inner()) : inner();
-        }
-        return path.mapped.count(i) ? kInternal : kInjected;
-      }
-      return kInjected;
-    };
-    host().siblingModeWord = kKeptModeWord;
-    sweepFaults(host(),
-                {.routine = "gt3vtp",
-                 .call =
-                     [&](std::int32_t& e) {
-                       reportsFrom = log().reports().size();
-                       r = check(on, d);
-                       e = r.err;
-                       return r.status;
-                     },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << what << " " << p;
-                       // A failed append ends inside T3GAWRN, with its own code.
-                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
-                       EXPECT_EQ(r.answer, 0) << what << " " << p;
-                       EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
-                       EXPECT_EQ(host().siblingModeWord, kKeptModeWord) << what << " " << p;
-                     },
-                 .code = kInjected,
-                 .handed = [&] {
-                   Handed h;
-                   if (r.status == 0)
-                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
-                   return h;
-                 }});
+    CheckPath path(log(), from);
+    path.mapServices({"giali4", "g7lsgt", "giares"});
+    // The solid test: from its component list to the exclusion pairs or F's classification.
+    const std::size_t solid = path.next(path.next(0, {"gt3rps"}) + 1, {"gt3rcs"});
+    for (std::size_t i = solid; i < path.next(solid, {"giali4", "g7lsgt", "gt3rcl"}); ++i)
+      if (path.name(i) != "girijf" && path.name(i) != "gbutst") path.map(i);
+    // The rating: from the third classification of the check's own (F, G, the rated element)
+    // to the release of the target list, or to the search of targets when there are none.
+    std::size_t rate = path.next(0, {"gt3rcl"});
+    rate = path.next(path.next(rate + 1, {"gt3rcl"}) + 1, {"gt3rcl"});
+    const std::size_t rated = path.next(rate, {"t3gvptg"});
+    path.mapRange(rate, rated < path.size() ? path.next(rated, {"gusend"})
+                                            : path.next(rate, {"gt3rts"}));
+    if (refused != 0) path.refusedAfter(path.next(0, {"asilerr"}));
+    sweepCheck(host(), "gt3vtp", what, [&] { return check(on, d); }, path, kKeptModeWord,
+               kInjected);
   }
 };
 

@@ -102,7 +102,7 @@ struct Step {
   std::string feature;        // the feature in the designer's words
   std::int32_t kind = 1;
   fx::RoadDefinition definition;
-  std::vector<std::string> datums;  // the labels it refers to, in order
+  Id frame = 0;  // the owner that holds the datum references, 0 for none
 };
 
 struct Made {
@@ -110,11 +110,6 @@ struct Made {
   fx::RoadResult result;
 };
 
-std::string label(const std::vector<std::string>& datums) {
-  std::string out;
-  for (const std::string& d : datums) out += (out.empty() ? "" : " | ") + d;
-  return out.empty() ? "none" : out;
-}
 
 // The faces an owner stands on, in the designer's words, from its PointedSet (an owner over
 // owners stands on theirs).
@@ -188,8 +183,29 @@ bool read(const minihost::Binder& module, Id satellite, Reading& r) {
                                        gdt::Text{r.texts, 8}, err) == 0;
 }
 
+// The labels of the datums a frame refers to, in order, each read back from its datum's record
+// (its first text, blanks cut).
+std::string datumLabels(const minihost::Binder& module, const minihost::model::Model& m,
+                        const std::vector<Made>& made, Id frame) {
+  std::string out;
+  for (Id ref : frame ? m.datumReferences(frame) : std::vector<Id>{}) {
+    std::string name = "element " + std::to_string(ref);
+    for (const Made& x : made) {
+      Reading rec;
+      if (x.step.definition.type != 1 || x.result.owner != ref ||
+          !read(module, x.result.satellite, rec) || rec.nStr < 1)
+        continue;
+      name.assign(rec.texts, 8);
+      name.erase(name.find_last_not_of(' ') + 1);
+      break;
+    }
+    out += (out.empty() ? "" : " | ") + name;
+  }
+  return out.empty() ? "none" : out;
+}
+
 void printTolerance(const minihost::Binder& module, const minihost::model::Model& m,
-                    const SamplePart& p, const Made& made) {
+                    const SamplePart& p, const std::vector<Made>& all, const Made& made) {
   const fx::RoadDefinition& d = made.step.definition;
   const fx::RoadResult& r = made.result;
   std::printf("%s\n", typeName(d.type, d.subtype).c_str());
@@ -197,7 +213,7 @@ void printTolerance(const minihost::Binder& module, const minihost::model::Model
   if (d.type == 1) {
     std::printf("  label:   %s\n", d.strs.empty() ? "" : d.strs[0].c_str());
   } else {
-    std::printf("  datums:  %s\n", label(made.step.datums).c_str());
+    std::printf("  datums:  %s\n", datumLabels(module, m, all, made.step.frame).c_str());
   }
   Reading rec;
   const bool got = read(module, r.satellite, rec);
@@ -251,8 +267,14 @@ int main(int argc, char** argv) {
         datumOwner[s.definition.strs[0]] = r.owner;
       made.push_back({s, r});
     } else {
-      const auto* report = host.log().last("asftier");
-      std::string t = report ? report->message : "";
+      // The message of the last report of the code the road gave back.
+      std::string t;
+      const auto& reports = host.log().reports();
+      for (auto it = reports.rbegin(); it != reports.rend(); ++it)
+        if (it->service == "asftier" && it->code == r.code) {
+          t = it->message;
+          break;
+        }
       while (!t.empty() && t.back() == ' ') t.pop_back();
       refusalTexts[refused.size()] = t;
       refused.push_back({s, r});
@@ -263,9 +285,9 @@ int main(int argc, char** argv) {
   for (auto [name, face, where] :
        {std::tuple{"A", part.bottom, "bottom face"}, std::tuple{"B", part.left, "left face"},
         std::tuple{"C", part.front, "front face"}})
-    run({std::string("datum ") + name, {face}, where, 1, {1, 1, {}, {}, {name}}, {}});
-  run({"flatness 0.05", {part.top}, "top face", 1, {2, 1, {1}, {0.05}, {}}, {}});
-  run({"size H7", {part.hole}, "hole, diameter 20", 1, {3, 1, {}, {}, {"H7"}}, {}});
+    run({std::string("datum ") + name, {face}, where, 1, {1, 1, {}, {}, {name}}});
+  run({"flatness 0.05", {part.top}, "top face", 1, {2, 1, {1}, {0.05}, {}}});
+  run({"size H7", {part.hole}, "hole, diameter 20", 1, {3, 1, {}, {}, {"H7"}}});
 
   // The position: an owner over the hole and the last datum of the frame A | B | C, which
   // carries the frame's references.
@@ -273,15 +295,15 @@ int main(int argc, char** argv) {
   const Id frame = datumOwner["C"];
   m.setDatumReferences(frame, {datumOwner["A"], datumOwner["B"], datumOwner["C"]});
   run({"position 0.1", {holeOwner, frame}, "hole, diameter 20", 2,
-       {4, 4, {12, 4, 0, 3}, {0.1, 0.0, 0.05}, {}}, {"A", "B", "C"}});
+       {4, 4, {12, 4, 0, 3}, {0.1, 0.0, 0.05}, {}}, frame});
   // A datum label already given: refused.
-  run({"datum A again", {part.right}, "right face", 1, {1, 1, {}, {}, {"A"}}, {}});
+  run({"datum A again", {part.right}, "right face", 1, {1, 1, {}, {}, {"A"}}});
   // The same flatness twice on the top face: created, with a warning.
-  run({"flatness 0.05 again", {part.top}, "top face", 1, {2, 1, {1}, {0.05}, {}}, {}});
+  run({"flatness 0.05 again", {part.top}, "top face", 1, {2, 1, {1}, {0.05}, {}}});
 
   std::printf("tolerances created:\n\n");
   for (const Made& x : made) {
-    printTolerance(*module, m, part, x);
+    printTolerance(*module, m, part, made, x);
     std::printf("\n");
   }
   std::printf("refused:\n");
@@ -289,7 +311,10 @@ int main(int argc, char** argv) {
     const auto& [s, r] = refused[i];
     std::printf("  %s on %s: code %d \"%s\"", s.what.c_str(), s.feature.c_str(), r.code,
                 refusalText(r.code, refusalTexts[i]).c_str());
-    std::printf("%s\n", r.ownerRemoved ? " (the owner it created was removed)" : "");
+    if (r.ownerRemoved) std::printf(" (the owner it created was removed)");
+    if (r.removeCode != 0)
+      std::printf(" (the owner it created could not be removed: code %d)", r.removeCode);
+    std::printf("\n");
     printWarnings(r.warnings, s.feature);
   }
   std::printf("warnings:\n");
