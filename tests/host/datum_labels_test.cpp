@@ -170,6 +170,12 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
       {"mode -2: a label A** met fails", {{"A", {"A1", "A**"}}}, 0, 1, -2, 1, 1, {}, kInternalError},
       {"a target without annotation other than the new one fails",
        {{"A", {"-", "A2", "A3", "-"}}}, 0, 4, 0, 1, 4, {}, kInternalError},
+      {"mode 2: the number stays the index", {{"A", {"A1", "A7"}}}, 0, 2, 2, 1, 2},
+      {"mode -3: the number stays the index, no label rewritten", {{"A", {"A1", "A2"}}}, 0, 1, -3,
+       1, 1},
+      {"mode 0: primary index 0 keeps it", {{"A", {"A1"}}}, 0, 0, 0, 1, 0},
+      {"mode -1: index 0 is no target of the table", {{"A", {"A1"}}}, 0, 0, -1, 1, 0, {},
+       kInternalError},
       {"the fourth datum owner of a set takes no part",
        {{"A", {"A1"}}, {"B", {"B4"}}, {"C", {"C6"}}, {"D", {"D7"}}}, 3, 1, 0, 0, 1},
       {"an owner without datum after three datum owners takes no part",
@@ -271,15 +277,6 @@ TEST_F(Numbering, AnOwnerOutsideTheNumberingKeepsTheIndex) {
     EXPECT_EQ(number(owners[0], index, 0, outcome, index, err), 0);
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(index, 2);
-  }
-}
-
-TEST_F(Numbering, ABadModeOrIndexIsRefused) {
-  build({{"A", {"A1"}}});
-  for (auto [index, mode] : {std::pair{1, -3}, std::pair{0, 0}, std::pair{-1, 1}}) {
-    std::int32_t outcome = -1, n = -1, err = -1;
-    EXPECT_EQ(number(owners[0], index, mode, outcome, n, err), 1);
-    EXPECT_EQ(err, 18151);
   }
 }
 
