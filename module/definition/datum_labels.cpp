@@ -575,6 +575,7 @@ int gt3dats(const std::int32_t& model, TextIn text, const std::int32_t& length,
   if (girenv(model, environment, local, f.status)) return f.fail();
   if (local != 0) {
     f.holdRestore({switchAxesBack, model, {}});
+    f.leaveRestoreCode();
     const std::int32_t modelAxes = 0;
     if (gicaxm(model, modelAxes, f.status)) return f.fail();
   }
