@@ -22,7 +22,6 @@ using frame::Frame;
 using frame::spec;
 
 constexpr Code kInternalError = 18100;
-constexpr Code kBadArgument = 18151;
 constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kSubtypeDatum = 1;
 constexpr std::int32_t kTargetGroup = 111;  // gt3rts: the datum targets of an owner
@@ -254,7 +253,6 @@ class TargetNumbering {
     std::int32_t option = 0;
     gt3xdbr(option);
     if (!takesPart || option != 1) return f_.done();
-    if (mode_ < -2 || index_ < 1) return f_.raise(kBadArgument);
     bool fourth = false;
     if (rank(fourth)) return f_.fail();
     if (fourth) return f_.done();
@@ -272,10 +270,9 @@ class TargetNumbering {
     }
     if (mode_ == 0 && withinCapacity(index_)) return f_.done();
     if (targets()) return f_.fail();
-    if (mode_ >= 1) {
-      if (mode_ == 1) number = withinCapacity(number) ? number : kFixedNumbers + overflow_;
-      return f_.done();
-    }
+    if (mode_ == 1 && !withinCapacity(number)) number = kFixedNumbers + overflow_;
+    // Only modes 0, -1 and -2 go on to the labels.
+    if (mode_ >= 1 || mode_ < -2) return f_.done();
     if (table()) return kFailed;
     if (mode_ == 0) {
       for (std::int32_t n = kFixedNumbers + 1; n <= table_.size(); ++n)
@@ -578,6 +575,7 @@ int gt3dats(const std::int32_t& model, TextIn text, const std::int32_t& length,
   if (girenv(model, environment, local, f.status)) return f.fail();
   if (local != 0) {
     f.holdRestore({switchAxesBack, model, {}});
+    f.leaveRestoreCode();
     const std::int32_t modelAxes = 0;
     if (gicaxm(model, modelAxes, f.status)) return f.fail();
   }

@@ -170,6 +170,12 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
       {"mode -2: a label A** met fails", {{"A", {"A1", "A**"}}}, 0, 1, -2, 1, 1, {}, kInternalError},
       {"a target without annotation other than the new one fails",
        {{"A", {"-", "A2", "A3", "-"}}}, 0, 4, 0, 1, 4, {}, kInternalError},
+      {"mode 2: the number stays the index", {{"A", {"A1", "A7"}}}, 0, 2, 2, 1, 2},
+      {"mode -3: the number stays the index, no label rewritten", {{"A", {"A1", "A2"}}}, 0, 1, -3,
+       1, 1},
+      {"mode 0: primary index 0 keeps it", {{"A", {"A1"}}}, 0, 0, 0, 1, 0},
+      {"mode -1: index 0 is no target of the table", {{"A", {"A1"}}}, 0, 0, -1, 1, 0, {},
+       kInternalError},
       {"the fourth datum owner of a set takes no part",
        {{"A", {"A1"}}, {"B", {"B4"}}, {"C", {"C6"}}, {"D", {"D7"}}}, 3, 1, 0, 0, 1},
       {"an owner without datum after three datum owners takes no part",
@@ -271,15 +277,6 @@ TEST_F(Numbering, AnOwnerOutsideTheNumberingKeepsTheIndex) {
     EXPECT_EQ(number(owners[0], index, 0, outcome, index, err), 0);
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(index, 2);
-  }
-}
-
-TEST_F(Numbering, ABadModeOrIndexIsRefused) {
-  build({{"A", {"A1"}}});
-  for (auto [index, mode] : {std::pair{1, -3}, std::pair{0, 0}, std::pair{-1, 1}}) {
-    std::int32_t outcome = -1, n = -1, err = -1;
-    EXPECT_EQ(number(owners[0], index, mode, outcome, n, err), 1);
-    EXPECT_EQ(err, 18151);
   }
 }
 
@@ -504,21 +501,18 @@ TEST_F(DatumSearch, ReportsAFailureItselfAndGoesOn) {
   (void)a;
   struct Case {
     const char* service;
-    std::int32_t k;
     Code injected, reported;
-    bool switchedBack;
   };
-  for (const Case& c : {Case{"gmasel", 1, 9999, 27009, true}, Case{"gt3qcp", 1, 198, 36, true},
-                        Case{"t3grstp", 1, 2, 2, true}, Case{"gicaxm", 2, 9999, 27009, false}}) {
+  for (const Case& c : {Case{"gmasel", 9999, 27009}, Case{"gt3qcp", 198, 36},
+                        Case{"t3grstp", 2, 2}}) {
     SCOPED_TRACE(c.service);
-    m().axes.onModelAxes = false;
-    host().faults().failCall(c.service, c.k, c.injected);
+    host().faults().failCall(c.service, 1, c.injected);
     const std::size_t from = log().reports().size();
     const Result r = search("A-B");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, 0);
-    EXPECT_EQ(r.count, c.switchedBack ? 0 : 2) << "the lists keep what was filled";
-    EXPECT_EQ(m().axes.onModelAxes, !c.switchedBack);
+    EXPECT_EQ(r.count, 0);
+    EXPECT_FALSE(m().axes.onModelAxes);
     ASSERT_NE(log().last("asftier"), nullptr);
     EXPECT_EQ(log().last("asftier")->code, c.reported);
     // A mapped code is shown to the user at once; a passed one only goes to asftier.
@@ -526,6 +520,37 @@ TEST_F(DatumSearch, ReportsAFailureItselfAndGoesOn) {
     for (std::size_t i = from; i < log().reports().size(); ++i)
       if (log().reports()[i].service == "gueror") shown = log().reports()[i].code == c.reported;
     EXPECT_EQ(shown, c.reported != 2);
+  }
+}
+
+// A switch back that fails is reported as 27009, and its own code stays in the error word:
+// the caller learns that the model axes are still current.
+TEST_F(DatumSearch, ASwitchBackThatFailsLeavesItsCode) {
+  datumOwner(0, "A");
+  constexpr Code kSwitch = 4321;
+  struct Case {
+    const char* what;
+    const char* walkFault;  // nullptr: the walk succeeds
+    std::int32_t count;
+  };
+  for (const Case& c : {Case{"after the walk", nullptr, 2}, Case{"after a failed walk", "gmasel", 0}}) {
+    SCOPED_TRACE(c.what);
+    m().axes.onModelAxes = false;
+    if (c.walkFault) host().faults().failCall(c.walkFault, 1, kInjected);
+    host().faults().failCall("gicaxm", 2, kSwitch);
+    const std::size_t from = log().reports().size();
+    const Result r = search("A-B");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, kSwitch);
+    EXPECT_EQ(r.count, c.count) << "the lists keep what was filled";
+    EXPECT_TRUE(m().axes.onModelAxes);
+    ASSERT_NE(log().last("asftier"), nullptr);
+    EXPECT_EQ(log().last("asftier")->code, 27009);
+    std::vector<Code> shown;
+    for (std::size_t i = from; i < log().reports().size(); ++i)
+      if (log().reports()[i].service == "gueror") shown.push_back(log().reports()[i].code);
+    EXPECT_EQ(shown, (std::vector<Code>(c.walkFault ? 2 : 1, 27009)));
+    host().faults().clear();
   }
 }
 
@@ -547,6 +572,7 @@ TEST_F(DatumSearch, FaultSweep) {
   datumOwner(0, "A");
   datumOwner(1, "B");
   Result r;
+  std::int32_t left = 0;  // the error word of the run, checked in `check`
   sweepFaults(host(), {.routine = "gt3dats",
                        .call =
                            [&](std::int32_t& e) {
@@ -555,21 +581,27 @@ TEST_F(DatumSearch, FaultSweep) {
                              auto& s = r.stacks;
                              s = {};
                              const std::int32_t n = 3;
-                             return module().call<exp::GT3DATS>(kModel, TextIn{text.data(), 254},
-                                                                n, r.count, s[0], s[1], s[2], s[3],
-                                                                r.allFound, e);
+                             const int status = module().call<exp::GT3DATS>(
+                                 kModel, TextIn{text.data(), 254}, n, r.count, s[0], s[1], s[2],
+                                 s[3], r.allFound, e);
+                             // The one code this exit leaves: the sweep sees the 0 it expects.
+                             left = e;
+                             e = 0;
+                             return status;
                            },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
                              EXPECT_EQ(status, 0);
                              EXPECT_EQ(e, 0);
-                             // Only a switch back that fails leaves the model axes.
+                             // Only a switch back that fails leaves its code, and the model
+                             // axes when the switch to them worked.
                              const bool switched = std::none_of(
                                  p.kept.begin(), p.kept.end(),
                                  [](const CallRef& c) { return c.service == "gicaxm"; });
-                             const bool back =
-                                 p.service == "gicaxm" && p.k == 2 && !p.afterWork && switched;
-                             EXPECT_EQ(m().axes.onModelAxes, back) << p;
+                             const bool back = p.service == "gicaxm" && p.k == 2;
+                             EXPECT_EQ(m().axes.onModelAxes, back && switched && !p.afterWork)
+                                 << p;
+                             EXPECT_EQ(left, back ? kInjected : 0) << p;
                            },
                        .reset = [&] { m().axes.onModelAxes = false; },
                        .handed =
