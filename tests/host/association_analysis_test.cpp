@@ -712,6 +712,10 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
   const Id looseBase = fx::addBaseSurface(m(), loose);
   const Id topBase = fx::addBaseSurface(m(), box.top);
   const Id skin = fx::addSkin(m(), {box.top, box.bottom});
+  // A face substituted by a point: examined with the point's host type, so not as a face.
+  const Id substituted = m().create(6, 0);
+  const Id substitutedBase = fx::addBaseSurface(m(), substituted);
+  m().find(substituted)->sibling().answers.substitution = {m().create(1, 0), 0, 0, 0, 0};
   ASSERT_NE(looseBase, 0);
   ASSERT_NE(skin, 0);
   struct Case {
@@ -732,6 +736,7 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
       {"a skin's faces", ids({skin}), 1},
       {"a skin and one of its faces", ids({skin, box.bottom}), 0},
       {"a skin and the base surface of one of its faces", ids({skin, topBase}), 0},
+      {"a substituted face with its base surface", ids({substituted, substitutedBase}), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(vun(c.sel), c.verdict) << c.what;
 }
