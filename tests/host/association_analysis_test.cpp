@@ -387,9 +387,9 @@ TEST_F(AssociationAnalysis, Gt3assFailures) {
 TEST_F(AssociationAnalysis, UnreadableRecordsAndMissingRowsBecomeInternalError) {
   const Id bottomOwner = sing({box.bottom});
   const Id w = width(box.owner, bottomOwner);
-  const Id badOnOwner = fx::addSize(m(), box.owner, 0, 4, {1}, 0.0, 1.0);  // (3,4): no such pair
+  fx::addSize(m(), box.owner, 0, 4, {1}, 0.0, 1.0);  // (3,4): no such pair
   fx::addType4(m(), w, 0, 1, {0, 0, 0}, {0.1});
-  const Id badOnWidth = fx::addSize(m(), w, 0, 4, {1}, 0.0, 1.0);
+  fx::addSize(m(), w, 0, 4, {1}, 0.0, 1.0);
   const Id noRows = sing({sideFaces()[0]});
   m().setClassification(noRows, {9, 9, 0, 990, 0, 0});
   struct Case {
@@ -430,8 +430,6 @@ TEST_F(AssociationAnalysis, UnreadableRecordsAndMissingRowsBecomeInternalError) 
     ASSERT_NE(log().last("asilerr"), nullptr) << c.what;
     EXPECT_EQ(log().last("asilerr")->code, c.reported) << c.what;
   }
-  (void)badOnOwner;
-  (void)badOnWidth;
 }
 
 // Stacks whose items are not of the size the arguments name are refused with the default code
