@@ -233,13 +233,16 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
   const Id a1 = association(2), a2 = association(2);
   const Id b1 = association(3), b2 = association(3);
   over(over(a1, a2, 2), over(b1, b2));
-  for (bool pairing : {false, true}) {
+  const std::int32_t given = newList({a1, a2, b1, b2});
+  // gt3rsl1, gt3rslo collecting its candidates, gt3rslo with a list.
+  for (std::int32_t pass = 0; pass < 3; ++pass) {
+    const bool pairing = pass > 0;
     sweepFaults(host(), {.routine = pairing ? "gt3rslo" : "gt3rsl1",
                          .call =
                              [&](std::int32_t& er) {
-                               const std::int32_t none = 0;
+                               const std::int32_t list = pass == 2 ? given : 0;
                                return pairing ? module().call<exp::GT3RSLO>(
-                                                    kModel, element, none, found, slots.data(),
+                                                    kModel, element, list, found, slots.data(),
                                                     kindWord, er)
                                               : module().call<exp::GT3RSL1>(
                                                     kModel, element, found, slots.data(),
@@ -254,6 +257,8 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
                              },
                          .afterWork = true});
   }
+  std::int32_t list = given;
+  taken(list);
 }
 
 // --- gt3qebd --------------------------------------------------------------------------------
@@ -620,29 +625,42 @@ TEST_F(TwoSides, Ttr1AndProfileRules) {
   }
 }
 
-TEST_F(TwoSides, Ttr1OverAPattern) {
-  // A pattern as item 1 whose two members are related loosely: found although strict.
-  build(kind::kTtr1);
-  const Id m1 = m().create(minihost::model::type::kPoint, 1);
-  const Id m2 = m().create(minihost::model::type::kPoint, 1);
-  const Id pattern = fx::addOwner(m(), kind::kPatt, {});
-  classify(pattern, 3, 3);
-  ASSERT_TRUE(m().setComponents(pattern, 2, {m1, m2}));
-  ASSERT_TRUE(m().setPointedSet(owner, {pattern, b}));
-  for (auto [x, y] : {std::pair{m1, r}, std::pair{m2, r}, std::pair{pattern, b}})
-    ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
-  ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, 0, 1));
-  markLedger();
-  ASSERT_EQ(qabd(owner, 4, 1), 0);
-  EXPECT_EQ(found, 1);
-  expectBalanced();
-  ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, 0, 0));
-  ASSERT_EQ(qabd(owner, 4, 1), 0);
-  EXPECT_EQ(found, 0);
-  // Then the two items of the owner by the strict rule.
-  ASSERT_TRUE(fx::setRelationWords(m(), pattern, b, 1, 0));
-  ASSERT_EQ(qabd(owner, 4, 1), 0);
-  EXPECT_EQ(found, 1);
+TEST_F(TwoSides, Ttr1OverItsTwoItems) {
+  // Item 1 with two members in the first list, item 2 side B, under a strict type: the members
+  // are related to each other (loosely) only when item 1 is a pattern; the two items themselves
+  // (by the strict rule) whatever item 1 is.
+  struct Case {
+    const char* what;
+    std::int32_t itemKind;
+    std::array<std::int32_t, 2> members, items;  // relation words of m1-m2 and of the items
+    std::int32_t found;
+  };
+  const Case cases[] = {
+      {"pattern, members related loosely", kind::kPatt, {0, 1}, {0, 0}, 1},
+      {"pattern, nothing related", kind::kPatt, {0, 0}, {0, 0}, 0},
+      {"pattern, items related strictly", kind::kPatt, {0, 0}, {1, 0}, 1},
+      {"no pattern, members related", kind::kSing, {1, 1}, {0, 0}, 0},
+      {"no pattern, items related strictly", kind::kSing, {0, 0}, {1, 0}, 1},
+      {"no pattern, items related loosely only", kind::kSing, {0, 0}, {0, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    build(kind::kTtr1);
+    const Id m1 = m().create(minihost::model::type::kPoint, 1);
+    const Id m2 = m().create(minihost::model::type::kPoint, 1);
+    const Id item = fx::addOwner(m(), c.itemKind, {});
+    classify(item, 3, 3);
+    ASSERT_TRUE(m().setComponents(item, 2, {m1, m2}));
+    ASSERT_TRUE(m().setPointedSet(owner, {item, b}));
+    for (auto [x, y] : {std::pair{m1, r}, std::pair{m2, r}})
+      ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
+    ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, c.members[0], c.members[1]));
+    ASSERT_TRUE(fx::setRelationWords(m(), item, b, c.items[0], c.items[1]));
+    markLedger();
+    ASSERT_EQ(qabd(owner, 4, 1), 0) << c.what;
+    EXPECT_EQ(found, c.found) << c.what;
+    EXPECT_EQ(answer, c.found) << c.what;
+    expectBalanced(c.what);
+  }
 }
 
 TEST_F(TwoSides, FaultSweepOverEveryRule) {
