@@ -11,6 +11,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/codes.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
@@ -219,14 +220,24 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   classify(a2, 2);
   classify(b1, 3);
   classify(b2, 3);
-  std::int32_t list = newList({b1, a1, 0, a2, b2});
+  std::int32_t list = newList({b1, a1, a2, b2});
   markLedger();
   ASSERT_EQ(rslo(list), 0);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(kindWord, 3);
   EXPECT_EQ(slots, (Slots{0, 0, 0, a1, a2, 0, 0, b1, b2, 0, 0}));
   expectBalanced();
-  EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, 0, a2, b2})) << "the caller's list stays";
+  EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
+
+  // Every item of a given list takes part: element 0 among them fails the call.
+  list = newList({a1, 0, a2});
+  markLedger();
+  ASSERT_EQ(rslo(list), 1);
+  EXPECT_EQ(err, minihost::code::kNoElement);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(slots, Slots{});
+  expectBalanced();
+  EXPECT_EQ(taken(list), (std::vector<Id>{a1, 0, a2}));
 }
 
 TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
