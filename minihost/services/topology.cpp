@@ -391,8 +391,9 @@ int girsbw(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 }
 
 // The elements of a scan kind within one workspace: kind 4 its part sets, kind 3 its linked sets
-// (assembly_state.hpp), in the order they were registered. `previous` is the workspace handle to
-// start the scan, then the element last given; end 1 and element 0 past the last. Another kind,
+// (assembly_state.hpp), in the order they were registered, erased ones passed over. `previous` is
+// the workspace handle to start the scan, then the element last given; end 1 and element 0 past
+// the last. Another kind,
 // or a previous that is neither, is a bad argument.
 int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32_t& previous,
            std::int32_t& element, std::int32_t& end, std::int32_t& err) {
@@ -415,6 +416,7 @@ int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32
   } else {
     return fail(err, code::kBadArgument);
   }
+  while (next != 0 && !m->find(next)) next = scanOf(*a.workspace(a.workspaceHandle(next))).after(next);
   if (next == 0) return 0;
   element = next;
   end = 0;

@@ -43,7 +43,8 @@ int gt3smp(const std::int32_t& model, const std::int32_t& element, const std::in
     return 0;
   }
   if (cur != 0 && !list->second.has(cur)) return fail(err, code::kBadArgument);
-  const model::Id next = list->second.after(cur);
+  model::Id next = list->second.after(cur);
+  while (next != 0 && !m->find(next)) next = list->second.after(next);  // erased ones are gone
   if (next == 0) return 0;
   instance = next;
   end = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "minihost/testing/occurrence_fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "tests/minihost/service_fixtures.hpp"
 
 namespace minihost::svc {
@@ -151,6 +152,26 @@ TEST(Workspaces, GiswinWalksTheNamedObjectsInCreationOrder) {
   EXPECT_EQ(giswin(kModel, 99, next, end, err), 1);
   EXPECT_EQ(err, code::kBadArgument);
   EXPECT_EQ(host.ledger().stacks, 0);
+}
+
+TEST_F(WorkspacesTest, PickStatesAndWorkspacesAreInTheSnapshot) {
+  const testing::ModelSnapshot before = testing::snapshot(m);
+  ASSERT_EQ(giitnp(mh, a.part, 1, err), 0);
+  EXPECT_EQ(testing::firstDifference(before, testing::snapshot(m)),
+            "element " + std::to_string(a.part) + ": pick state -1 -> 1");
+  const testing::ModelSnapshot picked = testing::snapshot(m);
+  m.openWorkspace();
+  EXPECT_EQ(testing::firstDifference(picked, testing::snapshot(m)), "model other workspaces 2 -> 3");
+  const testing::ModelSnapshot s = testing::snapshot(m);
+  EXPECT_EQ(s.elements[static_cast<std::size_t>(a.instances[0] - 1)].workspace, a.workspaces[1]);
+}
+
+TEST_F(WorkspacesTest, ScansPassOverErasedElements) {
+  ASSERT_TRUE(m.erase(a.sets4[1]));
+  std::int32_t e = 0, end = 0;
+  ASSERT_EQ(gmasst(mh, 4, a.workspaces[1], e, end, err), 0);
+  EXPECT_EQ(end, 1);
+  EXPECT_EQ(e, 0);
 }
 
 }  // namespace
