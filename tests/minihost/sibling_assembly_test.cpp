@@ -65,6 +65,73 @@ TEST_F(SiblingAssemblyTest, PartAndPartFileOfAnObject) {
   EXPECT_EQ(err, code::kNoElement);
 }
 
+// The fixture walked as the occurrence searches walk it: the part instances of `element` found
+// from the other workspaces (counter from 1, kind-4 scans), and the markers whose part is `part`
+// from every workspace (counter from 0) and from the kind-3 set linked to the part's workspace,
+// the dangling marker passed over.
+TEST_F(SiblingAssemblyTest, TheSearchesFindTheFixturesOccurrences) {
+  std::vector<model::Id> found, in, files;
+  for (std::int32_t counter = 1;; ++counter) {
+    std::int32_t w = 0;
+    if (gisfws(mh, counter, w, err)) {
+      EXPECT_EQ(err, code::kNoMoreWorkspaces);
+      break;
+    }
+    std::int32_t g = w, end = 0;
+    while (gmasst(mh, 4, g, g, end, err) == 0 && end == 0) {
+      std::int32_t h = 0, hend = 0;
+      while (gt3smp(mh, g, h, h, hend, err) == 0 && hend == 0) {
+        std::int32_t part = 0, flag = 0, stack = 0, answer = 0, w1 = 0, w2 = 0, file = 0;
+        ASSERT_EQ(gt3mppt(mh, h, part, err), 0);
+        ASSERT_EQ(gt3qip(mh, part, flag, err), 0);
+        ASSERT_EQ(t3gvons(mh, part, a.element, stack, answer, w1, w2, err), 0);
+        host.freeStack(stack);
+        ASSERT_EQ(gt3mpft(mh, h, file, err), 0);
+        if (flag == 1 && answer == 1) {
+          found.push_back(h);
+          in.push_back(w);
+          files.push_back(file);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(found, a.instances);
+  EXPECT_EQ(in, (std::vector<model::Id>{a.workspaces[1], a.workspaces[2]}));
+  EXPECT_EQ(files, a.partFiles);
+
+  std::int32_t w1 = 0, k0 = 0, z = 0, w4 = 0, w5 = 0;
+  ASSERT_EQ(girele(mh, a.part, w1, k0, z, w4, w5, err), 0);
+  ASSERT_EQ(girsbw(mh, a.part, w1, w4, z, w5, err), 0);
+  std::vector<model::Id> markers;
+  for (std::int32_t counter = 0;; ++counter) {
+    std::int32_t w = 0;
+    if (gisfws(mh, counter, w, err)) break;
+    const auto markersOf = [&](model::Id set) {
+      std::int32_t o = 0, end = 0;
+      while (gmasel(mh, set, 100, o, 1, o, end, err) == 0 && end == 0) {
+        std::int32_t part = 0;
+        if (gt3mppt(mh, o, part, err) == 0 && part == a.part) markers.push_back(o);
+      }
+    };
+    std::int32_t s4 = w, end = 0;
+    while (gmasst(mh, 4, s4, s4, end, err) == 0 && end == 0) markersOf(s4);
+    if (counter != k0) continue;
+    std::int32_t s3 = w;
+    while (gmasst(mh, 3, s3, s3, end, err) == 0 && end == 0) {
+      std::int32_t link = 0, lend = 0, cls = 0, target = 0, word = 0;
+      while (gmlesc(mh, s3, link, link, lend, err) == 0 && lend == 0) {
+        ASSERT_EQ(gmlanl(mh, s3, link, cls, target, word, err), 0);
+        if (cls == 1) break;
+      }
+      if (target == z) markersOf(s3);
+    }
+  }
+  EXPECT_EQ(z, a.workspaces[0]);
+  // The current workspace's part set, its linked set, then the other workspaces' part sets.
+  EXPECT_EQ(markers, (std::vector<model::Id>{a.markers[0], a.markers[3], a.markers[1], a.markers[2]}));
+  EXPECT_EQ(host.ledger().stacks, 0);
+}
+
 TEST(SiblingSetServices, SetWalkAndStatusElement) {
   Host host;
   model::Model& m = host.model();
