@@ -174,5 +174,15 @@ TEST_F(WorkspacesTest, ScansPassOverErasedElements) {
   EXPECT_EQ(e, 0);
 }
 
+// A workspace handle serves as the model argument of any service, as the type walks pass it on.
+TEST_F(WorkspacesTest, AWorkspaceHandleNamesTheModel) {
+  EXPECT_EQ(host.model(a.workspaces[1]), &m);
+  EXPECT_EQ(host.kernel(a.workspaces[2]), host.kernel(kModel));
+  EXPECT_EQ(host.model(a.workspaces[2] + 1), nullptr);
+  std::int32_t type = 0, subtype = 0, temporary = 0;
+  ASSERT_EQ(girtps(a.workspaces[1], a.instances[0], type, subtype, temporary, err), 0);
+  EXPECT_EQ(type, model::type::kPoint);
+}
+
 }  // namespace
 }  // namespace minihost::svc
