@@ -60,6 +60,9 @@ class AssociationAnalysis : public HostTest {
 
   // A SurfaceSelection of (surface, SideCode) items; the third word is the host's (7 here).
   std::int32_t selection(std::initializer_list<std::pair<Id, std::int32_t>> items) {
+    return selection(std::vector<std::pair<Id, std::int32_t>>(items));
+  }
+  std::int32_t selection(const std::vector<std::pair<Id, std::int32_t>>& items) {
     const std::int32_t h = host().newStack(12);
     for (const auto& [surface, side] : items) {
       const std::array<std::int32_t, 3> item{surface, side, 7};
@@ -304,12 +307,7 @@ TEST_F(AssociationAnalysis, SideValueOfTheFirstIntegerAndOfRankFour) {
   for (const Case& c : cases) {
     const Id o = owner(kind::kSing, {hole.holeFace}, hole.set);
     const Id size = fx::addSize(m(), o, 0, 1, c.ints, 0.1, -0.1);
-    std::int32_t sel = host().newStack(12);
-    for (const auto& [surface, side] : c.picks) {
-      const std::array<std::int32_t, 3> item{surface, side, 0};
-      const auto* p = reinterpret_cast<const std::uint8_t*>(item.data());
-      host().stack(sel)->bytes.insert(host().stack(sel)->bytes.end(), p, p + 12);
-    }
+    std::int32_t sel = selection(c.picks);
     const Found r = ass(hole.set, sel);
     EXPECT_EQ(r.status, 0) << c.what;
     const bool found = !r.found.empty() && r.found.back() == o;
@@ -679,12 +677,7 @@ TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {
   for (const Case& c : cases) {
     const Id o = owner(kind::kSing, {hole.holeFace}, hole.set);
     const Id size = fx::addSize(m(), o, 0, 1, c.ints, 0.1, -0.1);
-    std::int32_t sel = host().newStack(12);
-    for (const auto& [surface, side] : c.picks) {
-      const std::array<std::int32_t, 3> item{surface, side, 0};
-      const auto* p = reinterpret_cast<const std::uint8_t*>(item.data());
-      host().stack(sel)->bytes.insert(host().stack(sel)->bytes.end(), p, p + 12);
-    }
+    std::int32_t sel = selection(c.picks);
     const Offer r = asa(o, ids({sel}));
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.sides, std::vector<Id>{1}) << c.what;
