@@ -43,6 +43,7 @@ constexpr Code kTaken = 18125;
 constexpr Code kBadArgument = 18151;
 constexpr Code kNoRecord = 1726;  // gmddel: no such record
 constexpr Code kNoLinks = 954;    // gmlesc: the element holds no link
+constexpr Code kNoMoreWorkspace = 275;  // gisfws: past the last workspace
 
 constexpr std::int32_t kBufferInts = 5;  // the integers copied for the storage rules
 constexpr std::int32_t kPoint = 1, kCurve = 2, kFace6 = 6, kSolidFace = 36, kPlaneType = 4,
@@ -720,19 +721,26 @@ struct Repoint {
   // the host lists no links by their target, so every tolerancing element is walked.
   int stillTarget(bool& used) {
     used = false;
-    for (const std::int32_t type : {kTypeTolerancing, kTypeTolerancingOld}) {
-      for (Element at = 0;;) {
-        Element next = 0;
-        std::int32_t end = 0;
-        if (gisetl(model, kWalkByType, type, kAnySubtype, at, next, end, f.status))
-          return kFailed;
-        if (end != 0 || next == 0) break;
-        if (targets(next, used)) return kFailed;
-        if (used) return kGoOn;
-        at = next;
+    for (std::int32_t counter = 0;; ++counter) {
+      Model ws = 0;
+      if (gisfws(model, counter, ws, f.status)) {
+        if (f.status != kNoMoreWorkspace) return kFailed;
+        f.forgive();
+        return kGoOn;
+      }
+      for (const std::int32_t type : {kTypeTolerancing, kTypeTolerancingOld}) {
+        for (Element at = 0;;) {
+          Element next = 0;
+          std::int32_t end = 0;
+          if (gisetl(ws, kWalkByType, type, kAnySubtype, at, next, end, f.status))
+            return kFailed;
+          if (end != 0 || next == 0) break;
+          if (targets(next, used)) return kFailed;
+          if (used) return kGoOn;
+          at = next;
+        }
       }
     }
-    return kGoOn;
   }
 
   // Mark 113 goes with the target; the old element keeps it while another target uses it.

@@ -457,22 +457,30 @@ TEST_F(Writer, RewriteOfADatumTargetAndTheLinkArray) {
   }
 }
 
-// The old element keeps mark 113 while a target of another owner still points at it.
+// The old element keeps mark 113 while a target of another owner still points at it, in the
+// current workspace or in another one.
 TEST_F(Writer, RewriteKeepsTheMarkOfAnElementAnotherOwnerTargets) {
-  const Id owner = singOwner(0), other = singOwner(0);
-  const Id shared = part.faces[0], newFace = part.faces[1];
-  const Result r = write(Entry::Wts, owner, {1, 111, {shared, 0}, {}, {}});
-  ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(write(Entry::Wts, other, {1, 112, {shared, 0}, {}, {}}).status, 0);
-  const std::string none = "        ";
-  const std::array<std::int32_t, 2> ints{newFace, 0};
-  std::int32_t err = -1;
-  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
-                                       TextIn{none.data(), 8}, err),
-            0)
-      << err;
-  EXPECT_TRUE(m().hasMark(newFace, rel::kMarkDatumTarget));
-  EXPECT_TRUE(m().hasMark(shared, rel::kMarkDatumTarget));
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere ? "other owner in another workspace" : "in the current workspace");
+    const Id owner = singOwner(0), other = singOwner(0);
+    if (elsewhere) {
+      ASSERT_TRUE(m().placeInWorkspace(other, m().openWorkspace()));
+    }
+    const std::size_t k = elsewhere ? 2 : 0;  // faces of their own for each case
+    const Id shared = part.faces[k], newFace = part.faces[k + 1];
+    const Result r = write(Entry::Wts, owner, {1, 111, {shared, 0}, {}, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(write(Entry::Wts, other, {1, 112, {shared, 0}, {}, {}}).status, 0);
+    const std::string none = "        ";
+    const std::array<std::int32_t, 2> ints{newFace, 0};
+    std::int32_t err = -1;
+    ASSERT_EQ(module().call<exp::GT3MTS>(kModel, r.satellite, 2, ints.data(), 0, nullptr, 0,
+                                         TextIn{none.data(), 8}, err),
+              0)
+        << err;
+    EXPECT_TRUE(m().hasMark(newFace, rel::kMarkDatumTarget));
+    EXPECT_TRUE(m().hasMark(shared, rel::kMarkDatumTarget));
+  }
 }
 
 // GT3MTS stamps the level without reading it: a lower one too.
