@@ -380,6 +380,18 @@ TEST_F(Walk35, Gt3xrsTheFirstSolidWithFacesOrTheElementsRelatedToThem) {
   EXPECT_EQ(log().count("guepar"), 0);
 }
 
+// From a set the walk goes over the current workspace first, then over each other one.
+TEST_F(Walk35, Gt3xrsFromASetWalksEveryWorkspace) {
+  const Id face = m().create(type::kFace, 0);
+  const Id related = m().create(type::kPlane, 0);
+  const Id elsewhere = m().create(type::kTopology, 0);
+  ASSERT_TRUE(m().setTopologyItems(elsewhere, {{face, 2}}));
+  ASSERT_TRUE(m().setRelatedElements(face, {related}));
+  ASSERT_TRUE(m().placeInWorkspace(elsewhere, m().openWorkspace()));
+  ASSERT_EQ(xrs(part.set, 9), 0) << err;
+  EXPECT_EQ(taken(), (std::vector<Id>{a, b, b, related}));
+}
+
 TEST_F(Walk35, Gt3xrsErrors) {
   for (std::int32_t mode : {0, 34, 10}) {
     markLedger();
