@@ -165,7 +165,6 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
   for (std::int32_t i = 1; i <= n; ++i) {
     Element e = 0;
     if (ids.read(i, e, f.status)) return f.fail();
-    if (e == 0) continue;
     if (tested) {
       std::int32_t association = 0;
       if (gt3xsa(model, e, association, f.status)) return f.fail();

@@ -11,6 +11,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/codes.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
@@ -219,27 +220,40 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   classify(a2, 2);
   classify(b1, 3);
   classify(b2, 3);
-  std::int32_t list = newList({b1, a1, 0, a2, b2});
+  std::int32_t list = newList({b1, a1, a2, b2});
   markLedger();
   ASSERT_EQ(rslo(list), 0);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(kindWord, 3);
   EXPECT_EQ(slots, (Slots{0, 0, 0, a1, a2, 0, 0, b1, b2, 0, 0}));
   expectBalanced();
-  EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, 0, a2, b2})) << "the caller's list stays";
+  EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
+
+  // Every item of a given list takes part: element 0 among them fails the call.
+  list = newList({a1, 0, a2});
+  markLedger();
+  ASSERT_EQ(rslo(list), 1);
+  EXPECT_EQ(err, minihost::code::kNoElement);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(slots, Slots{});
+  expectBalanced();
+  EXPECT_EQ(taken(list), (std::vector<Id>{a1, 0, a2}));
 }
 
 TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
   const Id a1 = association(2), a2 = association(2);
   const Id b1 = association(3), b2 = association(3);
   over(over(a1, a2, 2), over(b1, b2));
-  for (bool pairing : {false, true}) {
+  const std::int32_t given = newList({a1, a2, b1, b2});
+  // gt3rsl1, gt3rslo collecting its candidates, gt3rslo with a list.
+  for (std::int32_t pass = 0; pass < 3; ++pass) {
+    const bool pairing = pass > 0;
     sweepFaults(host(), {.routine = pairing ? "gt3rslo" : "gt3rsl1",
                          .call =
                              [&](std::int32_t& er) {
-                               const std::int32_t none = 0;
+                               const std::int32_t list = pass == 2 ? given : 0;
                                return pairing ? module().call<exp::GT3RSLO>(
-                                                    kModel, element, none, found, slots.data(),
+                                                    kModel, element, list, found, slots.data(),
                                                     kindWord, er)
                                               : module().call<exp::GT3RSL1>(
                                                     kModel, element, found, slots.data(),
@@ -254,6 +268,8 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
                              },
                          .afterWork = true});
   }
+  std::int32_t list = given;
+  taken(list);
 }
 
 // --- gt3qebd --------------------------------------------------------------------------------
@@ -620,29 +636,42 @@ TEST_F(TwoSides, Ttr1AndProfileRules) {
   }
 }
 
-TEST_F(TwoSides, Ttr1OverAPattern) {
-  // A pattern as item 1 whose two members are related loosely: found although strict.
-  build(kind::kTtr1);
-  const Id m1 = m().create(minihost::model::type::kPoint, 1);
-  const Id m2 = m().create(minihost::model::type::kPoint, 1);
-  const Id pattern = fx::addOwner(m(), kind::kPatt, {});
-  classify(pattern, 3, 3);
-  ASSERT_TRUE(m().setComponents(pattern, 2, {m1, m2}));
-  ASSERT_TRUE(m().setPointedSet(owner, {pattern, b}));
-  for (auto [x, y] : {std::pair{m1, r}, std::pair{m2, r}, std::pair{pattern, b}})
-    ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
-  ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, 0, 1));
-  markLedger();
-  ASSERT_EQ(qabd(owner, 4, 1), 0);
-  EXPECT_EQ(found, 1);
-  expectBalanced();
-  ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, 0, 0));
-  ASSERT_EQ(qabd(owner, 4, 1), 0);
-  EXPECT_EQ(found, 0);
-  // Then the two items of the owner by the strict rule.
-  ASSERT_TRUE(fx::setRelationWords(m(), pattern, b, 1, 0));
-  ASSERT_EQ(qabd(owner, 4, 1), 0);
-  EXPECT_EQ(found, 1);
+TEST_F(TwoSides, Ttr1OverItsTwoItems) {
+  // Item 1 with two members in the first list, item 2 side B, under a strict type: the members
+  // are related to each other (loosely) only when item 1 is a pattern; the two items themselves
+  // (by the strict rule) whatever item 1 is.
+  struct Case {
+    const char* what;
+    std::int32_t itemKind;
+    std::array<std::int32_t, 2> members, items;  // relation words of m1-m2 and of the items
+    std::int32_t found;
+  };
+  const Case cases[] = {
+      {"pattern, members related loosely", kind::kPatt, {0, 1}, {0, 0}, 1},
+      {"pattern, nothing related", kind::kPatt, {0, 0}, {0, 0}, 0},
+      {"pattern, items related strictly", kind::kPatt, {0, 0}, {1, 0}, 1},
+      {"no pattern, members related", kind::kSing, {1, 1}, {0, 0}, 0},
+      {"no pattern, items related strictly", kind::kSing, {0, 0}, {1, 0}, 1},
+      {"no pattern, items related loosely only", kind::kSing, {0, 0}, {0, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    build(kind::kTtr1);
+    const Id m1 = m().create(minihost::model::type::kPoint, 1);
+    const Id m2 = m().create(minihost::model::type::kPoint, 1);
+    const Id item = fx::addOwner(m(), c.itemKind, {});
+    classify(item, 3, 3);
+    ASSERT_TRUE(m().setComponents(item, 2, {m1, m2}));
+    ASSERT_TRUE(m().setPointedSet(owner, {item, b}));
+    for (auto [x, y] : {std::pair{m1, r}, std::pair{m2, r}})
+      ASSERT_TRUE(fx::setRelationWords(m(), x, y, 0, 0));
+    ASSERT_TRUE(fx::setRelationWords(m(), m1, m2, c.members[0], c.members[1]));
+    ASSERT_TRUE(fx::setRelationWords(m(), item, b, c.items[0], c.items[1]));
+    markLedger();
+    ASSERT_EQ(qabd(owner, 4, 1), 0) << c.what;
+    EXPECT_EQ(found, c.found) << c.what;
+    EXPECT_EQ(answer, c.found) << c.what;
+    expectBalanced(c.what);
+  }
 }
 
 TEST_F(TwoSides, FaultSweepOverEveryRule) {
