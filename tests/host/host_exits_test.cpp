@@ -2,6 +2,7 @@
 // satellites an element affects), called by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "gdt/relations.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/occurrence_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -189,6 +191,91 @@ TEST_F(HostExits, Gt3xx2FaultSweep) {
   sweepStandard("gt3xx2", [&](std::int32_t& e) {
     return module().call<exp::GT3XX2>(kModel, set, count, elements, satellites, e);
   }, true);
+}
+
+
+// A box part's owner with two tolerances, and a TTRS over it with one of its own: GT3XTF of the
+// box owner gives all three (the TTRS's PointedSet begins with it), GT3XTF of the TTRS its own.
+class AffectedSatellites : public HostExits {
+ protected:
+  void SetUp() override {
+    HostExits::SetUp();
+    part = fx::addBoxPart(host());
+    s1 = fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.05});
+    s2 = fx::addType2(m(), part.owner, 1, 1, {0, 0}, {0.1});
+    ttrs = fx::addOwner(m(), kind::kTtrs, {part.owner});
+    s3 = fx::addType2(m(), ttrs, 0, 1, {0, 0}, {0.2});
+    free = m().create(type::kPoint, 1);
+  }
+  minihost::model::SiblingAnswers& answers(Id e) { return m().find(e)->sibling().answers; }
+  bool asked(const std::string& service) {
+    const auto names = log().names();
+    return std::find(names.begin(), names.end(), service) != names.end();
+  }
+
+  fx::BoxPart part;
+  Id s1 = 0, s2 = 0, s3 = 0, ttrs = 0, free = 0;
+};
+
+TEST_F(AffectedSatellites, Gt3xx3EachSatelliteOnceInTheOrderFound) {
+  struct Case {
+    const char* what;
+    std::vector<Id> related;  // what gt3xss gives for the element
+    std::vector<Id> want;
+  };
+  const Case cases[] = {
+      {"nothing concerned", {}, {}},
+      {"one element", {ttrs}, {s3}},
+      {"a satellite concerning two elements comes once", {part.owner, ttrs}, {s1, s2, s3}},
+      {"the later list's new satellites appended", {ttrs, part.owner}, {s3, s1, s2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id a = m().create(type::kPoint, 1);
+    ASSERT_TRUE(fx::setRelatedElements(m(), a, c.related));
+    markLedger();
+    ASSERT_EQ(xx3(a), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(count, static_cast<std::int32_t>(c.want.size()));
+    if (c.want.empty()) {
+      EXPECT_EQ(satellites, 0);
+    }
+    EXPECT_EQ(taken(satellites), c.want);
+    expectBalanced();
+  }
+}
+
+TEST_F(AffectedSatellites, Gt3xx3TakesTheTolerancingElementOfAMemberNotOfATemporary) {
+  // An element of the box owner: the owner's satellites through its related elements (the
+  // owner itself among them); a temporary element stands for itself, gt3xte not asked.
+  struct Case {
+    const char* what;
+    bool temporary;
+    std::vector<Id> want;
+  };
+  const Case cases[] = {
+      {"member of a tolerancing element", false, {s1, s2, s3}},
+      {"temporary", true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id a = m().create(type::kPoint, 1, 0, c.temporary);
+    answers(a).tolerancingOwner = part.owner;
+    log().clear();
+    ASSERT_EQ(xx3(a), 0);
+    EXPECT_EQ(asked("gt3xte"), !c.temporary);
+    EXPECT_EQ(count, static_cast<std::int32_t>(c.want.size()));
+    EXPECT_EQ(taken(satellites), c.want);
+    m().erase(a);
+  }
+}
+
+TEST_F(AffectedSatellites, Gt3xx3FaultSweep) {
+  const Id a = m().create(type::kPoint, 1);
+  ASSERT_TRUE(fx::setRelatedElements(m(), a, {part.owner, ttrs}));
+  sweepStandard("gt3xx3", [&](std::int32_t& e) {
+    return module().call<exp::GT3XX3>(kModel, a, count, satellites, e);
+  }, false);
 }
 
 }  // namespace
