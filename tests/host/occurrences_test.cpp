@@ -198,6 +198,7 @@ TEST_F(AssemblySearch, Gt3sampQuietEndsAndRefusals) {
       {"element not eligible", [&] { fx::setEligible(m(), a.element, false); }, 1, 18103, false},
       {"part not eligible: nothing found", [&] { fx::setEligible(m(), a.part, false); }, 0, 0,
        false},
+      {"passive element", [&] { m().find(a.element)->passive = true; }, 1, 18103, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,6 +214,7 @@ TEST_F(AssemblySearch, Gt3sampQuietEndsAndRefusals) {
     fx::setAssembly(m(), true);
     fx::setEligible(m(), a.element, true);
     fx::setEligible(m(), a.part, true);
+    m().find(a.element)->passive = false;
   }
 }
 
@@ -301,6 +303,26 @@ TEST_F(AssemblySearch, Gt3ptmpFaultSweep) {
           return module().call<exp::GT3PTMP>(kModel, a.part, n, objects, workspaces, files, e);
         },
         {{"gmlesc", "gmlanl", "gt3mpft"}});
+}
+
+TEST_F(AssemblySearch, Gt3ptmpQuietEndAndItsMappedLinkReads) {
+  // The element's type read answering 3: empty stacks handed back.
+  host().faults().failCall("girtps", 1, 3);
+  markLedger();
+  EXPECT_EQ(ptmp(a.part), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(taken().handles);
+  expectBalanced();
+  // A failed link read of a linked set: 27009 with its text.
+  host().faults().clear();
+  host().faults().failCall("gmlesc", 1, 954);
+  EXPECT_EQ(ptmp(a.part), 1);
+  EXPECT_EQ(err, 27009);
+  EXPECT_EQ(reported(), "TOLERANCING INTERNAL ERROR");
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(objects, 0);
+  expectBalanced();
 }
 
 class PickStates : public Occurrences {
