@@ -508,7 +508,7 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {417,   "AUCUN",                             "gt3ucyl"},
     {3860,  "AUCUN",                             "gt3ucyl"},
     {18100, "TOLERANCING INTERNAL ERROR",        "(mapped)"},
-    {18100, "TOLERANCING INTERNAL ERROR",        "gt3ass gt3qtt gt3rslo gt3vun t3gmptg t3gmpt1 t3grtgu t3grtgv"},
+    {18100, "TOLERANCING INTERNAL ERROR",        "gt3ass gt3qtt gt3rslo gt3vun t3gmptg t3gmpt1 t3grtgu t3grtgv gt3pic"},
     {18100, "TOLERANCING ERROR",                 "gt3capl gt3cegr"},
     {18100, "INTERNAL ERROR (TOLERANCING)",      "t3gawrn t3gewrn"},
     {18100, "ERROR IN VX&R SOFTWARE",            "gt3xbp"},
@@ -568,7 +568,8 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {18197, "AUCUN",                             "t3gmgdt t3gadec"},
     {18199, "CONSTRUCTED ELT ALREADY EXISTING",  "gt3wceg"},
     {18200, "INVALID RADIUS VALUE",              "gt3wceg"},
-    {27009, "AUCUN",                             "gt3xrs gt3samp gt3ptmp t3gqren gt3dats t3gwthd gt3xft"},
+    {27009, "TOLERANCING INTERNAL ERROR",        "gt3samp gt3ptmp"},
+    {27009, "AUCUN",                             "gt3xrs t3gqren gt3dats t3gwthd gt3xft"},
 });
 
 static_assert(kRoutines.size() == 197);
