@@ -23,6 +23,7 @@ using frame::spec;
 constexpr std::int32_t kNameField = 80;
 constexpr Code kBadArgument = 18151;
 constexpr Code kRefused = 18100;
+constexpr Code kNoLink = 954;
 constexpr std::int32_t kTypePlane = 4;
 constexpr std::int32_t kTypeSolidFace = 36;
 constexpr std::int32_t kFindOnly = 0;
@@ -107,7 +108,10 @@ int gt3elwp(const std::int32_t& model, const std::int32_t& object, const std::in
     std::int32_t end = 0;
     const LinkId first = 0;
     if (t3glesc(model, status, first, link, end, f.status)) {
-      f.forgive();  // an empty walk: nothing to delete
+      // The first step on an element without links reports the end as 954; any other code is
+      // a failure, lest the record go while its links stay.
+      if (f.status != kNoLink) return f.fail();
+      f.forgive();
       end = 1;
     }
     while (end != 1 && link != 0) {
