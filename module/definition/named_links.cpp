@@ -226,12 +226,15 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   Items<Element> attached(attach);
   std::int32_t count = 0;
   if (satellite) {
-    if (gt3rg2(model, element, attach, count, f.status)) return failMapped(f);
+    // The list is ours as far as it is filled, on both of gt3rg2's exits.
+    const int failed = gt3rg2(model, element, attach, count, f.status);
     f.holdStack(attach);
+    if (failed) return failMapped(f);
     if (attached.receive(f.status)) return failMapped(f);
   } else {
-    if (attached.create(f.status)) return failMapped(f);
-    f.holdStack(attach);
+    const int failed = attached.create(f.status);
+    f.holdStack(attach);  // whatever the call left
+    if (failed) return failMapped(f);
     if (attached.push(element, count, f.status)) return failMapped(f);
   }
 
@@ -251,8 +254,9 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
     if (t != 0 && first < t) {
       std::int32_t reached = 0;
       Handle reach = 0;
-      if (gt3xael(model, holder, r, reached, reach, f.status)) return failMapped(f);
-      f.holdStack(reach);
+      const int failed = gt3xael(model, holder, r, reached, reach, f.status);
+      f.holdStack(reach);  // whatever the call left
+      if (failed) return failMapped(f);
       bool linkT = reach == 0;
       if (!linkT) {
         std::int32_t position = 0;
@@ -278,9 +282,10 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   if (satellite) {
     std::int32_t found = 0, placement1 = 0, placement2 = 0, word = 0, zoneCount = 0;
     Handle zones = 0;
-    if (t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount, f.status))
-      return failMapped(f);
-    f.holdStack(zones);
+    const int failed =
+        t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount, f.status);
+    f.holdStack(zones);  // whatever the call left
+    if (failed) return failMapped(f);
     if (found == 1 && zoneCount >= 1) {
       Items<Element> zoneItems(zones);
       if (zoneItems.receive(f.status)) return failMapped(f);
