@@ -33,6 +33,9 @@ inline constexpr std::int32_t kNoCounterpart = 306;   // a temporary face withou
 inline constexpr std::int32_t kIdentifierTaken = 1760; // another element holds the identifier
 inline constexpr std::int32_t kCannotExpand = 27;     // the element cannot be expanded into edges
 inline constexpr std::int32_t kNoMoreWorkspaces = 275; // the workspace walk is past the last workspace
+inline constexpr std::int32_t kWorkspaceBelowFirst = 274; // a workspace counter below 0
+inline constexpr std::int32_t kPickRefused = 2002;     // the element cannot take a pick state
+inline constexpr std::int32_t kNoPart = 18108;         // the object points at no part
 }  // namespace code
 
 }  // namespace minihost

@@ -70,12 +70,18 @@ bool Host::trace() const {
 model::Model* Host::model(std::int32_t handle) {
   if (handle == kModel && first_) return first_;  // the model nearly every call names
   auto it = models_.find(handle);
-  return it == models_.end() ? nullptr : it->second.model.get();
+  if (it != models_.end()) return it->second.model.get();
+  return isOtherWorkspace(handle) ? first_ : nullptr;
 }
 
 geometry::Kernel* Host::kernel(std::int32_t handle) {
-  auto it = models_.find(handle);
+  auto it = models_.find(isOtherWorkspace(handle) ? kModel : handle);
   return it == models_.end() ? nullptr : it->second.kernel.get();
+}
+
+bool Host::isOtherWorkspace(std::int32_t handle) const {
+  return first_ && handle >= model::kFirstOtherWorkspace &&
+         first_->assemblyData().workspace(handle) != nullptr;
 }
 
 model::Model& Host::addModel(std::int32_t handle) {

@@ -91,6 +91,9 @@ class Host {
   model::Model* model(std::int32_t handle);
   model::Model& model() { return *model(kModel); }
   model::Model& addModel(std::int32_t handle);
+  // A handle of one of model kModel's other workspaces (assembly_state.hpp): model() and kernel()
+  // give that model and its kernel for it, so that a workspace handle serves as a model argument.
+  [[nodiscard]] bool isOtherWorkspace(std::int32_t handle) const;
 
   // The geometry kernel that computes model `handle`'s geometry (null for no such model), and
   // the one of model kModel.

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "gdt/numbering.hpp"
+#include "minihost/model/assembly_state.hpp"
 
 namespace minihost::model {
 
@@ -49,6 +50,7 @@ inline constexpr std::int32_t kOtherAnnotation = 98;
 inline constexpr std::int32_t kTolerancing = gdt::kTypeTolerancing;
 inline constexpr std::int32_t kApplication = gdt::kTypeSatellite;
 inline constexpr std::int32_t kSet = 1000;
+inline constexpr std::int32_t kNamedObject = 1010;  // a named host object (giswin)
 }  // namespace type
 
 // The LinkClass whose links, in the holder's order, are its PointedSet.
@@ -356,6 +358,16 @@ class Model {
   Model& operator=(const Model&) = delete;
 
   [[nodiscard]] std::int32_t handle() const { return handle_; }
+
+  // Workspaces, assembly, picks and named objects (assembly_state.hpp). openWorkspace gives the
+  // new workspace's handle; placeInWorkspace and registerScan give false for an element that is
+  // not live, a handle that names no workspace, a bad kind or an element placed or registered
+  // already (registerScan also for element 1, whose number is the current workspace's handle).
+  [[nodiscard]] const AssemblyState& assembly() const { return assembly_; }
+  AssemblyState& assemblyData() { return assembly_; }
+  std::int32_t openWorkspace();
+  bool placeInWorkspace(Id e, std::int32_t workspace);
+  bool registerScan(Id e, std::int32_t kind);
 
   // Elements. find() gives null for 0, an unknown or an erased element.
   Id create(std::int32_t type, std::int32_t subtype, Id set = 0, bool temporary = false);
@@ -844,6 +856,7 @@ class Model {
   std::map<Id, std::vector<SkinFace>> skins_;
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> relationWords_;  // (lower, higher)
   Id currentSet_ = 0;
+  AssemblyState assembly_;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
 };
 

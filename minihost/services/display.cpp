@@ -87,4 +87,19 @@ int gicgra(const std::int32_t& model, const std::int32_t& element, gdt::TextIn n
   return 0;
 }
 
+// Gives an element the pick state 0 or 1, which the model keeps; another state is a bad
+// argument, and an element a fixture made refuse it fails with 2002.
+int giitnp(const std::int32_t& model, const std::int32_t& element, const std::int32_t& state,
+           std::int32_t& err) {
+  const model::Id id = element;
+  const std::int32_t p = state;
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, id, err)) return 1;
+  if (p != 0 && p != 1) return fail(err, code::kBadArgument);
+  model::AssemblyState& a = m->assemblyData();
+  if (a.pickRefused.count(id)) return fail(err, code::kPickRefused);
+  a.pickStates[id] = p;
+  return 0;
+}
+
 }  // namespace minihost::svc

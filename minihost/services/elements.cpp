@@ -15,9 +15,6 @@ using access::modelOf;
 
 namespace {
 
-// girele's third word: the host keeps one workspace, so every element is in the current one.
-constexpr std::int32_t kInCurrentWorkspace = 1;
-
 // The member of `set` after `prev` (0 = from the first) of the kind gmasel asks for: 0 any, 100
 // a marker, else a host type; 0 past the last. One step of an index whatever else the set holds.
 model::Id nextOfKind(const model::Model& m, const model::Element& set, model::Id prev,
@@ -50,16 +47,18 @@ int girtps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// State words of an element: the second is the passive flag, the third says it lies in the
-// current workspace (always, in this host); the others are 0.
+// State words of an element: the second is the passive flag, the third the handle of its
+// workspace (1, the current one, unless it was placed in another); the others are 0.
 int girele(const std::int32_t& model, const std::int32_t& element, std::int32_t& word1,
            std::int32_t& passive, std::int32_t& word3, std::int32_t& word4, std::int32_t& word5,
            std::int32_t& err) {
-  const model::Element* e = elementIn(modelOf(model, err), element, err);
+  const model::Id id = element;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
   word1 = passive = word3 = word4 = word5 = 0;
   if (!e) return 1;
   passive = e->passive ? 1 : 0;
-  word3 = kInCurrentWorkspace;
+  word3 = m->assembly().workspaceHandle(id);
   return 0;
 }
 

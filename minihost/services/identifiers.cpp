@@ -73,4 +73,24 @@ int gicide(const std::int32_t& model, const std::int32_t& element, const std::in
   return 0;
 }
 
+// The named objects in the order they were made: previous 0 gives the first, a named object the
+// one after it; end 1 and next 0 past the last. A previous that is no named object is a bad
+// argument.
+int giswin(const std::int32_t& model, const std::int32_t& previous, std::int32_t& next,
+           std::int32_t& end, std::int32_t& err) {
+  const model::Id prev = previous;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  next = 0;
+  end = 1;
+  if (!m) return 1;
+  const model::OrderedIds& named = m->assembly().named;
+  if (prev != 0 && !named.has(prev)) return fail(err, code::kBadArgument);
+  model::Id n = named.after(prev);
+  while (n != 0 && !m->find(n)) n = named.after(n);  // erased ones are gone
+  if (n == 0) return 0;
+  next = n;
+  end = 0;
+  return 0;
+}
+
 }  // namespace minihost::svc

@@ -299,25 +299,127 @@ int giset1(const std::int32_t& model, const std::int32_t& mode, const std::int32
   return walkStep(model, mode, type, subtype, current, true, next, end, err);
 }
 
-// The same walk over every workspace: the whole model (its one workspace), in creation order;
-// `current` 0 starts at the first.
+// The same walk within a workspace: `model` is a workspace handle (gisfws), the current one
+// being the model's own handle. In the current workspace the walk is the model's creation order
+// passing over the elements placed in other workspaces; in another workspace it is the order the
+// elements were placed there. `current` 0 starts at the first.
 int gisetl(const std::int32_t& model, const std::int32_t& mode, const std::int32_t& type,
            const std::int32_t& subtype, const std::int32_t& current, std::int32_t& next,
            std::int32_t& end, std::int32_t& err) {
-  return walkStep(model, mode, type, subtype, current, false, next, end, err);
+  const std::int32_t handle = model, md = mode, t = type, st = subtype;
+  const model::Id cur = current;  // read before the outputs, which may share them
+  model::Model& host = Host::current().model();
+  model::Workspace* w = handle >= model::kFirstOtherWorkspace
+                            ? host.assemblyData().workspace(handle) : nullptr;
+  if (!w) {
+    model::Model* m = Host::current().model(handle);
+    if (!m || m->assembly().others.empty())
+      return walkStep(handle, md, t, st, cur, false, next, end, err);
+    // Several workspaces: pass over the elements of the others.
+    model::Id from = cur;
+    for (;;) {
+      if (walkStep(handle, md, t, st, from, false, next, end, err)) return 1;
+      if (end == 1 || m->assembly().workspaceHandle(next) == model::kCurrentWorkspace) return 0;
+      from = next;
+    }
+  }
+  next = 0;
+  end = 1;
+  if (cur != 0 && !elementIn(&host, cur, err)) return 1;
+  if (md != kWalkMode) return fail(err, code::kBadArgument);
+  if (cur != 0 && !w->elements.has(cur)) return fail(err, code::kBadArgument);
+  for (model::Id e = w->elements.after(cur); e != 0; e = w->elements.after(e)) {
+    const model::Element* el = host.find(e);
+    if (el && ofType(*el, t, st)) {
+      next = e;
+      end = 0;
+      return 0;
+    }
+  }
+  return 0;
 }
 
-// The workspace numbered `counter` (from 1): the host has one, numbered 1; code 275 past it. A
-// counter below 1 is a bad argument.
+// Workspaces. Counter 0 gives the current workspace (the model's own handle, 1), counter k >= 1
+// the k-th other open workspace in the order they were opened; code 275 past the last, 274 for
+// a counter below 0.
 int gisfws(const std::int32_t& model, const std::int32_t& counter, std::int32_t& workspace,
            std::int32_t& err) {
   const std::int32_t n = counter;  // read before the output, which may share them
   model::Model* m = modelOf(model, err);
   workspace = 0;
   if (!m) return 1;
-  if (n < 1) return fail(err, code::kBadArgument);
-  if (n > kWorkspace) return fail(err, code::kNoMoreWorkspaces);
-  workspace = kWorkspace;
+  if (n < 0) return fail(err, code::kWorkspaceBelowFirst);
+  if (n == 0) {
+    workspace = model::kCurrentWorkspace;
+    return 0;
+  }
+  if (static_cast<std::size_t>(n) > m->assembly().others.size())
+    return fail(err, code::kNoMoreWorkspaces);
+  workspace = model::kFirstOtherWorkspace + n - 1;
+  return 0;
+}
+
+// The workspace after `current` in the chain: the current workspace, then the others in the
+// order they were opened. `word` is the counter gisfws gives the next one; end 1 (next and word
+// 0) past the last. A handle that names no workspace is a bad argument.
+int giswsp(const std::int32_t& model, const std::int32_t& current, std::int32_t& next,
+           std::int32_t& word, std::int32_t& end, std::int32_t& err) {
+  const std::int32_t cur = current;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  next = word = 0;
+  end = 1;
+  if (!m) return 1;
+  if (!m->assemblyData().workspace(cur)) return fail(err, code::kBadArgument);
+  const std::int32_t k = cur == model::kCurrentWorkspace ? 1 : cur - model::kFirstOtherWorkspace + 2;
+  if (static_cast<std::size_t>(k) > m->assembly().others.size()) return 0;
+  next = model::kFirstOtherWorkspace + k - 1;
+  word = k;
+  end = 0;
+  return 0;
+}
+
+// Four words of an element: the third is the handle of its workspace; the others are 0.
+int girsbw(const std::int32_t& model, const std::int32_t& element, std::int32_t& word1,
+           std::int32_t& word2, std::int32_t& workspace, std::int32_t& word4, std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  word1 = word2 = workspace = word4 = 0;
+  if (!e) return 1;
+  workspace = m->assembly().workspaceHandle(id);
+  return 0;
+}
+
+// The elements of a scan kind within one workspace: kind 4 its part sets, kind 3 its linked sets
+// (assembly_state.hpp), in the order they were registered, erased ones passed over. `previous` is
+// the workspace handle to start the scan, then the element last given; end 1 and element 0 past
+// the last. Another kind,
+// or a previous that is neither, is a bad argument.
+int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32_t& previous,
+           std::int32_t& element, std::int32_t& end, std::int32_t& err) {
+  const std::int32_t k = kind, prev = previous;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  element = 0;
+  end = 1;
+  if (!m) return 1;
+  if (k != model::kScanLinkedSets && k != model::kScanPartSets) return fail(err, code::kBadArgument);
+  model::AssemblyState& a = m->assemblyData();
+  const auto scanOf = [&](model::Workspace& w) -> model::OrderedIds& {
+    return k == model::kScanLinkedSets ? w.linkedSets : w.partSets;
+  };
+  model::Id next = 0;
+  const auto registered = a.scanKindOf.find(prev);
+  if (registered != a.scanKindOf.end() && registered->second == k) {
+    next = scanOf(*a.workspace(a.workspaceHandle(prev))).after(prev);
+  } else if (model::Workspace* w = a.workspace(prev)) {
+    next = scanOf(*w).after(0);
+  } else {
+    return fail(err, code::kBadArgument);
+  }
+  while (next != 0 && !m->find(next)) next = scanOf(*a.workspace(a.workspaceHandle(next))).after(next);
+  if (next == 0) return 0;
+  element = next;
+  end = 0;
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // The sibling's tolerancing sets: the owning set of an element, a set's status element, its text
 // style and its reference planes, the walk of its tolerancing elements; size-tolerance groups.
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "gdt/relations.hpp"
@@ -138,6 +140,127 @@ int gt3qdt(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     flag = 2;
     related = m->findLink(in.front())->holder;
   }
+  return 0;
+}
+
+// The tolerancing sets of the model in creation order: the host sets (type 1000) that are no
+// status element and no part or linked set of a workspace. `start` must be 0; previous 0 gives
+// the first; done 1 and next 0 past the last.
+int gt3spr(const std::int32_t& model, const std::int32_t& start, const std::int32_t& previous,
+           std::int32_t& next, std::int32_t& done, std::int32_t& err) {
+  const std::int32_t from = start;
+  const model::Id prev = previous;  // read before the outputs, which may share them
+  model::Model* m = modelOf(model, err);
+  next = 0;
+  done = 1;
+  if (!m) return 1;
+  if (from != 0) return fail(err, code::kBadArgument);
+  if (prev != 0 && !setOf(*m, prev, err)) return 1;
+  for (model::Id id = prev + 1; id <= m->lastId(); ++id) {
+    const model::Element* e = m->find(id);
+    if (!e || e->type != model::type::kSet || e->sibling().setData.statusOf != 0 ||
+        m->assembly().scanKindOf.count(id))
+      continue;
+    next = id;
+    done = 0;
+    return 0;
+  }
+  return 0;
+}
+
+// The status element of a set, as t3grstp mode 0 gives it: 0 when the set has none yet.
+int t3grst1(const std::int32_t& model, const std::int32_t& set, std::int32_t& status,
+            std::int32_t& err) {
+  const std::int32_t mode = sibling::kFind;
+  return t3grstp(model, set, mode, status, err);
+}
+
+// R for an identifier on a status element: the number, within 401..15999, of the first record
+// whose text equals the first `length` characters of the identifier, trailing blanks aside (the
+// record the module's identifier writer makes); 0 when none does. A length outside 0..80 is a
+// bad argument.
+int gt3rudb(const std::int32_t& model, const std::int32_t& status, const std::int32_t& length,
+            gdt::TextIn identifier, std::int32_t& number, std::int32_t& err) {
+  const model::Id id = status;
+  const std::int32_t n = length;  // read before the output, which may share them
+  model::Model* m = modelOf(model, err);
+  number = 0;
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (n < 0 || n > static_cast<std::int32_t>(model::Model::kMaxIdentifier) || (n > 0 && (identifier.chars == nullptr || identifier.len < n)))
+    return fail(err, code::kBadArgument);
+  const auto trimmed = [](std::string_view t) {
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  };
+  const std::string_view wanted = trimmed(identifier.view().substr(0, static_cast<std::size_t>(n)));
+  for (auto it = e->records.lower_bound(gdt::rel::kIdentifierFirst);
+       it != e->records.end() && it->first < gdt::rel::kIdentifierEnd; ++it) {
+    std::string text;
+    for (const auto& piece : it->second.texts) text.append(piece.data(), piece.size());
+    if (trimmed(text) == wanted && !it->second.texts.empty()) {
+      number = it->first;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+// The projected zones of a tolerance, as a fixture gave them: found 1 and a new stack of the
+// live zone elements (owned by the caller) with its count; found 0, stack 0 and count 0 when it
+// has none. The placement words and the word are 0.
+int t3grptz(const std::int32_t& model, const std::int32_t& tolerance, std::int32_t& found,
+            std::int32_t& placement1, std::int32_t& placement2, std::int32_t& word,
+            std::int32_t& zones, std::int32_t& count, std::int32_t& err) {
+  const model::Id id = tolerance;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  found = placement1 = placement2 = word = zones = count = 0;
+  if (!elementOf(m, id, err)) return 1;
+  const auto z = m->assembly().projectedZones.find(id);
+  if (z == m->assembly().projectedZones.end()) return 0;
+  std::vector<std::int32_t> live;
+  for (const model::Id e : z->second)
+    if (m->find(e)) live.push_back(e);
+  if (live.empty()) return 0;
+  found = 1;
+  zones = sibling::newIdStack(live);
+  count = static_cast<std::int32_t>(live.size());
+  return 0;
+}
+
+// The elements related to those of a 4-byte list, each once, in order: for each element the ones
+// a fixture gave, else the element itself and, for a tolerancing element, its PointedSet items
+// and its components. A new stack owned by the caller (0 when none) and its count.
+int gt3xss(const std::int32_t& model, const std::int32_t& list, std::int32_t& count,
+           std::int32_t& related, std::int32_t& err) {
+  const std::int32_t handle = list;  // read before the outputs, which may share it
+  model::Model* m = modelOf(model, err);
+  count = related = 0;
+  if (!m) return 1;
+  const WorkStack* s = Host::current().stack(handle);
+  if (!s || s->itemSize != 4) return fail(err, code::kBadArgument);
+  std::vector<std::int32_t> out;
+  std::set<model::Id> seen;
+  const auto add = [&](model::Id e) {
+    if (e != 0 && m->find(e) && seen.insert(e).second) out.push_back(e);
+  };
+  for (std::int32_t i = 1; i <= s->count(); ++i) {
+    model::Id e = 0;
+    std::memcpy(&e, s->item(i), 4);
+    if (!elementOf(m, e, err)) return 1;
+    if (const auto r = m->assembly().related.find(e); r != m->assembly().related.end()) {
+      for (const model::Id x : r->second) add(x);
+      continue;
+    }
+    add(e);
+    if (sibling::isTolerancingElement(*m->find(e))) {
+      for (const model::Id x : m->pointedSet(e)) add(x);
+      for (const auto& [key, items] : m->find(e)->sibling().components)
+        for (const model::Id x : items) add(x);
+    }
+  }
+  count = static_cast<std::int32_t>(out.size());
+  related = sibling::newIdStack(out);
   return 0;
 }
 

@@ -231,6 +231,9 @@ void elementFields(F&& f, const E&... e) {
   f("base surface", e.baseSurface...);
   f("skin faces", e.skinFaces...);
   f("relation words", e.relationWords...);
+  f("workspace", e.workspace...);
+  f("scan kind", e.scanKind...);
+  f("pick state", e.pickState...);
 }
 
 // The one list of the model-wide fields.
@@ -247,6 +250,8 @@ void modelFields(F&& f, const S&... s) {
   f("on model axes", s.onModelAxes...);
   f("current set", s.currentSet...);
   f("relabel requests", s.relabelRequests...);
+  f("assembly", s.inAssembly...);
+  f("other workspaces", s.otherWorkspaces...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -437,6 +442,10 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.baseSurface = m.baseSurface(e.id);
   for (const model::SkinFace& f : m.skinFaces(e.id)) s.skinFaces.emplace_back(f.face, f.sense);
   s.relationWords = m.relationWordsFrom(e.id);
+  const model::AssemblyState& a = m.assembly();
+  s.workspace = a.workspaceHandle(e.id);
+  if (const auto k = a.scanKindOf.find(e.id); k != a.scanKindOf.end()) s.scanKind = k->second;
+  if (const auto p = a.pickStates.find(e.id); p != a.pickStates.end()) s.pickState = p->second;
   return s;
 }
 
@@ -455,6 +464,8 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.onModelAxes = m.axes.onModelAxes;
   s.currentSet = m.currentSet();
   s.relabelRequests = m.relabelRequests;
+  s.inAssembly = m.assembly().inAssembly;
+  s.otherWorkspaces = static_cast<std::int32_t>(m.assembly().others.size());
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

@@ -98,6 +98,10 @@ struct ElementState {
   model::Id baseSurface = 0;
   std::vector<std::pair<model::Id, std::int32_t>> skinFaces;  // (face, sense) in order
   std::map<model::Id, std::array<std::int32_t, 2>> relationWords;  // from this lower id
+  // Its workspace (handle), its scan kind (0 none) and its pick state (-1 never given).
+  std::int32_t workspace = 1;
+  std::int32_t scanKind = 0;
+  std::int32_t pickState = -1;
 };
 
 struct SnapshotCounts {
@@ -127,6 +131,9 @@ struct ModelSnapshot {
   bool onModelAxes = false;
   model::Id currentSet = 0;
   std::vector<model::Id> relabelRequests;
+  // The assembly flag and the number of workspaces besides the current one.
+  bool inAssembly = false;
+  std::int32_t otherWorkspaces = 0;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

@@ -63,6 +63,13 @@ namespace gdt {
                          std::int32_t& intStack, std::int32_t& realStack,
                          std::int32_t& textStack, std::int32_t& lengthStack, std::int32_t& err);
 
+// The number written in a datum target's label (0 when it has no annotation) and the annotation:
+// the satellite's main annotation, or the element itself when it is no satellite. The number
+// follows the datum letters, whose count (0 to 2) comes from the first text of the target's
+// record. A label with no digit after them fails with 18100.
+[[nodiscard]] int t3grtgv(const std::int32_t& model, const std::int32_t& element,
+                          std::int32_t& annotation, std::int32_t& number, std::int32_t& err);
+
 // The elements related to an association for a SideCode mode (only 2 changes the rules): the
 // two-sided association it is a side of (the parent, then also the only related element), or the
 // tolerancing elements that point at it. The related list is the caller's (0 when empty).

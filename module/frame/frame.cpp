@@ -219,6 +219,7 @@ bool Frame::cleanUp(bool error) {
     std::int32_t st = 0;
     if (r.fn(r, st) != kGoOn || st > 0) {
       ok = false;
+      if (leaveRestoreCode_ && restoreCode_ == 0 && st > 0) restoreCode_ = st;
       if (!error) {
         status = st;
         return false;
@@ -339,7 +340,7 @@ int Frame::errorExit(bool chosen) {
       // Reported to the user; the caller goes on.
       asftier(err_, step_, message_);
       asilerr(err_);
-      err_ = 0;
+      err_ = restoreCode_;
       return result_ = kGoOn;
     case ExitKind::Asftier:
     case ExitKind::None:

@@ -122,6 +122,9 @@ class Frame {
   void holdTemporary(const Model& model, Element e) { hold(Held::Temporary, e, model); }
   // A restore action, run on every exit after the frees, last taken first.
   void holdRestore(const Restore& r);
+  // For a routine that reports its failure and goes on: a restore that fails leaves its own
+  // code in the error word after the report, so that the caller learns what was not put back.
+  void leaveRestoreCode() { leaveRestoreCode_ = true; }
 
   // The held stack (or temporary element) that `out` names becomes the caller's result. `out`
   // is the routine's result argument: it outlives the frame, and the error exit sets it to 0
@@ -186,6 +189,8 @@ class Frame {
   std::size_t nHeld_ = 0;
   std::array<Restore, kMaxRestores> restores_;
   std::size_t nRestores_ = 0;
+  bool leaveRestoreCode_ = false;
+  Code restoreCode_ = 0;  // the first failed restore's, when the routine leaves it
   bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
   int result_ = kFailed;  // the status the exit taken gave

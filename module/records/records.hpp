@@ -33,6 +33,10 @@ namespace gdt {
                           const std::int32_t& subtype, const std::int32_t& element,
                           std::int32_t& flag, std::int32_t& err);
 
+// An element and the elements of its set connected to it (a new list, the caller's).
+[[nodiscard]] int gt3rspa(const std::int32_t& model, const std::int32_t& element,
+                          std::int32_t& count, std::int32_t& stack, std::int32_t& err);
+
 namespace records {
 
 // The name of the current drafting standard ("UNMSTD", 16 characters; its first four name it) and

@@ -276,7 +276,7 @@ int walkOne(Frame& f, RelatedWalk& w, const Model& ws, Element current, bool all
 // first type-35 element; otherwise the current set after the element.
 int walkType35(Frame& f, RelatedWalk& w, Element element, bool allWorkspaces) {
   if (!allWorkspaces) return walkOne(f, w, w.model, element, false);
-  for (std::int32_t counter = 1; !w.finished; ++counter) {
+  for (std::int32_t counter = 0; !w.finished; ++counter) {
     Model ws = 0;
     if (gisfws(w.model, counter, ws, f.status)) {
       if (f.status != kNoMoreWorkspace) return kFailed;

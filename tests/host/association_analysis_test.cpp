@@ -60,6 +60,9 @@ class AssociationAnalysis : public HostTest {
 
   // A SurfaceSelection of (surface, SideCode) items; the third word is the host's (7 here).
   std::int32_t selection(std::initializer_list<std::pair<Id, std::int32_t>> items) {
+    return selection(std::vector<std::pair<Id, std::int32_t>>(items));
+  }
+  std::int32_t selection(const std::vector<std::pair<Id, std::int32_t>>& items) {
     const std::int32_t h = host().newStack(12);
     for (const auto& [surface, side] : items) {
       const std::array<std::int32_t, 3> item{surface, side, 7};
@@ -304,12 +307,7 @@ TEST_F(AssociationAnalysis, SideValueOfTheFirstIntegerAndOfRankFour) {
   for (const Case& c : cases) {
     const Id o = owner(kind::kSing, {hole.holeFace}, hole.set);
     const Id size = fx::addSize(m(), o, 0, 1, c.ints, 0.1, -0.1);
-    std::int32_t sel = host().newStack(12);
-    for (const auto& [surface, side] : c.picks) {
-      const std::array<std::int32_t, 3> item{surface, side, 0};
-      const auto* p = reinterpret_cast<const std::uint8_t*>(item.data());
-      host().stack(sel)->bytes.insert(host().stack(sel)->bytes.end(), p, p + 12);
-    }
+    std::int32_t sel = selection(c.picks);
     const Found r = ass(hole.set, sel);
     EXPECT_EQ(r.status, 0) << c.what;
     const bool found = !r.found.empty() && r.found.back() == o;
@@ -379,6 +377,99 @@ TEST_F(AssociationAnalysis, Gt3assFailures) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, 18100);
   EXPECT_EQ(log().last("asftier")->step, 260);
+}
+
+// A satellite whose record does not read (18123 from the reader) and keys without a table row
+// (18138) fail both queries with 18100 and its text; the reader's or the table's code reaches the
+// host's report.
+TEST_F(AssociationAnalysis, UnreadableRecordsAndMissingRowsBecomeInternalError) {
+  const Id bottomOwner = sing({box.bottom});
+  const Id w = width(box.owner, bottomOwner);
+  fx::addSize(m(), box.owner, 0, 4, {1}, 0.0, 1.0);  // (3,4): no such pair
+  fx::addType4(m(), w, 0, 1, {0, 0, 0}, {0.1});
+  fx::addSize(m(), w, 0, 4, {1}, 0.0, 1.0);
+  const Id noRows = sing({sideFaces()[0]});
+  m().setClassification(noRows, {9, 9, 0, 990, 0, 0});
+  struct Case {
+    const char* what;
+    bool offer;  // GT3ASA, else GT3ASS
+    Id association;
+    std::int32_t sel;
+    std::int32_t reported;  // the failed call's code
+    std::int32_t step;
+  };
+  const Case cases[] = {
+      {"GT3ASS, a record that does not read", false, 0, selection({{box.top, 1}}), 18123, 270},
+      {"GT3ASA, a record that does not read", true, w,
+       selection({{box.top, 2}, {box.bottom, 2}}), 18123, 70},
+      {"GT3ASA, keys without a row", true, noRows, selection({{sideFaces()[0], 1}}), 18138, 30},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::int32_t err = 0, handle = -1;
+    if (c.offer) {
+      const Offer r = asa(c.association, ids({c.sel}));
+      status = r.status;
+      err = r.err;
+      handle = r.sideHandle;
+    } else {
+      const Found r = ass(box.set, c.sel);
+      status = r.status;
+      err = r.err;
+      handle = r.foundHandle;
+    }
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_EQ(err, 18100) << c.what;
+    EXPECT_EQ(handle, 0) << c.what;
+    ASSERT_NE(log().last("asftier"), nullptr) << c.what;
+    EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR")
+        << c.what;
+    EXPECT_EQ(log().last("asftier")->step, c.step) << c.what;
+    ASSERT_NE(log().last("asilerr"), nullptr) << c.what;
+    EXPECT_EQ(log().last("asilerr")->code, c.reported) << c.what;
+  }
+}
+
+// Stacks whose items are not of the size the arguments name are refused with the default code
+// before an item is copied, and nothing is left held.
+TEST_F(AssociationAnalysis, StacksOfAnotherItemSizeAreRefused) {
+  fx::addType2(m(), box.owner, 0, 2, {0}, {0.05});
+  const std::int32_t wide = host().newStack(20);  // 20-byte items where 12 or 4 are read
+  host().stack(wide)->bytes.assign(20, 0);
+  std::memcpy(host().stack(wide)->bytes.data(), &box.top, 4);
+  const std::int32_t picks = selection({{box.top, 1}});  // 12-byte items where 4 are read
+  struct Case {
+    const char* what;
+    int routine;  // 0 GT3ASS, 1 GT3ASA, 2 GT3VUN
+    std::int32_t stack;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"GT3ASS, a selection of 20-byte items", 0, wide, 4},
+      {"GT3ASA, a selection of 20-byte items", 1, ids({wide}), 4},
+      {"GT3ASA, a list of selections of 12-byte items", 1, picks, 4},
+      {"GT3VUN, a selection of 12-byte items", 2, picks, 18100},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::int32_t err = 0;
+    if (c.routine == 0) {
+      const Found r = ass(box.set, c.stack);
+      status = r.status;
+      err = r.err;
+    } else if (c.routine == 1) {
+      const Offer r = asa(box.owner, c.stack);
+      status = r.status;
+      err = r.err;
+    } else {
+      std::int32_t verdict = 0;
+      markLedger();
+      status = module().call<exp::GT3VUN>(kModel, c.stack, verdict, err);
+      expectBalanced("GT3VUN");
+    }
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_EQ(err, c.code) << c.what;
+  }
 }
 
 // The fault sweep: every call that reports a status fails in turn; the codes of the Failure
@@ -586,12 +677,7 @@ TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {
   for (const Case& c : cases) {
     const Id o = owner(kind::kSing, {hole.holeFace}, hole.set);
     const Id size = fx::addSize(m(), o, 0, 1, c.ints, 0.1, -0.1);
-    std::int32_t sel = host().newStack(12);
-    for (const auto& [surface, side] : c.picks) {
-      const std::array<std::int32_t, 3> item{surface, side, 0};
-      const auto* p = reinterpret_cast<const std::uint8_t*>(item.data());
-      host().stack(sel)->bytes.insert(host().stack(sel)->bytes.end(), p, p + 12);
-    }
+    std::int32_t sel = selection(c.picks);
     const Offer r = asa(o, ids({sel}));
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.sides, std::vector<Id>{1}) << c.what;
@@ -617,6 +703,10 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
   const Id looseBase = fx::addBaseSurface(m(), loose);
   const Id topBase = fx::addBaseSurface(m(), box.top);
   const Id skin = fx::addSkin(m(), {box.top, box.bottom});
+  // A face substituted by a point: examined with the point's host type, so not as a face.
+  const Id substituted = m().create(6, 0);
+  const Id substitutedBase = fx::addBaseSurface(m(), substituted);
+  m().find(substituted)->sibling().answers.substitution = {m().create(1, 0), 0, 0, 0, 0};
   ASSERT_NE(looseBase, 0);
   ASSERT_NE(skin, 0);
   struct Case {
@@ -637,6 +727,7 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
       {"a skin's faces", ids({skin}), 1},
       {"a skin and one of its faces", ids({skin, box.bottom}), 0},
       {"a skin and the base surface of one of its faces", ids({skin, topBase}), 0},
+      {"a substituted face with its base surface", ids({substituted, substitutedBase}), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(vun(c.sel), c.verdict) << c.what;
 }

@@ -219,7 +219,6 @@ TEST_F(Topology, ABadModeOrWordIsRefused) {
        }},
       {"gislnk cursor not linked",
        [&](auto& er) { return gislnk(kModel, edge, box.solid, o1, o2, er); }},
-      {"gisfws counter 0", [&](auto& er) { return gisfws(kModel, 0, o1, er); }},
       {"soclgr group 0", [&](auto& er) { return soclgr(kModel, 0, er); }},
       {"soclgr group never opened", [&](auto& er) { return soclgr(kModel, 7, er); }},
   };
@@ -454,12 +453,12 @@ TEST_F(Topology, WalksOfAHostType) {
   EXPECT_EQ(walk(true, part.holeFace, kSolid), Ids{});
 }
 
-// The host has one workspace, numbered 1; the walk ends with code 275.
+// A host without other workspaces: counter 0 gives the current one, 1; counter 1 ends with 275.
 TEST_F(Topology, OneWorkspace) {
   std::int32_t workspace = -1;
-  EXPECT_EQ(gisfws(kModel, 1, workspace, err), 0);
+  EXPECT_EQ(gisfws(kModel, 0, workspace, err), 0);
   EXPECT_EQ(workspace, 1);
-  EXPECT_EQ(gisfws(kModel, 2, workspace, err), 1);
+  EXPECT_EQ(gisfws(kModel, 1, workspace, err), 1);
   EXPECT_EQ(err, code::kNoMoreWorkspaces);
   EXPECT_EQ(workspace, 0);
 }
@@ -471,7 +470,7 @@ TEST_F(Topology, InputsAreReadBeforeOutputsThatShareThem) {
   const Ids faces = linkedTo(edge);
   ASSERT_EQ(faces.size(), 2u);
 
-  std::int32_t w = 1;
+  std::int32_t w = 0;
   ASSERT_EQ(gisfws(kModel, w, w, err), 0);
   EXPECT_EQ(w, 1) << "gisfws";
 

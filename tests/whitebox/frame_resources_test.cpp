@@ -240,8 +240,8 @@ TEST_F(FrameResources, AForgottenExitOfARoutineThatGoesOnIsReported) {
   EXPECT_EQ(forgets(), 0);
   EXPECT_EQ(err, 0);  // it goes on by design; its reports show the fault
   ASSERT_NE(log().last("gueror"), nullptr);
-  EXPECT_EQ(log().last("gueror")->code, 18100);
-  EXPECT_EQ(log().last("asftier")->code, 18100);
+  EXPECT_EQ(log().last("gueror")->code, 27009);
+  EXPECT_EQ(log().last("asftier")->code, 27009);
 }
 
 TEST_F(FrameResources, ASecondExitChangesNothing) {

@@ -205,12 +205,12 @@ struct ReportingCase {
 
 const ReportingCase kReporting[] = {
     {"gt3xrs raises its own code without a report", spec("gt3xrs"), 0, 1, 13, {}, {}, {0}, 13},
-    {"gt3dats reports again when its clean-up fails", spec("gt3dats"), 954, 0, 0, {18100, 18100},
-     {18100}, {954, 18100}, 0, true},
+    {"gt3dats reports again when its clean-up fails", spec("gt3dats"), 954, 0, 0, {27009, 27009},
+     {27009}, {954, 27009}, 0, true},
     {"gt3xrs passes a code unchanged", spec("gt3xrs"), 954, 1, 954, {}, {}, {954}},
     {"gt3xrs reports the code it sets", spec("gt3xrs"), 0, 1, 27009, {27009}, {}, {0}},
-    {"gt3dats reports a mapped code and goes on", spec("gt3dats"), 954, 0, 0, {18100}, {18100},
-     {954, 18100}},
+    {"gt3dats reports a mapped code and goes on", spec("gt3dats"), 954, 0, 0, {27009}, {27009},
+     {954, 27009}},
     {"gt3dats maps allocation to 36", spec("gt3dats"), 198, 0, 0, {36}, {36}, {198, 36}},
     {"gt3dats keeps a passed code for the end", spec("gt3dats"), 2, 0, 0, {}, {2}, {2}},
 };

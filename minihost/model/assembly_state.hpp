@@ -1,0 +1,90 @@
+// ---- Workspaces, assembly, picks and named objects of the host ----
+// The workspaces of a model, in creation order. The current workspace is the model's own and
+// its handle is the model's handle, 1; each other workspace opened gets the handle
+// kFirstOtherWorkspace + k - 1 (k its place among the others), a value no element identifier
+// or model handle takes, so a handle passed where an element or a model is expected names
+// neither. A workspace handle is what gisfws, giswsp and girsbw give, what gisetl takes as its
+// model argument and what gmasst takes as the first "previous" of a scan.
+//
+// Each workspace keeps its elements and, per scan kind (3 and 4, gmasst), the elements
+// registered under that kind: kind 4 the part sets of the workspace (sets whose part instances
+// gt3smp gives and whose markers gmasel gives), kind 3 its linked sets (sets linked to a
+// workspace). An element is in one workspace (the current one unless placed) and under one
+// scan kind at most. Every list is in creation order and each step of a walk costs O(1).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace minihost::model {
+
+using Id = std::int32_t;
+
+inline constexpr std::int32_t kCurrentWorkspace = 1;
+inline constexpr std::int32_t kFirstOtherWorkspace = 1'000'000'001;
+inline constexpr std::int32_t kScanLinkedSets = 3;
+inline constexpr std::int32_t kScanPartSets = 4;
+
+// A list in creation order with the place of each item, for O(1) steps from an item.
+struct OrderedIds {
+  std::vector<Id> ids;
+  std::unordered_map<Id, std::size_t> place;
+  bool add(Id id) {
+    if (place.count(id)) return false;
+    place.emplace(id, ids.size());
+    ids.push_back(id);
+    return true;
+  }
+  // The item after `prev` (the first for 0); 0 past the last or for an item not in the list.
+  [[nodiscard]] Id after(Id prev) const {
+    std::size_t i = 0;
+    if (prev != 0) {
+      const auto p = place.find(prev);
+      if (p == place.end()) return 0;
+      i = p->second + 1;
+    }
+    return i < ids.size() ? ids[i] : 0;
+  }
+  [[nodiscard]] bool has(Id id) const { return place.count(id) != 0; }
+  friend bool operator==(const OrderedIds& a, const OrderedIds& b) { return a.ids == b.ids; }
+};
+
+struct Workspace {
+  OrderedIds elements;  // the elements placed in it (the current one: the placed ones only)
+  OrderedIds linkedSets, partSets;
+  friend bool operator==(const Workspace&, const Workspace&) = default;
+};
+
+struct AssemblyState {
+  bool inAssembly = false;                     // gt3qas
+  std::vector<Workspace> others;               // the other workspaces, in creation order
+  Workspace current;
+  std::unordered_map<Id, std::int32_t> workspaceOf;  // element -> handle (absent: current)
+  std::unordered_map<Id, std::int32_t> scanKindOf;   // element -> 3 or 4
+  std::map<Id, bool> eligible;                 // gt3qip (absent: eligible)
+  std::map<Id, OrderedIds> instances;          // gt3smp: the part instances of an element
+  std::map<Id, Id> partOf;                     // gt3mppt (0: points at nothing)
+  std::map<Id, std::int32_t> partFileOf;       // gt3mpft (absent: 0)
+  std::map<Id, std::int32_t> pickStates;       // giitnp
+  std::map<Id, bool> pickRefused;              // giitnp fails with 2002 for them
+  OrderedIds named;                            // giswin, in creation order
+  std::map<Id, std::vector<Id>> projectedZones;  // t3grptz, by tolerance
+  std::map<Id, std::vector<Id>> related;         // gt3xss overrides, by element
+
+  // The workspace of handle `h`, null for a handle that names none.
+  Workspace* workspace(std::int32_t h) {
+    if (h == kCurrentWorkspace) return &current;
+    if (h < kFirstOtherWorkspace) return nullptr;
+    const auto k = static_cast<std::size_t>(h - kFirstOtherWorkspace);
+    return k < others.size() ? &others[k] : nullptr;
+  }
+  [[nodiscard]] std::int32_t workspaceHandle(Id e) const {
+    const auto w = workspaceOf.find(e);
+    return w == workspaceOf.end() ? kCurrentWorkspace : w->second;
+  }
+};
+// ---- end of the workspaces, assembly, picks and named objects ----
+
+}  // namespace minihost::model
