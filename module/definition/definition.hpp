@@ -15,6 +15,12 @@ namespace gdt {
                           const std::int32_t& n, TextIn text, std::int32_t& number,
                           std::int32_t& err);
 
+// Detaches a tolerancing set from a named object: the links of the identifier's class R from the
+// set's status element and record R on it (nothing when the set has no status element or the
+// object's identifier is not stored there).
+[[nodiscard]] int gt3elwp(const std::int32_t& model, const std::int32_t& object,
+                          const std::int32_t& set, std::int32_t& err);
+
 // The surface-association writer (exported too). gt3wsa finds the association of the selected
 // elements (a 4-byte stack) of a kind (1 SING, 2 the TTRS family with sub-kind 0..3, 3 PATT,
 // 4 PROF) or creates it; gt3ws3 always creates; gt3ws1 always creates, with the class word and

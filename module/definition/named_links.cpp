@@ -1,0 +1,304 @@
+// Attachments of tolerancing sets, elements and tolerances to named host objects: GT3WSTW attaches
+// a set, GT3ATTW one more element or tolerance, gt3elwp detaches one set, GT3ELW and GT3ELW1 the
+// set that refers to an object, GT3GWJE finds an object by its identifier.
+//
+// An attachment lives on the status element of the set: the identifier record R and links of
+// class R from the status element to every attached element.
+#include <cstdint>
+#include <string_view>
+
+#include "definition/definition.hpp"
+#include "frame/frame.hpp"
+#include "gdt/numbering.hpp"
+#include "host/stubs.hpp"
+#include "host/work_stack.hpp"
+
+namespace gdt {
+
+namespace {
+using frame::Frame;
+using frame::Spec;
+using frame::spec;
+
+constexpr std::int32_t kNameField = 80;
+constexpr Code kBadArgument = 18151;
+constexpr Code kRefused = 18100;
+constexpr Code kNoLink = 954;
+constexpr std::int32_t kTypePlane = 4;
+constexpr std::int32_t kTypeSolidFace = 36;
+constexpr std::int32_t kFindOnly = 0;
+constexpr std::int32_t kFindOrCreate = 1;
+
+using Name = FixedText<kNameField>;
+
+// The first n characters of a caller's name field (0..80), blank-padded to 80.
+Name nameOf(std::int32_t n, TextIn name) {
+  Name out;
+  padCopy(out, name.view().substr(0, static_cast<std::size_t>(n)));
+  return out;
+}
+
+// Texts compare padded with blanks: trailing blanks aside.
+std::string_view significant(std::string_view s) {
+  const std::size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
+// The identifier of a named object, blank-padded to 80.
+int identifierOf(Frame& f, const Model& model, Element object, Name& identifier) {
+  std::int32_t length = 0;
+  identifier = Name{};
+  return giride(model, object, length, identifier, f.status);
+}
+
+// GT3ATTW passes no code through: 36, 198 and 200 give 36, any other 18100.
+int failMapped(Frame& f) {
+  const Code s = f.status;
+  if (s == 0) return f.fail();
+  return f.raise(s == 36 || s == 198 || s == 200 ? frame::kCodeAllocation : kRefused);
+}
+
+// GT3ELW (mode 0: by object) and GT3ELW1 (mode 1: by name): detaches the first set of the walk
+// that refers to the object.
+int detachBy(Spec s, std::int32_t mode, const Model& model, Element object, std::int32_t n,
+             TextIn name, std::int32_t& err) {
+  Frame f(s, err);
+  Name identifier;
+  if (mode == 0) {
+    if (identifierOf(f, model, object, identifier)) return f.fail();
+  } else {
+    if (n < 0 || n > kNameField) return f.raise(kBadArgument);
+    if (gt3gwje(model, n, name, object, f.status)) return f.fail();
+    identifier = nameOf(n, name);
+  }
+  const std::int32_t start = 0;
+  for (Element previous = 0;;) {
+    Element set = 0;
+    std::int32_t last = 0;
+    if (gt3spr(model, start, previous, set, last, f.status)) return f.fail();
+    if (last == 1) break;
+    previous = set;
+    Element status = 0;
+    if (t3grst1(model, set, status, f.status)) return f.fail();
+    if (status == 0) continue;  // nothing is attached to a set without status element
+    std::int32_t r = 0;
+    if (gt3rudb(model, status, kNameField, identifier, r, f.status)) return f.fail();
+    if (r >= 1 && object >= 1) {
+      if (gt3elwp(model, object, set, f.status)) return f.fail();
+      break;
+    }
+  }
+  return f.done();
+}
+}  // namespace
+
+int gt3elwp(const std::int32_t& model, const std::int32_t& object, const std::int32_t& set,
+            std::int32_t& err) {
+  Frame f(spec("gt3elwp"), err);
+  if (f.selectPool()) return f.fail();
+  Name identifier;
+  if (identifierOf(f, model, object, identifier)) return f.fail();
+  Element status = 0;
+  if (t3grst1(model, set, status, f.status)) return f.fail();
+  if (status == 0) return f.done();  // no status element: nothing attached
+  std::int32_t r = 0;
+  if (gt3rudb(model, status, kNameField, identifier, r, f.status)) return f.fail();
+  if (r != 0) {
+    LinkId link = 0;
+    std::int32_t end = 0;
+    const LinkId first = 0;
+    if (t3glesc(model, status, first, link, end, f.status)) {
+      // The first step on an element without links reports the end as 954; any other code is
+      // a failure, lest the record go while its links stay.
+      if (f.status != kNoLink) return f.fail();
+      f.forgive();
+      end = 1;
+    }
+    while (end != 1 && link != 0) {
+      std::int32_t linkClass = 0, state = 0;
+      Element target = 0;
+      if (t3glanl(model, status, link, linkClass, target, state, f.status)) return f.fail();
+      LinkId next = 0;
+      if (t3glesc(model, status, link, next, end, f.status)) return f.fail();
+      if (linkClass == r && gmldel(model, status, link, f.status)) return f.fail();
+      link = next;
+    }
+  }
+  if (r > 0 && gmddel(model, status, r, f.status)) return f.fail();
+  return f.done();
+}
+
+int gt3wstw(const std::int32_t& model, const std::int32_t& object, const std::int32_t& set,
+            const std::int32_t& elements, const std::int32_t& count, std::int32_t& err) {
+  Frame f(spec("gt3wstw"), err);
+  Handle list = elements > 0 ? elements : 0;
+  f.holdStack(list);  // the caller's: released on both exits
+  if (f.selectPool()) return f.fail();
+  Name identifier;
+  std::int32_t length = 0;
+  if (giride(model, object, length, identifier, f.status)) return f.fail();
+  Element status = 0;
+  if (t3grst1(model, set, status, f.status)) return f.fail();
+  if (status == 0 && t3grstp(model, set, kFindOrCreate, status, f.status)) return f.fail();
+  // A repeated attachment replaces the earlier one.
+  if (gt3elwp(model, object, set, f.status)) return f.fail();
+  if (length < 0 || length > kNameField) length = kNameField;
+  std::int32_t r = 0;
+  if (gt3wudb(model, status, length, identifier, r, f.status)) return f.fail();
+  if (r != 0 && count > 0) {
+    Items<Element> items(list);
+    if (items.receive(f.status)) return f.fail();
+    for (std::int32_t i = 1; i <= count; ++i) {
+      Element item = 0;
+      if (items.read(i, item, f.status)) return f.fail();
+      LinkId link = 0;
+      if (t3glecr(model, status, r, item, link, f.status)) return f.fail();
+    }
+  }
+  return f.done();
+}
+
+int gt3gwje(const std::int32_t& model, const std::int32_t& n, TextIn name, std::int32_t& found,
+            std::int32_t& err) {
+  Frame f(spec("gt3gwje"), err);
+  found = 0;
+  if (n < 0 || n > kNameField) return f.raise(kBadArgument);
+  const Name wanted = nameOf(n, name);
+  for (Element previous = 0;;) {
+    Element object = 0;
+    std::int32_t end = 0;
+    if (giswin(model, previous, object, end, f.status)) return f.fail();
+    if (end == 1) break;
+    previous = object;
+    Name identifier;
+    if (identifierOf(f, model, object, identifier)) return f.fail();
+    if (significant(identifier.view()) == significant(wanted.view())) {
+      found = object;
+      break;
+    }
+  }
+  return f.done();
+}
+
+int gt3elw(const std::int32_t& model, const std::int32_t& object, std::int32_t& err) {
+  return detachBy(spec("gt3elw"), 0, model, object, 0, TextIn{}, err);
+}
+
+int gt3elw1(const std::int32_t& model, const std::int32_t& n, TextIn name, std::int32_t& err) {
+  return detachBy(spec("gt3elw1"), 1, model, 0, n, name, err);
+}
+
+int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::int32_t& n,
+            TextIn name, std::int32_t& err) {
+  Frame f(spec("gt3attw"), err);
+  if (n < 0) return f.done();
+  if (n > kNameField) return f.raise(kBadArgument);
+  const Name given = nameOf(n, name);
+  if (n == 8 && significant(given.view().substr(0, 8)).empty()) return f.done();
+  if (f.selectPool()) return failMapped(f);
+  Element object = 0;
+  if (gt3gwje(model, n, name, object, f.status)) {
+    f.forgive();  // an object not found attaches nothing
+    return f.done();
+  }
+  if (object == 0) return f.done();
+
+  std::int32_t type = 0, subtype = 0, temporary = 0;
+  if (girtps(model, element, type, subtype, temporary, f.status)) return failMapped(f);
+  const bool satellite = type == kTypeSatellite;
+  if (!satellite && type != kTypePlane && type != kTypeSolidFace) return f.raise(kRefused);
+
+  // The element whose set's status element E holds the attachment.
+  Element member = element;
+  if (satellite) {
+    std::int32_t ttype = 0, tsubtype = 0, nI = 0, nR = 0, nS = 0;
+    if (gt3rtl(model, element, member, ttype, tsubtype, nI, nR, nS, f.status)) return failMapped(f);
+  }
+  Element set = 0;
+  if (gt3qpe(model, member, set, f.status)) return failMapped(f);
+  if (set == 0) return f.raise(kRefused);
+  Element holder = 0;
+  if (t3grstp(model, set, kFindOnly, holder, f.status)) return failMapped(f);
+  if (holder == 0) return f.raise(kRefused);
+
+  // The elements to attach: the element itself, or the tolerance's annotation elements.
+  Handle attach = 0;
+  Items<Element> attached(attach);
+  std::int32_t count = 0;
+  if (satellite) {
+    // The list is ours as far as it is filled, on both of gt3rg2's exits.
+    const int failed = gt3rg2(model, element, attach, count, f.status);
+    f.holdStack(attach);
+    if (failed) return failMapped(f);
+    if (attached.receive(f.status)) return failMapped(f);
+  } else {
+    const int failed = attached.create(f.status);
+    f.holdStack(attach);  // whatever the call left
+    if (failed) return failMapped(f);
+    if (attached.push(element, count, f.status)) return failMapped(f);
+  }
+
+  std::int32_t r = 0;
+  if (gt3rudb(model, holder, kNameField, given, r, f.status)) return failMapped(f);
+  if (r == 0) return f.raise(kRefused);
+
+  if (satellite && count >= 1) {
+    Element first = 0;
+    if (attached.read(1, first, f.status)) return failMapped(f);
+    // T: what F's first link of class 0 points to.
+    const std::int32_t anyClass = 0, from = 0, one = 1;
+    Element t = 0;
+    LinkId tLink = 0;
+    if (first != 0 && t3grcsa(model, first, anyClass, from, one, &t, &tLink, f.status))
+      return failMapped(f);
+    if (t != 0 && first < t) {
+      std::int32_t reached = 0;
+      Handle reach = 0;
+      const int failed = gt3xael(model, holder, r, reached, reach, f.status);
+      f.holdStack(reach);  // whatever the call left
+      if (failed) return failMapped(f);
+      bool linkT = reach == 0;
+      if (!linkT) {
+        std::int32_t position = 0;
+        if (asguss(reach, t, position, f.status)) return failMapped(f);
+        linkT = position != 0;
+      }
+      if (f.release(reach)) return failMapped(f);
+      if (linkT) {
+        LinkId link = 0;
+        if (t3glecr(model, holder, r, t, link, f.status)) return failMapped(f);
+      }
+    }
+  }
+
+  for (std::int32_t i = 1; i <= count; ++i) {
+    Element item = 0;
+    if (attached.read(i, item, f.status)) return failMapped(f);
+    LinkId link = 0;
+    if (t3glecr(model, holder, r, item, link, f.status)) return failMapped(f);
+  }
+  if (f.release(attach)) return failMapped(f);
+
+  if (satellite) {
+    std::int32_t found = 0, placement1 = 0, placement2 = 0, word = 0, zoneCount = 0;
+    Handle zones = 0;
+    const int failed =
+        t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount, f.status);
+    f.holdStack(zones);  // whatever the call left
+    if (failed) return failMapped(f);
+    if (found == 1 && zoneCount >= 1) {
+      Items<Element> zoneItems(zones);
+      if (zoneItems.receive(f.status)) return failMapped(f);
+      for (std::int32_t i = 1; i <= zoneCount; ++i) {
+        Element zone = 0;
+        if (zoneItems.read(i, zone, f.status)) return failMapped(f);
+        LinkId link = 0;
+        if (gmlecr(model, holder, r, zone, link, f.status)) return failMapped(f);
+      }
+    }
+    if (f.release(zones)) return failMapped(f);
+  }
+  return f.done();
+}
+
+}  // namespace gdt
