@@ -88,21 +88,23 @@ int geometryOf(Frame& f, const Model& model, Element owner, bool twoSides, Handl
   const std::int32_t zero = 0;
   std::int32_t scratch = 0;
   if (!twoSides) {
-    if (gt3weg(model, owner, zero, zero, result, scratch, f.status)) return kFailed;
-    f.holdStack(result);
-    return kGoOn;
+    const bool failed = gt3weg(model, owner, zero, zero, result, scratch, f.status) != kGoOn;
+    f.holdStack(result);  // held also when the service failed after making it
+    return failed ? kFailed : kGoOn;
   }
   std::array<Element, 2> items{};
   if (records::firstPointed(f, model, owner, items)) return kFailed;
   const auto [first, second] = items;
   Handle other = 0;
   if (first != 0) {
-    if (gt3weg(model, first, zero, zero, result, scratch, f.status)) return kFailed;
+    const bool failed = gt3weg(model, first, zero, zero, result, scratch, f.status) != kGoOn;
     f.holdStack(result);
+    if (failed) return kFailed;
   }
   if (second != 0) {
-    if (gt3weg(model, second, zero, zero, other, scratch, f.status)) return kFailed;
+    const bool failed = gt3weg(model, second, zero, zero, other, scratch, f.status) != kGoOn;
     f.holdStack(other);
+    if (failed) return kFailed;
   }
   if (result == 0) {
     result = other;
@@ -133,10 +135,12 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
     // Every drafting element, the additional text of the first one last; the list is the
     // caller's on both exits, as far as it is filled.
     Handle links = 0;
-    if (gt3xae1(model, h.owner, drafting, *count, *stack, links, f.status)) return f.fail();
+    const bool failed =
+        gt3xae1(model, h.owner, drafting, *count, *stack, links, f.status) != kGoOn;
     f.holdStack(*stack);
     f.handOver(*stack, frame::OnError::Kept);
     f.holdStack(links);
+    if (failed) return f.fail();
     if (f.release(links)) return f.fail();
     if (*stack == 0 || *count < 1) return f.done();
     Items<Element> ids(*stack);

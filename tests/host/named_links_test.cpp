@@ -493,7 +493,7 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
                            .reset = [&] { reattach(); },
                            .writes = true,
                            .keepsOnFailure = true,
-                           .afterWork = element != tolerance});
+                           .afterWork = true});
     }
   }
 }

@@ -379,7 +379,8 @@ TEST_F(PickStates, Gt3picFaultSweep) {
                              },
                          .code = code,
                          .writes = true,
-                         .keepsOnFailure = true});
+                         .keepsOnFailure = true,
+                         .afterWork = true});
   }
 }
 
