@@ -137,10 +137,13 @@ struct InstanceSearch {
       if (gt3qip(model, part, flag, f.status)) return sibling();
       if (flag != 1) continue;
       std::int32_t match = 0, word1 = 0, word2 = 0;
+      Handle earlier = matchStack;
       const bool noMatch =
           t3gvons(model, part, element, matchStack, match, word1, word2, f.status) != kGoOn;
       f.holdStack(matchStack);
       if (noMatch) return sibling();
+      // A check that hands over a stack of its own leaves the earlier one unused.
+      if (earlier != matchStack && f.release(earlier)) return host();
       if (match != kOneMatch) continue;
       Element file = 0;
       if (gt3mpft(model, h, file, f.status)) return sibling();

@@ -185,6 +185,27 @@ TEST_F(AssemblySearch, Gt3sampTheInstancesOfTheOtherWorkspaces) {
   expectBalanced();
 }
 
+TEST_F(AssemblySearch, Gt3sampManyInstancesInOneWorkspace) {
+  // Each match check hands over a work stack of its own: the search holds no more than one.
+  auto& s = m().assemblyData();
+  std::vector<Id> want = {a.instances[0]};
+  for (std::int32_t i = 0; i < 30; ++i) {
+    const Id instance = m().create(type::kPoint, 0);
+    m().placeInWorkspace(instance, a.workspaces[1]);
+    s.partOf[instance] = a.part;
+    s.partFileOf[instance] = 8000 + i;
+    s.instances[a.sets4[1]].add(instance);
+    want.push_back(instance);
+  }
+  want.push_back(a.instances[1]);
+  markLedger();
+  ASSERT_EQ(samp(a.element), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(n, 32);
+  EXPECT_EQ(taken().objects, want);
+  expectBalanced();
+}
+
 TEST_F(AssemblySearch, Gt3sampQuietEndsAndRefusals) {
   struct Case {
     const char* what;
