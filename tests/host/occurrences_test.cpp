@@ -206,6 +206,42 @@ TEST_F(AssemblySearch, Gt3sampManyInstancesInOneWorkspace) {
   expectBalanced();
 }
 
+TEST_F(AssemblySearch, Gt3sampALinkedSetScanWhereAWorkspaceHasNoPartSet) {
+  // The second workspace without a part set: its walk takes the linked sets of it and of the
+  // workspaces after it, recorded under it; a workspace whose part scan yields a set (the
+  // current one, whose set has no instance) takes none.
+  auto& s = m().assemblyData();
+  m().erase(a.sets4[1]);
+  const Id linked = m().create(type::kSet, 0);
+  m().placeInWorkspace(linked, a.workspaces[2]);
+  m().registerScan(linked, minihost::model::kScanLinkedSets);
+  const Id instance = m().create(type::kPoint, 0);
+  m().placeInWorkspace(instance, a.workspaces[2]);
+  s.partOf[instance] = a.part;
+  s.partFileOf[instance] = 8100;
+  s.instances[linked].add(instance);
+  markLedger();
+  ASSERT_EQ(samp(a.element), 0);
+  EXPECT_EQ(n, 2);
+  const Lists l = taken();
+  EXPECT_EQ(l.objects, (std::vector<Id>{instance, a.instances[1]}));
+  EXPECT_EQ(l.workspaces, (std::vector<Id>{a.workspaces[1], a.workspaces[2]}));
+  EXPECT_EQ(l.files, (std::vector<Id>{8100, a.partFiles[1]}));
+  expectBalanced();
+}
+
+TEST_F(AssemblySearch, Gt3sampPassesOverAnInstanceThatPointsAtNothing) {
+  host().faults().failCall("gt3mppt", 1, 18108);
+  markLedger();
+  ASSERT_EQ(samp(a.element), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(n, 1);
+  const Lists l = taken();
+  EXPECT_EQ(l.objects, std::vector<Id>{a.instances[1]});
+  EXPECT_EQ(l.workspaces, std::vector<Id>{a.workspaces[2]});
+  expectBalanced();
+}
+
 TEST_F(AssemblySearch, Gt3sampQuietEndsAndRefusals) {
   struct Case {
     const char* what;
