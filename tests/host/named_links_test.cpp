@@ -356,6 +356,10 @@ TEST_F(NamedLinks, Gt3attwRefusals) {
   ASSERT_EQ(attachSet(other, part.set, {}, err), 0);
   const Id point = m().create(type::kPoint, 1);
   m().setOwningSet(point, part.set);
+  // A plane of a set that has no status element, and one of no set.
+  const Id plain = m().create(type::kPlane, 0);
+  m().setOwningSet(plain, fx::addSet(m()));
+  const Id loose = m().create(type::kPlane, 0);
   struct Case {
     const char* what;
     Id element;
@@ -368,6 +372,8 @@ TEST_F(NamedLinks, Gt3attwRefusals) {
       {"the object is not attached to the set", part.top, "PART_A", 1, 18100},
       {"an element of host type 1", point, "PART_B", 1, 18100},
       {"element 0", 0, "PART_B", 1, 18100},
+      {"the element's set has no status element", plain, "PART_B", 1, 18100},
+      {"the element belongs to no set", loose, "PART_B", 1, 18100},
   };
   for (const Case& c : cases) {
     markModel();
@@ -468,7 +474,8 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
     std::int32_t clean = -1;
     ASSERT_EQ(module().call<exp::GT3ATTW>(kModel, element, 6, TextIn{"PART_A"}, clean), 0);
     const std::set<CallRef> search = searchCalls(log(), from);
-    for (const std::int32_t code : {9999, 198}) {
+    // 2 is in the standard pass set: here it passes no more than any other code.
+    for (const std::int32_t code : {9999, 198, 2}) {
       const std::int32_t mapped = code == 198 ? 36 : 18100;
       reattach();
       sweepFaults(host(), {.routine = "gt3attw",
