@@ -134,7 +134,7 @@ TEST_F(NamedLinks, Gt3wstwFaultSweep) {
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;  // the detach's empty walk is handled
+                             EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
                              // The caller's stack is released on the error exit too (unless its
                              // release is the call that fails).
@@ -294,7 +294,7 @@ TEST_F(Detach, Gt3elwFaultSweep) {
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;  // the detach's empty walk is handled
+                             EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;
                            },
                        .reset = [&] { attachBoth(); },
@@ -309,7 +309,7 @@ TEST_F(Detach, Gt3elw1FaultSweep) {
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;
+                             EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;
                            },
                        .reset = [&] { attachBoth(); },
