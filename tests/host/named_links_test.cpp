@@ -2,6 +2,7 @@
 // binder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -467,13 +468,14 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
     std::int32_t e = 0;
     ASSERT_EQ(attachSet(object, part.set, {}, e), 0);
   };
-  reattach();
   for (Id element : {tolerance, part.top}) {
     SCOPED_TRACE(element == tolerance ? "a tolerance" : "an element");
+    reattach();
     const std::size_t from = log().calls().size();
     std::int32_t clean = -1;
     ASSERT_EQ(module().call<exp::GT3ATTW>(kModel, element, 6, TextIn{"PART_A"}, clean), 0);
     const std::set<CallRef> search = searchCalls(log(), from);
+    const std::vector<Id> cleanLinks = linked(statusOf(part.set), kFirstR);
     // 2 is in the standard pass set: here it passes no more than any other code.
     for (const std::int32_t code : {9999, 198, 2}) {
       const std::int32_t mapped = code == 198 ? 36 : 18100;
@@ -491,6 +493,12 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
                                  }
                                  EXPECT_EQ(search.count({p.service, p.k}), 0u)
                                      << p << ": a failed search is discarded";
+                                 // The links made before the failure stay, and nothing else.
+                                 const std::vector<Id> now = linked(statusOf(part.set), kFirstR);
+                                 EXPECT_TRUE(now.size() <= cleanLinks.size() &&
+                                             std::equal(now.begin(), now.end(), cleanLinks.begin()))
+                                     << p;
+                                 EXPECT_NE(m().record(statusOf(part.set), kFirstR), nullptr) << p;
                                  // No code passes unchanged; a refused release on the error
                                  // exit gives the default code.
                                  if (p.service == "gusend" && e == 18100) return;
