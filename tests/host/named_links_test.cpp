@@ -2,6 +2,7 @@
 // binder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -134,7 +135,7 @@ TEST_F(NamedLinks, Gt3wstwFaultSweep) {
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;  // the detach's empty walk is handled
+                             EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
                              // The caller's stack is released on the error exit too (unless its
                              // release is the call that fails).
@@ -294,7 +295,7 @@ TEST_F(Detach, Gt3elwFaultSweep) {
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;  // the detach's empty walk is handled
+                             EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;
                            },
                        .reset = [&] { attachBoth(); },
@@ -309,7 +310,7 @@ TEST_F(Detach, Gt3elw1FaultSweep) {
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;
+                             EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;
                            },
                        .reset = [&] { attachBoth(); },
@@ -356,6 +357,10 @@ TEST_F(NamedLinks, Gt3attwRefusals) {
   ASSERT_EQ(attachSet(other, part.set, {}, err), 0);
   const Id point = m().create(type::kPoint, 1);
   m().setOwningSet(point, part.set);
+  // A plane of a set that has no status element, and one of no set.
+  const Id plain = m().create(type::kPlane, 0);
+  m().setOwningSet(plain, fx::addSet(m()));
+  const Id loose = m().create(type::kPlane, 0);
   struct Case {
     const char* what;
     Id element;
@@ -368,6 +373,8 @@ TEST_F(NamedLinks, Gt3attwRefusals) {
       {"the object is not attached to the set", part.top, "PART_A", 1, 18100},
       {"an element of host type 1", point, "PART_B", 1, 18100},
       {"element 0", 0, "PART_B", 1, 18100},
+      {"the element's set has no status element", plain, "PART_B", 1, 18100},
+      {"the element belongs to no set", loose, "PART_B", 1, 18100},
   };
   for (const Case& c : cases) {
     markModel();
@@ -461,14 +468,16 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
     std::int32_t e = 0;
     ASSERT_EQ(attachSet(object, part.set, {}, e), 0);
   };
-  reattach();
   for (Id element : {tolerance, part.top}) {
     SCOPED_TRACE(element == tolerance ? "a tolerance" : "an element");
+    reattach();
     const std::size_t from = log().calls().size();
     std::int32_t clean = -1;
     ASSERT_EQ(module().call<exp::GT3ATTW>(kModel, element, 6, TextIn{"PART_A"}, clean), 0);
     const std::set<CallRef> search = searchCalls(log(), from);
-    for (const std::int32_t code : {9999, 198}) {
+    const std::vector<Id> cleanLinks = linked(statusOf(part.set), kFirstR);
+    // 2 is in the standard pass set: here it passes no more than any other code.
+    for (const std::int32_t code : {9999, 198, 2}) {
       const std::int32_t mapped = code == 198 ? 36 : 18100;
       reattach();
       sweepFaults(host(), {.routine = "gt3attw",
@@ -484,6 +493,12 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
                                  }
                                  EXPECT_EQ(search.count({p.service, p.k}), 0u)
                                      << p << ": a failed search is discarded";
+                                 // The links made before the failure stay, and nothing else.
+                                 const std::vector<Id> now = linked(statusOf(part.set), kFirstR);
+                                 EXPECT_TRUE(now.size() <= cleanLinks.size() &&
+                                             std::equal(now.begin(), now.end(), cleanLinks.begin()))
+                                     << p;
+                                 EXPECT_NE(m().record(statusOf(part.set), kFirstR), nullptr) << p;
                                  // No code passes unchanged; a refused release on the error
                                  // exit gives the default code.
                                  if (p.service == "gusend" && e == 18100) return;
