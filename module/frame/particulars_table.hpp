@@ -249,7 +249,7 @@ inline constexpr auto kEntries = std::to_array<EntryParticulars>({
     {"gt3dmps", "gt3dmps", 0, kOwnUpper, "",        true},
     {"gt3dres", "gt3dres", 0, kOwnUpper, "",        true},
     {"gt3elw",  "gt3elw",  0, kText,     "gt3elw ", true},
-    {"gt3elw1", "gt3elw",  1, kText,     "gt3elw1", true},  // mode order assumed
+    {"gt3elw1", "gt3elw",  1, kText,     "gt3elw1", true},
     {"gt3elwp", "gt3elwp", 0, kText,     "gt3elwp", false},
     {"gt3enc",  "gt3enc",  0, kOwnUpper, "",        true},
     {"gt3enc1", "gt3enc",  1, kOwnUpper, "",        true},  // mode order assumed
