@@ -41,38 +41,12 @@ Buffers buffersOf(const RoadDefinition& d) {
 
 // Reads the WarningList of the six stacks and releases each stack that is not 0.
 std::vector<RoadWarning> takeWarnings(Host& host, const std::array<std::int32_t, 6>& h) {
-  std::vector<RoadWarning> out;
-  const auto item = [&](std::int32_t handle, std::int32_t i, void* into, std::size_t n) {
-    const WorkStack* s = host.stack(handle);
-    if (!s || i < 1 || i > s->count() || static_cast<std::size_t>(s->itemSize) < n) return false;
-    std::memcpy(into, s->item(i), n);
-    return true;
-  };
-  const WorkStack* codes = host.stack(h[0]);
-  std::int32_t oi = 0, orl = 0, ot = 0;
-  for (std::int32_t k = 1; codes && k <= codes->count(); ++k) {
-    RoadWarning w;
-    item(h[0], k, &w.code, 4);
-    std::array<std::int32_t, 3> n{};
-    item(h[1], k, n.data(), 12);
-    for (std::int32_t i = 0; i < n[0]; ++i)
-      if (std::int32_t v = 0; item(h[2], ++oi, &v, 4)) w.ints.push_back(v);
-    for (std::int32_t i = 0; i < n[1]; ++i)
-      if (double v = 0; item(h[3], ++orl, &v, 8)) w.reals.push_back(v);
-    for (std::int32_t i = 0; i < n[2]; ++i) {
-      char t[kWarningText];
-      std::int32_t len = 0;
-      ++ot;
-      if (!item(h[4], ot, t, kWarningText)) continue;
-      item(h[5], ot, &len, 4);
-      w.texts.emplace_back(t, static_cast<std::size_t>(std::clamp(len, 0, kWarningText)));
-    }
-    out.push_back(std::move(w));
-  }
+  std::vector<RoadWarning> out = readWarnings(host, h);
   for (std::int32_t s : h)
     if (s != 0) host.freeStack(s);
   return out;
 }
+
 
 int write(const Binder& module, const RoadRequest& r, std::int32_t owner, const Buffers& b,
           std::int32_t& satellite, std::int32_t& created, std::int32_t& err) {
@@ -106,6 +80,38 @@ int write(const Binder& module, const RoadRequest& r, std::int32_t owner, const 
 }
 
 }  // namespace
+
+std::vector<RoadWarning> readWarnings(Host& host, const std::array<std::int32_t, 6>& h) {
+  std::vector<RoadWarning> out;
+  const auto item = [&](std::int32_t handle, std::int32_t i, void* into, std::size_t n) {
+    const WorkStack* s = host.stack(handle);
+    if (!s || i < 1 || i > s->count() || static_cast<std::size_t>(s->itemSize) < n) return false;
+    std::memcpy(into, s->item(i), n);
+    return true;
+  };
+  const WorkStack* codes = host.stack(h[0]);
+  std::int32_t oi = 0, orl = 0, ot = 0;
+  for (std::int32_t k = 1; codes && k <= codes->count(); ++k) {
+    RoadWarning w;
+    item(h[0], k, &w.code, 4);
+    std::array<std::int32_t, 3> n{};
+    item(h[1], k, n.data(), 12);
+    for (std::int32_t i = 0; i < n[0]; ++i)
+      if (std::int32_t v = 0; item(h[2], ++oi, &v, 4)) w.ints.push_back(v);
+    for (std::int32_t i = 0; i < n[1]; ++i)
+      if (double v = 0; item(h[3], ++orl, &v, 8)) w.reals.push_back(v);
+    for (std::int32_t i = 0; i < n[2]; ++i) {
+      char t[kWarningText];
+      std::int32_t len = 0;
+      ++ot;
+      if (!item(h[4], ot, t, kWarningText)) continue;
+      item(h[5], ot, &len, 4);
+      w.texts.emplace_back(t, static_cast<std::size_t>(std::clamp(len, 0, kWarningText)));
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
 
 RoadResult runRoad(const Binder& module, Host& host, const RoadRequest& request) {
   RoadResult res;

@@ -5,6 +5,7 @@
 // failed creation leaves no trace in the model.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ struct RoadResult {
   // 18126 these are the warnings the datum check appended before answering.
   std::vector<RoadWarning> warnings;
 };
+
+// The warnings of a WarningList, read from its six stacks in list order; the stacks stay the
+// caller's. An item a count names that its stack does not hold is left out.
+std::vector<RoadWarning> readWarnings(Host& host, const std::array<std::int32_t, 6>& handles);
 
 // Runs the road on the host's model (Host::kModel). Every stack it makes or receives is
 // released before it returns, whichever step failed.

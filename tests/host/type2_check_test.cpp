@@ -14,6 +14,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/road.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
 #include "support/check_sweep.hpp"
@@ -88,28 +89,9 @@ class Type2Check : public HostTest {
   // The warnings of a list; the sweep and the tests free it through release().
   std::vector<Warning> warnings(const Result& r) {
     std::vector<Warning> out;
-    const minihost::WorkStack* codes = host().stack(r.handles[0]);
-    const minihost::WorkStack* counts = host().stack(r.handles[1]);
-    const minihost::WorkStack* ints = host().stack(r.handles[2]);
-    const minihost::WorkStack* reals = host().stack(r.handles[3]);
-    std::int32_t atInt = 0, atReal = 0;
-    for (std::int32_t k = 1; codes && counts && k <= codes->count(); ++k) {
-      Warning w;
-      std::memcpy(&w.code, codes->item(k), 4);
-      std::array<std::int32_t, 3> n{};
-      std::memcpy(n.data(), counts->item(k), 12);
-      for (std::int32_t i = 0; i < n[0]; ++i) {
-        std::int32_t v = 0;
-        std::memcpy(&v, ints->item(++atInt), 4);
-        w.ints.push_back(v);
-      }
-      for (std::int32_t i = 0; i < n[1]; ++i) {
-        double v = 0;
-        std::memcpy(&v, reals->item(++atReal), 8);
-        w.reals.push_back(v);
-      }
-      EXPECT_EQ(n[2], 0) << "no warning of this check carries a text";
-      out.push_back(w);
+    for (minihost::testing::RoadWarning& l : minihost::testing::readWarnings(host(), r.handles)) {
+      EXPECT_TRUE(l.texts.empty()) << "no warning of this check carries a text";
+      out.push_back({l.code, std::move(l.ints), std::move(l.reals)});
     }
     return out;
   }

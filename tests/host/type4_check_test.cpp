@@ -19,6 +19,7 @@
 #include "gdt/relations.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/road.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
 #include "support/check_sweep.hpp"
@@ -85,40 +86,16 @@ class Type4Check : public HostTest {
   }
   Result check(const Def& d) { return check(owner, d); }
 
+  // The warnings of a list, each with its number of texts and the last text; the sweep and the
+  // tests free the list through release().
   std::vector<Warning> warnings(const Result& r) {
     std::vector<Warning> out;
-    const minihost::WorkStack* codes = host().stack(r.handles[0]);
-    const minihost::WorkStack* counts = host().stack(r.handles[1]);
-    const minihost::WorkStack* ints = host().stack(r.handles[2]);
-    const minihost::WorkStack* reals = host().stack(r.handles[3]);
-    const minihost::WorkStack* texts = host().stack(r.handles[4]);
-    const minihost::WorkStack* lengths = host().stack(r.handles[5]);
-    std::int32_t atInt = 0, atReal = 0, atText = 0;
-    for (std::int32_t k = 1; codes && counts && k <= codes->count(); ++k) {
-      Warning w;
-      std::memcpy(&w.code, codes->item(k), 4);
-      std::array<std::int32_t, 3> n{};
-      std::memcpy(n.data(), counts->item(k), 12);
-      for (std::int32_t i = 0; i < n[0]; ++i) {
-        std::int32_t v = 0;
-        std::memcpy(&v, ints->item(++atInt), 4);
-        w.ints.push_back(v);
-      }
-      for (std::int32_t i = 0; i < n[1]; ++i) {
-        double v = 0;
-        std::memcpy(&v, reals->item(++atReal), 8);
-        w.reals.push_back(v);
-      }
-      w.texts = n[2];
-      for (std::int32_t i = 0; i < n[2]; ++i) {
-        ++atText;
-        std::int32_t len = 0;
-        std::memcpy(&len, lengths->item(atText), 4);
-        w.text.assign(reinterpret_cast<const char*>(texts->item(atText)),
-                      static_cast<std::size_t>(len));
-      }
-      out.push_back(w);
-    }
+    for (minihost::testing::RoadWarning& l : minihost::testing::readWarnings(host(), r.handles))
+      out.push_back({.code = l.code,
+                     .ints = std::move(l.ints),
+                     .reals = std::move(l.reals),
+                     .text = l.texts.empty() ? std::string() : l.texts.back(),
+                     .texts = static_cast<std::int32_t>(l.texts.size())});
     return out;
   }
   void release(const Result& r) {
