@@ -13,7 +13,11 @@ bool Model::placeInWorkspace(Id e, std::int32_t workspace) {
   if (!find(e) || !w || assembly_.workspaceOf.count(e) || assembly_.current.elements.has(e))
     return false;
   w->elements.add(e);
-  if (workspace != kCurrentWorkspace) assembly_.workspaceOf.emplace(e, workspace);
+  w->byType.emplace(find(e)->type, e);
+  if (workspace != kCurrentWorkspace) {
+    assembly_.workspaceOf.emplace(e, workspace);
+    byType_[static_cast<std::size_t>(Scope::kCurrentWorkspace)].erase({find(e)->type, e});
+  }
   return true;
 }
 

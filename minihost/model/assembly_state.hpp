@@ -15,6 +15,8 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +55,7 @@ struct OrderedIds {
 
 struct Workspace {
   OrderedIds elements;  // the elements placed in it (the current one: the placed ones only)
+  std::set<std::pair<std::int32_t, Id>> byType;  // (type, element) of the live placed ones
   OrderedIds linkedSets, partSets;
   friend bool operator==(const Workspace&, const Workspace&) = default;
 };

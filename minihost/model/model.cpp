@@ -28,8 +28,15 @@ Id Model::create(std::int32_t type, std::int32_t subtype, Id set, bool temporary
   e.subtype = subtype;
   e.temporary_ = temporary;
   if (temporary) ++temporaries_;
+  for (auto& index : byType_) index.emplace(type, e.id);
   if (set != 0) addToSet(set, e.id);
   return e.id;
+}
+
+Id Model::nextOfType(std::int32_t type, Id after, Scope scope) const {
+  const auto& index = byType_[static_cast<std::size_t>(scope)];
+  const auto it = index.upper_bound({type, after});
+  return it != index.end() && it->first == type ? it->second : 0;
 }
 
 Element* Model::find(Id id) {
@@ -64,6 +71,8 @@ bool Model::erase(Id id) {
   mustUpdate_.erase(id);
   dropLinkArrays(id);
   dropLabelState(id);
+  for (auto& index : byType_) index.erase({e->type, id});
+  if (Workspace* w = assembly_.workspace(assembly_.workspaceHandle(id))) w->byType.erase({e->type, id});
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);
@@ -94,6 +103,7 @@ void Model::addToSet(Id set, Id member) {
   Element* m = find(member);
   if (!s || !m || m->set_ == set) return;
   if (m->set_ != 0) removeFromSet(member);
+  byType_[static_cast<std::size_t>(Scope::kNoSet)].erase({m->type, member});
   m->set_ = set;
   indexMember(set, *m);
   m->prevInSet_ = s->lastMember_;
@@ -118,6 +128,7 @@ void Model::removeFromSet(Id member) {
   }
   m->set_ = 0;
   m->prevInSet_ = m->nextInSet_ = 0;
+  byType_[static_cast<std::size_t>(Scope::kNoSet)].emplace(m->type, member);
 }
 
 void Model::writeRecord(Id e, std::int32_t n, DataRecord r) {

@@ -371,6 +371,14 @@ class Model {
 
   // Elements. find() gives null for 0, an unknown or an erased element.
   Id create(std::int32_t type, std::int32_t subtype, Id set = 0, bool temporary = false);
+  // The live elements of a host type in creation order, within a scope: the first after
+  // `after` (0 = from the start), 0 past the last. O(log n) whatever else the model holds.
+  enum class Scope : std::uint8_t {
+    kAll,               // the whole model
+    kNoSet,             // the elements in no set
+    kCurrentWorkspace,  // the elements not placed in another workspace
+  };
+  [[nodiscard]] Id nextOfType(std::int32_t type, Id after, Scope scope = Scope::kAll) const;
   Element* find(Id id);
   const Element* find(Id id) const;
   [[nodiscard]] Id lastId() const { return static_cast<Id>(elements_.size()) - 1; }
@@ -747,6 +755,8 @@ class Model {
   // Index = id (handle); 0 unused. Items keep their address as the model grows.
   Table<Element> elements_{1};
   Table<Link> links_{1};
+  // (type, element) of the live elements, one index per Scope.
+  std::array<std::set<std::pair<std::int32_t, Id>>, 3> byType_;
   ClassIndex held_;      // (holder, class, link) of every live link
   ClassIndex incoming_;  // (target, class, link) of every live link with a live target
   mutable std::uint64_t indexSteps_ = 0;

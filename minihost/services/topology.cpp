@@ -78,14 +78,13 @@ bool ofType(const model::Element& e, std::int32_t type, std::int32_t subtype) {
   return e.type == type && (subtype == 0 || e.subtype == subtype);
 }
 
-// The first live element of the type after `after` in creation order, among the elements in
-// no set (`noSetOnly`) or in the whole model; 0 past the last.
+// The first live element of the type after `after` in creation order within `scope`; 0 past
+// the last. Elements of another subtype are stepped over.
 model::Id scanAfter(const model::Model& m, model::Id after, std::int32_t type,
-                    std::int32_t subtype, bool noSetOnly) {
-  for (model::Id id = after + 1; id <= m.lastId(); ++id) {
-    const model::Element* e = m.find(id);
-    if (e && ofType(*e, type, subtype) && (!noSetOnly || e->set() == 0)) return id;
-  }
+                    std::int32_t subtype, model::Model::Scope scope) {
+  for (model::Id id = m.nextOfType(type, after, scope); id != 0;
+       id = m.nextOfType(type, id, scope))
+    if (ofType(*m.find(id), type, subtype)) return id;
   return 0;
 }
 
@@ -110,7 +109,8 @@ int walkStep(std::int32_t handle, std::int32_t mode, std::int32_t type, std::int
   if (inSet && c->set() != 0)
     found = m->nextMember(c->set(), type, subtype == 0 ? model::Model::kAnySubtype : subtype, from);
   else
-    found = scanAfter(*m, from, type, subtype, inSet);
+    found = scanAfter(*m, from, type, subtype,
+                      inSet ? model::Model::Scope::kNoSet : model::Model::Scope::kCurrentWorkspace);
   if (found == 0) return 0;
   next = found;
   end = 0;
@@ -301,8 +301,8 @@ int giset1(const std::int32_t& model, const std::int32_t& mode, const std::int32
 
 // The same walk within a workspace: `model` is a workspace handle (gisfws), the current one
 // being the model's own handle. In the current workspace the walk is the model's creation order
-// passing over the elements placed in other workspaces; in another workspace it is the order the
-// elements were placed there. `current` 0 starts at the first.
+// passing over the elements placed in other workspaces; in another workspace it is the creation
+// order of the elements placed there. `current` 0 starts at the first.
 int gisetl(const std::int32_t& model, const std::int32_t& mode, const std::int32_t& type,
            const std::int32_t& subtype, const std::int32_t& current, std::int32_t& next,
            std::int32_t& end, std::int32_t& err) {
@@ -312,30 +312,19 @@ int gisetl(const std::int32_t& model, const std::int32_t& mode, const std::int32
   model::Workspace* w = handle >= model::kFirstOtherWorkspace
                             ? host.assemblyData().workspace(handle) : nullptr;
   if (!w) {
-    model::Model* m = Host::current().model(handle);
-    if (!m || m->assembly().others.empty())
-      return walkStep(handle, md, t, st, cur, false, next, end, err);
-    // Several workspaces: pass over the elements of the others.
-    model::Id from = cur;
-    for (;;) {
-      if (walkStep(handle, md, t, st, from, false, next, end, err)) return 1;
-      if (end == 1 || m->assembly().workspaceHandle(next) == model::kCurrentWorkspace) return 0;
-      from = next;
-    }
+    return walkStep(handle, md, t, st, cur, false, next, end, err);
   }
   next = 0;
   end = 1;
   if (cur != 0 && !elementIn(&host, cur, err)) return 1;
   if (md != kWalkMode) return fail(err, code::kBadArgument);
   if (cur != 0 && !w->elements.has(cur)) return fail(err, code::kBadArgument);
-  for (model::Id e = w->elements.after(cur); e != 0; e = w->elements.after(e)) {
-    const model::Element* el = host.find(e);
-    if (el && ofType(*el, t, st)) {
-      next = e;
+  for (auto it = w->byType.upper_bound({t, cur}); it != w->byType.end() && it->first == t; ++it)
+    if (ofType(*host.find(it->second), t, st)) {
+      next = it->second;
       end = 0;
       return 0;
     }
-  }
   return 0;
 }
 

@@ -201,5 +201,47 @@ TEST_F(Model, AnErasedFaceIsUnknownToTheKernel) {
   EXPECT_EQ(k.solidOf(p.faces[3]).status, geometry::Status::NotFound);
 }
 
+// The index of elements by type follows every change of an element's set, workspace and life,
+// so that each scope's walk gives its live elements in creation order.
+TEST_F(Model, TheTypeIndexFollowsSetsWorkspacesAndErasures) {
+  using Scope = model::Model::Scope;
+  const std::int32_t kPoint = model::type::kPoint;
+  const Id set = m.create(model::type::kSet, 0);
+  const Id p1 = m.create(kPoint, 0), p2 = m.create(kPoint, 0, set), p3 = m.create(kPoint, 0);
+  const Id p4 = m.create(kPoint, 0), p5 = m.create(kPoint, 0), p6 = m.create(kPoint, 0, set);
+  m.addToSet(set, p3);
+  m.removeFromSet(p6);
+  ASSERT_TRUE(m.erase(p4));
+  const std::int32_t ws = m.openWorkspace();
+  ASSERT_TRUE(m.placeInWorkspace(p5, ws));
+  const auto walk = [&](Scope scope) {
+    Ids got;
+    for (Id id = m.nextOfType(kPoint, 0, scope); id != 0; id = m.nextOfType(kPoint, id, scope))
+      got.push_back(id);
+    return got;
+  };
+  EXPECT_EQ(walk(Scope::kAll), (Ids{p1, p2, p3, p5, p6}));
+  EXPECT_EQ(walk(Scope::kNoSet), (Ids{p1, p5, p6}));
+  EXPECT_EQ(walk(Scope::kCurrentWorkspace), (Ids{p1, p2, p3, p6}));
+  EXPECT_EQ(m.nextOfType(kPoint, p4), p5) << "a walk goes on from an erased element";
+  EXPECT_EQ(m.nextOfType(model::type::kSet, 0), set);
+  EXPECT_EQ(m.nextOfType(model::type::kSet, set), 0);
+
+  // The walks of the host services over the same elements.
+  const auto gisetlWalk = [&](std::int32_t handle) {
+    Ids got;
+    std::int32_t cur = 0, next = 0, end = 0;
+    while (gisetl(handle, 1, kPoint, 0, cur, next, end, err) == 0 && end == 0) {
+      got.push_back(next);
+      cur = next;
+    }
+    return got;
+  };
+  EXPECT_EQ(gisetlWalk(mh), (Ids{p1, p2, p3, p6}));
+  EXPECT_EQ(gisetlWalk(ws), (Ids{p5}));
+  ASSERT_TRUE(m.erase(p5));
+  EXPECT_EQ(gisetlWalk(ws), Ids{});
+}
+
 }  // namespace
 }  // namespace minihost::svc
