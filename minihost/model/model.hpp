@@ -127,12 +127,14 @@ class ApplicationHeader {
 // How t3geskd and t3gesk1 resolve a picked element: substituted while `working` is live, by the
 // working element with its key element (t3geskd) or its base element (t3gesk1); each call then
 // makes a new temporary element of (temporaryType, temporarySubtype) for its caller to delete,
-// none when temporaryType is 0.
+// none when temporaryType is 0; a live `given` element is handed out in its place instead (a
+// sibling naming an element of the model as the one to check).
 struct Substitution {
   Id working = 0;  // 0: not substituted
   Id key = 0;
   Id base = 0;
   std::int32_t temporaryType = 0, temporarySubtype = 0;
+  Id given = 0;
   friend bool operator==(const Substitution&, const Substitution&) = default;
 };
 

@@ -36,7 +36,9 @@ bool resolve(std::int32_t handle, model::Id element, Resolved& out, std::int32_t
   out.working = s.working;
   out.key = live(*m, s.key);
   out.base = live(*m, s.base);
-  if (s.temporaryType != 0)
+  if (m->find(s.given))
+    out.temporary = s.given;
+  else if (s.temporaryType != 0)
     out.temporary = m->create(s.temporaryType, s.temporarySubtype, 0, /*temporary=*/true);
   return true;
 }

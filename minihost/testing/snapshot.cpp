@@ -171,6 +171,7 @@ void elementFields(F&& f, const E&... e) {
   f("substitution base", e.answers.substitution.base...);
   f("substitution temporary type", e.answers.substitution.temporaryType...);
   f("substitution temporary subtype", e.answers.substitution.temporarySubtype...);
+  f("substitution given element", e.answers.substitution.given...);
   f("tolerancing owner", e.answers.tolerancingOwner...);
   f("extent given", e.answers.extent.given...);
   f("extent class word", e.answers.extent.classWord...);

@@ -298,6 +298,7 @@ static int gt3ptmpBody(const std::int32_t& model, const std::int32_t& element, s
   Element s = 0, m = 0, t = 0;
   if (t3gesk1(model, element, flag, s, m, t, f.status)) return f.fail();
   if (flag != 1) s = m = t = element;
+  if (t == 0) t = element;  // substituted, with no element made to check: check the given one
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, t, type, subtype, temporary, f.status)) {
     if (f.status != kNoSuchElement) return f.fail();

@@ -328,27 +328,45 @@ TEST_F(AssemblySearch, Gt3ptmpWithoutAMatchHandsBackNoStack) {
 }
 
 TEST_F(AssemblySearch, Gt3ptmpDeletesOnlyTheTemporaryElementTheSiblingMadeForTheCheck) {
-  // The given element resolved to the part (flag 1): the type check runs on an element the
-  // sibling makes for the call, of the type given here.
+  // The given element resolved to the part (flag 1): the type check runs on the element the
+  // sibling hands out for it (one it makes of the type given here, or an element it names), or
+  // on the given element when it hands out none. The part sets match the part it stands for;
+  // the linked set of the current workspace holds no marker of the given element itself.
+  enum class Check { kMade, kNone, kModelElement, kGivenElement };
   struct Case {
     const char* what;
+    Check check;
     std::int32_t type, subtype;
     int status;
+    std::int32_t found;
   };
   const Case cases[] = {
-      {"a part", type::kPoint, 1, 0},
-      {"another type", type::kPoint, 2, 1},
+      {"a part made to check", Check::kMade, type::kPoint, 1, 0, 3},
+      {"another type made to check", Check::kMade, type::kPoint, 2, 1, 0},
+      {"none made: the given part", Check::kNone, 0, 0, 0, 3},
+      {"an element of the model", Check::kModelElement, 0, 0, 0, 3},
+      {"the given element, temporary", Check::kGivenElement, 0, 0, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Id given = m().create(type::kPoint, 1);
-    m().find(given)->sibling().answers.substitution = {a.part, a.part, a.part, c.type, c.subtype};
+    const Id modelPart = m().create(type::kPoint, 1);
+    minihost::model::Substitution& sub = m().find(given)->sibling().answers.substitution;
+    sub = {a.part, a.part, a.part, c.type, c.subtype};
+    if (c.check == Check::kModelElement) sub.given = modelPart;
+    if (c.check == Check::kGivenElement) {
+      sub.given = given;
+      ASSERT_TRUE(m().setTemporary(given, true));
+    }
     const Id before = m().lastId();
     markLedger();
     EXPECT_EQ(ptmp(given), c.status);
+    EXPECT_EQ(n, c.found);
     EXPECT_NE(m().find(given), nullptr) << "the given element stays";
+    EXPECT_NE(m().find(modelPart), nullptr) << "an element of the model stays";
     EXPECT_NE(m().find(a.part), nullptr);
-    EXPECT_EQ(m().find(before + 1), nullptr) << "the temporary element is deleted";
+    EXPECT_EQ(m().find(before + 1), nullptr) << "no temporary element is left";
+    EXPECT_EQ(m().lastId(), before + (c.check == Check::kMade ? 1 : 0));
     taken();
     expectBalanced();
   }
