@@ -10,7 +10,9 @@ std::int32_t Model::openWorkspace() {
 
 bool Model::placeInWorkspace(Id e, std::int32_t workspace) {
   Workspace* w = assembly_.workspace(workspace);
-  if (!find(e) || !w || assembly_.workspaceOf.count(e) || assembly_.current.elements.has(e))
+  // A registered element stays in the scan list of the workspace it was registered in.
+  if (!find(e) || !w || assembly_.workspaceOf.count(e) || assembly_.current.elements.has(e) ||
+      assembly_.scanKindOf.count(e))
     return false;
   w->elements.add(e);
   w->byType.emplace(find(e)->type, e);

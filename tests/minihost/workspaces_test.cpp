@@ -100,6 +100,22 @@ TEST_F(WorkspacesTest, GmasstScansOneWorkspaceFromItsHandle) {
   EXPECT_EQ(err, code::kBadArgument);
 }
 
+// A set registered for a scan stays in the workspace it was registered in: placing it elsewhere
+// afterwards is refused, so that the scan that gave it goes on after it.
+TEST_F(WorkspacesTest, ARegisteredSetKeepsItsWorkspace) {
+  const model::Id first = m.create(model::type::kSet, 0), second = m.create(model::type::kSet, 0);
+  ASSERT_TRUE(m.registerScan(first, model::kScanLinkedSets));
+  ASSERT_TRUE(m.registerScan(second, model::kScanLinkedSets));
+  EXPECT_FALSE(m.placeInWorkspace(first, a.workspaces[1]));
+  std::int32_t ws = 0, w1 = 0, w2 = 0, w4 = 0;
+  ASSERT_EQ(girsbw(mh, first, w1, w2, ws, w4, err), 0);
+  EXPECT_EQ(ws, a.workspaces[0]);
+  std::int32_t e = 0, end = 0;
+  ASSERT_EQ(gmasst(mh, model::kScanLinkedSets, first, e, end, err), 0);
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(e, second);
+}
+
 TEST_F(WorkspacesTest, GisetlWalksOneWorkspace) {
   const auto walk = [&](std::int32_t ws) {
     std::vector<model::Id> got;
