@@ -302,7 +302,8 @@ int giset1(const std::int32_t& model, const std::int32_t& mode, const std::int32
 // The same walk within a workspace: `model` is a workspace handle (gisfws), the current one
 // being the model's own handle. In the current workspace the walk is the model's creation order
 // passing over the elements placed in other workspaces; in another workspace it is the creation
-// order of the elements placed there. `current` 0 starts at the first.
+// order of the elements placed there (`current`, when not 0, must be one of them). A current
+// element of the walked type goes on after it; 0 or another element starts at the first.
 int gisetl(const std::int32_t& model, const std::int32_t& mode, const std::int32_t& type,
            const std::int32_t& subtype, const std::int32_t& current, std::int32_t& next,
            std::int32_t& end, std::int32_t& err) {
@@ -316,10 +317,12 @@ int gisetl(const std::int32_t& model, const std::int32_t& mode, const std::int32
   }
   next = 0;
   end = 1;
-  if (cur != 0 && !elementIn(&host, cur, err)) return 1;
+  const model::Element* c = cur != 0 ? elementIn(&host, cur, err) : nullptr;
+  if (cur != 0 && !c) return 1;
   if (md != kWalkMode) return fail(err, code::kBadArgument);
   if (cur != 0 && !w->elements.has(cur)) return fail(err, code::kBadArgument);
-  for (auto it = w->byType.upper_bound({t, cur}); it != w->byType.end() && it->first == t; ++it)
+  const model::Id from = c && ofType(*c, t, st) ? cur : 0;  // as walkStep
+  for (auto it = w->byType.upper_bound({t, from}); it != w->byType.end() && it->first == t; ++it)
     if (ofType(*host.find(it->second), t, st)) {
       next = it->second;
       end = 0;

@@ -129,6 +129,18 @@ TEST_F(WorkspacesTest, GisetlWalksOneWorkspace) {
   EXPECT_EQ(walk(a.workspaces[1]), std::vector<model::Id>{a.instances[0]});
   EXPECT_EQ(walk(a.workspaces[2]), std::vector<model::Id>{a.instances[1]});
   EXPECT_EQ(walk(a.workspaces[0]), std::vector<model::Id>{a.part});
+  // An element of another type (the one a walk starts from) starts every workspace's walk at
+  // its first element of the walked type, as in the current workspace.
+  const model::Id early = m.create(model::type::kPoint, 0), from = m.create(model::type::kSet, 0);
+  ASSERT_TRUE(m.placeInWorkspace(early, a.workspaces[1]));
+  ASSERT_TRUE(m.placeInWorkspace(from, a.workspaces[1]));
+  std::int32_t next = 0, end = 0;
+  ASSERT_EQ(gisetl(a.workspaces[1], 1, model::type::kPoint, 0, a.sets4[1], next, end, err), 0);
+  EXPECT_EQ(next, a.instances[0]);
+  ASSERT_EQ(gisetl(a.workspaces[1], 1, model::type::kPoint, 0, from, next, end, err), 0);
+  EXPECT_EQ(next, a.instances[0]);
+  ASSERT_EQ(gisetl(mh, 1, model::type::kPoint, 0, a.sets4[0], next, end, err), 0);
+  EXPECT_EQ(next, a.part);
 }
 
 TEST_F(WorkspacesTest, GiitnpKeepsThePickStateAndRefuses) {
