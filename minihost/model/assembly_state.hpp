@@ -7,10 +7,10 @@
 // model argument and what gmasst takes as the first "previous" of a scan.
 //
 // Each workspace keeps its elements and, per scan kind (3 and 4, gmasst), the elements
-// registered under that kind: kind 4 the part sets of the workspace (sets whose part instances
+// registered under that kind (an erased element leaves them): kind 4 the part sets of the workspace (sets whose part instances
 // gt3smp gives and whose markers gmasel gives), kind 3 its linked sets (sets linked to a
 // workspace). An element is in one workspace (the current one unless placed) and under one
-// scan kind at most. Every list is in creation order and each step of a walk costs O(1).
+// scan kind at most. Every list is in creation order and each step of a walk costs O(log n).
 #pragma once
 
 #include <cstdint>
@@ -29,28 +29,49 @@ inline constexpr std::int32_t kFirstOtherWorkspace = 1'000'000'001;
 inline constexpr std::int32_t kScanLinkedSets = 3;
 inline constexpr std::int32_t kScanPartSets = 4;
 
-// A list in creation order with the place of each item, for O(1) steps from an item.
+// A list in creation order with the place of each item, for O(log n) steps from an item. An
+// item removed (erased) leaves the order but keeps its place, so that a walk still goes on
+// after it.
 struct OrderedIds {
-  std::vector<Id> ids;
-  std::unordered_map<Id, std::size_t> place;
+  std::map<std::size_t, Id> live;                 // place -> item, the items not removed
+  std::unordered_map<Id, std::size_t> place;      // every item ever added
   bool add(Id id) {
     if (place.count(id)) return false;
-    place.emplace(id, ids.size());
-    ids.push_back(id);
+    const std::size_t at = place.size();
+    place.emplace(id, at);
+    live.emplace(at, id);
     return true;
   }
-  // The item after `prev` (the first for 0); 0 past the last or for an item not in the list.
+  void remove(Id id) {
+    if (const auto p = place.find(id); p != place.end()) live.erase(p->second);
+  }
+  // The live item after `prev` (the first for 0); 0 past the last or for an item never added.
   [[nodiscard]] Id after(Id prev) const {
-    std::size_t i = 0;
+    auto it = live.begin();
     if (prev != 0) {
       const auto p = place.find(prev);
       if (p == place.end()) return 0;
-      i = p->second + 1;
+      it = live.upper_bound(p->second);
     }
-    return i < ids.size() ? ids[i] : 0;
+    return it != live.end() ? it->second : 0;
   }
+  // As after(), dropping the items that `isLive` refuses as it passes them (items a fixture
+  // added without the model's knowledge), so that each is passed over once.
+  template <class IsLive>
+  Id afterLive(Id prev, IsLive isLive) {
+    for (Id next = after(prev);; next = after(next)) {
+      if (next == 0 || isLive(next)) return next;
+      remove(next);
+    }
+  }
+  // Whether `id` was ever added (a walk may go on from it).
   [[nodiscard]] bool has(Id id) const { return place.count(id) != 0; }
-  friend bool operator==(const OrderedIds& a, const OrderedIds& b) { return a.ids == b.ids; }
+  // Whether `id` is a live item.
+  [[nodiscard]] bool holds(Id id) const {
+    const auto p = place.find(id);
+    return p != place.end() && live.count(p->second) != 0;
+  }
+  friend bool operator==(const OrderedIds& a, const OrderedIds& b) { return a.live == b.live; }
 };
 
 struct Workspace {

@@ -72,7 +72,13 @@ bool Model::erase(Id id) {
   dropLinkArrays(id);
   dropLabelState(id);
   for (auto& index : byType_) index.erase({e->type, id});
-  if (Workspace* w = assembly_.workspace(assembly_.workspaceHandle(id))) w->byType.erase({e->type, id});
+  if (Workspace* w = assembly_.workspace(assembly_.workspaceHandle(id))) {
+    w->byType.erase({e->type, id});
+    w->elements.remove(id);
+    if (const auto k = assembly_.scanKindOf.find(id); k != assembly_.scanKindOf.end())
+      (k->second == kScanLinkedSets ? w->linkedSets : w->partSets).remove(id);
+  }
+  assembly_.named.remove(id);
   e->erased_ = true;
   if (e->temporary_) --temporaries_;
   if (observer_) observer_->erased(id);

@@ -85,8 +85,7 @@ int giswin(const std::int32_t& model, const std::int32_t& previous, std::int32_t
   if (!m) return 1;
   const model::OrderedIds& named = m->assembly().named;
   if (prev != 0 && !named.has(prev)) return fail(err, code::kBadArgument);
-  model::Id n = named.after(prev);
-  while (n != 0 && !m->find(n)) n = named.after(n);  // erased ones are gone
+  const model::Id n = named.after(prev);  // erased ones have left the list
   if (n == 0) return 0;
   next = n;
   end = 0;

@@ -408,7 +408,6 @@ int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32
   } else {
     return fail(err, code::kBadArgument);
   }
-  while (next != 0 && !m->find(next)) next = scanOf(*a.workspace(a.workspaceHandle(next))).after(next);
   if (next == 0) return 0;
   element = next;
   end = 0;

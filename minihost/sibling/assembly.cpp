@@ -37,14 +37,14 @@ int gt3smp(const std::int32_t& model, const std::int32_t& element, const std::in
   instance = 0;
   end = 1;
   if (!elementOf(m, id, err)) return 1;
-  const auto list = m->assembly().instances.find(id);
-  if (list == m->assembly().instances.end()) {
+  const auto list = m->assemblyData().instances.find(id);
+  if (list == m->assemblyData().instances.end()) {
     if (cur != 0) return fail(err, code::kBadArgument);
     return 0;
   }
   if (cur != 0 && !list->second.has(cur)) return fail(err, code::kBadArgument);
-  model::Id next = list->second.after(cur);
-  while (next != 0 && !m->find(next)) next = list->second.after(next);  // erased ones are gone
+  // Erased instances leave the list as the walk passes them, each once.
+  const model::Id next = list->second.afterLive(cur, [&](model::Id h) { return m->find(h) != nullptr; });
   if (next == 0) return 0;
   instance = next;
   end = 0;

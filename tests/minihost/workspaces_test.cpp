@@ -1,6 +1,8 @@
 // The host's workspaces, scans, picks and named objects.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "minihost/testing/occurrence_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "tests/minihost/service_fixtures.hpp"
@@ -200,6 +202,56 @@ TEST_F(WorkspacesTest, ScansPassOverErasedElements) {
   ASSERT_EQ(gmasst(mh, 4, a.workspaces[1], e, end, err), 0);
   EXPECT_EQ(end, 1);
   EXPECT_EQ(e, 0);
+}
+
+// Each walk over three items whose middle one is erased gives the other two, and goes on after
+// the erased one when it is the cursor (it was handed out before it went).
+TEST_F(WorkspacesTest, WalksGoOnFromAnErasedItem) {
+  using Step = std::function<int(std::int32_t prev, std::int32_t& next, std::int32_t& end)>;
+  struct Case { const char* walk; std::vector<model::Id> items; model::Id start; Step step; };
+  std::vector<Case> cases;
+  {
+    std::vector<model::Id> sets;
+    for (int i = 0; i < 3; ++i) {
+      sets.push_back(m.create(model::type::kSet, 0));
+      ASSERT_TRUE(m.placeInWorkspace(sets.back(), a.workspaces[2]));
+      ASSERT_TRUE(m.registerScan(sets.back(), model::kScanLinkedSets));
+    }
+    cases.push_back({"gmasst", sets, a.workspaces[2], [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
+      return gmasst(mh, model::kScanLinkedSets, p, n, end, err); }});
+  }
+  {
+    std::vector<model::Id> named;
+    for (const char* name : {"PART_A", "PART_B", "PART_C"}) named.push_back(testing::addNamedObject(m, name));
+    cases.push_back({"giswin", named, 0, [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
+      return giswin(mh, p, n, end, err); }});
+  }
+  {
+    std::vector<model::Id> instances;
+    for (int i = 0; i < 3; ++i) {
+      instances.push_back(m.create(model::type::kPoint, 0));
+      m.assemblyData().instances[a.part].add(instances.back());
+    }
+    cases.push_back({"gt3smp", instances, 0, [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
+      return gt3smp(mh, a.part, p, n, end, err); }});
+  }
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m.erase(c.items[1]));
+    const auto walk = [&](std::int32_t from) {
+      std::vector<model::Id> got;
+      std::int32_t prev = from, next = 0, end = 0;
+      for (int guard = 0; guard < 5 && c.step(prev, next, end) == 0 && end == 0; ++guard) {
+        got.push_back(next);
+        prev = next;
+      }
+      EXPECT_EQ(end, 1) << c.walk;
+      return got;
+    };
+    EXPECT_EQ(walk(c.start), (std::vector<model::Id>{c.items[0], c.items[2]})) << c.walk;
+    EXPECT_EQ(walk(c.items[1]), std::vector<model::Id>{c.items[2]}) << c.walk;
+    ASSERT_TRUE(m.erase(c.items[2]));
+    EXPECT_EQ(walk(c.items[0]), std::vector<model::Id>{}) << c.walk;
+  }
 }
 
 // A workspace handle serves as the model argument of any service, as the type walks pass it on.
