@@ -1,5 +1,6 @@
 // One step of the host's walks of named objects and part instances after all but the last item
-// were erased: the step must not grow with the items erased before it.
+// were erased, and of the tolerancing sets past the sets registered for a workspace scan: the
+// step must not grow with the items it passes over.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -46,5 +47,22 @@ void PartInstanceWalkPastErased(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(PartInstanceWalkPastErased)->RangeMultiplier(8)->Range(64, 32768)->Complexity();
+
+void TolerancingSetWalkPastScanSets(benchmark::State& state) {
+  minihost::Host host;
+  minihost::model::Model& m = host.model();
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const Id first = m.create(minihost::model::type::kSet, 0);
+  for (std::int32_t i = 0; i < n; ++i)
+    m.registerScan(m.create(minihost::model::type::kSet, 0), minihost::model::kScanPartSets);
+  for (auto _ : state) {
+    std::int32_t next = 0, done = 0, err = 0;
+    const std::int32_t start = 0;
+    minihost::svc::gt3spr(kModel, start, first, next, done, err);
+    benchmark::DoNotOptimize(done);
+  }
+  state.SetComplexityN(n);
+}
+BENCHMARK(TolerancingSetWalkPastScanSets)->RangeMultiplier(8)->Range(64, 32768)->Complexity();
 
 }  // namespace

@@ -29,6 +29,7 @@ bool Model::registerScan(Id e, std::int32_t kind) {
   Workspace* w = assembly_.workspace(assembly_.workspaceHandle(e));
   (kind == kScanLinkedSets ? w->linkedSets : w->partSets).add(e);
   assembly_.scanKindOf.emplace(e, kind);
+  byType_[static_cast<std::size_t>(Scope::kTolerancingSets)].erase({find(e)->type, e});
   return true;
 }
 

@@ -482,6 +482,7 @@ Id Model::statusElementOrNew(Id set) {
   if (const Id status = statusElement(set)) return status;
   const Id status = create(type::kSet, 0);
   find(status)->sibling().setData.statusOf = set;
+  byType_[static_cast<std::size_t>(Scope::kTolerancingSets)].erase({type::kSet, status});
   find(set)->sibling().setData.statusElement = status;
   return status;
 }

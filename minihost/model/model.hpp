@@ -379,6 +379,8 @@ class Model {
     kAll,               // the whole model
     kNoSet,             // the elements in no set
     kCurrentWorkspace,  // the elements not placed in another workspace
+    kTolerancingSets,   // the elements that are no set's status element nor registered for a
+                        // workspace scan (gt3spr walks its sets)
   };
   [[nodiscard]] Id nextOfType(std::int32_t type, Id after, Scope scope = Scope::kAll) const;
   Element* find(Id id);
@@ -758,7 +760,7 @@ class Model {
   Table<Element> elements_{1};
   Table<Link> links_{1};
   // (type, element) of the live elements, one index per Scope.
-  std::array<std::set<std::pair<std::int32_t, Id>>, 3> byType_;
+  std::array<std::set<std::pair<std::int32_t, Id>>, 4> byType_;
   ClassIndex held_;      // (holder, class, link) of every live link
   ClassIndex incoming_;  // (target, class, link) of every live link with a live target
   mutable std::uint64_t indexSteps_ = 0;

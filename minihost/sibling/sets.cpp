@@ -156,14 +156,10 @@ int gt3spr(const std::int32_t& model, const std::int32_t& start, const std::int3
   if (!m) return 1;
   if (from != 0) return fail(err, code::kBadArgument);
   if (prev != 0 && !setOf(*m, prev, err)) return 1;
-  for (model::Id id = m->nextOfType(model::type::kSet, prev); id != 0;
-       id = m->nextOfType(model::type::kSet, id)) {
-    const model::Element* e = m->find(id);
-    if (e->sibling().setData.statusOf != 0 || m->assembly().scanKindOf.count(id)) continue;
-    next = id;
-    done = 0;
-    return 0;
-  }
+  const model::Id found = m->nextOfType(model::type::kSet, prev, model::Model::Scope::kTolerancingSets);
+  if (found == 0) return 0;
+  next = found;
+  done = 0;
   return 0;
 }
 

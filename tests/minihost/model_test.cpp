@@ -214,18 +214,26 @@ TEST_F(Model, TheTypeIndexFollowsSetsWorkspacesAndErasures) {
   ASSERT_TRUE(m.erase(p4));
   const std::int32_t ws = m.openWorkspace();
   ASSERT_TRUE(m.placeInWorkspace(p5, ws));
-  const auto walk = [&](Scope scope) {
+  const auto walkOf = [&](std::int32_t type, Scope scope) {
     Ids got;
-    for (Id id = m.nextOfType(kPoint, 0, scope); id != 0; id = m.nextOfType(kPoint, id, scope))
+    for (Id id = m.nextOfType(type, 0, scope); id != 0; id = m.nextOfType(type, id, scope))
       got.push_back(id);
     return got;
   };
+  const auto walk = [&](Scope scope) { return walkOf(kPoint, scope); };
   EXPECT_EQ(walk(Scope::kAll), (Ids{p1, p2, p3, p5, p6}));
   EXPECT_EQ(walk(Scope::kNoSet), (Ids{p1, p5, p6}));
   EXPECT_EQ(walk(Scope::kCurrentWorkspace), (Ids{p1, p2, p3, p6}));
   EXPECT_EQ(m.nextOfType(kPoint, p4), p5) << "a walk goes on from an erased element";
   EXPECT_EQ(m.nextOfType(model::type::kSet, 0), set);
   EXPECT_EQ(m.nextOfType(model::type::kSet, set), 0);
+  // The tolerancing sets leave out status elements and the sets registered for a scan.
+  const Id status = m.statusElementOrNew(set), scanned = m.create(model::type::kSet, 0);
+  const Id later = m.create(model::type::kSet, 0);
+  ASSERT_TRUE(m.registerScan(scanned, model::kScanPartSets));
+  EXPECT_EQ(walkOf(model::type::kSet, Scope::kTolerancingSets), (Ids{set, later}));
+  EXPECT_EQ(walkOf(model::type::kSet, Scope::kAll), (Ids{set, status, scanned, later}));
+  EXPECT_EQ(m.nextOfType(model::type::kSet, status, Scope::kTolerancingSets), later);
 
   // The walks of the host services over the same elements.
   const auto gisetlWalk = [&](std::int32_t handle) {
