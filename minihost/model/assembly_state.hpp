@@ -66,11 +66,6 @@ struct OrderedIds {
   }
   // Whether `id` was ever added (a walk may go on from it).
   [[nodiscard]] bool has(Id id) const { return place.count(id) != 0; }
-  // Whether `id` is a live item.
-  [[nodiscard]] bool holds(Id id) const {
-    const auto p = place.find(id);
-    return p != place.end() && live.count(p->second) != 0;
-  }
   friend bool operator==(const OrderedIds& a, const OrderedIds& b) { return a.live == b.live; }
 };
 
