@@ -27,7 +27,7 @@ bool Model::registerScan(Id e, std::int32_t kind) {
   if (!find(e) || e == kCurrentWorkspace || assembly_.scanKindOf.count(e)) return false;
   if (kind != kScanLinkedSets && kind != kScanPartSets) return false;
   Workspace* w = assembly_.workspace(assembly_.workspaceHandle(e));
-  (kind == kScanLinkedSets ? w->linkedSets : w->partSets).add(e);
+  w->scan(kind).add(e);
   assembly_.scanKindOf.emplace(e, kind);
   byType_[static_cast<std::size_t>(Scope::kTolerancingSets)].erase({find(e)->type, e});
   return true;

@@ -73,6 +73,8 @@ struct Workspace {
   OrderedIds elements;  // the elements placed in it (the current one: the placed ones only)
   std::set<std::pair<std::int32_t, Id>> byType;  // (type, element) of the live placed ones
   OrderedIds linkedSets, partSets;
+  // The elements registered under scan kind `kind` (kScanLinkedSets or kScanPartSets).
+  OrderedIds& scan(std::int32_t kind) { return kind == kScanLinkedSets ? linkedSets : partSets; }
   friend bool operator==(const Workspace&, const Workspace&) = default;
 };
 

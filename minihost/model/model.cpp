@@ -76,7 +76,7 @@ bool Model::erase(Id id) {
     w->byType.erase({e->type, id});
     w->elements.remove(id);
     if (const auto k = assembly_.scanKindOf.find(id); k != assembly_.scanKindOf.end())
-      (k->second == kScanLinkedSets ? w->linkedSets : w->partSets).remove(id);
+      w->scan(k->second).remove(id);
   }
   assembly_.named.remove(id);
   e->erased_ = true;

@@ -396,15 +396,12 @@ int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32
   if (!m) return 1;
   if (k != model::kScanLinkedSets && k != model::kScanPartSets) return fail(err, code::kBadArgument);
   model::AssemblyState& a = m->assemblyData();
-  const auto scanOf = [&](model::Workspace& w) -> model::OrderedIds& {
-    return k == model::kScanLinkedSets ? w.linkedSets : w.partSets;
-  };
   model::Id next = 0;
   const auto registered = a.scanKindOf.find(prev);
   if (registered != a.scanKindOf.end() && registered->second == k) {
-    next = scanOf(*a.workspace(a.workspaceHandle(prev))).after(prev);
+    next = a.workspace(a.workspaceHandle(prev))->scan(k).after(prev);
   } else if (model::Workspace* w = a.workspace(prev)) {
-    next = scanOf(*w).after(0);
+    next = w->scan(k).after(0);
   } else {
     return fail(err, code::kBadArgument);
   }
