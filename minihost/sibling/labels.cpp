@@ -110,14 +110,11 @@ int gt3xtr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
       owners.push_back(r);
     }
   }
-  Host& h = Host::current();
-  for (std::int32_t* out : {&list1, &list2}) {
-    const std::vector<model::Id>& ids = out == &list1 ? satellites : owners;
-    *out = h.newStack(4);
-    WorkStack* s = h.stack(*out);
-    s->bytes.resize(ids.size() * 4);
-    if (!ids.empty()) std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-  }
+  const auto newStack = [](const std::vector<model::Id>& ids) {
+    return ids.empty() ? Host::current().newStack(4) : sibling::newIdStack(ids);
+  };
+  list1 = newStack(satellites);
+  list2 = newStack(owners);
   count = static_cast<std::int32_t>(satellites.size());
   return 0;
 }
