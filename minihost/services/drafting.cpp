@@ -113,7 +113,7 @@ namespace {
 // text) and its line (1). The label holds at most 132 characters.
 constexpr std::array<std::int32_t, 4> kReadLabel{1, 0, 2, 1};
 constexpr std::array<std::int32_t, 4> kWriteLabel{0, 0, 2, 1};
-constexpr std::int32_t kLabelLength = 132;
+constexpr auto kLabelLength = static_cast<std::int32_t>(model::Model::kMaxAnnotationText);
 
 bool isCell(const std::int32_t* address, const std::array<std::int32_t, 4>& cell) {
   return address && std::equal(cell.begin(), cell.end(), address);
