@@ -20,7 +20,8 @@ void NamedObjectWalkPastErased(benchmark::State& state) {
   minihost::model::Model& m = host.model();
   const auto n = static_cast<std::int32_t>(state.range(0));
   Id last = 0;
-  for (std::int32_t i = 0; i < n; ++i) last = minihost::testing::addNamedObject(m, "N" + std::to_string(i));
+  for (std::int32_t i = 0; i < n; ++i)
+    last = minihost::testing::addNamedObject(m, "N" + std::to_string(i));
   for (Id id = 1; id < last; ++id) m.erase(id);
   for (auto _ : state) {
     std::int32_t next = 0, end = 0, err = 0;

@@ -14,7 +14,6 @@
 
 namespace minihost {
 
-
 // One record of the descriptor's tag chain.
 struct Tag {
   std::string tag;

@@ -7,10 +7,11 @@
 // model argument and what gmasst takes as the first "previous" of a scan.
 //
 // Each workspace keeps its elements and, per scan kind (3 and 4, gmasst), the elements
-// registered under that kind (an erased element leaves them): kind 4 the part sets of the workspace (sets whose part instances
-// gt3smp gives and whose markers gmasel gives), kind 3 its linked sets (sets linked to a
-// workspace). An element is in one workspace (the current one unless placed) and under one
-// scan kind at most. Every list is in creation order and each step of a walk costs O(log n).
+// registered under that kind (an erased element leaves them): kind 4 the part sets of the
+// workspace (sets whose part instances gt3smp gives and whose markers gmasel gives), kind 3 its
+// linked sets (sets linked to a workspace). An element is in one workspace (the current one
+// unless placed) and under one scan kind at most. Every list is in creation order and each step
+// of a walk costs O(log n).
 #pragma once
 
 #include <cstdint>

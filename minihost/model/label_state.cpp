@@ -71,8 +71,8 @@ const std::array<std::int32_t, 2>* Model::relationWords(Id a, Id b) const {
 
 std::map<Id, std::array<std::int32_t, 2>> Model::relationWordsFrom(Id a) const {
   std::map<Id, std::array<std::int32_t, 2>> out;
-  for (auto it = relationWords_.lower_bound({a, 0}); it != relationWords_.end() && it->first.first == a;
-       ++it)
+  for (auto it = relationWords_.lower_bound({a, 0});
+       it != relationWords_.end() && it->first.first == a; ++it)
     out[it->first.second] = it->second;
   return out;
 }

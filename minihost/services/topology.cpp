@@ -362,7 +362,8 @@ int giswsp(const std::int32_t& model, const std::int32_t& current, std::int32_t&
   end = 1;
   if (!m) return 1;
   if (!m->assemblyData().workspace(cur)) return fail(err, code::kBadArgument);
-  const std::int32_t k = cur == model::kCurrentWorkspace ? 1 : cur - model::kFirstOtherWorkspace + 2;
+  const std::int32_t k =
+      cur == model::kCurrentWorkspace ? 1 : cur - model::kFirstOtherWorkspace + 2;
   if (static_cast<std::size_t>(k) > m->assembly().others.size()) return 0;
   next = model::kFirstOtherWorkspace + k - 1;
   word = k;
@@ -385,8 +386,7 @@ int girsbw(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 // The elements of a scan kind within one workspace: kind 4 its part sets, kind 3 its linked sets
 // (assembly_state.hpp), in the order they were registered, erased ones passed over. `previous` is
 // the workspace handle to start the scan, then the element last given; end 1 and element 0 past
-// the last. Another kind,
-// or a previous that is neither, is a bad argument.
+// the last. Another kind, or a previous that is neither, is a bad argument.
 int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32_t& previous,
            std::int32_t& element, std::int32_t& end, std::int32_t& err) {
   const std::int32_t k = kind, prev = previous;  // read before the outputs, which may share them
@@ -394,7 +394,8 @@ int gmasst(const std::int32_t& model, const std::int32_t& kind, const std::int32
   element = 0;
   end = 1;
   if (!m) return 1;
-  if (k != model::kScanLinkedSets && k != model::kScanPartSets) return fail(err, code::kBadArgument);
+  if (k != model::kScanLinkedSets && k != model::kScanPartSets)
+    return fail(err, code::kBadArgument);
   model::AssemblyState& a = m->assemblyData();
   model::Id next = 0;
   const auto registered = a.scanKindOf.find(prev);

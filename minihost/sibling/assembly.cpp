@@ -44,7 +44,8 @@ int gt3smp(const std::int32_t& model, const std::int32_t& element, const std::in
   }
   if (cur != 0 && !list->second.has(cur)) return fail(err, code::kBadArgument);
   // Erased instances leave the list as the walk passes them, each once.
-  const model::Id next = list->second.afterLive(cur, [&](model::Id h) { return m->find(h) != nullptr; });
+  const model::Id next =
+      list->second.afterLive(cur, [&](model::Id h) { return m->find(h) != nullptr; });
   if (next == 0) return 0;
   instance = next;
   end = 0;

@@ -156,7 +156,8 @@ int gt3spr(const std::int32_t& model, const std::int32_t& start, const std::int3
   if (!m) return 1;
   if (from != 0) return fail(err, code::kBadArgument);
   if (prev != 0 && !setOf(*m, prev, err)) return 1;
-  const model::Id found = m->nextOfType(model::type::kSet, prev, model::Model::Scope::kTolerancingSets);
+  const model::Id found =
+      m->nextOfType(model::type::kSet, prev, model::Model::Scope::kTolerancingSets);
   if (found == 0) return 0;
   next = found;
   done = 0;
@@ -182,7 +183,8 @@ int gt3rudb(const std::int32_t& model, const std::int32_t& status, const std::in
   number = 0;
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
-  if (n < 0 || n > static_cast<std::int32_t>(model::Model::kMaxIdentifier) || (n > 0 && (identifier.chars == nullptr || identifier.len < n)))
+  if (n < 0 || n > static_cast<std::int32_t>(model::Model::kMaxIdentifier) ||
+      (n > 0 && (identifier.chars == nullptr || identifier.len < n)))
     return fail(err, code::kBadArgument);
   const auto trimmed = [](std::string_view t) {
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);

@@ -47,7 +47,6 @@ std::vector<RoadWarning> takeWarnings(Host& host, const std::array<std::int32_t,
   return out;
 }
 
-
 int write(const Binder& module, const RoadRequest& r, std::int32_t owner, const Buffers& b,
           std::int32_t& satellite, std::int32_t& created, std::int32_t& err) {
   const std::int32_t type = r.definition.type, subtype = r.definition.subtype;

@@ -110,7 +110,6 @@ struct Made {
   fx::RoadResult result;
 };
 
-
 // The faces an owner stands on, in the designer's words, from its PointedSet (an owner over
 // owners stands on theirs).
 void collectFaces(const minihost::model::Model& m, const SamplePart& p, Id owner, int depth,
