@@ -1,5 +1,6 @@
 // The axis system, annotation texts, base surfaces, skins, relation words and the current set.
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "minihost/model/model.hpp"
@@ -10,10 +11,8 @@ void Model::dropLabelState(Id e) {
   annotationTexts_.erase(e);
   baseSurfaces_.erase(e);
   skins_.erase(e);
-  for (auto it = relationWords_.begin(); it != relationWords_.end();) {
-    if (it->first.first == e || it->first.second == e) it = relationWords_.erase(it);
-    else ++it;
-  }
+  std::erase_if(relationWords_,
+                [e](const auto& w) { return w.first.first == e || w.first.second == e; });
   if (currentSet_ == e) currentSet_ = 0;
 }
 
