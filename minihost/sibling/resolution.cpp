@@ -19,7 +19,8 @@ constexpr std::int32_t kMember = 12;
 model::Id live(const model::Model& m, model::Id id) { return m.find(id) ? id : 0; }
 
 // What a resolution gives: the flag, the working element, the key and base elements and the
-// temporary element it made (all 0 when not substituted).
+// temporary element it made or the given element handed out in its place (all 0 when not
+// substituted).
 struct Resolved {
   std::int32_t flag = 0;
   model::Id working = 0, key = 0, base = 0, temporary = 0;
