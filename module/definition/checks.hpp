@@ -34,8 +34,9 @@ inline constexpr std::int32_t kRatingPlain = 0, kRatingAssociation = 2, kRatingG
 // of e of the frame's group (111, 112 or 113), walked in slot order so that a gap in their
 // numbering changes nothing, each giving the element linked from e under its number x 1000 (0
 // when that element is gone). They are pushed onto a new 4-byte stack in `targets`, held by `f`
-// until the caller releases it; `count` is their number. Without targets no stack is made and
-// `targets` is 0. 1 when a call failed, its code in f.status.
+// until the caller releases it, also when `count`, their number, is 0 (a satellite numbered
+// outside the group's slots is passed over). Without satellites of the group no stack is made
+// and `targets` is 0. 1 when a call failed, its code in f.status.
 [[nodiscard]] int gatherTargets(frame::Frame& f, const Model& model, Element e,
                                 std::int32_t frameSubtype, Handle& targets, std::int32_t& count);
 
