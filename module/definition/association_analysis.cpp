@@ -456,7 +456,7 @@ class Analysis {
   Items<MatchRecord> records_{recordsHandle_};
 };
 
-// ---- gt3vun --------------------------------------------------------------------------------------
+// ---- gt3vun ------------------------------------------------------------------------------------
 
 constexpr std::int32_t kTypeFace = 6, kTypeSkin = 13;
 constexpr std::int32_t kTypeOwner = 130, kTypeOwnerOld = 40;
@@ -725,7 +725,8 @@ int gt3asa(const std::int32_t& model, const std::int32_t& association,
         f.step(50);
         Ids pointed;
         std::int32_t word = 0;
-        if (takeList(f, pointed, [&] { return gt3rps(m, a, word, pointed.n, pointed.h, f.status); }))
+        if (takeList(f, pointed,
+                     [&] { return gt3rps(m, a, word, pointed.n, pointed.h, f.status); }))
           return failed();
         if (pointed.n == 2) {
           Element e = 0;
@@ -743,10 +744,10 @@ int gt3asa(const std::int32_t& model, const std::int32_t& association,
             if (f.release(inner.h)) return failed();
             if (!qualifies) break;
           }
-          code = kBothSides;
+          code = kBothSides;  // unless e is among the picks: then its side
           std::int32_t at = 0, side = 0;
           if (findPick(f, h, picks, e, at, side)) return failed();
-          if (at != 0) code = side;  // e not among the picks: both sides
+          if (at != 0) code = side;
         }
         if (f.release(pointed.h)) return failed();
       }
@@ -821,7 +822,8 @@ int gt3asa(const std::int32_t& model, const std::int32_t& association,
   };
   if (!covered1 && s1 != 0) offer(s1);
   if (!covered2 && s2 != 0) offer(s2);
-  if ((!covered1 && (s1 == kSide1 || s1 == kSide2)) || (!covered2 && (s2 == kSide1 || s2 == kSide2)))
+  if ((!covered1 && (s1 == kSide1 || s1 == kSide2)) ||
+      (!covered2 && (s2 == kSide1 || s2 == kSide2)))
     offer(kBothSides);
   if (nPairs > 0 || nOthers > 0) result = 1;
   sideList = sides.h;
@@ -905,8 +907,9 @@ int t3grpp(const std::int32_t& model, const std::int32_t& association, const std
         Keys rk;
         if (classifyPlain(f, m, r, rk)) return f.fail();
         const bool sideOf =
-            rk.flag == 1 && ((rk.work == 2 || rk.work == 3) || (md == kSide2 && rk.featureClass == 5) ||
-                             (md == kSide2 && rk.featureClass == 7 && k.featureClass == 6));
+            rk.flag == 1 &&
+            ((rk.work == 2 || rk.work == 3) || (md == kSide2 && rk.featureClass == 5) ||
+             (md == kSide2 && rk.featureClass == 7 && k.featureClass == 6));
         if (sideOf) {
           Element p = 0;
           if (second(r, p)) return f.fail();

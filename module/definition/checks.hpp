@@ -17,6 +17,21 @@ namespace gdt::definition {
 inline constexpr int kSolidCallFailed = 2;
 [[nodiscard]] int solidsUpToDate(frame::Frame& f, const Model& model, Element owner);
 
+// A bracket of the sibling's mode word around a walk or a read: switched when it is 0 or more,
+// switched back at the end of the bracket, and on every exit of the routine if a bracket stays
+// open.
+class ModeBracket {
+ public:
+  explicit ModeBracket(frame::Frame& f) : f_(f) {}
+  void open();
+  void close();
+
+ private:
+  frame::Frame& f_;
+  bool switched_ = false;
+  bool held_ = false;
+};
+
 // The rating modes of t3gvptg.
 inline constexpr std::int32_t kRatingPlain = 0, kRatingAssociation = 2, kRatingGeometry = 3;
 
@@ -34,9 +49,18 @@ inline constexpr std::int32_t kRatingPlain = 0, kRatingAssociation = 2, kRatingG
 // of e of the frame's group (111, 112 or 113), walked in slot order so that a gap in their
 // numbering changes nothing, each giving the element linked from e under its number x 1000 (0
 // when that element is gone). They are pushed onto a new 4-byte stack in `targets`, held by `f`
-// until the caller releases it; `count` is their number. Without targets no stack is made and
-// `targets` is 0. 1 when a call failed, its code in f.status.
+// until the caller releases it, also when `count`, their number, is 0 (a satellite numbered
+// outside the group's slots is passed over). Without satellites of the group no stack is made
+// and `targets` is 0. 1 when a call failed, its code in f.status.
 [[nodiscard]] int gatherTargets(frame::Frame& f, const Model& model, Element e,
                                 std::int32_t frameSubtype, Handle& targets, std::int32_t& count);
+
+// t3gvptg's answer for the `count` targets gathered on `e` against a frame of `frameSubtype`,
+// with the slot's flag and the rating mode of e: the two rated modes read e's geometry first,
+// inside `mode`. 1 when a call failed, its code in f.status.
+[[nodiscard]] int rateGathered(frame::Frame& f, ModeBracket& mode, const Model& model, Element e,
+                               Handle targets, std::int32_t count, std::int32_t slotFlag,
+                               std::int32_t frameSubtype, std::int32_t rating,
+                               std::int32_t& result);
 
 }  // namespace gdt::definition

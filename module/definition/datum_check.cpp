@@ -89,7 +89,6 @@ namespace {
 using definition::Constituent;
 using definition::DatumSlot;
 using frame::Frame;
-using frame::Restore;
 using frame::spec;
 
 constexpr Code kBadArgument = 18151;
@@ -157,40 +156,7 @@ int warn(Frame& f, const WarningHandles& list, Code code) {
                  f.status);
 }
 
-// The sibling's mode word switched back when it is still switched; run on every exit.
-int modeBack(const Restore&, std::int32_t&) {
-  std::int32_t word = 0;
-  t3grrm2(word);
-  if (word < 0) t3gmrm2();
-  return kGoOn;
-}
-
-// A bracket of the mode word around a walk or a read: switched when it is 0 or more, switched
-// back at the end of the bracket, and on every exit of the routine if a bracket stays open.
-class ModeBracket {
- public:
-  explicit ModeBracket(Frame& f) : f_(f) {}
-  void open() {
-    std::int32_t word = 0;
-    t3grrm2(word);
-    if (word < 0) return;
-    t3gmrm2();
-    switched_ = true;
-    if (!held_) {
-      f_.holdRestore({&modeBack, 0, {}});
-      held_ = true;
-    }
-  }
-  void close() {
-    if (switched_) t3gmrm2();
-    switched_ = false;
-  }
-
- private:
-  Frame& f_;
-  bool switched_ = false;
-  bool held_ = false;
-};
+using definition::ModeBracket;
 
 struct Words {
   std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
@@ -280,19 +246,9 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
   if (definition::targetRatingMode(model, slot.element, w.featureClass, w.featureCase, w.flag,
                                    rating, association, f.status))
     return x.fail();
-  std::array<double, 3> g1{}, g2{}, g3{};
-  if (rating != definition::kRatingPlain) {
-    std::int32_t kind = 0, w1 = 0, w2 = 0, w3 = 0;
-    mode.open();
-    const int read = gt3xeg(model, slot.element, kind, w1, w2, w3, g1.data(), g2.data(),
-                            g3.data(), f.status);
-    mode.close();
-    if (read != kGoOn || f.status != 0) return x.fail();
-  }
   std::int32_t result = 0;
-  const std::int32_t zero = 0;
-  if (t3gvptg(model, zero, targetList, count, slot.flag, slot.frameSubtype, rating, g1.data(),
-              result, g2.data(), f.status))
+  if (definition::rateGathered(f, mode, model, slot.element, targetList, count, slot.flag,
+                               slot.frameSubtype, rating, result))
     return x.fail();
   if (result == kSpecialRating && association == 1 && w.featureClass == kPlanar) {
     if (warn(f, x.list, kTargetsOnAssociation)) return x.pass();

@@ -345,7 +345,8 @@ class TargetNumbering {
     return kGoOn;
   }
 
-  // The targets of each ranked owner, their total and the overflow beyond the capacities.
+  // The targets of each ranked owner, their total and the overflow beyond the capacities (3, 2
+  // and 1 by rank).
   int targets() {
     for (std::int32_t k = 0; k < nRanked_; ++k) {
       const auto i = static_cast<std::size_t>(k);
@@ -353,7 +354,7 @@ class TargetNumbering {
       if (datumFamily(f_, model_, ranked_[i], kTargetGroup, withList, count_[i], lists_[i]))
         return kFailed;
       total_ += count_[i];
-      overflow_ += std::max(0, count_[i] - (kRanked + 1 - (k + 1)));
+      overflow_ += std::max(0, count_[i] - (kRanked - k));
     }
     return kGoOn;
   }

@@ -1,5 +1,8 @@
-// How the definition checks find and rate datum targets.
+// How the definition checks find and rate datum targets, and the bracket of the sibling's mode
+// word around their reads.
 #include "definition/checks.hpp"
+
+#include <array>
 
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
@@ -15,7 +18,32 @@ constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseComposite = 4;
 constexpr std::int32_t kPlanar = 2, kPrismatic = 6;
 constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kGroupOfFrame = 100;  // frame subtype 11 rates targets of subtype 111
+
+// The sibling's mode word switched back when it is still switched; run on every exit.
+int modeBack(const frame::Restore&, std::int32_t&) {
+  std::int32_t word = 0;
+  t3grrm2(word);
+  if (word < 0) t3gmrm2();
+  return kGoOn;
+}
 }  // namespace
+
+void ModeBracket::open() {
+  std::int32_t word = 0;
+  t3grrm2(word);
+  if (word < 0) return;
+  t3gmrm2();
+  switched_ = true;
+  if (!held_) {
+    f_.holdRestore({&modeBack, 0, {}});
+    held_ = true;
+  }
+}
+
+void ModeBracket::close() {
+  if (switched_) t3gmrm2();
+  switched_ = false;
+}
 
 int targetRatingMode(const Model& model, Element e, std::int32_t featureClass,
                      std::int32_t featureCase, std::int32_t flag, std::int32_t& rating,
@@ -72,6 +100,26 @@ int gatherTargets(frame::Frame& f, const Model& model, Element e, std::int32_t f
       return kFailed;
   }
   return f.release(satellitesList);
+}
+
+int rateGathered(frame::Frame& f, ModeBracket& mode, const Model& model, Element e, Handle targets,
+                 std::int32_t count, std::int32_t slotFlag, std::int32_t frameSubtype,
+                 std::int32_t rating, std::int32_t& result) {
+  result = 0;
+  std::array<double, 3> g1{}, g2{}, g3{};
+  if (rating != kRatingPlain) {
+    std::int32_t kind = 0, w1 = 0, w2 = 0, w3 = 0;
+    mode.open();
+    const int read =
+        gt3xeg(model, e, kind, w1, w2, w3, g1.data(), g2.data(), g3.data(), f.status);
+    mode.close();
+    if (read != kGoOn || f.status != 0) return kFailed;
+  }
+  const std::int32_t zero = 0;
+  if (t3gvptg(model, zero, targets, count, slotFlag, frameSubtype, rating, g1.data(), result,
+              g2.data(), f.status))
+    return kFailed;
+  return kGoOn;
 }
 
 }  // namespace gdt::definition

@@ -33,7 +33,6 @@ namespace {
 
 namespace cmp = definition::comparison;
 using frame::Frame;
-using frame::Restore;
 using frame::spec;
 
 constexpr Code kWrongType = 18104;
@@ -83,14 +82,6 @@ bool revolute(std::int32_t featureClass) {
   return featureClass == kCylindrical || featureClass == kRevolute;
 }
 
-// The sibling's mode word switched back when it is still switched; run on every exit.
-int modeBack(const Restore&, std::int32_t&) {
-  std::int32_t word = 0;
-  t3grrm2(word);
-  if (word < 0) t3gmrm2();
-  return kGoOn;
-}
-
 struct Check {
   Frame& f;
   cmp::Stop& stop;
@@ -116,7 +107,7 @@ struct Check {
   bool tolerancesRead = false;
   cmp::Exclusions exclusions{};
   std::array<std::array<std::int32_t, 2>, kMaxReferences> ordering{};
-  bool modeHeld = false;
+  definition::ModeBracket modeBracket{f};
 
   // The definition in its stored form, for the comparison with stored records.
   ToleranceRecord stored{};
@@ -299,19 +290,6 @@ struct Check {
 
   // ---- Datum targets ----
 
-  void openMode(bool& switched) {
-    std::int32_t word = 0;
-    t3grrm2(word);
-    switched = false;
-    if (word < 0) return;
-    t3gmrm2();
-    switched = true;
-    if (!modeHeld) {
-      f.holdRestore({&modeBack, 0, {}});
-      modeHeld = true;
-    }
-  }
-
   // The elements that carry G's datum targets, rated against their frame subtype.
   int rateTargets() {
     const cmp::Classification& g = holderClass;
@@ -365,20 +343,9 @@ struct Check {
     if (definition::targetRatingMode(model, e, c.featureClass, c.featureCase, c.flag, rating,
                                      association, f.status))
       return stop.mapped();
-    std::array<double, 3> g1{}, g2{}, g3{};
-    if (rating != definition::kRatingPlain) {
-      std::int32_t kind = 0, w1 = 0, w2 = 0, w3 = 0;
-      bool switched = false;
-      openMode(switched);
-      const int read =
-          gt3xeg(model, e, kind, w1, w2, w3, g1.data(), g2.data(), g3.data(), f.status);
-      if (switched) t3gmrm2();
-      if (read != kGoOn || f.status != 0) return stop.mapped();
-    }
     std::int32_t result = 0;
-    const std::int32_t zero = 0;
-    if (t3gvptg(model, zero, targetList, count, slotFlag, frameSubtype, rating, g1.data(),
-                result, g2.data(), f.status))
+    if (definition::rateGathered(f, modeBracket, model, e, targetList, count, slotFlag,
+                                 frameSubtype, rating, result))
       return stop.mapped();
     if (result == kSpecialRating && association == 1 && c.featureClass == kPlanar) {
       // Its append is a call of the rating as well: its failure is mapped.
