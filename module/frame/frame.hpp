@@ -136,6 +136,8 @@ class Frame {
   void handOverTemporary(Element& out, OnError onError = OnError::Freed) {
     give(Held::Temporary, out, onError);
   }
+  // The count of the results handed over: the error exit sets it to 0 as it frees them.
+  void zeroOnError(std::int32_t& count) { zeroOnError_ = &count; }
 
   // Frees a held stack (array, temporary element) now, forgets it and sets `h` to 0, whichever
   // variable held it before; a result handed over is taken back (its argument set to 0). It is
@@ -191,6 +193,7 @@ class Frame {
   std::size_t nRestores_ = 0;
   bool leaveRestoreCode_ = false;
   Code restoreCode_ = 0;  // the first failed restore's, when the routine leaves it
+  std::int32_t* zeroOnError_ = nullptr;
   bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
   int result_ = kFailed;  // the status the exit taken gave
