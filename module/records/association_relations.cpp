@@ -77,6 +77,15 @@ int recordsOf(Frame& f, const Model& model, Handle& probe, std::int32_t selector
                   [&] { return gt3rsp(model, probe, selector, count, records, f.status); });
 }
 
+// The first of the n records of a held list, 0 when none; the list is freed.
+int firstRecord(Frame& f, Handle& records, std::int32_t n, Element& first) {
+  first = 0;
+  Items<Element> ids(records);
+  if (ids.receive(f.status)) return kFailed;
+  if (n > 0 && ids.read(1, first, f.status)) return kFailed;
+  return f.release(records);
+}
+
 // The first record joining `elements` (selector 20), 0 when none.
 int firstJoining(Frame& f, const Model& model, std::initializer_list<Element> elements,
                  Element& joining) {
@@ -86,10 +95,7 @@ int firstJoining(Frame& f, const Model& model, std::initializer_list<Element> el
   if (listOf(f, probe, elements)) return kFailed;
   if (recordsOf(f, model, probe, kJoining, records, n)) return kFailed;
   if (f.release(probe)) return kFailed;
-  Items<Element> ids(records);
-  if (ids.receive(f.status)) return kFailed;
-  if (n > 0 && ids.read(1, joining, f.status)) return kFailed;
-  return f.release(records);
+  return firstRecord(f, records, n, joining);
 }
 
 // The first record y joining x to a planar record z still in `planar`, 0 when none.
@@ -220,11 +226,9 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
       Element joining = 0;
       Handle records = 0;
       std::int32_t count = 0;
-      if (recordsOf(f, model, cylindrical, kJoining, records, count)) return f.fail();
-      Items<Element> joined(records);
-      if (joined.receive(f.status)) return f.fail();
-      if (count > 0 && joined.read(1, joining, f.status)) return f.fail();
-      if (f.release(records)) return f.fail();
+      if (recordsOf(f, model, cylindrical, kJoining, records, count) ||
+          firstRecord(f, records, count, joining))
+        return f.fail();
       if (joining != 0) slots[kPairSlot2] = joining;
     }
     if (slots[kPairSlot1] != 0 && slots[kPairSlot2] != 0) {
