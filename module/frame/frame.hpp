@@ -141,8 +141,9 @@ class Frame {
 
   // Frees a held stack (array, temporary element) now, forgets it and sets `h` to 0, whichever
   // variable held it before; a result handed over is taken back (its argument set to 0). It is
-  // forgotten even when the free fails, so it is never freed twice. 0 frees nothing. A handle the frame does not hold is not freed: the
-  // call answers 1 with the status word 0, and the routine's error exit gives its default code.
+  // forgotten even when the free fails, so it is never freed twice. 0 frees nothing. A handle
+  // the frame does not hold is not freed: the call answers 1 with the status word 0, and the
+  // routine's error exit gives its default code.
   [[nodiscard]] int release(Handle& h) { return drop(Held::Stack, h); }
   [[nodiscard]] int releaseArray(Handle& h) { return drop(Held::Array, h); }
   [[nodiscard]] int releaseTemporary(Element& e) { return drop(Held::Temporary, e); }
