@@ -301,7 +301,7 @@ int gt3ptmp(const std::int32_t& model, const std::int32_t& element, std::int32_t
   }
   // Only the temporary element the sibling made for the check is deleted: never the element
   // given, nor an element of the model.
-  if (flag == 1 && t != 0 && t != element && temporary != 0) {
+  if (t != element && temporary != 0) {
     f.holdTemporary(model, t);
     Element gone = t;
     if (f.releaseTemporary(gone)) return f.fail();
