@@ -5,13 +5,13 @@
 // An attachment lives on the status element of the set: the identifier record R and links of
 // class R from the status element to every attached element.
 #include <cstdint>
-#include <string_view>
 
 #include "definition/definition.hpp"
 #include "frame/frame.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 
 namespace gdt {
 
@@ -36,12 +36,6 @@ Name nameOf(std::int32_t n, TextIn name) {
   Name out;
   padCopy(out, name.view().substr(0, static_cast<std::size_t>(n)));
   return out;
-}
-
-// Texts compare padded with blanks: trailing blanks aside.
-std::string_view significant(std::string_view s) {
-  const std::size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
 }
 
 // The identifier of a named object, blank-padded to 80.
@@ -172,7 +166,7 @@ int gt3gwje(const std::int32_t& model, const std::int32_t& n, TextIn name, std::
     previous = object;
     Name identifier;
     if (identifierOf(f, model, object, identifier)) return f.fail();
-    if (significant(identifier.view()) == significant(wanted.view())) {
+    if (samePadded(identifier, wanted)) {
       found = object;
       break;
     }
@@ -194,7 +188,7 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   if (n < 0) return f.done();
   if (n > kNameField) return f.raise(kBadArgument);
   const Name given = nameOf(n, name);
-  if (n == 8 && significant(given.view().substr(0, 8)).empty()) return f.done();
+  if (n == 8 && significantLength(TextIn{given.chars, 8}) == 0) return f.done();
   if (f.selectPool()) return failMapped(f);
   Element object = 0;
   if (gt3gwje(model, n, name, object, f.status)) {
@@ -227,14 +221,13 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   std::int32_t count = 0;
   if (satellite) {
     // The list is ours as far as it is filled, on both of gt3rg2's exits.
-    const int failed = gt3rg2(model, element, attach, count, f.status);
-    f.holdStack(attach);
-    if (failed) return failMapped(f);
+    if (records::heldList(f, attach,
+                          [&] { return gt3rg2(model, element, attach, count, f.status); }))
+      return failMapped(f);
     if (attached.receive(f.status)) return failMapped(f);
   } else {
-    const int failed = attached.create(f.status);
-    f.holdStack(attach);  // whatever the call left
-    if (failed) return failMapped(f);
+    if (records::heldList(f, attach, [&] { return attached.create(f.status); }))
+      return failMapped(f);
     if (attached.push(element, count, f.status)) return failMapped(f);
   }
 
@@ -254,9 +247,10 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
     if (t != 0 && first < t) {
       std::int32_t reached = 0;
       Handle reach = 0;
-      const int failed = gt3xael(model, holder, r, reached, reach, f.status);
-      f.holdStack(reach);  // whatever the call left
-      if (failed) return failMapped(f);
+      if (records::heldList(f, reach, [&] {
+            return gt3xael(model, holder, r, reached, reach, f.status);
+          }))
+        return failMapped(f);
       bool linkT = reach == 0;
       if (!linkT) {
         std::int32_t position = 0;
@@ -282,10 +276,11 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   if (satellite) {
     std::int32_t found = 0, placement1 = 0, placement2 = 0, word = 0, zoneCount = 0;
     Handle zones = 0;
-    const int failed =
-        t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount, f.status);
-    f.holdStack(zones);  // whatever the call left
-    if (failed) return failMapped(f);
+    if (records::heldList(f, zones, [&] {
+          return t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount,
+                         f.status);
+        }))
+      return failMapped(f);
     if (found == 1 && zoneCount >= 1) {
       Items<Element> zoneItems(zones);
       if (zoneItems.receive(f.status)) return failMapped(f);

@@ -312,6 +312,7 @@ void Frame::report(Code code) {
 
 int Frame::errorExit(bool chosen) {
   exited_ = true;
+  if (zeroOnError_ != nullptr) *zeroOnError_ = 0;
   const RoutineParticulars& r = routine();
   const Code failedCall = status;
   // An own code or a mapped one: its counts, and the report the exit kind makes of it now.

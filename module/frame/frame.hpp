@@ -136,11 +136,14 @@ class Frame {
   void handOverTemporary(Element& out, OnError onError = OnError::Freed) {
     give(Held::Temporary, out, onError);
   }
+  // The count of the results handed over: the error exit sets it to 0 as it frees them.
+  void zeroOnError(std::int32_t& count) { zeroOnError_ = &count; }
 
   // Frees a held stack (array, temporary element) now, forgets it and sets `h` to 0, whichever
   // variable held it before; a result handed over is taken back (its argument set to 0). It is
-  // forgotten even when the free fails, so it is never freed twice. 0 frees nothing. A handle the frame does not hold is not freed: the
-  // call answers 1 with the status word 0, and the routine's error exit gives its default code.
+  // forgotten even when the free fails, so it is never freed twice. 0 frees nothing. A handle
+  // the frame does not hold is not freed: the call answers 1 with the status word 0, and the
+  // routine's error exit gives its default code.
   [[nodiscard]] int release(Handle& h) { return drop(Held::Stack, h); }
   [[nodiscard]] int releaseArray(Handle& h) { return drop(Held::Array, h); }
   [[nodiscard]] int releaseTemporary(Element& e) { return drop(Held::Temporary, e); }
@@ -191,6 +194,7 @@ class Frame {
   std::size_t nRestores_ = 0;
   bool leaveRestoreCode_ = false;
   Code restoreCode_ = 0;  // the first failed restore's, when the routine leaves it
+  std::int32_t* zeroOnError_ = nullptr;
   bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
   int result_ = kFailed;  // the status the exit taken gave

@@ -77,6 +77,15 @@ int recordsOf(Frame& f, const Model& model, Handle& probe, std::int32_t selector
                   [&] { return gt3rsp(model, probe, selector, count, records, f.status); });
 }
 
+// The first of the n records of a held list, 0 when none; the list is freed.
+int firstRecord(Frame& f, Handle& records, std::int32_t n, Element& first) {
+  first = 0;
+  Items<Element> ids(records);
+  if (ids.receive(f.status)) return kFailed;
+  if (n > 0 && ids.read(1, first, f.status)) return kFailed;
+  return f.release(records);
+}
+
 // The first record joining `elements` (selector 20), 0 when none.
 int firstJoining(Frame& f, const Model& model, std::initializer_list<Element> elements,
                  Element& joining) {
@@ -86,10 +95,7 @@ int firstJoining(Frame& f, const Model& model, std::initializer_list<Element> el
   if (listOf(f, probe, elements)) return kFailed;
   if (recordsOf(f, model, probe, kJoining, records, n)) return kFailed;
   if (f.release(probe)) return kFailed;
-  Items<Element> ids(records);
-  if (ids.receive(f.status)) return kFailed;
-  if (n > 0 && ids.read(1, joining, f.status)) return kFailed;
-  return f.release(records);
+  return firstRecord(f, records, n, joining);
 }
 
 // The first record y joining x to a planar record z still in `planar`, 0 when none.
@@ -220,11 +226,9 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
       Element joining = 0;
       Handle records = 0;
       std::int32_t count = 0;
-      if (recordsOf(f, model, cylindrical, kJoining, records, count)) return f.fail();
-      Items<Element> joined(records);
-      if (joined.receive(f.status)) return f.fail();
-      if (count > 0 && joined.read(1, joining, f.status)) return f.fail();
-      if (f.release(records)) return f.fail();
+      if (recordsOf(f, model, cylindrical, kJoining, records, count) ||
+          firstRecord(f, records, count, joining))
+        return f.fail();
       if (joining != 0) slots[kPairSlot2] = joining;
     }
     if (slots[kPairSlot1] != 0 && slots[kPairSlot2] != 0) {
@@ -352,12 +356,22 @@ int countOf(Frame& f, Handle list, std::int32_t& count) {
   return gusinf(list, itemSize, count, f.status);
 }
 
-// The class rule of a side item: spherical or cylindrical with a count word above 0, revolute
-// with one not 0.
-int meetsClassRule(Frame& f, const Model& model, Element e, bool& yes) {
-  std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, n = 0;
-  if (gt3rc1(model, e, cls, fcase, flag, code, work, n, f.status)) return kFailed;
-  yes = ((cls == 1 || cls == 3) && n > 0) || (cls == 5 && n != 0);
+// The class rule of a side item, by its FeatureClass and count word: spherical or cylindrical
+// with a count word above 0, revolute with one not 0.
+bool classRule(std::int32_t cls, std::int32_t n) {
+  return ((cls == 1 || cls == 3) && n > 0) || (cls == 5 && n != 0);
+}
+
+// Whether one of items 1..n of `ids` meets the class rule.
+int anyMeetsClassRule(Frame& f, const Model& model, Items<Element>& ids, std::int32_t n,
+                      bool& yes) {
+  for (std::int32_t i = 1; i <= n && !yes; ++i) {
+    Element e = 0;
+    if (ids.read(i, e, f.status)) return kFailed;
+    std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, count = 0;
+    if (gt3rc1(model, e, cls, fcase, flag, code, work, count, f.status)) return kFailed;
+    yes = classRule(cls, count);
+  }
   return kGoOn;
 }
 
@@ -552,7 +566,7 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
     if (k != kind::kSing || !sideRule) return f.done();
     std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, n = 0;
     if (gt3rc1(model, e, cls, fcase, flag, code, work, n, f.status)) return f.fail();
-    bool yes = ((cls == 1 || cls == 3) && n > 0) || (cls == 5 && n != 0);
+    bool yes = classRule(cls, n);
     if (!yes && (cls == 6 || cls == 7)) {
       std::int32_t modifier = 0, association = 0, other = 0, caseOut = 0, variant = 0;
       std::array<std::int32_t, 2> sizeFlags{};
@@ -597,13 +611,9 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
       if (related(f, model, a, b, strict, yes)) return f.fail();
     }
   }
-  if (!yes && k == kind::kTtr1 && t == 4 && oneOf(s, {7, 8})) {
-    for (std::int32_t i = 1; i <= n1 && !yes; ++i) {
-      Element a = 0;
-      if (one.read(i, a, f.status)) return f.fail();
-      if (meetsClassRule(f, model, a, yes)) return f.fail();
-    }
-  }
+  if (!yes && k == kind::kTtr1 && t == 4 && oneOf(s, {7, 8}) &&
+      anyMeetsClassRule(f, model, one, n1, yes))
+    return f.fail();
   if (!yes && k == kind::kTtr1) {
     std::array<Element, 2> p{};
     if (records::firstPointed(f, model, e, p)) return f.fail();
@@ -623,13 +633,8 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
     if (!yes && p[0] != 0 && p[1] != 0 && related(f, model, p[0], p[1], strict, yes))
       return f.fail();
   }
-  if (!yes && k == kind::kProf && sideRule) {
-    for (std::int32_t i = 1; i <= n1 && !yes; ++i) {
-      Element a = 0;
-      if (one.read(i, a, f.status)) return f.fail();
-      if (meetsClassRule(f, model, a, yes)) return f.fail();
-    }
-  }
+  if (!yes && k == kind::kProf && sideRule && anyMeetsClassRule(f, model, one, n1, yes))
+    return f.fail();
   // Freed before the answer is written, so that no exit after it fails.
   if (f.release(listA)) return f.fail();
   if (listB != 0 && f.release(listB)) return f.fail();

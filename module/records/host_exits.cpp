@@ -72,9 +72,10 @@ int targetsOf(Frame& f, const Model& model, Element e, std::int32_t subtype, Ite
 // GT3XX2: the elements that the datum targets of the SING and PROF tolerancing elements of a set
 // refer to (one item per target, repeats kept) and the datum-target satellites themselves. An
 // empty result is count 0 and handle 0.
-static int gt3xx2Body(const std::int32_t& model, const std::int32_t& set, std::int32_t& count,
+int gt3xx2(const std::int32_t& model, const std::int32_t& set, std::int32_t& count,
            std::int32_t& elements, std::int32_t& satellites, std::int32_t& err) {
   Frame f(spec("gt3xx2"), err);
+  f.zeroOnError(count);
   count = 0;
   elements = 0;
   satellites = 0;
@@ -96,20 +97,13 @@ static int gt3xx2Body(const std::int32_t& model, const std::int32_t& set, std::i
   return f.done();
 }
 
-// The error path hands back no count: the lists are freed.
-int gt3xx2(const std::int32_t& model, const std::int32_t& set, std::int32_t& count,
-           std::int32_t& elements, std::int32_t& satellites, std::int32_t& err) {
-  const int r = gt3xx2Body(model, set, count, elements, satellites, err);
-  if (err != 0) count = 0;
-  return r;
-}
-
 // GT3XX3: the ToleranceSatellites affected by an element, each once: those that concern the
 // elements related to it (to its tolerancing element when it belongs to one and is not
 // temporary). An empty result is count 0 and handle 0.
-static int gt3xx3Body(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
+int gt3xx3(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
            std::int32_t& satellites, std::int32_t& err) {
   Frame f(spec("gt3xx3"), err);
+  f.zeroOnError(count);
   count = 0;
   satellites = 0;
   if (f.selectPool()) return f.fail();
@@ -162,14 +156,6 @@ static int gt3xx3Body(const std::int32_t& model, const std::int32_t& element, st
   }
   if (f.release(related)) return f.fail();
   return f.done();
-}
-
-// The error path hands back no count: the lists are freed.
-int gt3xx3(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
-           std::int32_t& satellites, std::int32_t& err) {
-  const int r = gt3xx3Body(model, element, count, satellites, err);
-  if (err != 0) count = 0;
-  return r;
 }
 
 // GT3XX4 to GT3XX9: generic model operations this module takes no part in. They read no

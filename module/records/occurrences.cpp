@@ -185,10 +185,11 @@ struct InstanceSearch {
 // GT3SAMP: the part instances of the open workspaces in which a TolerancingElement occurs, with
 // the workspace walked and the instance's part file. Without the element or an assembly, the
 // three stacks come back empty; after a walk that found nothing, as handles 0.
-static int gt3sampBody(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
+int gt3samp(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t& instances, std::int32_t& workspaces, std::int32_t& partFiles,
             std::int32_t& err) {
   Frame f(spec("gt3samp"), err);
+  f.zeroOnError(count);
   count = 0;
   instances = workspaces = partFiles = 0;
   Found found(instances, workspaces, partFiles, count);
@@ -227,15 +228,6 @@ static int gt3sampBody(const std::int32_t& model, const std::int32_t& element, s
   if (found.finish(f)) return f.fail();
   if (f.release(matchStack)) return f.fail();
   return f.done();
-}
-
-// The error path hands back no count: the lists are freed.
-int gt3samp(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
-            std::int32_t& instances, std::int32_t& workspaces, std::int32_t& partFiles,
-            std::int32_t& err) {
-  const int r = gt3sampBody(model, element, count, instances, workspaces, partFiles, err);
-  if (err != 0) count = 0;
-  return r;
 }
 
 namespace {
@@ -285,10 +277,11 @@ int linkedTarget(Frame& f, const Model& model, Element set, Element& target) {
 // with the workspace and the marker's part file. The element may stand for another one (t3gesk1):
 // the part matched in the kind-4 sets is that one. Without the element the three stacks come
 // back empty; after a walk that found nothing, as handles 0.
-static int gt3ptmpBody(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
+int gt3ptmp(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t& objects, std::int32_t& workspaces, std::int32_t& partFiles,
             std::int32_t& err) {
   Frame f(spec("gt3ptmp"), err);
+  f.zeroOnError(count);
   count = 0;
   objects = workspaces = partFiles = 0;
   Found found(objects, workspaces, partFiles, count);
@@ -308,7 +301,7 @@ static int gt3ptmpBody(const std::int32_t& model, const std::int32_t& element, s
   }
   // Only the temporary element the sibling made for the check is deleted: never the element
   // given, nor an element of the model.
-  if (flag == 1 && t != 0 && t != element && temporary != 0) {
+  if (t != element && temporary != 0) {
     f.holdTemporary(model, t);
     Element gone = t;
     if (f.releaseTemporary(gone)) return f.fail();
@@ -351,15 +344,6 @@ static int gt3ptmpBody(const std::int32_t& model, const std::int32_t& element, s
   }
   if (found.finish(f)) return f.fail();
   return f.done();
-}
-
-// The error path hands back no count: the lists are freed.
-int gt3ptmp(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
-            std::int32_t& objects, std::int32_t& workspaces, std::int32_t& partFiles,
-            std::int32_t& err) {
-  const int r = gt3ptmpBody(model, element, count, objects, workspaces, partFiles, err);
-  if (err != 0) count = 0;
-  return r;
 }
 
 namespace {

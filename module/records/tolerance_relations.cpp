@@ -87,25 +87,17 @@ int geometryOf(Frame& f, const Model& model, Element owner, bool twoSides, Handl
   result = 0;
   const std::int32_t zero = 0;
   std::int32_t scratch = 0;
-  if (!twoSides) {
-    const bool failed = gt3weg(model, owner, zero, zero, result, scratch, f.status) != kGoOn;
-    f.holdStack(result);  // held also when the service failed after making it
-    return failed ? kFailed : kGoOn;
-  }
+  const auto geometry = [&](Element x, Handle& list) {
+    return records::heldList(
+        f, list, [&] { return gt3weg(model, x, zero, zero, list, scratch, f.status); });
+  };
+  if (!twoSides) return geometry(owner, result);
   std::array<Element, 2> items{};
   if (records::firstPointed(f, model, owner, items)) return kFailed;
   const auto [first, second] = items;
   Handle other = 0;
-  if (first != 0) {
-    const bool failed = gt3weg(model, first, zero, zero, result, scratch, f.status) != kGoOn;
-    f.holdStack(result);
-    if (failed) return kFailed;
-  }
-  if (second != 0) {
-    const bool failed = gt3weg(model, second, zero, zero, other, scratch, f.status) != kGoOn;
-    f.holdStack(other);
-    if (failed) return kFailed;
-  }
+  if (first != 0 && geometry(first, result)) return kFailed;
+  if (second != 0 && geometry(second, other)) return kFailed;
   if (result == 0) {
     result = other;
     return kGoOn;
