@@ -2,7 +2,6 @@
 // satellites an element affects), called by name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -208,10 +207,6 @@ class AffectedSatellites : public HostExits {
     free = m().create(type::kPoint, 1);
   }
   minihost::model::SiblingAnswers& answers(Id e) { return m().find(e)->sibling().answers; }
-  bool asked(const std::string& service) {
-    const auto names = log().names();
-    return std::find(names.begin(), names.end(), service) != names.end();
-  }
 
   fx::BoxPart part;
   Id s1 = 0, s2 = 0, s3 = 0, ttrs = 0, free = 0;
@@ -263,7 +258,7 @@ TEST_F(AffectedSatellites, Gt3xx3TakesTheTolerancingElementOfAMemberNotOfATempor
     answers(a).tolerancingOwner = part.owner;
     log().clear();
     ASSERT_EQ(xx3(a), 0);
-    EXPECT_EQ(asked("gt3xte"), !c.temporary);
+    EXPECT_EQ(log().count("gt3xte") > 0, !c.temporary);
     EXPECT_EQ(count, static_cast<std::int32_t>(c.want.size()));
     EXPECT_EQ(taken(satellites), c.want);
     m().erase(a);
