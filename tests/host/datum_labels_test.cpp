@@ -187,7 +187,7 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
     SetUp();
     build(c.owners);
     const auto before = labels();
-    fx::ModelSnapshot snap = fx::snapshot(m());
+    markModel();
     markLedger();
     std::int32_t outcome = -1, n = -1, err = -1;
     const int status = number(owners[c.who], c.index, c.mode, outcome, n, err);
@@ -197,7 +197,7 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
     EXPECT_EQ(n, c.number);
     EXPECT_EQ(labels(), c.after.empty() ? before : c.after);
     if (c.code != 0) {
-      EXPECT_EQ(fx::firstDifference(snap, fx::snapshot(m())), "");
+      expectModelUnchanged();
       ASSERT_NE(log().last("asftier"), nullptr);
       EXPECT_EQ(log().last("asftier")->code, kInternalError);
       EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
@@ -497,8 +497,7 @@ TEST_F(DatumSearch, SwitchesToTheModelAxesOnlyForTheWalk) {
 }
 
 TEST_F(DatumSearch, ReportsAFailureItselfAndGoesOn) {
-  const Id a = datumOwner(0, "A");
-  (void)a;
+  datumOwner(0, "A");
   struct Case {
     const char* service;
     Code injected, reported;
