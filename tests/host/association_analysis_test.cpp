@@ -71,7 +71,7 @@ class AssociationAnalysis : public HostTest {
     }
     return h;
   }
-  std::int32_t ids(std::initializer_list<std::int32_t> items) {
+  std::int32_t ids(const std::vector<std::int32_t>& items) {
     const std::int32_t h = host().newStack(4);
     for (const std::int32_t id : items) {
       const auto* p = reinterpret_cast<const std::uint8_t*>(&id);
@@ -197,8 +197,8 @@ TEST_F(AssociationAnalysis, FoundListMatchInformationAndLeftovers) {
 
 TEST_F(AssociationAnalysis, SelectionsThatFindNothing) {
   fx::addType2(m(), box.owner, 0, 2, {0}, {0.05});
-  const Id bare = sing({sideFaces()[0]});                 // no tolerance
-  const Id zeroSide = sing({sideFaces()[1]});             // only side value 0: (2,5)
+  sing({sideFaces()[0]});                      // no tolerance
+  const Id zeroSide = sing({sideFaces()[1]});  // only side value 0: (2,5)
   fx::addType2(m(), zeroSide, 0, 5, {0}, {0.05});
   struct Case {
     const char* what;
@@ -221,7 +221,6 @@ TEST_F(AssociationAnalysis, SelectionsThatFindNothing) {
     EXPECT_EQ(r.notUnique, 1) << c.what;  // no root
     EXPECT_EQ(r.partial, 0) << c.what;
   }
-  (void)bare;
 }
 
 TEST_F(AssociationAnalysis, ASurfacePickedTwiceLeavesItsSecondItem) {
@@ -539,7 +538,7 @@ TEST_F(AssociationAnalysis, Gt3asaSideCodesOffersAndOtherTolerances) {
   const Id a = sing({box.top, s[0]});
   const Id b = sing({box.bottom, s[1]});
   const Id w = width(a, b);
-  const Id size = fx::addSize(m(), w, 0, 1, {0}, 0.1, -0.1);  // (3,1): side 1
+  fx::addSize(m(), w, 0, 1, {0}, 0.1, -0.1);  // (3,1): side 1
   const Id position = fx::addType4(m(), w, 0, 1, {0, 0, 0}, {0.1});  // (4,1): side 2
   // Rows of a width: (4,4):3 (4,1):2 (4,8):3 (4,7):3 (3,1):1 (2,2):0 (2,1):0 (1,1):0.
   using P = std::vector<std::pair<std::int32_t, std::int32_t>>;
@@ -558,7 +557,6 @@ TEST_F(AssociationAnalysis, Gt3asaSideCodesOffersAndOtherTolerances) {
   EXPECT_EQ(r.others, std::vector<Id>{});
   EXPECT_EQ(r.pairs, (P{}));
   EXPECT_EQ(r.result, 0);
-  (void)size;
 }
 
 TEST_F(AssociationAnalysis, Gt3asaResults) {
@@ -646,14 +644,8 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
       {"mixed, side 1's set word not 0", wWorded,
        {selection({{box.top, 1}, {box.bottom, 2}, {s[3], 2}})}, {3}},
   };
-  for (const Case& c : cases) {
-    const std::int32_t list = host().newStack(4);
-    for (const std::int32_t h : c.selections) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(&h);
-      host().stack(list)->bytes.insert(host().stack(list)->bytes.end(), p, p + 4);
-    }
-    EXPECT_EQ(asa(c.association, list).sides, c.sides) << c.what;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(asa(c.association, ids(c.selections)).sides, c.sides) << c.what;
 }
 
 TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {

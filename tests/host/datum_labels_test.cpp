@@ -161,13 +161,14 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
        3, {}, kInternalError},
       {"mode -2: the only ranked datum has each target removed in turn",
        {{"A", {"A1", "A2"}}, {nullptr, {}}}, 0, 1, -2, 1, 1, {{"A1", "A1"}, {}}},
-      {"mode -2: the secondary datum is handed to the sibling", {{"A", {"A1"}}, {"B", {"B4"}}}, 0, 1,
-       -2, 2, 1},
+      {"mode -2: the secondary datum is handed to the sibling", {{"A", {"A1"}}, {"B", {"B4"}}}, 0,
+       1, -2, 2, 1},
       {"mode 0: a label A** met fails", {{"A", {"A1", "A2", "A3", "A**", "-"}}}, 0, 5, 0, 1, 5, {},
        kInternalError},
       {"mode -1: a label AB* met fails", {{"AB", {"AB1", "AB2", "AB*"}}}, 0, 1, -1, 1, 1, {},
        kInternalError},
-      {"mode -2: a label A** met fails", {{"A", {"A1", "A**"}}}, 0, 1, -2, 1, 1, {}, kInternalError},
+      {"mode -2: a label A** met fails", {{"A", {"A1", "A**"}}}, 0, 1, -2, 1, 1, {},
+       kInternalError},
       {"a target without annotation other than the new one fails",
        {{"A", {"-", "A2", "A3", "-"}}}, 0, 4, 0, 1, 4, {}, kInternalError},
       {"mode 2: the number stays the index", {{"A", {"A1", "A7"}}}, 0, 2, 2, 1, 2},
@@ -187,7 +188,7 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
     SetUp();
     build(c.owners);
     const auto before = labels();
-    fx::ModelSnapshot snap = fx::snapshot(m());
+    markModel();
     markLedger();
     std::int32_t outcome = -1, n = -1, err = -1;
     const int status = number(owners[c.who], c.index, c.mode, outcome, n, err);
@@ -197,7 +198,7 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
     EXPECT_EQ(n, c.number);
     EXPECT_EQ(labels(), c.after.empty() ? before : c.after);
     if (c.code != 0) {
-      EXPECT_EQ(fx::firstDifference(snap, fx::snapshot(m())), "");
+      expectModelUnchanged();
       ASSERT_NE(log().last("asftier"), nullptr);
       EXPECT_EQ(log().last("asftier")->code, kInternalError);
       EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
@@ -376,7 +377,9 @@ TEST_F(DatumReferenceLabels, FaultSweepKeepsWhatWasCollected) {
                              ASSERT_LE(got.size(), all.size());
                              EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
                            },
-                       .handed = [&] { return Handed{.stacks = {labels}, .arrays = {}, .temporaries = {}}; }});
+                       .handed = [&] {
+                         return Handed{.stacks = {labels}, .arrays = {}, .temporaries = {}};
+                       }});
 }
 
 // ---- GT3DATS ----
@@ -410,9 +413,10 @@ class DatumSearch : public HostTest {
   Result search(std::string text, std::int32_t length = kOwnLength, bool keep = false) {
     Result r;
     text.resize(254, ' ');
-    const std::int32_t n = length == kOwnLength
-                               ? static_cast<std::int32_t>(significantLength(TextIn{text.data(), 254}))
-                               : length;
+    const std::int32_t n =
+        length == kOwnLength
+            ? static_cast<std::int32_t>(significantLength(TextIn{text.data(), 254}))
+            : length;
     auto& s = r.stacks;
     r.status = module().call<exp::GT3DATS>(kModel, TextIn{text.data(), 254}, n, r.count, s[0],
                                            s[1], s[2], s[3], r.allFound, r.err);
@@ -497,8 +501,7 @@ TEST_F(DatumSearch, SwitchesToTheModelAxesOnlyForTheWalk) {
 }
 
 TEST_F(DatumSearch, ReportsAFailureItselfAndGoesOn) {
-  const Id a = datumOwner(0, "A");
-  (void)a;
+  datumOwner(0, "A");
   struct Case {
     const char* service;
     Code injected, reported;
@@ -533,7 +536,8 @@ TEST_F(DatumSearch, ASwitchBackThatFailsLeavesItsCode) {
     const char* walkFault;  // nullptr: the walk succeeds
     std::int32_t count;
   };
-  for (const Case& c : {Case{"after the walk", nullptr, 2}, Case{"after a failed walk", "gmasel", 0}}) {
+  for (const Case& c :
+       {Case{"after the walk", nullptr, 2}, Case{"after a failed walk", "gmasel", 0}}) {
     SCOPED_TRACE(c.what);
     m().axes.onModelAxes = false;
     if (c.walkFault) host().faults().failCall(c.walkFault, 1, kInjected);

@@ -2,7 +2,6 @@
 // satellites an element affects), called by name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -193,7 +192,6 @@ TEST_F(HostExits, Gt3xx2FaultSweep) {
   }, true);
 }
 
-
 // A box part's owner with two tolerances, and a TTRS over it with one of its own: GT3XTF of the
 // box owner gives all three (the TTRS's PointedSet begins with it), GT3XTF of the TTRS its own.
 class AffectedSatellites : public HostExits {
@@ -205,16 +203,11 @@ class AffectedSatellites : public HostExits {
     s2 = fx::addType2(m(), part.owner, 1, 1, {0, 0}, {0.1});
     ttrs = fx::addOwner(m(), kind::kTtrs, {part.owner});
     s3 = fx::addType2(m(), ttrs, 0, 1, {0, 0}, {0.2});
-    free = m().create(type::kPoint, 1);
   }
   minihost::model::SiblingAnswers& answers(Id e) { return m().find(e)->sibling().answers; }
-  bool asked(const std::string& service) {
-    const auto names = log().names();
-    return std::find(names.begin(), names.end(), service) != names.end();
-  }
 
   fx::BoxPart part;
-  Id s1 = 0, s2 = 0, s3 = 0, ttrs = 0, free = 0;
+  Id s1 = 0, s2 = 0, s3 = 0, ttrs = 0;
 };
 
 TEST_F(AffectedSatellites, Gt3xx3EachSatelliteOnceInTheOrderFound) {
@@ -263,7 +256,7 @@ TEST_F(AffectedSatellites, Gt3xx3TakesTheTolerancingElementOfAMemberNotOfATempor
     answers(a).tolerancingOwner = part.owner;
     log().clear();
     ASSERT_EQ(xx3(a), 0);
-    EXPECT_EQ(asked("gt3xte"), !c.temporary);
+    EXPECT_EQ(log().count("gt3xte") > 0, !c.temporary);
     EXPECT_EQ(count, static_cast<std::int32_t>(c.want.size()));
     EXPECT_EQ(taken(satellites), c.want);
     m().erase(a);

@@ -62,11 +62,6 @@ class Occurrences : public HostTest {
     return t;
   }
 
-  bool called(const std::string& service) {
-    const auto names = log().names();
-    return std::find(names.begin(), names.end(), service) != names.end();
-  }
-
   std::int32_t n = -1, objects = -1, workspaces = -1, files = -1, err = -1;
 };
 
@@ -111,7 +106,7 @@ TEST_F(Occurrences, Gt3picRefusesWhatIsNoTolerancingElementOfAnAssociationKind) 
     EXPECT_EQ(pic(e, 1), 1);
     EXPECT_EQ(err, 18103);
     EXPECT_EQ(reported(), "INVALID ELEMENT TYPE");
-    EXPECT_FALSE(called("giitnp"));
+    EXPECT_EQ(log().count("giitnp"), 0);
   }
 }
 
@@ -125,7 +120,7 @@ TEST_F(Occurrences, Gt3picOnAnElementWithoutTolerancesPicksNothing) {
     markLedger();
     EXPECT_EQ(pic(o, 1), 0);
     EXPECT_EQ(err, 0);
-    EXPECT_FALSE(called("giitnp"));
+    EXPECT_EQ(log().count("giitnp"), 0);
     expectBalanced();
   }
 }

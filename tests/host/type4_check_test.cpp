@@ -474,7 +474,8 @@ TEST_F(Type4LabelledOrdering, ReferencesOutOfTheOrderOfTheirLabels) {
   };
   for (const Case& c : cases) {
     std::string what;
-    for (const std::string& l : c.frame) what += (what.empty() ? "" : " | ") + (l.empty() ? "(no label)" : l);
+    for (const std::string& l : c.frame)
+      what += (what.empty() ? "" : " | ") + (l.empty() ? "(no label)" : l);
     what += ", " + std::to_string(c.nRef) + " to order";
     std::vector<Id> references;
     for (const std::string& l : c.frame) references.push_back(datums.at(l));
@@ -680,7 +681,8 @@ TEST_F(Type4Targets, BothChecksRateTheTargetsLeftAfterAGap) {
     // the three-point one.
     const Id built = addOwner(m(), gdt::kind::kTtrs, {e, x}, frame.part.set);
     ASSERT_TRUE(m().setClassification(
-        built, {.featureClass = 6, .featureCase = 2, .flag = twoPoint ? 1 : 0, .featureCode = 226}));
+        built,
+        {.featureClass = 6, .featureCase = 2, .flag = twoPoint ? 1 : 0, .featureCode = 226}));
 
     markLedger();
     markModel();

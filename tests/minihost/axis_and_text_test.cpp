@@ -136,13 +136,16 @@ TEST_F(AxisAndText, LabelCallsRefuseOtherCellsElementsAndLengths) {
       {"write at the read address",
        [&] { return gymaxc(mh, annotation, kRead, -1, 0, 2, gdt::TextIn("A2", 2), err); },
        code::kBadArgument},
-      {"write a point", [&] { return gymaxc(mh, point, kWrite, -1, 0, 2, gdt::TextIn("A2", 2), err); },
+      {"write a point",
+       [&] { return gymaxc(mh, point, kWrite, -1, 0, 2, gdt::TextIn("A2", 2), err); },
        code::kBadArgument},
       {"write a length below 0",
        [&] { return gymaxc(mh, annotation, kWrite, -1, 0, -1, gdt::TextIn("A2", 2), err); },
        code::kBadArgument},
       {"write 133 characters",
-       [&] { return gymaxc(mh, annotation, kWrite, -1, 0, 133, gdt::TextIn(many.data(), 140), err); },
+       [&] {
+         return gymaxc(mh, annotation, kWrite, -1, 0, 133, gdt::TextIn(many.data(), 140), err);
+       },
        code::kBadArgument},
       {"write beyond the text",
        [&] { return gymaxc(mh, annotation, kWrite, -1, 0, 3, gdt::TextIn("A2", 2), err); },
@@ -161,7 +164,8 @@ TEST_F(AxisAndText, LabelCallsRefuseOtherCellsElementsAndLengths) {
 TEST_F(AxisAndText, ALabelIsModelDataAndGoesWithItsAnnotation) {
   const fx::ModelSnapshot before = fx::snapshot(m);
   ASSERT_EQ(gymaxc(mh, annotation, kWrite, -1, 0, 2, gdt::TextIn("A1", 2), err), 0);
-  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("annotation text"), std::string::npos);
+  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("annotation text"),
+            std::string::npos);
   ASSERT_TRUE(m.erase(annotation));
   int status = 0;
   read(annotation, status);

@@ -128,7 +128,8 @@ TEST_F(SiblingAssemblyTest, TheSearchesFindTheFixturesOccurrences) {
   }
   EXPECT_EQ(z, a.workspaces[0]);
   // The current workspace's part set, its linked set, then the other workspaces' part sets.
-  EXPECT_EQ(markers, (std::vector<model::Id>{a.markers[0], a.markers[3], a.markers[1], a.markers[2]}));
+  EXPECT_EQ(markers,
+            (std::vector<model::Id>{a.markers[0], a.markers[3], a.markers[1], a.markers[2]}));
   EXPECT_EQ(host.ledger().stacks, 0);
 }
 
@@ -157,7 +158,8 @@ TEST(SiblingSetServices, IdentifierNumberOnAStatusElement) {
   model::Model& m = host.model();
   const model::Id status = m.create(model::type::kSet, 0);
   model::DataRecord r;
-  const char text[16] = {'P', 'A', 'R', 'T', '_', 'A', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const char text[16] = {'P', 'A', 'R', 'T', '_', 'A', ' ', ' ',
+                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   r.texts.push_back({});
   r.texts.push_back({});
   std::memcpy(r.texts[0].data(), text, 8);
@@ -169,7 +171,8 @@ TEST(SiblingSetServices, IdentifierNumberOnAStatusElement) {
                         {"PART_B", 6, 0}, {"PART", 4, 0}};
   for (const Case& c : cases) {
     std::int32_t err = 0, number = -1;
-    ASSERT_EQ(gt3rudb(kModel, status, c.length, gdt::TextIn(std::string_view(c.name)), number, err), 0);
+    ASSERT_EQ(gt3rudb(kModel, status, c.length, gdt::TextIn(std::string_view(c.name)), number, err),
+              0);
     EXPECT_EQ(number, c.number) << c.name;
   }
   std::int32_t err = 0, number = 0;

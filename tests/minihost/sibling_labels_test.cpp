@@ -54,7 +54,8 @@ class SiblingLabels : public ::testing::Test, public HostFixture {
 };
 
 TEST(SiblingLabelsRegistry, TheServicesAreLive) {
-  for (const char* name : {"t3grta1", "gt3qcp", "gt3xtr", "gt3mss"}) EXPECT_TRUE(provides(name)) << name;
+  for (const char* name : {"t3grta1", "gt3qcp", "gt3xtr", "gt3mss"})
+    EXPECT_TRUE(provides(name)) << name;
 }
 
 // --- t3grta1 -------------------------------------------------------------------------------------
@@ -177,7 +178,8 @@ TEST_F(SiblingLabels, DatumReferencesComeWithTheirDatumSatellites) {
   std::int32_t count = 0, list1 = 0, list2 = 0;
   ASSERT_EQ(gt3xtr(mh, toleranced, count, list1, list2, err), 0);
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(takeStackThroughServices(list1), (Ids{frame.datums[1], frame.datums[2], frame.datums[0]}));
+  EXPECT_EQ(takeStackThroughServices(list1),
+            (Ids{frame.datums[1], frame.datums[2], frame.datums[0]}));
   EXPECT_EQ(takeStackThroughServices(list2), (Ids{frame.owners[1], frame.owners[2], tolerance}));
   for (Id s : {frame.datums[0], frame.datums[1]}) {
     const model::ApplicationHeader* h = m.find(s)->application();
@@ -217,7 +219,8 @@ TEST_F(SiblingLabels, RelabellingRequestsAreKeptInOrderAndSeenInTheSnapshot) {
   ASSERT_EQ(call(mh, frame.owners[1], err), 0);
   ASSERT_EQ(call(mh, frame.owners[0], err), 0);
   EXPECT_EQ(m.relabelRequests, (Ids{frame.owners[1], frame.owners[0]}));
-  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("relabel requests"), std::string::npos);
+  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("relabel requests"),
+            std::string::npos);
   // Refused: a face is no datum owner; element 0; nothing kept.
   const fx::ModelSnapshot after = fx::snapshot(m);
   for (const auto& [e, code] : {std::pair<Id, std::int32_t>{frame.faces[0], code::kBadArgument},

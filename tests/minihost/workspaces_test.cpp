@@ -191,7 +191,8 @@ TEST_F(WorkspacesTest, PickStatesAndWorkspacesAreInTheSnapshot) {
             "element " + std::to_string(a.part) + ": pick state -1 -> 1");
   const testing::ModelSnapshot picked = testing::snapshot(m);
   m.openWorkspace();
-  EXPECT_EQ(testing::firstDifference(picked, testing::snapshot(m)), "model other workspaces 2 -> 3");
+  EXPECT_EQ(testing::firstDifference(picked, testing::snapshot(m)),
+            "model other workspaces 2 -> 3");
   const testing::ModelSnapshot s = testing::snapshot(m);
   EXPECT_EQ(s.elements[static_cast<std::size_t>(a.instances[0] - 1)].workspace, a.workspaces[1]);
 }
@@ -217,14 +218,18 @@ TEST_F(WorkspacesTest, WalksGoOnFromAnErasedItem) {
       ASSERT_TRUE(m.placeInWorkspace(sets.back(), a.workspaces[2]));
       ASSERT_TRUE(m.registerScan(sets.back(), model::kScanLinkedSets));
     }
-    cases.push_back({"gmasst", sets, a.workspaces[2], [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
-      return gmasst(mh, model::kScanLinkedSets, p, n, end, err); }});
+    cases.push_back(
+        {"gmasst", sets, a.workspaces[2], [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
+           return gmasst(mh, model::kScanLinkedSets, p, n, end, err);
+         }});
   }
   {
     std::vector<model::Id> named;
-    for (const char* name : {"PART_A", "PART_B", "PART_C"}) named.push_back(testing::addNamedObject(m, name));
+    for (const char* name : {"PART_A", "PART_B", "PART_C"})
+      named.push_back(testing::addNamedObject(m, name));
     cases.push_back({"giswin", named, 0, [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
-      return giswin(mh, p, n, end, err); }});
+                       return giswin(mh, p, n, end, err);
+                     }});
   }
   {
     std::vector<model::Id> instances;
@@ -232,8 +237,10 @@ TEST_F(WorkspacesTest, WalksGoOnFromAnErasedItem) {
       instances.push_back(m.create(model::type::kPoint, 0));
       m.assemblyData().instances[a.part].add(instances.back());
     }
-    cases.push_back({"gt3smp", instances, 0, [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
-      return gt3smp(mh, a.part, p, n, end, err); }});
+    cases.push_back(
+        {"gt3smp", instances, 0, [&](std::int32_t p, std::int32_t& n, std::int32_t& end) {
+           return gt3smp(mh, a.part, p, n, end, err);
+         }});
   }
   for (const Case& c : cases) {
     ASSERT_TRUE(m.erase(c.items[1]));

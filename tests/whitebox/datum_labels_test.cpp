@@ -58,7 +58,8 @@ TEST_F(TargetLabel, ReadsTheNumberAfterTheDatumLetters) {
       target(c.datum, c.label);
       std::int32_t shown = -1, number = -1, err = -1;
       markLedger();
-      const int status = t3grtgv(kModel, fromSatellite ? satellite : annotation, shown, number, err);
+      const int status =
+          t3grtgv(kModel, fromSatellite ? satellite : annotation, shown, number, err);
       EXPECT_EQ(status, c.code ? 1 : 0);
       EXPECT_EQ(err, c.code);
       EXPECT_EQ(shown, annotation);
