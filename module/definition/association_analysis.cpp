@@ -66,9 +66,7 @@ struct Ids {
 // A new empty list, held.
 int makeList(Frame& f, Ids& list) {
   list.n = 0;
-  const int made = list.items.create(f.status);
-  f.holdStack(list.h);
-  return made;
+  return records::newStack(f, list.items);
 }
 
 // A list a sibling service makes (handle 0 when empty), held and checked.
@@ -182,9 +180,7 @@ class Analysis {
     }
     f_.step(30);
     if (makeList(f_, found_) || makeList(f_, info_)) return kFailed;
-    const int madeRecords = records_.create(f_.status);
-    f_.holdStack(recordsHandle_);
-    if (madeRecords) return kFailed;
+    if (records::newStack(f_, records_)) return kFailed;
     for (Element cursor = 0;;) {
       f_.step(30);
       Element a = 0;

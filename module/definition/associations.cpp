@@ -11,6 +11,7 @@
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 
 namespace gdt {
 
@@ -235,8 +236,7 @@ struct Writer {
     Handle picked = selection;
     Items<Element> items(picked);
     if (items.receive(f.status)) return kFailed;
-    if (collected.create(f.status)) return kFailed;
-    f.holdStack(collection);
+    if (records::newStack(f, collected)) return kFailed;
     std::int32_t flag = 0;
     if (gmalog(kTagQueried, flag, f.status)) return kFailed;
     tagFlag = flag != 0;

@@ -364,9 +364,8 @@ class TargetNumbering {
     const std::int32_t size = total_ + kFixedNumbers;
     std::int32_t* items = nullptr;
     const std::int32_t words = kEntryWords * size;
-    const bool failed = giali4(words, array_, items, f_.status) != kGoOn;
-    f_.holdArray(array_);
-    if (failed) return f_.fail();
+    if (records::heldArray(f_, array_, [&] { return giali4(words, array_, items, f_.status); }))
+      return f_.fail();
     if (items == nullptr) return f_.raise(kInternalError);
     table_ = NumberTable(items, size);
     for (std::int32_t k = 0; k < nRanked_; ++k) {
@@ -511,9 +510,7 @@ int gt3gtdr(const std::int32_t& model, const std::int32_t& satellite, std::int32
   const Element tolerance = satellite;
   labels = 0;
   Items<Chars8> out(labels);
-  const int made = out.create(f.status);
-  f.holdStack(labels);
-  f.handOver(labels, frame::OnError::Kept);
+  const int made = records::newResultStack(f, out, frame::OnError::Kept);
   ReferenceLists lists;
   if (made == kGoOn) (void)collectLabels(f, model, tolerance, out, lists);
   // Whatever ended the collection: the host forgets the code, the lists read through are
@@ -539,15 +536,12 @@ int gt3dats(const std::int32_t& model, TextIn text, const std::int32_t& length,
   Items<std::int32_t> lengthItems(lengths);
   Items<Element> elementItems(elements);
   Items<char> separatorItems(separators);
-  const auto made = [&](int result, Handle& h) {
-    f.holdStack(h);
-    f.handOver(h, frame::OnError::Kept);
-    return result;
-  };
-  if (made(labelItems.create(f.status), labels)) return f.fail();
-  if (made(lengthItems.create(f.status), lengths)) return f.fail();
-  if (made(elementItems.create(f.status), elements)) return f.fail();
-  if (made(separatorItems.create(f.status), separators)) return f.fail();
+  constexpr auto kKept = frame::OnError::Kept;
+  if (records::newResultStack(f, labelItems, kKept) ||
+      records::newResultStack(f, lengthItems, kKept) ||
+      records::newResultStack(f, elementItems, kKept) ||
+      records::newResultStack(f, separatorItems, kKept))
+    return f.fail();
 
   const std::string_view chars = text.view().substr(0, static_cast<std::size_t>(L));
   const std::size_t hyphen = chars.find('-');

@@ -10,6 +10,7 @@
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/satellite_header.hpp"
 
 namespace gdt {
@@ -98,10 +99,7 @@ class SlotMove {
       if (slotLink(f_, model_, owner_, n_, geometry, targetLink_)) return kFailed;
     }
     if (batch()) return kFailed;
-    // Held even when the call fails: a stack it made all the same is freed on the exit.
-    const int made = changes_.create(f_.status);
-    f_.holdStack(log_);
-    return made;
+    return records::newStack(f_, changes_);
   }
 
   // The next links of class -n (at most ten), 0 after the last.

@@ -9,6 +9,7 @@
 #include "frame/frame.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
+#include "records/pointed_set.hpp"
 
 namespace gdt {
 
@@ -104,8 +105,8 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
   if (count > 0) {
     Handle array = 0;
     std::int32_t* numbers = nullptr;
-    if (giali4(count, array, numbers, f.status)) return f.fail();
-    f.holdArray(array);
+    if (records::heldArray(f, array, [&] { return giali4(count, array, numbers, f.status); }))
+      return f.fail();
     if (gmdrds(model, element, count, numbers, f.status)) return f.fail();
     for (std::int32_t i = 0; i < count; ++i)
       if (numbers[i] >= rel::kIdentifierFirst && numbers[i] < rel::kIdentifierEnd)

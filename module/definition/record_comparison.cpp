@@ -33,9 +33,7 @@ constexpr std::int32_t kPlanar = 2;
 int single(frame::Frame& f, Stop& stop, Element e, ElementList& out) {
   out = {};
   Items<Element> ids(out.handle);
-  const int made = ids.create(f.status);
-  f.holdStack(out.handle);
-  if (made || ids.push(e, out.count, f.status)) return stop.unchanged();
+  if (records::newStack(f, ids) || ids.push(e, out.count, f.status)) return stop.unchanged();
   return kGoOn;
 }
 
@@ -95,9 +93,9 @@ int Exclusions::read(frame::Frame& f, Stop& stop, const Model& model, std::int32
   std::int32_t* pairs = local_.data();
   if (count > 1) {
     const std::int32_t n = 2 * count;
-    const int made = giali4(n, array_, items_, f.status);
-    f.holdArray(array_);
-    if (made || !items_) return stop.mapped();
+    if (records::heldArray(f, array_, [&] { return giali4(n, array_, items_, f.status); }) ||
+        !items_)
+      return stop.mapped();
     pairs = items_;
   }
   for (std::int32_t k = 0; k < count; ++k) {
@@ -308,9 +306,7 @@ int tolerancesOn(frame::Frame& f, Stop& stop, const Model& model, Element w, Ele
     return stop.unchanged();
   if (release(f, stop, one)) return kFailed;
   Items<Element> kept(out.handle);
-  const int made = kept.create(f.status);
-  f.holdStack(out.handle);
-  if (made) return stop.unchanged();
+  if (records::newStack(f, kept)) return stop.unchanged();
   for (std::int32_t j = 1; j <= related.count; ++j) {
     Element t = 0;
     if (item(f, stop, related, j, t)) return kFailed;

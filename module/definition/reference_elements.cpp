@@ -395,14 +395,12 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
   // A: the elements whose thickness and text attribute are adjusted; E: the edges.
   Handle adjusted = 0, edges = 0;
   Items<Element> toAdjust(adjusted);
-  if (toAdjust.create(f.status)) return kFailed;
-  f.holdStack(adjusted);
+  if (records::newStack(f, toAdjust)) return kFailed;
   std::int32_t nAdjusted = 0;
   bool expanded = false;
   if (type == kTypeReference) {
     Items<Element> own(edges);
-    if (own.create(f.status)) return kFailed;
-    f.holdStack(edges);
+    if (records::newStack(f, own)) return kFailed;
     std::int32_t n = 0;
     if (own.push(element, n, f.status)) return kFailed;
   } else if (among(kAdjustedAsIs, type) ||

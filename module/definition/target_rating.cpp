@@ -82,9 +82,7 @@ int gatherTargets(frame::Frame& f, const Model& model, Element e, std::int32_t f
   if (satellitesList == 0 || found <= 0) return f.release(satellitesList);
 
   Items<Element> pushed(targets);
-  const int made = pushed.create(f.status);
-  f.holdStack(targets);
-  if (made) return kFailed;
+  if (records::newStack(f, pushed)) return kFailed;
   for (std::int32_t i = 1; i <= found; ++i) {
     Element s = 0;
     records::SatelliteHeader h;

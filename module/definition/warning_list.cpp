@@ -11,6 +11,7 @@
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 
 namespace gdt {
 
@@ -59,10 +60,7 @@ bool distinct(const std::array<Handle*, kStacks>& h) {
 template <StackItem T>
 int ensure(Frame& f, Items<T>& items, Handle& h, bool toCaller) {
   if (h != 0) return kGoOn;
-  const int made = items.create(f.status);
-  f.holdStack(h);  // also a stack the host made before it reported a failure
-  if (toCaller) f.handOver(h);
-  return made;
+  return toCaller ? records::newResultStack(f, items) : records::newStack(f, items);
 }
 
 // Pushes `item` onto a stack of the list, made first when its handle is 0.

@@ -7,8 +7,7 @@
 //
 //   Handle list = 0;
 //   Items<Element> ids(list);
-//   if (ids.create(f.status)) return f.fail();
-//   f.holdStack(list);
+//   if (records::newStack(f, ids)) return f.fail();  // held from the moment it exists
 //   if (ids.push(e, count, f.status)) return f.fail();
 //
 // An Items view works on the handle variable it was given, and only while that variable names
@@ -75,6 +74,9 @@ class Items {
     checked_ = h_;
     return kGoOn;
   }
+
+  // The handle the stack is made into.
+  [[nodiscard]] Handle& handle() const { return h_; }
 
   // Takes the stack the handle names as one of T items, once, before its first item is read.
   // Handle 0 is an empty list. A stack of another item size is refused.

@@ -45,17 +45,10 @@ bool oneOf(std::int32_t v, std::initializer_list<std::int32_t> set) {
   return false;
 }
 
-// A new stack made through `ids` into `list`, held also when gusini fails after making it.
-int created(Frame& f, Items<Element>& ids, Handle& list) {
-  const bool failed = ids.create(f.status) != kGoOn;
-  f.holdStack(list);
-  return failed ? kFailed : kGoOn;
-}
-
 // A new held stack of element identifiers holding `elements`.
 int listOf(Frame& f, Handle& list, std::initializer_list<Element> elements) {
   Items<Element> ids(list);
-  if (created(f, ids, list)) return kFailed;
+  if (records::newStack(f, ids)) return kFailed;
   std::int32_t count = 0;
   for (Element e : elements)
     if (ids.push(e, count, f.status)) return kFailed;
@@ -166,7 +159,7 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
 
   Handle planar = 0, cylindrical = 0;
   Items<Element> two(planar), three(cylindrical);
-  if (created(f, two, planar) || created(f, three, cylindrical)) return f.fail();
+  if (records::newStack(f, two) || records::newStack(f, three)) return f.fail();
   std::int32_t c2 = 0, c3 = 0, marked = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     Element e = 0;
@@ -283,7 +276,7 @@ int append(Frame& f, Handle& list, Handle& part) {
 int appendOne(Frame& f, Handle& list, Element e) {
   Items<Element> ids(list);
   if (list == 0) {
-    if (created(f, ids, list)) return kFailed;
+    if (records::newStack(f, ids)) return kFailed;
   } else if (ids.receive(f.status)) {
     return kFailed;
   }

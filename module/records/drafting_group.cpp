@@ -6,6 +6,7 @@
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 
 namespace gdt {
 
@@ -99,8 +100,8 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
   // The host's drafting group.
   Handle list = 0;
   std::int32_t n = 0, lead = 0;
-  if (gyregp(model, a, lead, n, list, f.status)) return f.fail();
-  f.holdStack(list);
+  if (records::heldList(f, list, [&] { return gyregp(model, a, lead, n, list, f.status); }))
+    return f.fail();
   Items<Element> ids(list);
   if (list != 0 && ids.receive(f.status)) return f.fail();
   const auto dropAll = [&] {
@@ -154,15 +155,16 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
         n = 0;
       }
       if (list == 0) {
-        if (ids.create(f.status)) return f.fail();
-        f.holdStack(list);
+        if (records::newStack(f, ids)) return f.fail();
       }
       if (asgusp(list, target, n, f.status)) return f.fail();
       if (mode != Group::Mode0 && lead == 1) {
         Handle theirs = 0;
         std::int32_t m = 0, theirLead = 0;
-        if (gyregp(model, target, theirLead, m, theirs, f.status)) return f.fail();
-        f.holdStack(theirs);
+        if (records::heldList(f, theirs, [&] {
+              return gyregp(model, target, theirLead, m, theirs, f.status);
+            }))
+          return f.fail();
         if (theirs != 0) {
           std::int32_t present = 0, itemSize = 0;
           if (asgusd(theirs, a, present, f.status) || asgusc(theirs, list, f.status) ||

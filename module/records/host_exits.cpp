@@ -23,14 +23,6 @@ constexpr Code kMember = 12;             // gt3xte: the element belongs to a tol
 constexpr std::array<std::int32_t, 3> kTargetSubtypes = {111, 112, 113};
 constexpr std::array<std::int32_t, 2> kTargetOwnerKinds = {kind::kSing, kind::kProf};
 
-// A result list made in the result argument: the caller's from the moment it exists.
-int newResultList(Frame& f, Handle& list, Items<Element>& ids) {
-  const bool failed = ids.create(f.status) != kGoOn;
-  f.holdStack(list);
-  f.handOver(list);
-  return failed ? kFailed : kGoOn;
-}
-
 // The datum targets of one subtype on owner E: the target element of each satellite, found
 // under the link of the satellite's own number, onto `elements`; the satellites onto
 // `satellites` (the first non-empty list becomes it).
@@ -81,7 +73,7 @@ int gt3xx2(const std::int32_t& model, const std::int32_t& set, std::int32_t& cou
   satellites = 0;
   if (f.selectPool()) return f.fail();
   Items<Element> out(elements);
-  if (newResultList(f, elements, out)) return f.fail();
+  if (records::newResultStack(f, out)) return f.fail();
   for (std::int32_t kind : kTargetOwnerKinds) {
     for (Element cursor = 0;;) {
       Element e = 0;
@@ -119,10 +111,8 @@ int gt3xx3(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 
   Handle one = 0;
   Items<Element> oneItem(one);
-  const bool noList = oneItem.create(f.status) != kGoOn;
-  f.holdStack(one);
   std::int32_t nOne = 0;
-  if (noList || oneItem.push(x, nOne, f.status)) return f.fail();
+  if (records::newStack(f, oneItem) || oneItem.push(x, nOne, f.status)) return f.fail();
   Handle related = 0;
   std::int32_t m = 0;
   if (records::heldList(f, related, [&] { return gt3xss(model, one, m, related, f.status); }))

@@ -2,6 +2,7 @@
 // tolerance (gt3qnoa), the label of a tolerance's annotation (t3gqmgd).
 #include "frame/frame.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
@@ -52,12 +53,12 @@ int gt3qnoa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   std::int32_t* ints = nullptr;
   double* reals = nullptr;
   if (nInt > 0) {
-    if (giali4(nInt, intArray, ints, f.status)) return f.fail();
-    f.holdArray(intArray);
+    if (records::heldArray(f, intArray, [&] { return giali4(nInt, intArray, ints, f.status); }))
+      return f.fail();
   }
   if (nR8 > 0) {
-    if (gialr8(nR8, realArray, reals, f.status)) return f.fail();
-    f.holdArray(realArray);
+    if (records::heldArray(f, realArray, [&] { return gialr8(nR8, realArray, reals, f.status); }))
+      return f.fail();
   }
   if (gmdrdv(model, s, rel::kRecordNameLabel, defined, nInt, ints, nR4, nullptr, nR8, reals, nText,
              Text{}, f.status))
@@ -91,8 +92,8 @@ int sideOf(Frame& f, const Model& model, Element e, std::int32_t& defined, std::
   if (defined == 0 || nInt < 1) return kGoOn;
   Handle array = 0;
   std::int32_t* ints = nullptr;
-  if (giali4(nInt, array, ints, f.status)) return kFailed;
-  f.holdArray(array);
+  if (records::heldArray(f, array, [&] { return giali4(nInt, array, ints, f.status); }))
+    return kFailed;
   if (gmdrdv(model, e, rel::kRecordNameLabel, defined, nInt, ints, nR4, nullptr, nR8, nullptr,
              nText, Text{}, f.status))
     return kFailed;
@@ -164,8 +165,7 @@ int labelled(frame::Spec sp, Labelled mode, const Model& model, Element label, s
     if (t3glanl(model, s, link, cls, e, state, f.status)) return f.fail();
     if (cls != rel::kLinkNameLabel || e == 0 || e == excluded) continue;
     if (list == 0) {
-      if (kept.create(f.status)) return f.fail();
-      f.holdStack(list);
+      if (records::newStack(f, kept)) return f.fail();
     }
     if (mode == Labelled::BySide && which != 0) {
       std::int32_t defined = 0, side = 0;

@@ -53,10 +53,7 @@ struct Found {
     for (auto [ids, h] : {std::pair<Items<std::int32_t>*, Handle*>{&objectIds, &objects},
                           {&workspaceIds, &workspaces},
                           {&fileIds, &files}}) {
-      const bool failed = ids->create(f.status) != kGoOn;
-      f.holdStack(*h);
-      f.handOver(*h);
-      if (failed) return kFailed;
+      if (records::newResultStack(f, *ids)) return kFailed;
     }
     return kGoOn;
   }

@@ -21,6 +21,31 @@ template <class Call>
   return failed ? kFailed : kGoOn;
 }
 
+// The same for a host array a service makes.
+template <class Call>
+[[nodiscard]] int heldArray(frame::Frame& f, Handle& array, Call call) {
+  const bool failed = call() != kGoOn;
+  f.holdArray(array);
+  return failed ? kFailed : kGoOn;
+}
+
+// A new stack made through `ids`, held from the moment it exists: also when the host fails
+// after making it.
+template <StackItem T>
+[[nodiscard]] int newStack(frame::Frame& f, Items<T>& ids) {
+  return heldList(f, ids.handle(), [&] { return ids.create(f.status); });
+}
+
+// The same for a result list made in the caller's argument: the caller's from the moment it
+// exists, so that no exit leaves the argument naming a freed stack.
+template <StackItem T>
+[[nodiscard]] int newResultStack(frame::Frame& f, Items<T>& ids,
+                                 frame::OnError onError = frame::OnError::Freed) {
+  const int made = newStack(f, ids);
+  f.handOver(ids.handle(), onError);
+  return made;
+}
+
 // The PointedSet of `e` as a held list of element identifiers, with its count.
 [[nodiscard]] inline int pointedSet(frame::Frame& f, const Model& model, Element e, Handle& list,
                                     std::int32_t& count, Items<Element>& ids) {

@@ -4,6 +4,7 @@
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
+#include "records/pointed_set.hpp"
 #include "records/records.hpp"
 #include "records/satellite_header.hpp"
 
@@ -108,19 +109,19 @@ int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtyp
     if (gt3rc1(model, e, cls, cas, flag, code, work, countWord, f.status)) return kFailed;
     if (countWord == kTwoSides) {
       std::int32_t word = 0;
-      if (gt3rps(model, e, word, count, related, f.status)) return kFailed;
-      f.holdStack(related);
-      return kGoOn;
+      return records::heldList(
+          f, related, [&] { return gt3rps(model, e, word, count, related, f.status); });
     }
   }
   Handle one = 0;
   Items<Element> ids(one);
-  if (ids.create(f.status)) return kFailed;
-  f.holdStack(one);
+  if (records::newStack(f, ids)) return kFailed;
   std::int32_t n = 0;
   if (ids.push(e, n, f.status)) return kFailed;
-  if (gt3rsp(model, one, kRelatedOfRecords, count, related, f.status)) return kFailed;
-  f.holdStack(related);
+  if (records::heldList(f, related, [&] {
+        return gt3rsp(model, one, kRelatedOfRecords, count, related, f.status);
+      }))
+    return kFailed;
   return f.release(one);
 }
 

@@ -248,8 +248,7 @@ int gt3rgv(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   if (defined != 0) {
     Handle list = 0;
     Items<Element> out(list);
-    if (out.create(f.status)) return f.fail();
-    f.holdStack(list);
+    if (records::newStack(f, out)) return f.fail();
     for (std::int32_t i = 1; i <= n; ++i) {
       Element e = 0;
       if (ids.read(i, e, f.status)) return f.fail();
@@ -283,8 +282,8 @@ int gt3rel(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   if (defined == 0 || nR8 < 1) return f.done();
   Handle values = 0;
   double* r8 = nullptr;
-  if (gialr8(nR8, values, r8, f.status)) return f.fail();
-  f.holdArray(values);
+  if (records::heldArray(f, values, [&] { return gialr8(nR8, values, r8, f.status); }))
+    return f.fail();
   // Only the 64-bit values are wanted: the other arrays are not given.
   if (gmdrdv(model, element, rel::kRecordLeaderOffset, defined, nInt, nullptr, nR4, nullptr, nR8,
              r8, nText, Text{}, f.status))

@@ -225,12 +225,11 @@ int gt3qfc(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const std::int32_t key = kComponentKey;
   std::int32_t n = 0;
   Handle list = 0;
-  if (gt3rcs(model, element, key, n, list, f.status)) return f.fail();
-  f.holdStack(list);
+  if (records::heldList(f, list, [&] { return gt3rcs(model, element, key, n, list, f.status); }))
+    return f.fail();
   Items<Element> components(list);
   if (list == 0) {
-    if (components.create(f.status)) return f.fail();
-    f.holdStack(list);
+    if (records::newStack(f, components)) return f.fail();
     if (components.push(element, n, f.status)) return f.fail();
   } else if (components.receive(f.status)) {
     return f.fail();

@@ -39,23 +39,6 @@ constexpr std::int32_t kComponentKind = 3;   // gircpr: the component that stand
 // A topology item of girtof: an element and its kind.
 using TopologyItem = std::array<std::int32_t, 2>;
 
-// A stack of element identifiers made by the routine, held from the moment it exists: also
-// when the host fails after making it.
-int newIdStack(Frame& f, Handle& h, Items<Element>& ids) {
-  const bool failed = ids.create(f.status) != kGoOn;
-  f.holdStack(h);
-  return failed ? kFailed : kGoOn;
-}
-
-// The same for a result list made in the result argument: the caller's from the moment it
-// exists, so that no exit leaves the argument naming a freed stack.
-int newResultList(Frame& f, Handle& list, Items<Element>& ids, frame::OnError onError) {
-  const bool failed = ids.create(f.status) != kGoOn;
-  f.holdStack(list);
-  f.handOver(list, onError);
-  return failed ? kFailed : kGoOn;
-}
-
 // Whether a datum-family subtype is one gt3xtf counts: not a datum built from others.
 bool countedDatumSubtype(std::int32_t subtype) {
   switch (subtype) {
@@ -76,11 +59,11 @@ int gt3xtf(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   list = 0;
   if (f.selectPool()) return f.fail();
   Items<Element> out(list);
-  if (newResultList(f, list, out, frame::OnError::Freed)) return f.fail();
+  if (records::newResultStack(f, out, frame::OnError::Freed)) return f.fail();
   Handle closure = 0;
   Items<Element> searched(closure);
   std::int32_t nSearched = 0;
-  if (newIdStack(f, closure, searched) || searched.push(element, nSearched, f.status))
+  if (records::newStack(f, searched) || searched.push(element, nSearched, f.status))
     return f.fail();
 
   Handle refs = 0;
@@ -208,13 +191,9 @@ int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
     Handle inputArray = 0, outputArray = 0;
     std::int32_t* inputs = nullptr;
     std::int32_t* outputs = nullptr;
-    // Held from the moment they exist: also when the host fails after making them.
-    const bool noInputs = giali4(n, inputArray, inputs, f.status) != kGoOn;
-    f.holdArray(inputArray);
-    if (noInputs) return kFailed;
-    const bool noOutputs = giali4(n, outputArray, outputs, f.status) != kGoOn;
-    f.holdArray(outputArray);
-    if (noOutputs) return kFailed;
+    if (records::heldArray(f, inputArray, [&] { return giali4(n, inputArray, inputs, f.status); }) ||
+        records::heldArray(f, outputArray, [&] { return giali4(n, outputArray, outputs, f.status); }))
+      return kFailed;
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
       TopologyItem item{};
@@ -302,7 +281,7 @@ int gt3xrs(const std::int32_t& model, const std::int32_t& element, const std::in
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Items<Element> out(list);
-  if (newResultList(f, list, out, frame::OnError::Kept)) return f.fail();
+  if (records::newResultStack(f, out, frame::OnError::Kept)) return f.fail();
   RelatedWalk w{model, mode, out, count};
   const int failed = walkType35(f, w, element, type == kTypeSet);
   if (w.release != 0) detes(w.release);
@@ -327,7 +306,7 @@ int gt3qsr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   Handle one = 0;
   Items<Element> given(one);
   std::int32_t nGiven = 0;
-  if (newIdStack(f, one, given) || given.push(element, nGiven, f.status)) return f.fail();
+  if (records::newStack(f, given) || given.push(element, nGiven, f.status)) return f.fail();
   Handle refs = 0;
   std::int32_t nRefs = 0;
   if (records::heldList(f, refs,

@@ -135,7 +135,10 @@ TEST_F(DraftingGroup, FaultSweeps) {
     Id annotation;
     int mode;
   };
-  for (const Case& c : {Case{"gt3rgp", a, 0}, Case{"gt3rgp1", base, 1}, Case{"gt3rgp2", a, 2}}) {
+  // Each failed call also fails once after its work: a list the host made before it reported
+  // the failure is freed all the same.
+  for (const Case& c : {Case{"gt3rgp", a, 0}, Case{"gt3rgp", attached, 0}, Case{"gt3rgp1", base, 1},
+                        Case{"gt3rgp2", a, 2}}) {
     SCOPED_TRACE(c.entry);
     for (std::int32_t code : {9999, 198})
       sweepFaults(host(), {.routine = c.entry,
@@ -155,7 +158,8 @@ TEST_F(DraftingGroup, FaultSweeps) {
                                },
                            .code = code,
                            .handed = [&] { return Handed{{list}, {}, {}}; },
-                           .writes = true});
+                           .writes = true,
+                           .afterWork = true});
   }
 }
 

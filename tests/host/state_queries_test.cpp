@@ -50,7 +50,8 @@ void sweepStandard(minihost::Host& host, const char* entry,
                              EXPECT_EQ(e, passes ? code : (code == 198 ? 36 : 18100)) << p;
                            },
                        .code = code,
-                       .writes = writes});
+                       .writes = writes,
+                       .afterWork = true});
 }
 
 TEST_F(Queries, Gt3qfzTheSetsTextSizeFactor) {
