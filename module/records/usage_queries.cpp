@@ -191,9 +191,10 @@ int visitGrouped(Frame& f, RelatedWalk& w, const Model& ws, Element s) {
     Handle inputArray = 0, outputArray = 0;
     std::int32_t* inputs = nullptr;
     std::int32_t* outputs = nullptr;
-    if (records::heldArray(f, inputArray, [&] { return giali4(n, inputArray, inputs, f.status); }) ||
-        records::heldArray(f, outputArray, [&] { return giali4(n, outputArray, outputs, f.status); }))
-      return kFailed;
+    const auto array = [&](Handle& h, std::int32_t*& items) {
+      return records::heldArray(f, h, [&] { return giali4(n, h, items, f.status); });
+    };
+    if (array(inputArray, inputs) || array(outputArray, outputs)) return kFailed;
     std::int32_t k = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
       TopologyItem item{};
