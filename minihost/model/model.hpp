@@ -382,6 +382,8 @@ class Model {
     kTolerancingSets,   // the elements that are no set's status element nor registered for a
                         // workspace scan (gt3spr walks its sets)
   };
+  static constexpr std::size_t kScopes = 4;  // how many Scope values there are
+  static_assert(static_cast<std::size_t>(Scope::kTolerancingSets) + 1 == kScopes);
   [[nodiscard]] Id nextOfType(std::int32_t type, Id after, Scope scope = Scope::kAll) const;
   Element* find(Id id);
   const Element* find(Id id) const;
@@ -760,7 +762,7 @@ class Model {
   Table<Element> elements_{1};
   Table<Link> links_{1};
   // (type, element) of the live elements, one index per Scope.
-  std::array<std::set<std::pair<std::int32_t, Id>>, 4> byType_;
+  std::array<std::set<std::pair<std::int32_t, Id>>, kScopes> byType_;
   ClassIndex held_;      // (holder, class, link) of every live link
   ClassIndex incoming_;  // (target, class, link) of every live link with a live target
   mutable std::uint64_t indexSteps_ = 0;

@@ -1,7 +1,6 @@
 // Faces and their states: path code and face kind, the decoded kind of a temporary face, the
 // low-level type, the permanent counterpart, the state word and the display state; the edges of
 // a face and the two words of an edge; the solid behind a face and its update state.
-#include <cstring>
 #include <vector>
 
 #include "minihost/host.hpp"
@@ -13,6 +12,7 @@ namespace minihost::svc {
 using access::elementIn;
 using access::fail;
 using access::modelOf;
+using access::newStackOf;
 
 namespace {
 
@@ -30,16 +30,6 @@ const model::Element* faceIn(model::Model* m, model::Id id, std::int32_t& err) {
 
 // The services without a model argument work on the host's model.
 model::Model* hostModel() { return &Host::current().model(); }
-
-// A new 4-byte work stack holding `ids`, owned by the caller (made even when empty).
-std::int32_t newStackOf(const std::vector<model::Id>& ids) {
-  Host& h = Host::current();
-  const std::int32_t handle = h.newStack(4);
-  WorkStack* s = h.stack(handle);
-  s->bytes.resize(ids.size() * 4);
-  if (!ids.empty()) std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-  return handle;
-}
 
 }  // namespace
 

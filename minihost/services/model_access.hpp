@@ -1,10 +1,12 @@
 // What the model services share: the model by handle, an element of it and one word of it, a
-// name as given, the temporary flags.
+// name as given, the temporary flags, result stacks.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "gdt/calling.hpp"
 #include "minihost/host.hpp"
@@ -99,6 +101,21 @@ inline bool takeTemporaryFlag() {
   const bool temporary = h.temporaryNext || h.temporaryMode;
   h.temporaryNext = false;
   return temporary;
+}
+
+// Sets the items of work stack `s` to `words`, item after item.
+inline void fillStack(WorkStack& s, const std::vector<std::int32_t>& words) {
+  s.bytes.resize(words.size() * 4);
+  if (!words.empty()) std::memcpy(s.bytes.data(), words.data(), s.bytes.size());
+}
+
+// A new work stack of `itemSize`-byte items holding `words` (item after item), owned by the
+// caller; made even when `words` is empty.
+inline std::int32_t newStackOf(const std::vector<std::int32_t>& words, std::int32_t itemSize = 4) {
+  Host& h = Host::current();
+  const std::int32_t handle = h.newStack(itemSize);
+  fillStack(*h.stack(handle), words);
+  return handle;
 }
 
 }  // namespace minihost::svc::access

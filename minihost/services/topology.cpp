@@ -6,7 +6,6 @@
 // vertices and the faces an edge bounds. What it does not show (related elements, the edge of a
 // curve that is not a kernel edge, other items or links) is what a fixture sets on the model.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "minihost/host.hpp"
@@ -18,6 +17,7 @@ namespace minihost::svc {
 using access::elementIn;
 using access::fail;
 using access::modelOf;
+using access::newStackOf;
 using Item = model::Model::TopologyItem;
 
 namespace {
@@ -62,16 +62,6 @@ std::vector<model::Id> linkedOf(const model::Model& m, std::int32_t handle, mode
   if (const geometry::Kernel* k = Host::current().kernel(handle))
     if (auto faces = k->facesOfEdge(id); faces.ok()) return std::move(faces.value);
   return {};
-}
-
-// A new work stack of `itemSize`-byte items holding `words` (item after item), owned by the caller.
-std::int32_t newStackOf(std::int32_t itemSize, const std::vector<std::int32_t>& words) {
-  Host& h = Host::current();
-  const std::int32_t handle = h.newStack(itemSize);
-  WorkStack* s = h.stack(handle);
-  s->bytes.resize(words.size() * 4);
-  if (!words.empty()) std::memcpy(s->bytes.data(), words.data(), s->bytes.size());
-  return handle;
 }
 
 bool ofType(const model::Element& e, std::int32_t type, std::int32_t subtype) {
@@ -136,7 +126,7 @@ int girtof(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     words.push_back(i.element);
     words.push_back(i.kind);
   }
-  items = newStackOf(8, words);
+  items = newStackOf(words, 8);
   return 0;
 }
 
@@ -156,7 +146,7 @@ int gircpr(const std::int32_t& model, const std::int32_t& element, const std::in
   std::vector<std::int32_t> ids;
   for (const Item& i : itemsOf(*m, handle, id))
     if (i.kind == k) ids.push_back(i.element);
-  if (!ids.empty()) stack = newStackOf(4, ids);
+  if (!ids.empty()) stack = newStackOf(ids);
   return 0;
 }
 
@@ -194,11 +184,9 @@ int girrski(const std::int32_t& model, const std::int32_t& element, const std::i
   model::Model& host = h.model();  // detes takes no model: the lists are kept on the host's
   if (host.holdsRelatedList(kept) && !h.stack(kept)) host.dropRelatedList(kept);  // freed since
   if (host.holdsRelatedList(kept)) {
-    WorkStack* s = h.stack(kept);
-    s->bytes.resize(found.size() * 4);
-    if (!found.empty()) std::memcpy(s->bytes.data(), found.data(), s->bytes.size());
+    access::fillStack(*h.stack(kept), found);
   } else if (!found.empty()) {
-    release = newStackOf(4, found);
+    release = newStackOf(found);
     host.keepRelatedList(release);
   }
   return 0;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "minihost/host.hpp"
+#include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
 
 namespace minihost::svc {
@@ -181,10 +182,7 @@ int asgusx(const std::int32_t& a, const std::int32_t& b, std::int32_t& common, s
     if (inB.count(id) && std::find(both.begin(), both.end(), id) == both.end()) both.push_back(id);
   }
   if (both.empty()) return 0;
-  common = Host::current().newStack(4);
-  WorkStack* c = Host::current().stack(common);
-  c->bytes.resize(both.size() * 4);
-  std::memcpy(c->bytes.data(), both.data(), both.size() * 4);
+  common = access::newStackOf(both);
   return 0;
 }
 

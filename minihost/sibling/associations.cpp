@@ -21,12 +21,6 @@ constexpr int kExtentArrays = 4;
 constexpr std::size_t kValues = 3;  // doubles in each array of gt3xe1
 constexpr std::size_t kDetail = 6;  // detail words of gt3xe1
 
-// A new 4-byte stack holding `ids`, owned by the caller, made even when `ids` is empty.
-std::int32_t newStackOf(const std::vector<model::Id>& ids) {
-  if (!ids.empty()) return sibling::newIdStack(ids);
-  return Host::current().newStack(4);
-}
-
 }  // namespace
 
 // The elements an association is built from: the targets of its class-0 links in order (0 for
@@ -111,7 +105,7 @@ int t3gwedg(const std::int32_t& model, const std::int32_t& element1, const std::
     elements.push_back(a);
     if (b != a) elements.push_back(b);
   }
-  stack = newStackOf(elements);
+  stack = sibling::newStackOf(elements);
   return 0;
 }
 

@@ -102,7 +102,7 @@ int gt3esa(const std::int32_t& model, const std::int32_t& association, const std
   for (model::Id p : pointed)
     if (p != 0 && m->stateWord(p) == kInAssociation && !inAnyAssociation(*m, p))
       m->setStateWord(p, 0);
-  stack = Host::current().newStack(4);
+  stack = sibling::newStackOf({});
   return 0;
 }
 

@@ -110,11 +110,8 @@ int gt3xtr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
       owners.push_back(r);
     }
   }
-  const auto newStack = [](const std::vector<model::Id>& ids) {
-    return ids.empty() ? Host::current().newStack(4) : sibling::newIdStack(ids);
-  };
-  list1 = newStack(satellites);
-  list2 = newStack(owners);
+  list1 = sibling::newStackOf(satellites);
+  list2 = sibling::newStackOf(owners);
   count = static_cast<std::int32_t>(satellites.size());
   return 0;
 }

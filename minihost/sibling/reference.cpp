@@ -20,9 +20,6 @@ constexpr std::int32_t kCannotExpand = 27;
 // The most temporary elements an expansion makes.
 constexpr std::int32_t kMostMade = 1000;
 
-// A new empty 4-byte stack owned by the caller.
-std::int32_t newEmptyStack() { return Host::current().newStack(4); }
-
 }  // namespace
 
 // The attribute set of a tolerancing set (a host set, type 1000): mode 0 gives it (0 when it
@@ -62,7 +59,7 @@ int t3gvons(const std::int32_t& model, const std::int32_t& element,
   const model::Element* e = elementOf(m, id, err);
   if (!e || !elementOf(*m, with, err)) return 1;
   answer = e->sibling().answers.markAnswer;
-  stack = newEmptyStack();
+  stack = sibling::newStackOf({});
   return 0;
 }
 
@@ -103,10 +100,10 @@ int gt3gefa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   std::vector<model::Id> temporaries;
   for (std::int32_t i = 0; i < x.makes; ++i)
     temporaries.push_back(m->create(geometry::kEdgeType, 0, 0, /*temporary=*/true));
-  stack1 = newEmptyStack();
-  stack2 = newEmptyStack();
-  stack3 = newEmptyStack();
-  edges = live.empty() ? newEmptyStack() : sibling::newIdStack(live);
+  stack1 = sibling::newStackOf({});
+  stack2 = sibling::newStackOf({});
+  stack3 = sibling::newStackOf({});
+  edges = sibling::newStackOf(live);
   made = sibling::newIdStack(temporaries);
   return 0;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +25,7 @@ inline constexpr std::int32_t kFindOrCreate = 1;
 
 using svc::access::fail;
 using svc::access::modelOf;
+using svc::access::newStackOf;
 
 // The live element `id` of `m`, or null with err = kNoElement (0, unknown or erased).
 inline model::Element* elementOf(model::Model& m, model::Id id, std::int32_t& err) {
@@ -52,13 +52,7 @@ inline model::Element* tolerancingElementOf(model::Model& m, model::Id id, std::
 
 // A new 4-byte work stack holding `ids` in order, owned by the caller; 0 when `ids` is empty.
 inline std::int32_t newIdStack(const std::vector<std::int32_t>& ids) {
-  if (ids.empty()) return 0;
-  Host& h = Host::current();
-  const std::int32_t handle = h.newStack(4);
-  WorkStack* s = h.stack(handle);
-  s->bytes.resize(ids.size() * 4);
-  std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-  return handle;
+  return ids.empty() ? 0 : newStackOf(ids);
 }
 
 // Whether an application element is a ToleranceSatellite: its name begins with "TOLERANC.SAT"
