@@ -18,7 +18,7 @@ bool Model::placeInWorkspace(Id e, std::int32_t workspace) {
   w->byType.emplace(find(e)->type, e);
   if (workspace != kCurrentWorkspace) {
     assembly_.workspaceOf.emplace(e, workspace);
-    byType_[static_cast<std::size_t>(Scope::kCurrentWorkspace)].erase({find(e)->type, e});
+    leaveScope(Scope::kCurrentWorkspace, e);
   }
   return true;
 }
@@ -29,7 +29,7 @@ bool Model::registerScan(Id e, std::int32_t kind) {
   Workspace* w = assembly_.workspace(assembly_.workspaceHandle(e));
   w->scan(kind).add(e);
   assembly_.scanKindOf.emplace(e, kind);
-  byType_[static_cast<std::size_t>(Scope::kTolerancingSets)].erase({find(e)->type, e});
+  leaveScope(Scope::kTolerancingSets, e);
   return true;
 }
 

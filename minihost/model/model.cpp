@@ -109,7 +109,7 @@ void Model::addToSet(Id set, Id member) {
   Element* m = find(member);
   if (!s || !m || m->set_ == set) return;
   if (m->set_ != 0) removeFromSet(member);
-  byType_[static_cast<std::size_t>(Scope::kNoSet)].erase({m->type, member});
+  leaveScope(Scope::kNoSet, member);
   m->set_ = set;
   indexMember(set, *m);
   m->prevInSet_ = s->lastMember_;
@@ -134,7 +134,7 @@ void Model::removeFromSet(Id member) {
   }
   m->set_ = 0;
   m->prevInSet_ = m->nextInSet_ = 0;
-  byType_[static_cast<std::size_t>(Scope::kNoSet)].emplace(m->type, member);
+  joinScope(Scope::kNoSet, member);
 }
 
 void Model::writeRecord(Id e, std::int32_t n, DataRecord r) {
@@ -482,7 +482,7 @@ Id Model::statusElementOrNew(Id set) {
   if (const Id status = statusElement(set)) return status;
   const Id status = create(type::kSet, 0);
   find(status)->sibling().setData.statusOf = set;
-  byType_[static_cast<std::size_t>(Scope::kTolerancingSets)].erase({type::kSet, status});
+  leaveScope(Scope::kTolerancingSets, status);
   find(set)->sibling().setData.statusElement = status;
   return status;
 }

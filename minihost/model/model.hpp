@@ -763,6 +763,13 @@ class Model {
   Table<Link> links_{1};
   // (type, element) of the live elements, one index per Scope.
   std::array<std::set<std::pair<std::int32_t, Id>>, kScopes> byType_;
+  // A live element leaves, or joins, the type index of one scope.
+  void leaveScope(Scope scope, Id e) {
+    byType_[static_cast<std::size_t>(scope)].erase({find(e)->type, e});
+  }
+  void joinScope(Scope scope, Id e) {
+    byType_[static_cast<std::size_t>(scope)].emplace(find(e)->type, e);
+  }
   ClassIndex held_;      // (holder, class, link) of every live link
   ClassIndex incoming_;  // (target, class, link) of every live link with a live target
   mutable std::uint64_t indexSteps_ = 0;
