@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,15 +40,6 @@ class RelationTest : public HostTest {
     if (h != 0) host().freeStack(h);
     h = 0;
     return ids;
-  }
-  std::int32_t newList(const std::vector<Id>& ids) {
-    const std::int32_t h = host().newStack(4);
-    minihost::WorkStack* s = host().stack(h);
-    for (Id e : ids) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(&e);
-      s->bytes.insert(s->bytes.end(), p, p + 4);
-    }
-    return h;
   }
   std::string lastMessage() {
     const minihost::testing::ErrorReport* r = log().last("asftier");
@@ -220,7 +210,7 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   classify(a2, 2);
   classify(b1, 3);
   classify(b2, 3);
-  std::int32_t list = newList({b1, a1, a2, b2});
+  std::int32_t list = stackOf(host(), {b1, a1, a2, b2});
   markLedger();
   ASSERT_EQ(rslo(list), 0);
   EXPECT_EQ(found, 1);
@@ -230,7 +220,7 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
 
   // Every item of a given list takes part: element 0 among them fails the call.
-  list = newList({a1, 0, a2});
+  list = stackOf(host(), {a1, 0, a2});
   markLedger();
   ASSERT_EQ(rslo(list), 1);
   EXPECT_EQ(err, minihost::code::kNoElement);
@@ -244,7 +234,7 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
   const Id a1 = association(2), a2 = association(2);
   const Id b1 = association(3), b2 = association(3);
   over(over(a1, a2, 2), over(b1, b2));
-  const std::int32_t given = newList({a1, a2, b1, b2});
+  const std::int32_t given = stackOf(host(), {a1, a2, b1, b2});
   // gt3rsl1, gt3rslo collecting its candidates, gt3rslo with a list.
   for (std::int32_t pass = 0; pass < 3; ++pass) {
     const bool pairing = pass > 0;

@@ -60,6 +60,15 @@ inline std::vector<minihost::model::Id> stackIds(minihost::Host& host, std::int3
   return out;
 }
 
+// A new 4-byte work stack of the host holding `ids` in order, as a caller hands a list over.
+inline std::int32_t stackOf(minihost::Host& host, const std::vector<minihost::model::Id>& ids) {
+  const std::int32_t h = host.newStack(4);
+  minihost::WorkStack* st = host.stack(h);
+  st->bytes.resize(ids.size() * 4);
+  for (std::size_t i = 0; i < ids.size(); ++i) std::memcpy(st->bytes.data() + i * 4, &ids[i], 4);
+  return h;
+}
+
 // A host with a box part (a SING owner on its top face) and one type-2 tolerance on that owner.
 class BoxPartTest : public HostTest {
  protected:
