@@ -71,11 +71,8 @@ class AssociationAnalysis : public HostTest {
     }
     return h;
   }
-  std::vector<Id> take(std::int32_t h) {
-    std::vector<Id> out = stackIds(host(), h);
-    if (h != 0) host().freeStack(h);
-    return out;
-  }
+  // A list handed back, freed; the handle in the answer stays as given.
+  std::vector<Id> take(std::int32_t h) { return takeIds(host(), h); }
 
   Found ass(Id set, std::int32_t sel) {
     Found r;

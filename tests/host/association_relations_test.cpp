@@ -34,13 +34,6 @@ class RelationTest : public HostTest {
                 std::int32_t code = 0, std::int32_t count = 0) {
     ASSERT_TRUE(m().setClassification(e, Classification{cls, fcase, flag, code, 0, count}));
   }
-  // A list handed back, freed.
-  std::vector<Id> taken(std::int32_t& h) {
-    std::vector<Id> ids = stackIds(host(), h);
-    if (h != 0) host().freeStack(h);
-    h = 0;
-    return ids;
-  }
   std::string lastMessage() {
     const minihost::testing::ErrorReport* r = log().last("asftier");
     return r ? r->message.substr(0, r->message.find_last_not_of(' ') + 1) : "";
@@ -217,7 +210,7 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   EXPECT_EQ(kindWord, 3);
   EXPECT_EQ(slots, (Slots{0, 0, 0, a1, a2, 0, 0, b1, b2, 0, 0}));
   expectBalanced();
-  EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
+  EXPECT_EQ(takeIds(host(), list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
 
   // Every item of a given list takes part: element 0 among them fails the call.
   list = stackOf(host(), {a1, 0, a2});
@@ -227,7 +220,7 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   EXPECT_EQ(found, 0);
   EXPECT_EQ(slots, Slots{});
   expectBalanced();
-  EXPECT_EQ(taken(list), (std::vector<Id>{a1, 0, a2}));
+  EXPECT_EQ(takeIds(host(), list), (std::vector<Id>{a1, 0, a2}));
 }
 
 TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
@@ -259,7 +252,7 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
                          .afterWork = true});
   }
   std::int32_t list = given;
-  taken(list);
+  takeIds(host(), list);
 }
 
 // --- gt3qebd --------------------------------------------------------------------------------
@@ -285,7 +278,8 @@ TEST_F(Sides, GeometryOfARecordOfCase1) {
   markLedger();
   ASSERT_EQ(qebd(q, 0), 0);
   EXPECT_EQ(n1, 2);
-  EXPECT_EQ(taken(first), (std::vector<Id>{c, f1})) << "key-0 components, then the geometry";
+  EXPECT_EQ(takeIds(host(), first), (std::vector<Id>{c, f1}))
+      << "key-0 components, then the geometry";
   EXPECT_EQ(second, 0);
   EXPECT_EQ(n2, 0);
   EXPECT_EQ(constructed, 0);
@@ -310,11 +304,11 @@ TEST_F(Sides, GeometryOfBothSides) {
   markLedger();
   ASSERT_EQ(qebd(q, 0), 0);
   EXPECT_EQ(n1, 2);
-  EXPECT_EQ(taken(first), (std::vector<Id>{ca, fa}));
+  EXPECT_EQ(takeIds(host(), first), (std::vector<Id>{ca, fa}));
   EXPECT_EQ(n2, 1);
-  EXPECT_EQ(taken(second), (std::vector<Id>{fb}));
+  EXPECT_EQ(takeIds(host(), second), (std::vector<Id>{fb}));
   EXPECT_EQ(nc, 1);
-  EXPECT_EQ(taken(constructed), (std::vector<Id>{built}));
+  EXPECT_EQ(takeIds(host(), constructed), (std::vector<Id>{built}));
   expectBalanced();
 }
 
@@ -359,11 +353,11 @@ TEST_F(Sides, RecordsOfEachSideByItsCase) {
     for (Id& e : forA) e = e == probe ? a : e;
     for (Id& e : forR) e = e == probe ? r : e;
     EXPECT_EQ(n1, static_cast<std::int32_t>(forA.size())) << c.what;
-    EXPECT_EQ(taken(first), forA) << c.what;
+    EXPECT_EQ(takeIds(host(), first), forA) << c.what;
     EXPECT_EQ(n2, static_cast<std::int32_t>(forR.size())) << c.what;
-    EXPECT_EQ(taken(second), forR) << c.what;
+    EXPECT_EQ(takeIds(host(), second), forR) << c.what;
     EXPECT_EQ(nc, 1) << c.what;
-    EXPECT_EQ(taken(constructed), (std::vector<Id>{built})) << c.what;
+    EXPECT_EQ(takeIds(host(), constructed), (std::vector<Id>{built})) << c.what;
     expectBalanced(c.what);
   }
 }
@@ -387,7 +381,7 @@ TEST_F(Sides, FlagsThatGiveOneSideOrNone) {
   ASSERT_EQ(qebd(q, 1), 0);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(n2, 2);
-  EXPECT_EQ(taken(second), (std::vector<Id>{r1, r2}));
+  EXPECT_EQ(takeIds(host(), second), (std::vector<Id>{r1, r2}));
   // Which neither 0 nor 1: no lists.
   ASSERT_EQ(qebd(q, 7), 0);
   EXPECT_EQ(first, 0);

@@ -46,9 +46,7 @@ class Occurrences : public HostTest {
     l.handles = objects != 0 && workspaces != 0 && files != 0;
     for (auto [h, out] : {std::pair{&objects, &l.objects}, {&workspaces, &l.workspaces},
                           {&files, &l.files}}) {
-      *out = stackIds(host(), *h);
-      if (*h != 0) host().freeStack(*h);
-      *h = 0;
+      *out = takeIds(host(), *h);
     }
     return l;
   }

@@ -60,6 +60,14 @@ inline std::vector<minihost::model::Id> stackIds(minihost::Host& host, std::int3
   return out;
 }
 
+// The element identifiers of a list handed back; the list is freed and its handle set to 0.
+inline std::vector<minihost::model::Id> takeIds(minihost::Host& host, std::int32_t& handle) {
+  std::vector<minihost::model::Id> out = stackIds(host, handle);
+  if (handle != 0) host.freeStack(handle);
+  handle = 0;
+  return out;
+}
+
 // A new 4-byte work stack of the host holding `ids` in order, as a caller hands a list over.
 inline std::int32_t stackOf(minihost::Host& host, const std::vector<minihost::model::Id>& ids) {
   const std::int32_t h = host.newStack(4);
