@@ -34,10 +34,6 @@ class RelationTest : public HostTest {
                 std::int32_t code = 0, std::int32_t count = 0) {
     ASSERT_TRUE(m().setClassification(e, Classification{cls, fcase, flag, code, 0, count}));
   }
-  std::string lastMessage() {
-    const minihost::testing::ErrorReport* r = log().last("asftier");
-    return r ? r->message.substr(0, r->message.find_last_not_of(' ') + 1) : "";
-  }
   std::int32_t err = -1;
 };
 

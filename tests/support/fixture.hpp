@@ -27,6 +27,11 @@ class HostTest : public ::testing::Test {
   minihost::Host& host() { return *host_; }
   minihost::testing::CallLog& log() { return host_->log(); }
   ErrorContext& ec() { return host_->errorContext(); }
+  // The message of the last error report, trailing blanks cut ("" when there is none).
+  std::string lastMessage() {
+    const minihost::testing::ErrorReport* r = log().last("asftier");
+    return r ? r->message.substr(0, r->message.find_last_not_of(' ') + 1) : "";
+  }
 
   // The ledger must stand where it stood before the call under test.
   void expectBalanced(const char* what = "") {
