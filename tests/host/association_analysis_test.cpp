@@ -71,19 +71,8 @@ class AssociationAnalysis : public HostTest {
     }
     return h;
   }
-  std::int32_t ids(const std::vector<std::int32_t>& items) {
-    const std::int32_t h = host().newStack(4);
-    for (const std::int32_t id : items) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(&id);
-      host().stack(h)->bytes.insert(host().stack(h)->bytes.end(), p, p + 4);
-    }
-    return h;
-  }
-  std::vector<Id> take(std::int32_t h) {
-    std::vector<Id> out = stackIds(host(), h);
-    if (h != 0) host().freeStack(h);
-    return out;
-  }
+  // A list handed back, freed; the handle in the answer stays as given.
+  std::vector<Id> take(std::int32_t h) { return takeIds(host(), h); }
 
   Found ass(Id set, std::int32_t sel) {
     Found r;
@@ -407,7 +396,7 @@ TEST_F(AssociationAnalysis, UnreadableRecordsAndMissingRowsBecomeInternalError) 
     int status = 0;
     std::int32_t err = 0, handle = -1;
     if (c.offer) {
-      const Offer r = asa(c.association, ids({c.sel}));
+      const Offer r = asa(c.association, stackOf(host(), {c.sel}));
       status = r.status;
       err = r.err;
       handle = r.sideHandle;
@@ -445,7 +434,7 @@ TEST_F(AssociationAnalysis, StacksOfAnotherItemSizeAreRefused) {
   };
   const Case cases[] = {
       {"GT3ASS, a selection of 20-byte items", 0, wide, 4},
-      {"GT3ASA, a selection of 20-byte items", 1, ids({wide}), 4},
+      {"GT3ASA, a selection of 20-byte items", 1, stackOf(host(), {wide}), 4},
       {"GT3ASA, a list of selections of 12-byte items", 1, picks, 4},
       {"GT3VUN, a selection of 12-byte items", 2, picks, 18100},
   };
@@ -543,7 +532,7 @@ TEST_F(AssociationAnalysis, Gt3asaSideCodesOffersAndOtherTolerances) {
   // Rows of a width: (4,4):3 (4,1):2 (4,8):3 (4,7):3 (3,1):1 (2,2):0 (2,1):0 (1,1):0.
   using P = std::vector<std::pair<std::int32_t, std::int32_t>>;
   const std::int32_t side1 = selection({{box.top, 1}, {s[0], 1}, {box.bottom, 1}, {s[1], 1}});
-  Offer r = asa(w, ids({side1}));
+  Offer r = asa(w, stackOf(host(), {side1}));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.sides, std::vector<Id>{1});
   EXPECT_EQ(r.others, std::vector<Id>{position});  // fits side 2 only
@@ -552,7 +541,7 @@ TEST_F(AssociationAnalysis, Gt3asaSideCodesOffersAndOtherTolerances) {
   // A mixed selection of four items over both sides: resolved through the sides to 3 (the
   // side elements hold two surfaces each), both sides covered, nothing offered.
   const std::int32_t mixed = selection({{box.top, 1}, {s[0], 1}, {box.bottom, 2}, {s[1], 2}});
-  r = asa(w, ids({mixed}));
+  r = asa(w, stackOf(host(), {mixed}));
   EXPECT_EQ(r.sides, std::vector<Id>{3});
   EXPECT_EQ(r.others, std::vector<Id>{});
   EXPECT_EQ(r.pairs, (P{}));
@@ -566,14 +555,14 @@ TEST_F(AssociationAnalysis, Gt3asaResults) {
   const Id w = width(a, b);
   using P = std::vector<std::pair<std::int32_t, std::int32_t>>;
   // No tolerance and a side-2 selection: the side-2 rows, then the side-3 rows.
-  Offer r = asa(w, ids({selection({{box.top, 2}, {box.bottom, 2}})}));
+  Offer r = asa(w, stackOf(host(), {selection({{box.top, 2}, {box.bottom, 2}})}));
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.pairs, (P{{4, 1}, {4, 4}, {4, 8}, {4, 7}}));
   EXPECT_EQ(r.sides, std::vector<Id>{2});
   // Every side-2 and side-3 row taken: result 0.
   fx::addType4(m(), w, 0, 1, {0, 0, 0}, {0.1});
   fx::addType4(m(), w, 1, 4, {0, 0, 0}, {0.1});
-  r = asa(w, ids({selection({{box.top, 2}, {box.bottom, 2}})}));
+  r = asa(w, stackOf(host(), {selection({{box.top, 2}, {box.bottom, 2}})}));
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.pairs, (P{}));
   EXPECT_EQ(r.others, std::vector<Id>{});
@@ -583,10 +572,11 @@ TEST_F(AssociationAnalysis, Gt3asaResults) {
     std::int32_t selections;
   };
   const Case cases[] = {
-      {"side code 0 only", ids({selection({{box.top, 0}, {box.bottom, 0}})})},
-      {"not covering", ids({selection({{box.top, 1}})})},
-      {"a selection handle 0", ids({0})},
-      {"two items of different codes", ids({selection({{box.top, 1}, {box.bottom, 2}})})},
+      {"side code 0 only", stackOf(host(), {selection({{box.top, 0}, {box.bottom, 0}})})},
+      {"not covering", stackOf(host(), {selection({{box.top, 1}})})},
+      {"a selection handle 0", stackOf(host(), {0})},
+      {"two items of different codes",
+       stackOf(host(), {selection({{box.top, 1}, {box.bottom, 2}})})},
   };
   for (const Case& c : cases) {
     r = asa(w, c.selections);
@@ -597,7 +587,7 @@ TEST_F(AssociationAnalysis, Gt3asaResults) {
   }
   // An association without components: result 0, no side list.
   const Id empty = owner(kind::kTtrs, {});
-  r = asa(empty, ids({selection({{box.top, 1}})}));
+  r = asa(empty, stackOf(host(), {selection({{box.top, 1}})}));
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.sideHandle, 0);
@@ -645,7 +635,7 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
        {selection({{box.top, 1}, {box.bottom, 2}, {s[3], 2}})}, {3}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(asa(c.association, ids(c.selections)).sides, c.sides) << c.what;
+    EXPECT_EQ(asa(c.association, stackOf(host(), c.selections)).sides, c.sides) << c.what;
 }
 
 TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {
@@ -670,7 +660,7 @@ TEST_F(AssociationAnalysis, Gt3asaFirstIntegerAndRankFour) {
     const Id o = owner(kind::kSing, {hole.holeFace}, hole.set);
     const Id size = fx::addSize(m(), o, 0, 1, c.ints, 0.1, -0.1);
     std::int32_t sel = selection(c.picks);
-    const Offer r = asa(o, ids({sel}));
+    const Offer r = asa(o, stackOf(host(), {sel}));
     EXPECT_EQ(r.status, 0) << c.what;
     EXPECT_EQ(r.sides, std::vector<Id>{1}) << c.what;
     EXPECT_EQ(r.others, c.covered ? std::vector<Id>{} : std::vector<Id>{size}) << c.what;
@@ -707,19 +697,20 @@ TEST_F(AssociationAnalysis, Gt3vunVerdicts) {
     std::int32_t verdict;
   };
   const Case cases[] = {
-      {"an empty selection", ids({}), 1},
+      {"an empty selection", stackOf(host(), {}), 1},
       {"handle 0", 0, 1},
-      {"distinct faces, items 0 skipped", ids({box.top, 0, box.bottom}), 1},
-      {"a face twice", ids({box.top, box.bottom, box.top}), 0},
-      {"a face and an owner over it", ids({box.top, box.owner}), 0},
-      {"a curve with the feature it bounds", ids({edge, bounded}), -1},
-      {"a later duplicate turns -1 into 0", ids({edge, bounded, box.top, box.top}), 0},
-      {"a face and its own base surface", ids({loose, looseBase}), 0},
-      {"a face and another's base surface", ids({loose, topBase}), 1},
-      {"a skin's faces", ids({skin}), 1},
-      {"a skin and one of its faces", ids({skin, box.bottom}), 0},
-      {"a skin and the base surface of one of its faces", ids({skin, topBase}), 0},
-      {"a substituted face with its base surface", ids({substituted, substitutedBase}), 1},
+      {"distinct faces, items 0 skipped", stackOf(host(), {box.top, 0, box.bottom}), 1},
+      {"a face twice", stackOf(host(), {box.top, box.bottom, box.top}), 0},
+      {"a face and an owner over it", stackOf(host(), {box.top, box.owner}), 0},
+      {"a curve with the feature it bounds", stackOf(host(), {edge, bounded}), -1},
+      {"a later duplicate turns -1 into 0", stackOf(host(), {edge, bounded, box.top, box.top}), 0},
+      {"a face and its own base surface", stackOf(host(), {loose, looseBase}), 0},
+      {"a face and another's base surface", stackOf(host(), {loose, topBase}), 1},
+      {"a skin's faces", stackOf(host(), {skin}), 1},
+      {"a skin and one of its faces", stackOf(host(), {skin, box.bottom}), 0},
+      {"a skin and the base surface of one of its faces", stackOf(host(), {skin, topBase}), 0},
+      {"a substituted face with its base surface", stackOf(host(), {substituted, substitutedBase}),
+       1},
   };
   for (const Case& c : cases) EXPECT_EQ(vun(c.sel), c.verdict) << c.what;
 }
@@ -729,7 +720,7 @@ TEST_F(AssociationAnalysis, Gt3vunJoinFailureIsItsOwnCode) {
   // whatever the append's code (3 would pass otherwise).
   host().faults().failCall("asgusc", 1, 3);
   std::int32_t verdict = -9, err = 0;
-  const std::int32_t sel = ids({box.owner});
+  const std::int32_t sel = stackOf(host(), {box.owner});
   markLedger();
   EXPECT_EQ(module().call<exp::GT3VUN>(kModel, sel, verdict, err), 1);
   host().faults().clear();
@@ -751,7 +742,7 @@ TEST_F(AssociationAnalysis, Gt3asaFaultSweep) {
   fx::addSize(m(), w, 0, 1, {1, 0}, 0.1, -0.1);
   fx::addType2(m(), w, 0, 2, {0}, {0.05});  // (2,2): side value 0, ignored
   const std::int32_t selections =
-      ids({selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
+      stackOf(host(), {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
            selection({{box.top, 1}})});
   std::int32_t sideList = 0;
   std::set<std::int32_t> steps;
@@ -791,7 +782,7 @@ TEST_F(AssociationAnalysis, Gt3vunFaultSweep) {
   const Id loose = m().create(6, 0);
   fx::addBaseSurface(m(), loose);
   const Id skin = fx::addSkin(m(), {box.top, s[2]});
-  const std::int32_t sel = ids({edge, bounded, w, s[1], box.owner, loose, skin});
+  const std::int32_t sel = stackOf(host(), {edge, bounded, w, s[1], box.owner, loose, skin});
   for (const std::int32_t code : {9999, 3}) {
     sweepFaults(host(), {.routine = "gt3vun",
                          .call =

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,26 +33,6 @@ class RelationTest : public HostTest {
   void classify(Id e, std::int32_t cls, std::int32_t fcase = 0, std::int32_t flag = 0,
                 std::int32_t code = 0, std::int32_t count = 0) {
     ASSERT_TRUE(m().setClassification(e, Classification{cls, fcase, flag, code, 0, count}));
-  }
-  // A list handed back, freed.
-  std::vector<Id> taken(std::int32_t& h) {
-    std::vector<Id> ids = stackIds(host(), h);
-    if (h != 0) host().freeStack(h);
-    h = 0;
-    return ids;
-  }
-  std::int32_t newList(const std::vector<Id>& ids) {
-    const std::int32_t h = host().newStack(4);
-    minihost::WorkStack* s = host().stack(h);
-    for (Id e : ids) {
-      const auto* p = reinterpret_cast<const std::uint8_t*>(&e);
-      s->bytes.insert(s->bytes.end(), p, p + 4);
-    }
-    return h;
-  }
-  std::string lastMessage() {
-    const minihost::testing::ErrorReport* r = log().last("asftier");
-    return r ? r->message.substr(0, r->message.find_last_not_of(' ') + 1) : "";
   }
   std::int32_t err = -1;
 };
@@ -220,31 +199,31 @@ TEST_F(AssociationSlots, TheElementTypeAndTheCandidateList) {
   classify(a2, 2);
   classify(b1, 3);
   classify(b2, 3);
-  std::int32_t list = newList({b1, a1, a2, b2});
+  std::int32_t list = stackOf(host(), {b1, a1, a2, b2});
   markLedger();
   ASSERT_EQ(rslo(list), 0);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(kindWord, 3);
   EXPECT_EQ(slots, (Slots{0, 0, 0, a1, a2, 0, 0, b1, b2, 0, 0}));
   expectBalanced();
-  EXPECT_EQ(taken(list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
+  EXPECT_EQ(takeIds(host(), list), (std::vector<Id>{b1, a1, a2, b2})) << "the caller's list stays";
 
   // Every item of a given list takes part: element 0 among them fails the call.
-  list = newList({a1, 0, a2});
+  list = stackOf(host(), {a1, 0, a2});
   markLedger();
   ASSERT_EQ(rslo(list), 1);
   EXPECT_EQ(err, minihost::code::kNoElement);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(slots, Slots{});
   expectBalanced();
-  EXPECT_EQ(taken(list), (std::vector<Id>{a1, 0, a2}));
+  EXPECT_EQ(takeIds(host(), list), (std::vector<Id>{a1, 0, a2}));
 }
 
 TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
   const Id a1 = association(2), a2 = association(2);
   const Id b1 = association(3), b2 = association(3);
   over(over(a1, a2, 2), over(b1, b2));
-  const std::int32_t given = newList({a1, a2, b1, b2});
+  const std::int32_t given = stackOf(host(), {a1, a2, b1, b2});
   // gt3rsl1, gt3rslo collecting its candidates, gt3rslo with a list.
   for (std::int32_t pass = 0; pass < 3; ++pass) {
     const bool pairing = pass > 0;
@@ -269,7 +248,7 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
                          .afterWork = true});
   }
   std::int32_t list = given;
-  taken(list);
+  takeIds(host(), list);
 }
 
 // --- gt3qebd --------------------------------------------------------------------------------
@@ -295,7 +274,8 @@ TEST_F(Sides, GeometryOfARecordOfCase1) {
   markLedger();
   ASSERT_EQ(qebd(q, 0), 0);
   EXPECT_EQ(n1, 2);
-  EXPECT_EQ(taken(first), (std::vector<Id>{c, f1})) << "key-0 components, then the geometry";
+  EXPECT_EQ(takeIds(host(), first), (std::vector<Id>{c, f1}))
+      << "key-0 components, then the geometry";
   EXPECT_EQ(second, 0);
   EXPECT_EQ(n2, 0);
   EXPECT_EQ(constructed, 0);
@@ -320,11 +300,11 @@ TEST_F(Sides, GeometryOfBothSides) {
   markLedger();
   ASSERT_EQ(qebd(q, 0), 0);
   EXPECT_EQ(n1, 2);
-  EXPECT_EQ(taken(first), (std::vector<Id>{ca, fa}));
+  EXPECT_EQ(takeIds(host(), first), (std::vector<Id>{ca, fa}));
   EXPECT_EQ(n2, 1);
-  EXPECT_EQ(taken(second), (std::vector<Id>{fb}));
+  EXPECT_EQ(takeIds(host(), second), (std::vector<Id>{fb}));
   EXPECT_EQ(nc, 1);
-  EXPECT_EQ(taken(constructed), (std::vector<Id>{built}));
+  EXPECT_EQ(takeIds(host(), constructed), (std::vector<Id>{built}));
   expectBalanced();
 }
 
@@ -369,11 +349,11 @@ TEST_F(Sides, RecordsOfEachSideByItsCase) {
     for (Id& e : forA) e = e == probe ? a : e;
     for (Id& e : forR) e = e == probe ? r : e;
     EXPECT_EQ(n1, static_cast<std::int32_t>(forA.size())) << c.what;
-    EXPECT_EQ(taken(first), forA) << c.what;
+    EXPECT_EQ(takeIds(host(), first), forA) << c.what;
     EXPECT_EQ(n2, static_cast<std::int32_t>(forR.size())) << c.what;
-    EXPECT_EQ(taken(second), forR) << c.what;
+    EXPECT_EQ(takeIds(host(), second), forR) << c.what;
     EXPECT_EQ(nc, 1) << c.what;
-    EXPECT_EQ(taken(constructed), (std::vector<Id>{built})) << c.what;
+    EXPECT_EQ(takeIds(host(), constructed), (std::vector<Id>{built})) << c.what;
     expectBalanced(c.what);
   }
 }
@@ -397,7 +377,7 @@ TEST_F(Sides, FlagsThatGiveOneSideOrNone) {
   ASSERT_EQ(qebd(q, 1), 0);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(n2, 2);
-  EXPECT_EQ(taken(second), (std::vector<Id>{r1, r2}));
+  EXPECT_EQ(takeIds(host(), second), (std::vector<Id>{r1, r2}));
   // Which neither 0 nor 1: no lists.
   ASSERT_EQ(qebd(q, 7), 0);
   EXPECT_EQ(first, 0);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -48,14 +47,6 @@ class Associations : public HostTest {
   minihost::model::Model& m() { return host().model(); }
   Id face(std::size_t i) { return part.faces[i]; }
 
-  // A 4-byte work stack holding `ids`, as the host hands a selection.
-  std::int32_t selection(const std::vector<Id>& ids) {
-    const std::int32_t h = host().newStack(4);
-    minihost::WorkStack* s = host().stack(h);
-    s->bytes.resize(ids.size() * 4);
-    if (!ids.empty()) std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-    return h;
-  }
   // An element of the tolerancing set.
   Id inSet(Id e) {
     m().setOwningSet(e, tset.set);
@@ -68,13 +59,13 @@ class Associations : public HostTest {
 
   Result wsa(const std::vector<Id>& ids, std::int32_t kind = kSing, std::int32_t sub = 0) {
     Result r;
-    r.status = module().call<exp::GT3WSA>(kModel, selection(ids), kind, sub, r.association,
+    r.status = module().call<exp::GT3WSA>(kModel, stackOf(host(), ids), kind, sub, r.association,
                                           r.created, r.classWord, r.err);
     return r;
   }
   Result ws3(const std::vector<Id>& ids, std::int32_t kind = kSing, std::int32_t sub = 0) {
     Result r;
-    r.status = module().call<exp::GT3WS3>(kModel, selection(ids), kind, sub, r.association,
+    r.status = module().call<exp::GT3WS3>(kModel, stackOf(host(), ids), kind, sub, r.association,
                                           r.created, r.classWord, r.err);
     return r;
   }
@@ -82,7 +73,7 @@ class Associations : public HostTest {
              std::int32_t classWord, std::int32_t kind = kSing) {
     Result r;
     r.classWord = classWord;
-    r.status = module().call<exp::GT3WS1>(kModel, selection(ids), kind, 0, count,
+    r.status = module().call<exp::GT3WS1>(kModel, stackOf(host(), ids), kind, 0, count,
                                           values.empty() ? nullptr : values.data(),
                                           r.association, r.created, classWord, r.err);
     return r;
@@ -607,10 +598,10 @@ TEST_F(Associations, FaultSweep) {
     EXPECT_EQ(e, 9999) << p;
   };
   Result r;
-  const std::int32_t sel = selection({face(0), temporary, constructed, face(2)});
-  const std::int32_t selFound = selection({face(3)});
-  const std::int32_t selFamily = selection({a, b});
-  const std::int32_t selGiven = selection({curve, face(2)});
+  const std::int32_t sel = stackOf(host(), {face(0), temporary, constructed, face(2)});
+  const std::int32_t selFound = stackOf(host(), {face(3)});
+  const std::int32_t selFamily = stackOf(host(), {a, b});
+  const std::int32_t selGiven = stackOf(host(), {curve, face(2)});
   const double values[2] = {1.0, 2.0};
   // GT3WSA (or GT3WS3) on a selection, GT3WS2 on a pair.
   const auto selected = [&](bool find, std::int32_t ids, std::int32_t kind) {

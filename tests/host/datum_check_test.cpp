@@ -583,12 +583,7 @@ TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
   // An association that exists is found, kept, and rated in the first slot.
   Id existing = 0;
   {
-    const std::int32_t selection = host().newStack(4);
-    for (Id e : {a(), b()}) {
-      auto& bytes = host().stack(selection)->bytes;
-      bytes.resize(bytes.size() + sizeof e);
-      std::memcpy(bytes.data() + bytes.size() - sizeof e, &e, sizeof e);
-    }
+    const std::int32_t selection = stackOf(host(), {a(), b()});
     std::int32_t created = 0, classWord = 0, err = 0;
     ASSERT_EQ(module().call<exp::GT3WSA>(kModel, selection, 2, 3, existing, created, classWord,
                                          err),
@@ -660,12 +655,7 @@ TEST_F(BuiltDatum, FaultSweepAssociationMade) {
 
   // An association that exists is found and kept: its classification is asked, and the third
   // item's then comes fifth.
-  const Id selection = host().newStack(4);
-  for (Id e : {a(), b()}) {
-    auto& bytes = host().stack(selection)->bytes;
-    bytes.resize(bytes.size() + sizeof e);
-    std::memcpy(bytes.data() + bytes.size() - sizeof e, &e, sizeof e);
-  }
+  const std::int32_t selection = stackOf(host(), {a(), b()});
   Id existing = 0;
   std::int32_t created = 0, classWord = 0, err = 0;
   ASSERT_EQ(module().call<exp::GT3WSA>(kModel, selection, 2, 3, existing, created, classWord, err),

@@ -41,8 +41,7 @@ class DraftingGroup : public HostTest {
     Result r;
     std::int32_t list = 0;
     r.status = module().call<Entry>(kModel, a, r.leader, r.count, list, r.source, err);
-    r.members = stackIds(host(), list);
-    if (list != 0) host().freeStack(list);
+    r.members = takeIds(host(), list);
     return r;
   }
   fx::BoxPart part;

@@ -41,13 +41,6 @@ class HostExits : public HostTest {
   int xx2(Id s) { return module().call<exp::GT3XX2>(kModel, s, count, elements, satellites, err); }
   int xx3(Id e) { return module().call<exp::GT3XX3>(kModel, e, count, satellites, err); }
 
-  // A list handed back, freed.
-  std::vector<Id> taken(std::int32_t& handle) {
-    std::vector<Id> ids = stackIds(host(), handle);
-    if (handle != 0) host().freeStack(handle);
-    handle = 0;
-    return ids;
-  }
 
   // A tolerancing element of a kind in set s (its owning set).
   Id owner(std::int32_t kind, Id s) {
@@ -144,8 +137,8 @@ TEST_F(HostExits, Gt3xx2TheTargetsOfEachSubtypeByTheirOwnNumbers) {
     ASSERT_EQ(xx2(s), 0);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(count, static_cast<std::int32_t>(want.size()));
-    EXPECT_EQ(taken(elements), want);
-    EXPECT_EQ(taken(satellites), sats);
+    EXPECT_EQ(takeIds(host(), elements), want);
+    EXPECT_EQ(takeIds(host(), satellites), sats);
     expectBalanced();
   }
 }
@@ -164,8 +157,8 @@ TEST_F(HostExits, Gt3xx2SingOwnersFirstThenProfEachBySubtypeRepeatsKept) {
   const Id pSing = target(sing, 112, 1, &s4);
   ASSERT_EQ(xx2(set), 0);
   EXPECT_EQ(count, 4);
-  EXPECT_EQ(taken(elements), (std::vector<Id>{shared, pSing, shared, pProf}));
-  EXPECT_EQ(taken(satellites), (std::vector<Id>{s3, s4, s2, s1}));
+  EXPECT_EQ(takeIds(host(), elements), (std::vector<Id>{shared, pSing, shared, pProf}));
+  EXPECT_EQ(takeIds(host(), satellites), (std::vector<Id>{s3, s4, s2, s1}));
 }
 
 TEST_F(HostExits, Gt3xx2OwnersWithoutLinkedTargetsGiveTheSatellitesAlone) {
@@ -177,7 +170,7 @@ TEST_F(HostExits, Gt3xx2OwnersWithoutLinkedTargetsGiveTheSatellitesAlone) {
   ASSERT_EQ(xx2(set), 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(elements, 0);
-  EXPECT_EQ(taken(satellites), std::vector<Id>{sat});
+  EXPECT_EQ(takeIds(host(), satellites), std::vector<Id>{sat});
   expectBalanced();
 }
 
@@ -233,7 +226,7 @@ TEST_F(AffectedSatellites, Gt3xx3EachSatelliteOnceInTheOrderFound) {
     if (c.want.empty()) {
       EXPECT_EQ(satellites, 0);
     }
-    EXPECT_EQ(taken(satellites), c.want);
+    EXPECT_EQ(takeIds(host(), satellites), c.want);
     expectBalanced();
   }
 }
@@ -258,7 +251,7 @@ TEST_F(AffectedSatellites, Gt3xx3TakesTheTolerancingElementOfAMemberNotOfATempor
     ASSERT_EQ(xx3(a), 0);
     EXPECT_EQ(log().count("gt3xte") > 0, !c.temporary);
     EXPECT_EQ(count, static_cast<std::int32_t>(c.want.size()));
-    EXPECT_EQ(taken(satellites), c.want);
+    EXPECT_EQ(takeIds(host(), satellites), c.want);
     m().erase(a);
   }
 }

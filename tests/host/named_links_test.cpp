@@ -32,17 +32,8 @@ class NamedLinks : public BoxPartTest {
     object = fx::addNamedObject(m(), "PART_A");
     other = fx::addNamedObject(m(), "PART_B");
   }
-  // A 4-byte stack of `ids` made by the host, as a caller hands it over.
-  std::int32_t stackOf(const std::vector<Id>& ids) {
-    const std::int32_t h = host().newStack(4);
-    for (Id e : ids) {
-      const auto* p = reinterpret_cast<const unsigned char*>(&e);
-      host().stack(h)->bytes.insert(host().stack(h)->bytes.end(), p, p + 4);
-    }
-    return h;
-  }
   int attachSet(Id obj, Id set, const std::vector<Id>& ids, std::int32_t& e) {
-    const std::int32_t h = stackOf(ids);
+    const std::int32_t h = stackOf(host(), ids);
     lastStack = h;
     return module().call<exp::GT3WSTW>(kModel, obj, set, h,
                                        static_cast<std::int32_t>(ids.size()), e);
@@ -104,7 +95,7 @@ TEST_F(NamedLinks, Gt3wstwAttachesTheSetAndReplacesAnEarlierAttachment) {
 
 TEST_F(NamedLinks, Gt3wstwWithNoElementsWritesTheRecordAndReleasesTheStack) {
   markLedger();
-  const std::int32_t h = stackOf({part.top});
+  const std::int32_t h = stackOf(host(), {part.top});
   ASSERT_EQ(module().call<exp::GT3WSTW>(kModel, object, part.set, h, 0, err), 0);
   const Id status = statusOf(part.set);
   EXPECT_EQ(identifier(status, kFirstR), "PART_A  ");
@@ -115,7 +106,7 @@ TEST_F(NamedLinks, Gt3wstwWithNoElementsWritesTheRecordAndReleasesTheStack) {
 
 TEST_F(NamedLinks, Gt3wstwReleasesTheStackOnTheErrorExit) {
   markLedger();
-  const std::int32_t h = stackOf({part.top});
+  const std::int32_t h = stackOf(host(), {part.top});
   // Two items asked of a stack of one: the read fails.
   EXPECT_EQ(module().call<exp::GT3WSTW>(kModel, object, part.set, h, 2, err), 1);
   EXPECT_NE(err, 0);

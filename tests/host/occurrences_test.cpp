@@ -46,21 +46,11 @@ class Occurrences : public HostTest {
     l.handles = objects != 0 && workspaces != 0 && files != 0;
     for (auto [h, out] : {std::pair{&objects, &l.objects}, {&workspaces, &l.workspaces},
                           {&files, &l.files}}) {
-      *out = stackIds(host(), *h);
-      if (*h != 0) host().freeStack(*h);
-      *h = 0;
+      *out = takeIds(host(), *h);
     }
     return l;
   }
 
-  // The message of the last error report, trailing blanks aside ("" when none).
-  std::string reported() {
-    const auto* r = log().last("asftier");
-    if (!r) return "";
-    std::string t(r->message);
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-  }
 
   std::int32_t n = -1, objects = -1, workspaces = -1, files = -1, err = -1;
 };
@@ -105,7 +95,7 @@ TEST_F(Occurrences, Gt3picRefusesWhatIsNoTolerancingElementOfAnAssociationKind) 
     log().clear();
     EXPECT_EQ(pic(e, 1), 1);
     EXPECT_EQ(err, 18103);
-    EXPECT_EQ(reported(), "INVALID ELEMENT TYPE");
+    EXPECT_EQ(lastMessage(), "INVALID ELEMENT TYPE");
     EXPECT_EQ(log().count("giitnp"), 0);
   }
 }
@@ -275,7 +265,7 @@ TEST_F(AssemblySearch, Gt3sampASiblingFailureIs27009WithItsText) {
   markLedger();
   EXPECT_EQ(samp(a.element), 1);
   EXPECT_EQ(err, 27009);
-  EXPECT_EQ(reported(), "TOLERANCING INTERNAL ERROR");
+  EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
   EXPECT_EQ(n, 0);
   EXPECT_EQ(objects, 0);
   expectBalanced();
@@ -309,7 +299,7 @@ TEST_F(AssemblySearch, Gt3ptmpRefusesAnElementOfAnotherType) {
     markLedger();
     EXPECT_EQ(ptmp(e), 1);
     EXPECT_EQ(err, 18103);
-    EXPECT_EQ(reported(), "AUCUN");
+    EXPECT_EQ(lastMessage(), "AUCUN");
     EXPECT_EQ(objects, 0);
     expectBalanced();
   }
@@ -389,7 +379,7 @@ TEST_F(AssemblySearch, Gt3ptmpQuietEndAndItsMappedLinkReads) {
   host().faults().failCall("gmlesc", 1, 954);
   EXPECT_EQ(ptmp(a.part), 1);
   EXPECT_EQ(err, 27009);
-  EXPECT_EQ(reported(), "TOLERANCING INTERNAL ERROR");
+  EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
   EXPECT_EQ(n, 0);
   EXPECT_EQ(objects, 0);
   expectBalanced();
@@ -427,7 +417,7 @@ TEST_F(PickStates, Gt3picPassesARefusedPickWithoutText) {
   markLedger();
   EXPECT_EQ(pic(part.owner, 1), 1);
   EXPECT_EQ(err, 2002);
-  EXPECT_EQ(reported(), "AUCUN");
+  EXPECT_EQ(lastMessage(), "AUCUN");
   expectBalanced();
 }
 

@@ -407,11 +407,7 @@ class RoadSweep : public Road {
       return status == 0 ? 0 : err;
     };
     if (step == RoadStep::kAssociate) failHere();
-    const std::int32_t selection = host().newStack(4);
-    for (Id e : q.picked) {
-      const auto* b = reinterpret_cast<const std::uint8_t*>(&e);
-      host().stack(selection)->bytes.insert(host().stack(selection)->bytes.end(), b, b + sizeof e);
-    }
+    const std::int32_t selection = stackOf(host(), q.picked);
     Id owner = 0;
     std::int32_t created = 0, classWord = 0, err = 0;
     int status = module().call<exp::GT3WSA>(kModel, selection, q.kind, q.subKind, owner, created,

@@ -148,10 +148,6 @@ class SizeCheck : public HostTest {
     EXPECT_EQ(r.values, d.values);
     EXPECT_EQ(host().siblingModeWord, 0);
   }
-  std::string message() {
-    const auto* rep = log().last("asftier");
-    return rep ? rep->message.substr(0, rep->message.find_last_not_of(' ') + 1) : "";
-  }
 
   // An owner on a side face read as a cylindrical shaft of the given diameter.
   Id shaft(double diameter) {
@@ -191,7 +187,7 @@ TEST_F(SizeCheck, RefusalsCarryTheirCodesTextsAndNoWarnings) {
     SCOPED_TRACE(c.what);
     const Result r = run(part.holeOwner, c.d);
     expectRefused(r, c.d, c.code);
-    EXPECT_EQ(message(), c.text);
+    EXPECT_EQ(lastMessage(), c.text);
   }
 }
 
@@ -217,7 +213,7 @@ TEST_F(SizeCheck, RefusalsNameTheirParameters) {
   // A planar face has no size: 27 with (no related element, 130, case 1).
   const Def plane = limits(1, 0.1, -0.1);
   expectRefused(run(part.oppositeOwner, plane), plane, kInvalidElement);
-  EXPECT_EQ(message(), "INVALID ELEMENT TYPE");
+  EXPECT_EQ(lastMessage(), "INVALID ELEMENT TYPE");
   ASSERT_EQ(ec().intCount, 3);
   EXPECT_EQ((std::array<std::int32_t, 3>{ec().ints[0], ec().ints[1], ec().ints[2]}),
             (std::array<std::int32_t, 3>{0, 130, 1}));
@@ -389,7 +385,7 @@ TEST_F(SizeCheck, StaleSolidStopsTheCheck) {
   const fx::BoxPart box = fx::addStaleBox(host());
   const Def d = limits(5, 0.1, -0.1);
   expectRefused(run(box.owner, d), d, kSolid);
-  EXPECT_EQ(message(), "AUCUN");
+  EXPECT_EQ(lastMessage(), "AUCUN");
 }
 
 

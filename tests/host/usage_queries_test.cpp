@@ -37,14 +37,7 @@ class UsageQueries : public HostTest {
   int qsr(Id e) { return module().call<exp::GT3QSR>(kModel, e, has, list, err); }
 
   // The list handed back, freed.
-  std::vector<Id> taken() {
-    std::vector<Id> ids = stackIds(host(), list);
-    if (list != 0) {
-      host().freeStack(list);
-    }
-    list = 0;
-    return ids;
-  }
+  std::vector<Id> taken() { return takeIds(host(), list); }
 
   // A sweep whose failures give the standard selection's code, but for the calls named in
   // `passed` (a service, and the one call of it when k is not 0), whose code passes unchanged.

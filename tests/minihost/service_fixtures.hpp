@@ -13,6 +13,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
+#include "tests/support/fixture.hpp"
 
 namespace minihost::svc {
 
@@ -90,13 +91,7 @@ struct HostFixture {
   }
 
   // A new 4-byte stack of the host holding `ids` in order.
-  std::int32_t stackOf(const std::vector<model::Id>& ids) {
-    const std::int32_t h = host.newStack(4);
-    WorkStack* s = host.stack(h);
-    s->bytes.resize(ids.size() * 4);
-    for (std::size_t i = 0; i < ids.size(); ++i) std::memcpy(s->bytes.data() + i * 4, &ids[i], 4);
-    return h;
-  }
+  std::int32_t stackOf(const std::vector<model::Id>& ids) { return gdt::test::stackOf(host, ids); }
 
   // A TolerancingElement of AssociationKind `subtype` (SING unless given) over `pointed`.
   model::Id association(std::int32_t subtype, const std::vector<model::Id>& pointed) {

@@ -195,10 +195,7 @@ TEST(SiblingSetServices, ProjectedZonesAndRelatedElements) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(takeStack(host, zones), (std::vector<model::Id>{z1, z2}));
 
-  const std::int32_t list = host.newStack(4);
-  const model::Id ids[] = {z1, tol};
-  host.stack(list)->bytes.resize(8);
-  std::memcpy(host.stack(list)->bytes.data(), ids, 8);
+  const std::int32_t list = gdt::test::stackOf(host, {z1, tol});
   std::int32_t related = 0;
   ASSERT_EQ(gt3xss(kModel, list, count, related, err), 0);
   EXPECT_EQ(takeStack(host, related), (std::vector<model::Id>{z1, tol}));

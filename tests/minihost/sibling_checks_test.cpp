@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,15 +43,6 @@ struct ChecksFixture : HoledBoxFixture {
   }
 
   model::SiblingAnswers& answers(Id e) { return m.find(e)->sibling().answers; }
-
-  // A new 4-byte stack of `ids` (made even when empty).
-  std::int32_t stackOf(const Ids& ids) {
-    const std::int32_t h = host.newStack(4);
-    WorkStack* s = host.stack(h);
-    s->bytes.resize(ids.size() * 4);
-    if (!ids.empty()) std::memcpy(s->bytes.data(), ids.data(), s->bytes.size());
-    return h;
-  }
 
   Id erasedPoint() {
     const Id e = m.create(model::type::kPoint, 1);
@@ -451,10 +441,7 @@ TEST_F(CheckFixtures, ADatumReferenceFrameHasLabelledDatumsWithThreeTwoOneTarget
                   0.0, 1e-9);
     }
     // Enough for their frame, not for the one above it.
-    const std::int32_t stack = host.newStack(4);
-    WorkStack* s = host.stack(stack);
-    s->bytes.resize(d.targets[i].size() * 4);
-    std::memcpy(s->bytes.data(), d.targets[i].data(), s->bytes.size());
+    const std::int32_t stack = gdt::test::stackOf(host, d.targets[i]);
     std::int32_t result = -7;
     ASSERT_EQ(t3gvptg(mh, 0, stack, count, 0, 11 + static_cast<std::int32_t>(i), 0, &g, result,
                       &g, err),

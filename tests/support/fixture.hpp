@@ -27,6 +27,11 @@ class HostTest : public ::testing::Test {
   minihost::Host& host() { return *host_; }
   minihost::testing::CallLog& log() { return host_->log(); }
   ErrorContext& ec() { return host_->errorContext(); }
+  // The message of the last error report, trailing blanks cut ("" when there is none).
+  std::string lastMessage() {
+    const minihost::testing::ErrorReport* r = log().last("asftier");
+    return r ? r->message.substr(0, r->message.find_last_not_of(' ') + 1) : "";
+  }
 
   // The ledger must stand where it stood before the call under test.
   void expectBalanced(const char* what = "") {
@@ -58,6 +63,23 @@ inline std::vector<minihost::model::Id> stackIds(minihost::Host& host, std::int3
     out.push_back(e);
   }
   return out;
+}
+
+// The element identifiers of a list handed back; the list is freed and its handle set to 0.
+inline std::vector<minihost::model::Id> takeIds(minihost::Host& host, std::int32_t& handle) {
+  std::vector<minihost::model::Id> out = stackIds(host, handle);
+  if (handle != 0) host.freeStack(handle);
+  handle = 0;
+  return out;
+}
+
+// A new 4-byte work stack of the host holding `ids` in order, as a caller hands a list over.
+inline std::int32_t stackOf(minihost::Host& host, const std::vector<minihost::model::Id>& ids) {
+  const std::int32_t h = host.newStack(4);
+  minihost::WorkStack* st = host.stack(h);
+  st->bytes.resize(ids.size() * 4);
+  for (std::size_t i = 0; i < ids.size(); ++i) std::memcpy(st->bytes.data() + i * 4, &ids[i], 4);
+  return h;
 }
 
 // A host with a box part (a SING owner on its top face) and one type-2 tolerance on that owner.

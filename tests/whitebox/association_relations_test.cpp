@@ -26,9 +26,8 @@ class ConnectedElements : public HostTest {
     markLedger();
     EXPECT_EQ(gt3rspa(kModel, e, count, stack, err), 0);
     EXPECT_EQ(err, 0);
-    std::vector<Id> ids = stackIds(host(), stack);
+    std::vector<Id> ids = takeIds(host(), stack);
     EXPECT_EQ(count, static_cast<std::int32_t>(ids.size()));
-    if (stack != 0) host().freeStack(stack);
     expectBalanced();
     return ids;
   }

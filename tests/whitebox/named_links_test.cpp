@@ -32,13 +32,10 @@ class DetachOneSet : public HostTest {
   }
   // Attaches `obj` to the set with `ids` (through the set writer).
   void attach(Id obj, const std::vector<Id>& ids) {
-    const std::int32_t h = host().newStack(4);
-    for (Id e : ids) {
-      const auto* p = reinterpret_cast<const unsigned char*>(&e);
-      host().stack(h)->bytes.insert(host().stack(h)->bytes.end(), p, p + 4);
-    }
     std::int32_t e = 0;
-    ASSERT_EQ(gt3wstw(kModel, obj, set, h, static_cast<std::int32_t>(ids.size()), e), 0);
+    ASSERT_EQ(gt3wstw(kModel, obj, set, stackOf(host(), ids), static_cast<std::int32_t>(ids.size()),
+                      e),
+              0);
   }
   std::vector<Id> linked(std::int32_t r) {
     std::vector<Id> out;
