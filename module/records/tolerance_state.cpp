@@ -31,12 +31,11 @@ int gt3qfd(const std::int32_t& model, std::int32_t& found, std::int32_t& err) {
   found = 0;
   std::int32_t count = 0;
   Handle list = 0;
-  if (gmupps(model, count, list, f.status)) {
+  if (records::heldList(f, list, [&] { return gmupps(model, count, list, f.status); })) {
     if (f.status != kNoPool) return f.pass();
     f.forgive();
     return f.done();
   }
-  f.holdStack(list);
   Items<Chars8> names(list);
   if (names.receive(f.status)) return f.fail();
   bool tolerancing = false;

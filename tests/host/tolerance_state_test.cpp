@@ -62,7 +62,8 @@ TEST_F(StateQueries, Gt3qfdFaultSweep) {
                        // The pool list's own failure passes unchanged.
                        EXPECT_EQ(e, p.service == "gmupps" ? code : (code == 198 ? 36 : 18100)) << p;
                      },
-                 .code = code});
+                 .code = code,
+                 .afterWork = true});
   }
 }
 
