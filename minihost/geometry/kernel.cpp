@@ -1,6 +1,7 @@
 // The geometry layer over the kernel: solids, element <-> shape maps, face and distance queries.
 #include "minihost/geometry/kernel.hpp"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -22,11 +23,13 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
 #include <gp_Cone.hxx>
 #include <gp_Cylinder.hxx>
 #include <gp_Sphere.hxx>
 #include <gp_Torus.hxx>
 #include <gp_Dir.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -458,6 +461,24 @@ Result<std::vector<model::Id>> Kernel::verticesOf(model::Id edge) const {
   const Entry* e = impl_->find(edge, Kind::Edge, why);
   if (!e) return fail<std::vector<model::Id>>(why);
   return guarded<std::vector<model::Id>>([&] { return ok(impl_->known(e->shape, TopAbs_VERTEX)); });
+}
+
+Result<CurveFeature> Kernel::curve(model::Id edge) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(edge, Kind::Edge, why);
+  if (!e) return fail<CurveFeature>(why);
+  return guarded<CurveFeature>([&] {
+    const BRepAdaptor_Curve c(TopoDS::Edge(e->shape));
+    CurveFeature out;
+    const auto axis = [&](CurveKind kind, const gp_Ax1& a) {
+      out.kind = kind;
+      out.point = toVec3(a.Location().XYZ());
+      out.direction = toVec3(a.Direction().XYZ());
+    };
+    if (c.GetType() == GeomAbs_Line) axis(CurveKind::Line, c.Line().Position());
+    if (c.GetType() == GeomAbs_Circle) axis(CurveKind::Circle, c.Circle().Axis());
+    return ok(out);
+  });
 }
 
 Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {

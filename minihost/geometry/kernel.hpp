@@ -84,6 +84,17 @@ struct SurfaceFeature {
   Vec3 direction;
 };
 
+enum class CurveKind { Line, Circle, Other };
+
+// The element an edge's curve is kept about: the line of a straight edge (a point of it and its
+// unit direction), the axis of a circle (its centre and the unit normal of its plane, whose sense
+// is the kernel's). Nothing for other curves.
+struct CurveFeature {
+  CurveKind kind = CurveKind::Other;
+  Vec3 point;
+  Vec3 direction;
+};
+
 inline constexpr double kAngularTolerance = 1e-9;  // radians
 
 class Kernel {
@@ -130,9 +141,10 @@ class Kernel {
   Result<model::Id> solidOf(model::Id face) const;  // NotFound once the solid is forgotten
 
   // Edges: the faces of its solid that it bounds, in exploration order, each once (NotFound once
-  // the solid is forgotten); the vertices of an edge, in exploration order.
+  // the solid is forgotten); the vertices of an edge, in exploration order; its curve.
   Result<std::vector<model::Id>> facesOfEdge(model::Id edge) const;
   Result<std::vector<model::Id>> verticesOf(model::Id edge) const;
+  Result<CurveFeature> curve(model::Id edge) const;
 
   // Solids: the faces still known, in exploration order.
   Result<std::vector<model::Id>> facesOf(model::Id solid) const;

@@ -24,24 +24,31 @@
 //     less 20 (0 TTRS, 1 TTR1, 2 TTR2, 3 TTR3); count word 2 for a two-sided pair (two parallel
 //     planes facing opposite ways: a width), else 0; FeatureClass: the invariance the two
 //     share (table below). Over more than two elements: case 5, class 7, the rest 0.
+//     An item that is no face takes the class of its invariance: a point 1, a plane element 2,
+//     a straight line 3, a circle 5, another curve 7 (a SING over one such element likewise).
+//     Where two classes of 1, 2, 3, 5, 6 and 7 and their digit make a code the applicable-
+//     tolerance table has no row for (kTablePairCodes), the digit becomes 0 and the class 7; a
+//     pair with a side of class 4 (an override) or of none keeps its code, outside the table.
 //   - Over no element, or of another AssociationKind: every word 0.
 // - Any other element: every word 0. The work word is always 0.
 //
 // Relation digit of two items, from the elements their surfaces are kept about (a SING over one
-// element stands for that element): two planes: 1 parallel facing the same way, 2 parallel
-// facing opposite ways, 3 perpendicular; a plane and an axis: 1 the axis lies in the plane, 2
-// it is parallel to the plane, 3 perpendicular to it; two axes: 1 coaxial, 2 parallel, 3
-// perpendicular apart, 4 crossing at another angle, 5 crossing at a right angle; a centre and a
-// centre, a plane or an axis: 1 the centre lies on the other; an extrusion direction and a
-// plane, an axis or a direction: 2 parallel, 3 perpendicular to the plane; 0 for anything
-// else (two planes or axes at another angle, items without such an element). Lengths are
-// compared within the model tolerance t1, angles within the kernel's angular tolerance. The
-// RelationCode of two geometries (t3grta3, relations.cpp) ends with this same digit.
+// element stands for that element; a point is a centre, a plane element a plane, a straight line an
+// axis and a circle the axis through its centre normal to its plane): two planes: 1 parallel facing
+// the same way, 2 parallel facing opposite ways, 3 perpendicular; a plane and an axis: 1 the axis
+// lies in the plane, 2 it is parallel to the plane, 3 perpendicular to it; two axes: 1 coaxial, 2
+// parallel, 3 perpendicular apart, 4 crossing at another angle, 5 crossing at a right angle; a
+// centre and a centre, a plane or an axis: 1 the centre lies on the other; an extrusion direction
+// and a plane, an axis or a direction: 2 parallel, 3 perpendicular to the plane; 0 for anything
+// else (two planes or axes at another angle, items without such an element). Lengths are compared
+// within the model tolerance t1, angles within the kernel's angular tolerance. The RelationCode of
+// two geometries (t3grta3, relations.cpp) ends with this same digit.
 //
 // FeatureClass of a pair (classes a <= b, digit d): 1+1: 1 when d = 1, else 5; 1+2: 5; 1+3 and
 // 1+5: 5 when d = 1; 2+2: 2 when d is 1 or 2, else 6; 2+3: 5 when d = 3, 6 when d is 1 or 2;
 // 2+5: 5 when d = 3; 2+6: 6 when d = 2; 3+3: 3 when d = 1, 6 when d = 2; 3+5 and 5+5: 5 when
-// d = 1; 3+6 and 6+6: 6 when d = 2; 7 in every other case.
+// d = 1; 3+6 and 6+6: 6 when d = 2; 7 in every other case. The RelationCode of t3grta3 keeps
+// every digit, also those this mapping turns to 0.
 //
 // Where a calling routine's own description contradicts this, that description holds.
 #include "minihost/sibling/classification.hpp"
@@ -102,6 +109,65 @@ std::int32_t classOf(SurfaceKind k) {
 }
 
 std::int32_t codeOfOne(std::int32_t cls) { return cls * 110; }
+
+// The classes the applicable-tolerance table has pair rows for.
+bool tableClass(std::int32_t cls) { return cls >= 1 && cls <= kComplex && cls != 4; }
+
+std::int32_t pairCode(std::int32_t a, std::int32_t b, std::int32_t d) {
+  return a * 100 + b * 10 + d;
+}
+
+// The FeatureClass of a pair of classes a <= b in relation d.
+std::int32_t pairClass(std::int32_t a, std::int32_t b, std::int32_t d) {
+  switch (a * 10 + b) {
+    case 11: return d == 1 ? 1 : 5;
+    case 12: return 5;
+    case 13:
+    case 15:
+    case 35:
+    case 55: return d == 1 ? 5 : kComplex;
+    case 22: return d == 1 || d == 2 ? 2 : 6;
+    case 23: return d == 3 ? 5 : d == 1 || d == 2 ? 6 : kComplex;
+    case 25: return d == 3 ? 5 : kComplex;
+    case 26:
+    case 36:
+    case 66: return d == 2 ? 6 : kComplex;
+    case 33: return d == 1 ? 3 : d == 2 ? 6 : kComplex;
+    default: return kComplex;
+  }
+}
+
+// The class of the invariance of an element that is no face, 0 for one of another kind.
+std::int32_t invarianceOf(const model::Element& e, const geometry::Kernel& k) {
+  if (e.type == model::type::kPoint) return 1;
+  if (e.type == model::type::kPlane) return 2;
+  if (e.type != geometry::kEdgeType) return 0;
+  const auto c = k.curve(e.id);
+  if (!c.ok()) return 3;  // a line element without a kernel shape
+  switch (c.value.kind) {
+    case geometry::CurveKind::Line: return 3;
+    case geometry::CurveKind::Circle: return 5;
+    case geometry::CurveKind::Other: break;
+  }
+  return kComplex;
+}
+
+// What an element that is no face is kept about: a point its centre, a plane element its plane, a
+// straight edge its line and a circle its axis.
+ReferenceGeometry referenceOfElement(const model::Element& e, const geometry::Kernel& k) {
+  const std::vector<double>& g = e.geometry;
+  if (e.type == model::type::kPoint && g.size() >= 3)
+    return {Reference::Centre, {g[0], g[1], g[2]}, {}};
+  if (e.type == model::type::kPlane && g.size() >= 6) {
+    const Vec3 n{g[3], g[4], g[5]};
+    const double length = norm(n);
+    if (!(length > 0) || !std::isfinite(length)) return {};
+    return {Reference::Plane, {g[0], g[1], g[2]}, {n.x / length, n.y / length, n.z / length}};
+  }
+  const auto c = k.curve(e.id);
+  if (!c.ok() || c.value.kind == geometry::CurveKind::Other) return {};
+  return {Reference::Axis, c.value.point, c.value.direction};
+}
 
 // The relation digit of two references: the tolerances and the tests it is made of.
 class Relating {
@@ -184,13 +250,11 @@ class Classifier {
 
   // A pair of a and b with the given flag.
   model::Classification ofPair(model::Id a, model::Id b, std::int32_t flag, int depth) const {
-    std::int32_t ca = of(a, depth + 1).featureClass, cb = of(b, depth + 1).featureClass;
-    if (ca > cb) std::swap(ca, cb);
     const ReferenceGeometry fa = featureOf(a, depth + 1), fb = featureOf(b, depth + 1);
     const std::int32_t digit = relationDigit(m_, fa, fb);
+    const PairWords w = pairWords(sideClass(a, depth + 1), sideClass(b, depth + 1), digit);
     const bool twoSided = fa.kind == Reference::Plane && fb.kind == Reference::Plane && digit == 2;
-    return {pairClass(ca, cb, digit), kPair, flag, ca * 100 + cb * 10 + digit, 0,
-            twoSided ? kTwoSided : 0};
+    return {w.featureClass, kPair, flag, w.featureCode, 0, twoSided ? kTwoSided : 0};
   }
 
  private:
@@ -228,38 +292,33 @@ class Classifier {
     return {cls, featureCase, 0, codeOfOne(cls), 0, count};
   }
 
+  // The element that is no TolerancingElement a SING over one element stands for (followed
+  // down), else the element itself; null for another owner, an erased element or too deep.
+  const model::Element* standsFor(model::Id id, int depth) const {
+    const model::Element* e = m_.find(id);
+    if (!e || depth > kMaxDepth) return nullptr;
+    if (!isTolerancingElement(*e)) return e;
+    const std::vector<model::Id> items = itemsOf(*e);
+    if (e->subtype != gdt::kind::kSing || items.size() != 1) return nullptr;
+    return standsFor(items.front(), depth + 1);
+  }
+
+  // The class of one side of a pair: its own, or for what the kernel shows as no face, the class
+  // of its invariance.
+  std::int32_t sideClass(model::Id id, int depth) const {
+    if (const std::int32_t cls = of(id, depth).featureClass; cls != 0) return cls;
+    const model::Element* e = standsFor(id, depth);
+    return e ? invarianceOf(*e, k_) : 0;
+  }
+
   // The element a feature's surface is kept about: a face's own, or that of the one element a
   // SING stands for.
   ReferenceGeometry featureOf(model::Id id, int depth) const {
-    const model::Element* e = m_.find(id);
-    if (!e || depth > kMaxDepth) return {};
-    if (isTolerancingElement(*e)) {
-      const std::vector<model::Id> items = itemsOf(*e);
-      if (e->subtype != gdt::kind::kSing || items.size() != 1) return {};
-      return featureOf(items.front(), depth + 1);
-    }
-    const auto f = k_.feature(id);
-    if (!f.ok()) return {};
+    const model::Element* e = standsFor(id, depth);
+    if (!e) return {};
+    const auto f = k_.feature(e->id);
+    if (!f.ok()) return referenceOfElement(*e, k_);
     return {referenceOf(f.value.kind), f.value.point, f.value.direction};
-  }
-
-  static std::int32_t pairClass(std::int32_t a, std::int32_t b, std::int32_t d) {
-    switch (a * 10 + b) {
-      case 11: return d == 1 ? 1 : 5;
-      case 12: return 5;
-      case 13:
-      case 15:
-      case 35:
-      case 55: return d == 1 ? 5 : kComplex;
-      case 22: return d == 1 || d == 2 ? 2 : 6;
-      case 23: return d == 3 ? 5 : d == 1 || d == 2 ? 6 : kComplex;
-      case 25: return d == 3 ? 5 : kComplex;
-      case 26:
-      case 36:
-      case 66: return d == 2 ? 6 : kComplex;
-      case 33: return d == 1 ? 3 : d == 2 ? 6 : kComplex;
-      default: return kComplex;
-    }
   }
 
   const model::Model& m_;
@@ -276,6 +335,15 @@ model::Classification classify(const model::Model& m, const geometry::Kernel& ke
 model::Classification classifyPair(const model::Model& m, const geometry::Kernel& kernel,
                                    model::Id a, model::Id b) {
   return Classifier(m, kernel).ofPair(a, b, 0, 0);
+}
+
+PairWords pairWords(std::int32_t a, std::int32_t b, std::int32_t digit) {
+  if (a > b) std::swap(a, b);
+  const std::int32_t code = pairCode(a, b, digit);
+  if (!tableClass(a) || !tableClass(b)) return {kComplex, code};
+  if (!std::binary_search(kTablePairCodes.begin(), kTablePairCodes.end(), code))
+    return {kComplex, pairCode(a, b, 0)};
+  return {pairClass(a, b, digit), code};
 }
 
 std::int32_t relationDigit(const model::Model& m, ReferenceGeometry a, ReferenceGeometry b) {

@@ -1,6 +1,7 @@
 // The sibling's classification of features, derived from the model through the geometry kernel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "minihost/geometry/kernel.hpp"
@@ -20,6 +21,22 @@ namespace minihost::sibling {
                                                  const geometry::Kernel& kernel, model::Id a,
                                                  model::Id b);
 
+// The FeatureCodes of a pair that the applicable-tolerance table has rows for, in increasing
+// order: "ab0" for every two classes a <= b of 1, 2, 3, 5, 6 and 7, and the relations it names.
+inline constexpr std::array<std::int32_t, 45> kTablePairCodes = {
+    110, 111, 120, 121, 130, 131, 150, 151, 160, 170, 220, 221, 222, 223, 230,
+    231, 232, 233, 250, 253, 260, 262, 263, 270, 330, 331, 332, 333, 334, 335,
+    350, 351, 352, 360, 362, 370, 550, 551, 552, 560, 570, 660, 662, 670, 770};
+
+struct PairWords {
+  std::int32_t featureClass = 0;
+  std::int32_t featureCode = 0;
+};
+
+// The FeatureClass and FeatureCode of a pair whose sides are of classes a and b (either order)
+// in relation `digit` (written in classification.cpp).
+[[nodiscard]] PairWords pairWords(std::int32_t a, std::int32_t b, std::int32_t digit);
+
 // What a feature's surface is kept about, in the order the relation digit takes two of them.
 enum class Reference { None, Centre, Plane, Axis, Direction };
 
@@ -28,8 +45,9 @@ struct ReferenceGeometry {
   geometry::Vec3 point, direction;  // unit direction
 };
 
-// The relation digit of two references (written in classification.cpp), lengths compared within
-// m's tolerance t1 and angles within the kernel's angular tolerance.
+// The relation digit of two references (written in classification.cpp), 0 to kLastRelationDigit,
+// lengths compared within m's tolerance t1 and angles within the kernel's angular tolerance.
+inline constexpr std::int32_t kLastRelationDigit = 5;
 [[nodiscard]] std::int32_t relationDigit(const model::Model& m, ReferenceGeometry a,
                                          ReferenceGeometry b);
 

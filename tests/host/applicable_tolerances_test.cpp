@@ -12,6 +12,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/model/model.hpp"
+#include "minihost/sibling/classification.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
@@ -211,6 +212,17 @@ TEST_F(Table, InputsTheTableDoesNotNameAreRefused) {
     expectRefused(rtt(in.cls, in.cs, in.code, 0), what);
     EXPECT_EQ(log().last("asftier")->routine.substr(0, 6), "GT3RTT") << what;
     expectBalanced(what.c_str());
+  }
+}
+
+// The pair codes the host's classification keeps to are the codes of a pair the table answers.
+TEST_F(Table, TheHostsPairCodesAreThePairRowsOfTheTable) {
+  const auto& rows = minihost::sibling::kTablePairCodes;
+  for (std::int32_t code = 0; code < 1000; ++code) {
+    const bool row = std::binary_search(rows.begin(), rows.end(), code);
+    const Answer a = rtt(7, 2, code, 0);
+    EXPECT_EQ(a.status, row ? 0 : 1) << code;
+    EXPECT_EQ(a.err, row ? 0 : 18138) << code;
   }
 }
 
@@ -728,6 +740,35 @@ TEST_F(AssociationPairs, ARefusedClassificationIsAnInternalError) {
   EXPECT_EQ(l.pairs[0], kUntouched);
   EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
   EXPECT_EQ(log().last("asftier")->routine.substr(0, 6), "GT3RT1");
+}
+
+// Pairs as the host classifies them from the model, whose relation the table names no row for
+// or whose side is no face: each has the table's list.
+TEST_F(AssociationPairs, PairsOfAConeOrAPlaneElementHaveTheTablesList) {
+  // A SING over the face of a cone along z from `base`.
+  const auto cone = [&](minihost::geometry::Vec3 base) {
+    auto& kernel = host().geometry();
+    for (Id f : kernel.addToModel(m(), part.set, kernel.makeCone(base, 8, 0, 10).value).value.faces)
+      if (kernel.surfaceKind(f).value == minihost::geometry::SurfaceKind::Cone) return sing(f);
+    ADD_FAILURE() << "no cone";
+    return Id{0};
+  };
+  struct Case {
+    const char* what;
+    Id a, b;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"a cone's axis along a plane: 250", cone({50, 30, 100}), hole.sideOwner,
+       "(4,4) (4,3) (4,8) (4,7)"},
+      {"a cone's axis in a plane: 250", cone({100, 30, 100}), hole.sideOwner,
+       "(4,4) (4,3) (4,8) (4,7)"},
+      {"a plane element above a face: 221", top, sing(planeElement({0, 0, 50}, {0, 0, 1})),
+       "(4,4) (4,6) (4,1) (4,8) (4,7)"},
+      {"a plane element across a face: 223", sing(planeElement({0, 0, 0}, {1, 0, 0})), top,
+       "(4,2) (4,8) (4,7) (3,2) (2,2) (1,1)"},
+  };
+  for (const Case& c : cases) expectList(owner(kind::kTtrs, {c.a, c.b}), c.list, c.what);
 }
 
 TEST_F(AssociationPairs, ANominalSizeAboveTheSecondToleranceCountsAsOneSize) {

@@ -2,6 +2,7 @@
 // made by the fixtures and as the association writer makes them, pairs, groups and overrides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/sibling/classification.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "service_fixtures.hpp"
 
@@ -59,11 +61,14 @@ class Classification : public ::testing::Test, public HostFixture {
     return w;
   }
 
-  std::vector<Id> faces(geometry::Result<geometry::SolidHandle> made) {
+  geometry::SolidElements solid(geometry::Result<geometry::SolidHandle> made) {
     EXPECT_TRUE(made.ok());
     const auto added = kernel.addToModel(m, set, made.value);
     EXPECT_TRUE(added.ok());
-    return added.value.faces;
+    return added.value;
+  }
+  std::vector<Id> faces(geometry::Result<geometry::SolidHandle> made) {
+    return solid(made).faces;
   }
 
   // The face of `kind` among `fs` whose direction (a plane's normal, an axis) is `d`, or of any
@@ -168,6 +173,7 @@ TEST_F(Classification, PairsOfFacesGiveTheirFeatureCode) {
   const std::vector<Id> other = faces(kernel.makeBoxWithHole({0, 0, 300}, 100, 60, 40, {20, 30, 0}, 5));
   const std::vector<Id> ball = faces(kernel.makeSphere({0, 0, 0}, 5));
   const std::vector<Id> cone = faces(kernel.makeCone({50, 30, 500}, 8, 0, 10));
+  const std::vector<Id> coneInPlane = faces(kernel.makeCone({100, 30, 600}, 8, 0, 10));
   const Id top = face(box, SurfaceKind::Plane, {0, 0, 1});
   const Id bottom = face(box, SurfaceKind::Plane, {0, 0, -1});
   const Id side = face(box, SurfaceKind::Plane, {1, 0, 0});
@@ -198,12 +204,142 @@ TEST_F(Classification, PairsOfFacesGiveTheirFeatureCode) {
        {5, 2, 0, 253, 0, 0}},
       {"a sphere centred on a plane", ball[0], bottom, gdt::kind::kTtrs, {5, 2, 0, 121, 0, 0}},
       {"a sphere off a plane", ball[0], top, gdt::kind::kTtrs, {5, 2, 0, 120, 0, 0}},
+      // Relations the applicable-tolerance table has no row for: digit 0, a complex pair.
+      {"a cone's axis along a plane", face(cone, SurfaceKind::Cone), holedSide, gdt::kind::kTtrs,
+       {7, 2, 0, 250, 0, 0}},
+      {"a cone's axis in a plane", face(coneInPlane, SurfaceKind::Cone), holedSide,
+       gdt::kind::kTtrs, {7, 2, 0, 250, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Over the faces themselves and over SING owners of them, in either order.
     EXPECT_EQ(classify(fx::addOwner(m, c.kind, {c.a, c.b}, set)), c.expected);
     EXPECT_EQ(classify(fx::addOwner(m, c.kind, {sing(c.b), sing(c.a)}, set)), c.expected);
+  }
+}
+
+// An item the kernel shows as no face takes the class of its invariance (a point 1, a plane
+// element 2, a straight line 3, a circle 5) and relates to the other through the element it is.
+TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
+  const geometry::SolidElements holed =
+      solid(kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10));
+  const Id top = face(holed.faces, SurfaceKind::Plane, {0, 0, 1});
+  const Id bottom = face(holed.faces, SurfaceKind::Plane, {0, 0, -1});
+  const Id side = face(holed.faces, SurfaceKind::Plane, {1, 0, 0});
+  const Id hole = face(holed.faces, SurfaceKind::Cylinder);
+  const auto near = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+  // The edge of `kind` whose direction has |component| 1 along `axis` (0 x, 2 z; for a circle its
+  // normal) and whose point lies at height z.
+  const auto edge = [&](geometry::CurveKind kind, int axis, double z) {
+    for (Id e : holed.edges) {
+      const auto c = kernel.curve(e);
+      const double along[] = {c.value.direction.x, c.value.direction.y, c.value.direction.z};
+      if (c.ok() && c.value.kind == kind && near(std::abs(along[axis]), 1) &&
+          near(c.value.point.z, z))
+        return e;
+    }
+    ADD_FAILURE() << "no such edge";
+    return Id{0};
+  };
+  const auto vertex = [&](Vec3 p) {
+    for (Id v : holed.vertices) {
+      const std::vector<double>& g = m.find(v)->geometry;
+      if (near(g[0], p.x) && near(g[1], p.y) && near(g[2], p.z)) return v;
+    }
+    ADD_FAILURE() << "no such vertex";
+    return Id{0};
+  };
+  const auto plane = [&](std::vector<double> geometry) {
+    const Id e = m.create(model::type::kPlane, 0, set);
+    m.find(e)->geometry = std::move(geometry);
+    return e;
+  };
+  const Id topCircle = edge(geometry::CurveKind::Circle, 2, 40);
+  const Id bottomCircle = edge(geometry::CurveKind::Circle, 2, 0);
+
+  struct Case {
+    const char* what;
+    Id a, b;
+    Words expected;
+  };
+  const Case cases[] = {
+      {"a corner on the plane", vertex({100, 60, 40}), top, {5, 2, 0, 121, 0, 0}},
+      {"a corner off the plane", vertex({0, 0, 0}), top, {5, 2, 0, 120, 0, 0}},
+      {"a corner off the hole's axis", vertex({0, 0, 0}), hole, {7, 2, 0, 130, 0, 0}},
+      {"a plane element facing the same way", plane({0, 0, 50, 0, 0, 2}), top,
+       {2, 2, 0, 221, 0, 0}},
+      {"a plane element facing the plane: a width", plane({0, 0, 50, 0, 0, -1}), top,
+       {2, 2, 0, 222, 0, 2}},
+      {"a plane element across", plane({0, 0, 0, 1, 0, 0}), top, {6, 2, 0, 223, 0, 0}},
+      {"a plane element without geometry", plane({}), top, {6, 2, 0, 220, 0, 0}},
+      {"an edge in the plane", edge(geometry::CurveKind::Line, 0, 40), top, {6, 2, 0, 231, 0, 0}},
+      {"an edge along the plane", edge(geometry::CurveKind::Line, 0, 40), bottom,
+       {6, 2, 0, 232, 0, 0}},
+      {"an edge across the plane", edge(geometry::CurveKind::Line, 2, 0), top,
+       {5, 2, 0, 233, 0, 0}},
+      {"a line element the kernel does not know", m.create(geometry::kEdgeType, 0, set), top,
+       {7, 2, 0, 230, 0, 0}},
+      {"the hole's circle on the plane", topCircle, top, {5, 2, 0, 253, 0, 0}},
+      {"the hole's circle beside a plane: no row", topCircle, side, {7, 2, 0, 250, 0, 0}},
+      {"a plane through the circle's axis: no row", topCircle, plane({50, 0, 0, 1, 0, 0}),
+       {7, 2, 0, 250, 0, 0}},
+      {"the circle on the hole's axis", topCircle, hole, {5, 2, 0, 351, 0, 0}},
+      {"the hole's two circles", topCircle, bottomCircle, {5, 2, 0, 551, 0, 0}},
+      // An element of another kind stays unclassified, and its pair outside the table.
+      {"a reference element", m.create(model::type::kReference, 0, set), top,
+       {7, 2, 0, 20, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(classify(fx::addOwner(m, gdt::kind::kTtrs, {c.a, c.b}, set)), c.expected);
+    EXPECT_EQ(classify(fx::addOwner(m, gdt::kind::kTtrs, {sing(c.b), sing(c.a)}, set)), c.expected);
+  }
+  EXPECT_EQ(classify(vertex({0, 0, 0})), kNone) << "alone, no side of a pair: not classified";
+}
+
+// Every two classes of 1, 2, 3, 5, 6, 7 in every relation the host gives make a code the
+// applicable-tolerance table has a row for: their own, else their code of digit 0 as a complex
+// pair. A side of class 4 or of none keeps its code, outside the table.
+TEST(PairWords, EveryTwoClassesOfTheTableInEveryRelationMakeOneOfItsRows) {
+  const auto& rows = sibling::kTablePairCodes;
+  ASSERT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+  const auto known = [&](std::int32_t code) {
+    return std::binary_search(rows.begin(), rows.end(), code);
+  };
+  for (std::int32_t a : {1, 2, 3, 5, 6, 7})
+    for (std::int32_t b : {1, 2, 3, 5, 6, 7})
+      for (std::int32_t d = 0; d <= sibling::kLastRelationDigit; ++d) {
+        const std::int32_t low = std::min(a, b), high = std::max(a, b);
+        const std::int32_t code = low * 100 + high * 10 + d;
+        SCOPED_TRACE(code);
+        const sibling::PairWords w = sibling::pairWords(a, b, d);
+        EXPECT_TRUE(known(w.featureCode)) << w.featureCode;
+        EXPECT_TRUE(known(low * 100 + high * 10)) << "a row of digit 0";
+        EXPECT_GE(w.featureClass, 1);
+        EXPECT_LE(w.featureClass, 7);
+        if (!known(code)) {
+          EXPECT_EQ(w.featureCode, low * 100 + high * 10);
+          EXPECT_EQ(w.featureClass, 7);
+        } else {
+          EXPECT_EQ(w.featureCode, code);
+        }
+      }
+
+  struct Case {
+    std::int32_t a, b, digit;
+    std::int32_t featureClass, featureCode;
+  };
+  const Case cases[] = {
+      {2, 2, 2, 2, 222}, {3, 2, 3, 5, 233}, {5, 2, 3, 5, 253}, {5, 3, 1, 5, 351},
+      {3, 3, 2, 6, 332}, {1, 1, 1, 1, 111}, {6, 6, 2, 6, 662},
+      {2, 5, 1, 7, 250}, {5, 2, 2, 7, 250}, {3, 5, 3, 7, 350}, {5, 3, 5, 7, 350},
+      {5, 5, 4, 7, 550}, {6, 5, 2, 7, 560}, {2, 7, 3, 7, 270},
+      {4, 2, 3, 7, 243}, {3, 4, 1, 7, 341}, {0, 2, 1, 7, 21}, {3, 0, 0, 7, 30},
+  };
+  for (const Case& c : cases) {
+    const sibling::PairWords w = sibling::pairWords(c.a, c.b, c.digit);
+    EXPECT_EQ(w.featureClass, c.featureClass) << c.a << " " << c.b << " " << c.digit;
+    EXPECT_EQ(w.featureCode, c.featureCode) << c.a << " " << c.b << " " << c.digit;
   }
 }
 

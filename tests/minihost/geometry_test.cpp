@@ -223,6 +223,32 @@ TEST_F(Geometry, BoxWithHoleHasSixPlanesAndOneCylinderOfTheHole) {
   }
 }
 
+// A box's edges are lines along the axes; the hole adds its two circles and its seam, a line.
+TEST_F(Geometry, EdgesAreLinesAlongTheBoxAndCirclesAroundTheHole) {
+  const Vec3 axisAt{15, 12, 0};
+  const SolidElements b = add(kernel.makeBoxWithHole({0, 0, 0}, 40, 30, 10, axisAt, 4));
+  std::vector<Vec3> centres;
+  int lines = 0;
+  for (Id e : b.edges) {
+    const Result<CurveFeature> c = kernel.curve(e);
+    EXPECT_STATUS(c, Status::Ok);
+    const Vec3 d = c.value.direction;
+    EXPECT_NEAR(std::abs(d.x) + std::abs(d.y) + std::abs(d.z), 1.0, kEps) << show(d);
+    if (c.value.kind == CurveKind::Line) {
+      ++lines;
+    } else {
+      EXPECT_EQ(c.value.kind, CurveKind::Circle);
+      EXPECT_NEAR(std::abs(d.z), 1.0, kEps) << "normal to the circle's plane";
+      centres.push_back(c.value.point);
+    }
+  }
+  EXPECT_EQ(lines, 13);
+  ASSERT_EQ(centres.size(), 2u);
+  std::sort(centres.begin(), centres.end(), [](Vec3 p, Vec3 q) { return p.z < q.z; });
+  EXPECT_TRUE(near(centres[0], axisAt)) << show(centres[0]);
+  EXPECT_TRUE(near(centres[1], {axisAt.x, axisAt.y, 10})) << show(centres[1]);
+}
+
 TEST_F(Geometry, QueriesOnElementsOfTheWrongKindSayWrongKind) {
   const SolidElements b = add(kernel.makeBoxWithHole({0, 0, 0}, 40, 30, 10, {15, 12, 0}, 4));
   Id hole = 0, plane = 0;
@@ -243,6 +269,7 @@ TEST_F(Geometry, QueriesOnElementsOfTheWrongKindSayWrongKind) {
       {"edges of a vertex", [&] { return kernel.edgesOf(b.vertices[0]).status; }},
       {"solid of a solid", [&] { return kernel.solidOf(b.solid).status; }},
       {"faces of a face", [&] { return kernel.facesOf(plane).status; }},
+      {"curve of a face", [&] { return kernel.curve(plane).status; }},
   };
   for (const Case& c : cases) EXPECT_EQ(statusName(c.query()), statusName(Status::WrongKind)) << c.name;
 }
@@ -270,6 +297,7 @@ TEST_F(Geometry, ForgottenUnknownAndNoElementsAreNotFound) {
       {"distance from", [&](Id id) { return kernel.distance(id, other).status; }},
       {"distance to", [&](Id id) { return kernel.distance(other, id).status; }},
       {"parallel with", [&](Id id) { return kernel.parallel(other, id).status; }},
+      {"curve", [&](Id id) { return kernel.curve(id).status; }},
   };
   for (const Case& c : cases)
     for (Id id : {face, Id{0}, Id{-1}, model.lastId() + 100})

@@ -376,9 +376,11 @@ TEST_F(Pairs, TheClassAndRelationWordsAreThoseOfATtrsOverTheTwo) {
   }
   EXPECT_EQ(words(part.holeOwner, part.sideOwner).relation, 232);
   EXPECT_EQ(words(part.sideOwner, part.oppositeOwner).relation, 222);
-  // A classification override of an item shows in the pair's words.
+  // A classification override of an item shows in the pair's words; 252 has no row in the
+  // applicable-tolerance table, so the pair is complex of relation 0.
   ASSERT_TRUE(m.setClassification(part.holeOwner, {5, 1, 0, 550, 0, 0}));
-  EXPECT_EQ(words(part.holeOwner, part.sideOwner).relation, 252);
+  EXPECT_EQ(words(part.holeOwner, part.sideOwner).relation, 250);
+  EXPECT_EQ(words(part.holeOwner, part.sideOwner).classWord, 7);
 }
 
 TEST_F(Pairs, TheOrderingPairIsTheOneSetForThePairInItsOrder) {
