@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/model/model.hpp"
@@ -37,7 +38,7 @@ inline model::Element* elementOf(model::Model* m, model::Id id, std::int32_t& er
 }
 
 [[nodiscard]] inline bool isTolerancingElement(const model::Element& e) {
-  return e.type == gdt::kTypeTolerancing || e.type == gdt::kTypeTolerancingOld;
+  return gdt::type::isTolerancing(e.type);
 }
 
 // A TolerancingElement (type 130 or 40); an element of another type is a bad argument.

@@ -8,6 +8,7 @@
 #include "definition/definition.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -454,12 +455,11 @@ class Analysis {
 
 // ---- gt3vun ------------------------------------------------------------------------------------
 
-constexpr std::int32_t kTypeFace = 6, kTypeSkin = 13;
-constexpr std::int32_t kTypeOwner = 130, kTypeOwnerOld = 40;
 constexpr std::int32_t kSingSubtype = 1;
 
 bool withoutEdges(std::int32_t t) {
-  return t == 1 || t == 4 || t == 5 || t == 6 || t == 35 || t == 36;
+  return t == type::kPoint || t == type::kPlane || t == type::kSurface || t == type::kFace ||
+         t == type::kTopology || t == type::kSolidFace;
 }
 
 class Distinct {
@@ -526,7 +526,7 @@ class Distinct {
     const Element w = flag == 1 ? working : e;
     std::int32_t type = 0, subtype = 0;
     if (typeOf(w, type, subtype)) return kFailed;
-    if (type != kTypeOwner && type != kTypeOwnerOld) return examine(e, type);
+    if (!type::isTolerancing(type)) return examine(e, type);
     Ids parts;
     if (subtype != kSingSubtype &&
         takeList(f_, parts,
@@ -576,7 +576,7 @@ class Distinct {
   }
 
   int examine(Element x, std::int32_t t) {
-    if (t == kTypeSkin) {
+    if (t == type::kSkin) {
       Handle faces = 0, second = 0, third = 0;
       const bool failed = gsfisk(model_, x, faces, second, third, f_.status) != kGoOn;
       f_.holdStack(faces);
@@ -604,7 +604,7 @@ class Distinct {
           if (asgusp(c_.h, edge, c_.n, f_.status)) return kFailed;
         }
     }
-    if (t == kTypeFace && b_.items.push(x, b_.n, f_.status)) return kFailed;
+    if (t == type::kFace && b_.items.push(x, b_.n, f_.status)) return kFailed;
     return kGoOn;
   }
 

@@ -7,6 +7,7 @@
 #include "definition/definition.hpp"
 #include "definition/journal.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -47,11 +48,7 @@ constexpr std::int32_t kKindSing = 1, kKindTtrsFamily = 2, kKindProf = 4;
 constexpr std::int32_t kMaxSubKind = 3;
 constexpr std::int32_t kMaxValues = 6;  // GT3WS1: 64-bit values of the second form
 
-// Host types and the words the writer compares.
-constexpr std::int32_t kTypePoint = 1, kTypeCurve = 2, kTypeEdge = 3, kTypePlane = 4;
-constexpr std::int32_t kTypeFace6 = 6;
-constexpr std::int32_t kTypeFace = 36;
-constexpr std::int32_t kTypeEdgeFirst = 20, kTypeEdgeLast = 24;
+// The words the writer compares.
 constexpr std::int32_t kPathPlain = -6, kPathFlagged = -249;
 constexpr std::int32_t kDecodedKind = 35;
 constexpr std::array<std::int32_t, 3> kFaceKinds{1, 2, 10};
@@ -62,7 +59,6 @@ constexpr std::int32_t kSizeThreshold = 421;  // t3grtsi value above which t3gxg
 constexpr std::int32_t kMarkAnswer = 2;       // t3gxged: mark the face
 constexpr std::int32_t kPlanarClass = 2;
 constexpr std::int32_t kSetSubtypeLevel4 = 2;
-constexpr std::int32_t kTypePointedLevel4 = 20;  // host type of a SING's first element
 constexpr std::int32_t kStatusMake = 1;       // t3grstp: find or create the status element
 constexpr std::int32_t kComponentKey = 21;    // gt3rcs: the components gt3msa places
 
@@ -76,10 +72,6 @@ constexpr std::array<std::int32_t, 7> kKindValues{kind::kSing, kind::kTtrs, kind
                                                   kind::kTtr2, kind::kTtr3, kind::kPatt,
                                                   kind::kProf};
 constexpr TextIn kKindNames{"SINGTTRSTTR1TTR2TTR3PATTPROF", 4};
-
-constexpr bool isAssociationType(std::int32_t t) {
-  return t == kTypeTolerancing || t == kTypeTolerancingOld;
-}
 
 // What the call wrote on elements other than the association, to be taken back should it fail:
 // the writer's own kinds beside the journal's marks, links, levels and records.
@@ -189,8 +181,7 @@ struct Writer {
   // the tolerancing element it belongs to.
   int singItem(std::int32_t count, std::int32_t type, Element& work, Element& collect,
                bool& member) {
-    if (type == kTypeCurve || type == kTypeEdge ||
-        (type >= kTypeEdgeFirst && type <= kTypeEdgeLast)) {
+    if (type::isLineOrCurve(type)) {
       Element owner = 0;
       std::int32_t code = 0;
       if (gt3xte(model, work, owner, code, f.status)) return kFailed;
@@ -203,7 +194,8 @@ struct Writer {
         edgeRecord = defined != 0;
       }
     }
-    if (!tagFlag && !member && (type == kTypePoint || type == kTypeCurve || type == kTypePlane))
+    if (!tagFlag && !member &&
+        (type == type::kPoint || type == type::kLine || type == type::kPlane))
       return refuse(kNotTolerancing);
     return kGoOn;
   }
@@ -248,8 +240,8 @@ struct Writer {
         return kFailed;
       std::int32_t type = 0, subtype = 0, temporary = 0;
       if (girtps(model, work, type, subtype, temporary, f.status)) return kFailed;
-      if (mode == Mode::Given && type == kTypeCurve) type2 = true;
-      if (type == kTypeFace && temporary != 0) {
+      if (mode == Mode::Given && type == type::kLine) type2 = true;
+      if (type == type::kSolidFace && temporary != 0) {
         Element path = 0;
         std::int32_t word = 0, code = 0;
         if (girpth(model, work, word, path, code, f.status)) return kFailed;
@@ -263,7 +255,7 @@ struct Writer {
       if (sing()) {
         if (singItem(count, type, work, take, member)) return kFailed;
       } else {
-        if (!isAssociationType(type)) return refuse(kBadSelection);
+        if (!type::isTolerancing(type)) return refuse(kBadSelection);
         if (i == 1) first = subtype;
         if (!kindAccepted(subtype, i, count, first)) return refuse(kBadSelection);
         if (target == kind::kPatt && i == 1 && subtype == kind::kSing) {
@@ -412,7 +404,7 @@ struct Writer {
     if (resolve(collectedOne, e, take, substituted)) return kFailed;
     std::int32_t subtype = 0, temporary = 0;
     if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
-    if (type != kTypeFace) return kGoOn;
+    if (type != type::kSolidFace) return kGoOn;
     std::int32_t path = 0, faceKind = 0;
     if (girfst(model, e, path, faceKind, f.status)) return kFailed;
     if (path == kPathPlain || path == kPathFlagged) faceFlag = true;
@@ -467,7 +459,7 @@ struct Writer {
       std::int32_t type = -1;
       if (sing() && singElement(one, e, type, sizeValue, sizeRead)) return kFailed;
       if (sing() && mode != Mode::Given && mode != Mode::Pair &&
-          (type == kTypeCurve || type == kTypeFace6)) {
+          (type == type::kLine || type == type::kFace)) {
         std::array<Element, 1> to{};
         std::array<LinkId, 1> held{};
         const std::int32_t start = 1, count = 1;
@@ -494,7 +486,7 @@ struct Writer {
           std::int32_t subtype = 0, temporary = 0;
           if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
         }
-        if (type == kTypeCurve &&
+        if (type == type::kLine &&
             gmalng(model, association, e, TextIn{kOptionNoErase}, 0, f.status))
           return kFailed;
       }
@@ -565,7 +557,7 @@ struct Writer {
         if (collected.read(k, e, f.status) ||
             girtps(model, e, type, subtype, temporary, f.status))
           return kFailed;
-        if (type != kTypeFace) {
+        if (type != type::kSolidFace) {
           plain = true;
           break;
         }
@@ -620,7 +612,7 @@ struct Writer {
       if (f.release(pointed)) return kFailed;
       if (firstPointed == 0) continue;
       if (girtps(model, firstPointed, type, subtype, temporary, f.status)) return kFailed;
-      four = type == kTypePointedLevel4;
+      four = type == type::kCurve20;
     }
     return kGoOn;
   }
@@ -641,7 +633,7 @@ struct Writer {
       for (std::int32_t i = 0; i < 2; ++i) {
         std::int32_t type = 0, subtype = 0, temporary = 0;
         if (girtps(model, pair[i], type, subtype, temporary, f.status)) return kFailed;
-        if (type != kTypeFace) continue;
+        if (type != type::kSolidFace) continue;
         std::int32_t path = 0, faceKind = 0;
         if (girfst(model, pair[i], path, faceKind, f.status)) return kFailed;
         if (path == kPathPlain) faceFlag = true;

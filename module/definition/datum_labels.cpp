@@ -8,6 +8,7 @@
 
 #include "definition/definition.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -614,7 +615,7 @@ int t3grtgv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, e, type, subtype, temporary, f.status)) return f.fail();
   Element satellite = 0, shown = 0;
-  if (type == kTypeSatellite) {
+  if (type == type::kApplication) {
     satellite = e;
     if (gt3rg1(model, e, shown, f.status)) return f.fail();
     if (shown == 0) return f.done();

@@ -6,6 +6,7 @@
 
 #include "definition/definition.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -238,7 +239,7 @@ int gapTest(Frame& f, const Model& model, Element owner, bool counting, std::int
     f.forgive();
     return f.done();
   }
-  if (type != kTypeTolerancing && type != kTypeTolerancingOld) return f.raise(kNotOwner);
+  if (!type::isTolerancing(type)) return f.raise(kNotOwner);
   std::int32_t c = 0;
   if (targetCount(f, model, owner, kSubtypeTarget111, c)) return failed();
   bool marked = false;

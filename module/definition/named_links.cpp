@@ -8,6 +8,7 @@
 
 #include "definition/definition.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -24,8 +25,6 @@ constexpr std::int32_t kNameField = 80;
 constexpr Code kBadArgument = 18151;
 constexpr Code kRefused = 18100;
 constexpr Code kNoLink = 954;
-constexpr std::int32_t kTypePlane = 4;
-constexpr std::int32_t kTypeSolidFace = 36;
 constexpr std::int32_t kFindOnly = 0;
 constexpr std::int32_t kFindOrCreate = 1;
 
@@ -199,8 +198,8 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
 
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return failMapped(f);
-  const bool satellite = type == kTypeSatellite;
-  if (!satellite && type != kTypePlane && type != kTypeSolidFace) return f.raise(kRefused);
+  const bool satellite = type == type::kApplication;
+  if (!satellite && type != type::kPlane && type != type::kSolidFace) return f.raise(kRefused);
 
   // The element whose set's status element E holds the attachment.
   Element member = element;

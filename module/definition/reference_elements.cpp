@@ -8,6 +8,7 @@
 
 #include "definition/definition.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -50,12 +51,8 @@ constexpr std::int32_t kFirstNumber = 2, kLastNumber = 9999;
 constexpr std::int32_t kNumberWidth = 4;
 constexpr std::int32_t kDecimalFormat = 103;  // bcnv: an integer, left-aligned
 
-constexpr std::int32_t kTypePoint = 1, kSubtypePoint = 1;
+constexpr std::int32_t kSubtypePoint = 1;
 constexpr std::int32_t kVersionReplaced = 7;  // stamped on the new association of GT3WRES
-
-[[nodiscard]] bool isAssociation(std::int32_t type) {
-  return type == kTypeTolerancing || type == kTypeTolerancingOld;
-}
 
 // One GT3WMP call: what it made, so that its error path can take it back.
 struct MarkerCall {
@@ -189,10 +186,10 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
 
   std::int32_t type = 0, subtype = 0, temp = 0;
   if (girtps(model, k, type, subtype, temp, f.status)) return call.abandon();
-  if (type != kTypePoint || subtype != kSubtypePoint || association == 0)
+  if (type != type::kPoint || subtype != kSubtypePoint || association == 0)
     return call.abandon(kWrongElement);
   if (girtps(model, association, type, subtype, temp, f.status)) return call.abandon();
-  if (!isAssociation(type)) return call.abandon(kWrongElement);
+  if (!type::isTolerancing(type)) return call.abandon(kWrongElement);
 
   Element owning = 0, attributes = 0;
   if (gt3qpe(model, b, owning, f.status)) return call.abandon();
@@ -273,7 +270,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
   for (const Element a : {older, newer}) {
     std::int32_t type = 0, subtype = 0, temp = 0;
     if (girtps(model, a, type, subtype, temp, f.status)) return f.fail();
-    if (!isAssociation(type) || subtype != kind::kSing) return f.raise(kNotSingle);
+    if (!type::isTolerancing(type) || subtype != kind::kSing) return f.raise(kNotSingle);
   }
   // A release that fails gives the default code.
   const auto released = [&](Handle& h) {
@@ -329,13 +326,11 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
 
 namespace {
 
-// Host types T3GSRRP sorts by.
-constexpr std::int32_t kTypeReference = 12;      // its own edge
-constexpr std::int32_t kTypeFace = 6;            // edges from the host
-constexpr std::int32_t kTypeLowLevel = 253;
+// T3GSRRP sorts by host type: a reference is its own edge, a face's edges come from the host;
+// lines, curves and a marker of this subtype are adjusted as they are.
 constexpr std::int32_t kSubtypeAdjustedAsIs = 51;
-constexpr std::array<std::int32_t, 7> kAdjustedAsIs{2, 3, 20, 21, 22, 23, 24};
-constexpr std::array<std::int32_t, 3> kStyled{5, 6, 47};  // types whose line style is adjusted
+// The host types whose line style is adjusted.
+constexpr std::array<std::int32_t, 3> kStyled{type::kSurface, type::kFace, type::kType47};
 constexpr char kVisualisation[] = "VISUALIZATION   ";
 
 template <std::size_t N>
@@ -387,7 +382,7 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
   if (substituted == 1) return kGoOn;
   std::int32_t type = 0, subtype = 0, temp = 0;
   if (girtps(model, element, type, subtype, temp, f.status)) return kFailed;
-  if (temp != 0 || type == kTypePoint) return kGoOn;
+  if (temp != 0 || type == type::kPoint) return kGoOn;
   std::int32_t word1 = 0, passive = 0, word3 = 0, word4 = 0, word5 = 0;
   if (girele(model, element, word1, passive, word3, word4, word5, f.status)) return kFailed;
   if (passive != 0) return kGoOn;
@@ -398,18 +393,18 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
   if (records::newStack(f, toAdjust)) return kFailed;
   std::int32_t nAdjusted = 0;
   bool expanded = false;
-  if (type == kTypeReference) {
+  if (type == type::kReference) {
     Items<Element> own(edges);
     if (records::newStack(f, own)) return kFailed;
     std::int32_t n = 0;
     if (own.push(element, n, f.status)) return kFailed;
-  } else if (among(kAdjustedAsIs, type) ||
-             (type == kTypeLowLevel && subtype == kSubtypeAdjustedAsIs)) {
+  } else if (type::isLineOrCurve(type) ||
+             (type == type::kMarker && subtype == kSubtypeAdjustedAsIs)) {
     if (toAdjust.push(element, nAdjusted, f.status)) return kFailed;
   } else {
     Handle other1 = 0, other2 = 0, other3 = 0;
     bool failed = false;
-    if (type == kTypeFace) {
+    if (type == type::kFace) {
       std::int32_t word = 0, count = 0;
       failed = gsfaed(model, element, word, count, other1, edges, other2, f.status) != kGoOn;
     } else {

@@ -10,6 +10,7 @@
 #include "definition/checks.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -45,7 +46,6 @@ constexpr std::int32_t kField = 8;             // each of the two texts
 constexpr std::int32_t kStandardPrefix = 3;    // tczcal reads the standard's first three
 constexpr std::int32_t kOneElement = 1;        // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
-constexpr std::int32_t kOwnerType = 130;       // the parameter of refusal 27
 
 // FeatureCases.
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3;
@@ -215,7 +215,7 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
   Element related = 0;
   auto refuse = [&] {
     f.param(related);
-    f.param(kOwnerType);
+    f.param(type::kTolerancing);
     f.param(k);
     return stop.own(kInvalidElementType);
   };

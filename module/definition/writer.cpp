@@ -9,6 +9,7 @@
 #include "definition/journal.hpp"
 #include "definition/storage_rules.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/tolerance_definition.hpp"
@@ -46,8 +47,6 @@ constexpr Code kNoLinks = 954;    // gmlesc: the element holds no link
 constexpr Code kNoMoreWorkspace = 275;  // gisfws: past the last workspace
 
 constexpr std::int32_t kBufferInts = 5;  // the integers copied for the storage rules
-constexpr std::int32_t kPoint = 1, kCurve = 2, kFace6 = 6, kSolidFace = 36, kPlaneType = 4,
-                       kType20 = 20;
 constexpr std::int32_t kAnswer28 = 28;
 constexpr std::int32_t kComponentKey = 1;  // gt3rcs: an owner's components
 constexpr std::int32_t kMaxCounterValues = 6;
@@ -360,7 +359,7 @@ struct Writer {
       if (records::firstPointed(f, model, e, first)) return kFailed;
       if (first[0] == 0) continue;
       if (girtps(model, first[0], type, subtype, temporary, f.status)) return kFailed;
-      if (type != kPlaneType) continue;
+      if (type != type::kPlane) continue;
       Element referencing = 0;
       if (t3gxseg(model, first[0], referencing, f.status)) return kFailed;
       if (referencing != 0 && j.setMark(e, rel::kMarkReusableBt)) return kFailed;
@@ -462,7 +461,7 @@ struct Writer {
         Element e = 0;
         std::int32_t type = 0, subtype = 0;
         if (firstOfOwner(e, type, subtype)) return kFailed;
-        if (type != kSolidFace) {
+        if (type != type::kSolidFace) {
           seven = true;
         } else {
           std::int32_t featureCase = 0, modifier = 0, word = 0, other = 0, caseOut = 0,
@@ -488,9 +487,9 @@ struct Writer {
           seven = label.chars[i] < 'A' || label.chars[i] > 'Z';
       }
       if (!seven && isTarget(t, s))
-        seven = (targetType != kPoint && targetType != kCurve && targetType != kFace6 &&
-                 targetType != kType20) ||
-                (targetType == kFace6 && def.ints[1] != 1 && def.ints[1] != 2);
+        seven = (targetType != type::kPoint && targetType != type::kLine &&
+                 targetType != type::kFace && targetType != type::kCurve20) ||
+                (targetType == type::kFace && def.ints[1] != 1 && def.ints[1] != 2);
       if (seven) {
         stamp = 7;
         return kGoOn;
@@ -498,7 +497,7 @@ struct Writer {
     }
     if (level < 6) {
       bool six = mode == Mode::Bt || t == 5 || t == 6 || (t == 2 && nReal >= 3) ||
-                 (isTarget(t, s) && (m == 3 || m == 5) && targetType == kType20) ||
+                 (isTarget(t, s) && (m == 3 || m == 5) && targetType == type::kCurve20) ||
                  (t == 3 && s == 2 && nInt >= 2) ||
                  (t == 3 && s == 1 && kindOf == kind::kSing && (m == 6 || m == 7));
       if (!six && t == 4 && s == 4) {
@@ -516,8 +515,9 @@ struct Writer {
         return kGoOn;
       }
     }
-    if (level < 4 && ((t == 3 && s == 5) || (t == 3 && s == 2 && m == 5) ||
-                      (isTarget(t, s) && m == 3 && c.detail[0] > 0 && targetType == kCurve))) {
+    if (level < 4 &&
+        ((t == 3 && s == 5) || (t == 3 && s == 2 && m == 5) ||
+         (isTarget(t, s) && m == 3 && c.detail[0] > 0 && targetType == type::kLine))) {
       stamp = 4;
       return kGoOn;
     }
@@ -728,7 +728,7 @@ struct Repoint {
         f.forgive();
         return kGoOn;
       }
-      for (const std::int32_t type : {kTypeTolerancing, kTypeTolerancingOld}) {
+      for (const std::int32_t type : {type::kTolerancing, type::kTolerancingOld}) {
         for (Element at = 0;;) {
           Element next = 0;
           std::int32_t end = 0;

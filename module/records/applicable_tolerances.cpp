@@ -1,6 +1,7 @@
 // The applicable-tolerance table: the (type, subtype) pairs that apply to a classified feature,
 // with their ranks (gt3rtt, gt3rt1), the rank of one pair (gt3xst), the pairs of an association
 // record (gt3qtt), and the type-4 pair that a link of two features proposes (t3gxdlo, t3gxdli).
+#include "gdt/host_types.hpp"
 #include "records/applicable_tolerances.hpp"
 
 #include <algorithm>
@@ -37,7 +38,6 @@ constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic 
 constexpr std::int32_t kVariant28 = 28, kVariant78 = 78, kVariant124 = 124;
 constexpr std::int32_t kSizeType = 3, kType4 = 4;
 constexpr std::int32_t kComponentKey = 0;  // gt3rcs: every component
-constexpr std::int32_t kHostType4 = 4;     // the component type that takes (3,5) off a pair
 
 constexpr bool oneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
   return std::find(values.begin(), values.end(), v) != values.end();
@@ -413,7 +413,7 @@ int dropSizeOnComponent(Frame& f, const Model& model, Element record, std::int32
     if (c == 0) continue;
     std::int32_t type = 0, subtype = 0, temporary = 0;
     if (girtps(model, c, type, subtype, temporary, f.status)) return kFailed;
-    if (type == kHostType4) {
+    if (type == type::kPlane) {  // a plane element takes (3,5) off a pair
       removePair(pairs, n, at);
       break;
     }

@@ -7,6 +7,7 @@
 
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -31,7 +32,7 @@ constexpr std::int32_t kReferencing = 1;
 constexpr std::int32_t kJoining = 20;
 
 // Host types of the geometric elements associations are built on.
-constexpr std::int32_t kGeometricTypes[] = {3, 12, 24};
+constexpr std::int32_t kGeometricTypes[] = {type::kCurve, type::kReference, type::kCurve24};
 
 constexpr std::int32_t kPlanarClass = 2;
 constexpr std::int32_t kCylindricalClass = 3;
@@ -538,7 +539,7 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   answer = 0;
   std::int32_t hostType = 0, k = 0, temporary = 0;
   if (girtps(model, e, hostType, k, temporary, f.status)) return f.fail();
-  if (hostType == kTypeSatellite) {
+  if (hostType == type::kApplication) {
     Element owner = 0;
     std::int32_t nInt = 0, nReal = 0, nStr = 0;
     if (gt3rtl(model, e, owner, t, s, nInt, nReal, nStr, f.status)) return f.fail();
@@ -554,7 +555,7 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   const bool strict = t == 4 && oneOf(s, {1, 2, 3});
   const bool sideRule = t == 2 && oneOf(s, {5, 6});
 
-  if ((hostType != kTypeTolerancing && hostType != kTypeTolerancingOld) || k == kind::kSing ||
+  if (!type::isTolerancing(hostType) || k == kind::kSing ||
       k == kind::kTtrs) {
     if (k != kind::kSing || !sideRule) return f.done();
     std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, n = 0;

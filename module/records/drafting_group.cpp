@@ -2,6 +2,7 @@
 // the mode leaves out, or the group the application links 14 and 15 give.
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -16,7 +17,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 
-constexpr std::int32_t kOtherAnnotation = 98;
 constexpr Code kNoLink = 954;
 constexpr Code kNotManaged = 18159;  // gt3rst: an annotation without any link
 constexpr std::int32_t kNoGroup = -1, kHostGroup = 1, kLinkGroup = 0;
@@ -79,7 +79,7 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
   if (f.selectPool()) return f.fail();
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, a, type, subtype, temporary, f.status)) return f.fail();
-  const bool tolerance = type != kOtherAnnotation;
+  const bool tolerance = type != type::kOtherAnnotation;
 
   // Exemptions: no group at all.
   if (mode != Group::Mode1 && tolerance) {

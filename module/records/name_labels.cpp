@@ -1,6 +1,7 @@
 // Name-label queries: the elements a label labels (gt3qptn, gt3qpt1), the name-label pair of a
 // tolerance (gt3qnoa), the label of a tolerance's annotation (t3gqmgd).
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
 #include "frame/routines.hpp"
@@ -22,11 +23,11 @@ int satelliteFor(Frame& f, const Model& model, Element e, Element& satellite) {
   satellite = 0;
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
-  if (type == kTypeSatellite) {
+  if (type == type::kApplication) {
     satellite = e;
     return kGoOn;
   }
-  if (type != kTypeAnnotation) return kGoOn;
+  if (type != type::kAnnotation) return kGoOn;
   Element owner = 0;
   return gt3rst(model, e, satellite, owner, f.status);
 }
@@ -133,9 +134,9 @@ int labelled(frame::Spec sp, Labelled mode, const Model& model, Element label, s
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, label, type, subtype, temporary, f.status)) return f.fail();
   Element s = 0;
-  if (type == kTypeSatellite) {
+  if (type == type::kApplication) {
     s = label;
-  } else if (type == kTypeAnnotation) {
+  } else if (type == type::kAnnotation) {
     Element owner = 0;
     if (gt3rst(model, label, s, owner, f.status)) {
       f.forgive();

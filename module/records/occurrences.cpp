@@ -5,6 +5,7 @@
 
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -24,10 +25,7 @@ constexpr Code kSiblingFailed = 27009;       // a sibling call failed
 constexpr Code kPickRefused = 2002;          // giitnp: the host refused the pick state
 constexpr Code kWrongType = 18103;
 constexpr Code kInternal = 18100;
-constexpr std::int32_t kTypeOwner = 130;
-constexpr std::int32_t kTypeOwnerOld = 40;
-constexpr std::int32_t kTypePart = 1;        // host type and subtype of a part
-constexpr std::int32_t kSubtypePart = 1;
+constexpr std::int32_t kSubtypePart = 1;      // a part: a point of this subtype
 constexpr std::int32_t kScanInstances = 4;   // gmasst: kind-4 elements (sets) of a workspace
 constexpr std::int32_t kScanLinked = 3;      // gmasst: kind-3 elements (sets) of a workspace
 constexpr std::int32_t kKindMarker = 100;    // gmasel: the markers of a set
@@ -199,7 +197,7 @@ int gt3samp(const std::int32_t& model, const std::int32_t& element, std::int32_t
     f.status = 0;
     return f.done();
   }
-  if (type != kTypeOwner && type != kTypeOwnerOld) return f.raise(kWrongType);
+  if (!type::isTolerancing(type)) return f.raise(kWrongType);
   const std::int32_t assembly = gt3qas(f.status);
   if (f.status != 0) return siblingFailed(f);
   if (assembly == 0) return f.done();
@@ -303,7 +301,7 @@ int gt3ptmp(const std::int32_t& model, const std::int32_t& element, std::int32_t
     Element gone = t;
     if (f.releaseTemporary(gone)) return f.fail();
   }
-  if (type != kTypePart || subtype != kSubtypePart) return f.raise(kWrongType);
+  if (type != type::kPoint || subtype != kSubtypePart) return f.raise(kWrongType);
   // The second state word is the passive flag: the second scan runs in workspace 0 (the
   // current one) for an element that is not passive.
   std::int32_t word1 = 0, k0 = 0, word3 = 0, word4 = 0, word5 = 0;
@@ -388,7 +386,7 @@ int gt3pic(const std::int32_t& model, const std::int32_t& element, const std::in
   if (f.selectPool()) return picFailed(f, pick);
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return picFailed(f, pick);
-  if ((type != kTypeOwner && type != kTypeOwnerOld) || !associationKind(subtype))
+  if (!type::isTolerancing(type) || !associationKind(subtype))
     return f.raise(kWrongType);
   const std::int32_t p = state == 1 ? 0 : 1;
   for (Element cursor = 0;;) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -118,7 +119,7 @@ int gt3rst(const std::int32_t& model, const std::int32_t& annotation, std::int32
   if (f.selectPool()) return f.fail();
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, annotation, type, subtype, temporary, f.status)) return f.fail();
-  if (type != kTypeAnnotation) return f.raise(kNotASatellite);
+  if (type != type::kAnnotation) return f.raise(kNotASatellite);
 
   Element shown = annotation;
   std::int32_t secondary = 0;

@@ -6,6 +6,7 @@
 
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -222,12 +223,12 @@ int gt3rgv(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Element s = 0;
-  if (type == kTypeAnnotation) {
+  if (type == type::kAnnotation) {
     if (subtype != kMainSubtype) return f.done();
     Element owner = 0;
     if (gt3rst(model, element, s, owner, f.status)) return f.fail();
     if (s == 0) return f.done();
-  } else if (type == kTypeSatellite) {
+  } else if (type == type::kApplication) {
     s = element;
   } else {
     return f.raise(kWrongType);
@@ -255,7 +256,8 @@ int gt3rgv(const std::int32_t& model, const std::int32_t& element, std::int32_t&
       if (e == 0) continue;
       if (girtps(model, e, type, subtype, temporary, f.status)) return f.fail();
       std::int32_t pushed = 0;
-      if (type == kTypeAnnotation && subtype == kSecondarySubtype && out.push(e, pushed, f.status))
+      if (type == type::kAnnotation && subtype == kSecondarySubtype &&
+          out.push(e, pushed, f.status))
         return f.fail();
     }
     secondaries = list;
