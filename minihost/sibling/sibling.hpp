@@ -13,9 +13,6 @@
 
 namespace minihost::sibling {
 
-// The sibling's refusal of a passive element (t3gwmk).
-inline constexpr std::int32_t kPassiveElement = 5;
-
 // The modes of the services that give a set's element: find it, or find it and make it when
 // there is none.
 inline constexpr std::int32_t kFind = 0;

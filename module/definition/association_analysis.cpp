@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
@@ -23,8 +24,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 using records::kMaxApplicablePairs;
-
-constexpr Code kInternalError = 18100;
 
 // SideCodes.
 constexpr std::int32_t kSideNone = 0, kSide1 = 1, kSide2 = 2, kBothSides = 3;
@@ -211,7 +210,7 @@ class Analysis {
       if (takeList(f_, pointed,
                    [&] { return gt3rps(model_, a, word, pointed.n, pointed.h, f_.status); }))
         return kFailed;
-      if (pointed.n != 2) return f_.raise(kInternalError);
+      if (pointed.n != 2) return f_.raise(code::kInternal);
       for (std::int32_t i = 1; i <= 2; ++i)
         if (pointed.items.read(i, sides[static_cast<std::size_t>(i - 1)].element, f_.status))
           return kFailed;
@@ -569,7 +568,7 @@ class Distinct {
     if (list.h != 0) {
       std::int32_t size = 0, count = 0;
       if (gusinf(list.h, size, count, f_.status)) return kFailed;
-      if (asgusc(list.h, joined.h, f_.status)) return f_.raise(kInternalError);
+      if (asgusc(list.h, joined.h, f_.status)) return f_.raise(code::kInternal);
       joined.n += count;
     }
     return f_.release(list.h);

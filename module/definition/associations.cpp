@@ -6,10 +6,12 @@
 
 #include "definition/definition.hpp"
 #include "definition/journal.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -29,19 +31,6 @@ enum class Mode : std::int8_t {
   Given = 2,         // GT3WS1: class word and second-form values from the caller
   Pair = 3,          // GT3WS2: the sibling builds the element list from two elements
 };
-
-// Own codes.
-constexpr Code kBadSelection = 18101;
-constexpr Code kNotTolerancing = 18107;
-constexpr Code kSelectedTwice = 18171;
-constexpr Code kCreationRefused = 18157;
-constexpr Code kBadArgument = 18151;
-
-// Host and sibling codes the writer handles.
-constexpr Code kNotRegistered = 1716, kNotRegisteredToo = 1717;
-constexpr Code kHostRefusal = 302;
-constexpr Code kNoCounterpart = 306;
-constexpr std::int32_t kMemberCode = 12;  // gt3xte: the element belongs to a tolerancing element
 
 // Requested kinds.
 constexpr std::int32_t kKindSing = 1, kKindTtrsFamily = 2, kKindProf = 4;
@@ -170,9 +159,9 @@ struct Writer {
     const std::int32_t permanent = 0;
     if (soptpp(face, permanent, counterpart, f.status)) {
       counterpart = face;
-      if (f.status != kNoCounterpart) return kFailed;
+      if (f.status != host_code::kNoCounterpart) return kFailed;
       f.forgive();
-      return selecting ? refuse(kBadSelection) : kGoOn;
+      return selecting ? refuse(code::kBadSelection) : kGoOn;
     }
     return moveHighlight(face, counterpart, selecting);
   }
@@ -185,7 +174,7 @@ struct Writer {
       Element owner = 0;
       std::int32_t code = 0;
       if (gt3xte(model, work, owner, code, f.status)) return kFailed;
-      if (code == kMemberCode) {
+      if (code == host_code::kMember) {
         work = collect = owner;
         member = true;
       } else if (count >= 2 && !edgeRecord) {
@@ -196,7 +185,7 @@ struct Writer {
     }
     if (!tagFlag && !member &&
         (type == type::kPoint || type == type::kLine || type == type::kPlane))
-      return refuse(kNotTolerancing);
+      return refuse(code::kNotTolerancing);
     return kGoOn;
   }
 
@@ -220,11 +209,11 @@ struct Writer {
   int collect(Handle selection, std::int32_t kind, std::int32_t subKind) {
     if (kind < kKindSing || kind > kKindProf ||
         (kind == kKindTtrsFamily && (subKind < 0 || subKind > kMaxSubKind)))
-      return refuse(kBadSelection);
+      return refuse(code::kBadSelection);
     target = kind == kKindTtrsFamily ? kind::kTtrs + subKind : kind;
     std::int32_t itemSize = 0, count = 0;
     if (gusinf(selection, itemSize, count, f.status)) return kFailed;
-    if (count < (sing() ? 1 : 2)) return refuse(kBadSelection);
+    if (count < (sing() ? 1 : 2)) return refuse(code::kBadSelection);
     Handle picked = selection;
     Items<Element> items(picked);
     if (items.receive(f.status)) return kFailed;
@@ -255,9 +244,9 @@ struct Writer {
       if (sing()) {
         if (singItem(count, type, work, take, member)) return kFailed;
       } else {
-        if (!type::isTolerancing(type)) return refuse(kBadSelection);
+        if (!type::isTolerancing(type)) return refuse(code::kBadSelection);
         if (i == 1) first = subtype;
-        if (!kindAccepted(subtype, i, count, first)) return refuse(kBadSelection);
+        if (!kindAccepted(subtype, i, count, first)) return refuse(code::kBadSelection);
         if (target == kind::kPatt && i == 1 && subtype == kind::kSing) {
           std::int32_t x = 0, word = 0;
           std::array<std::int32_t, 7> counts{};
@@ -270,7 +259,7 @@ struct Writer {
       if (asguss(collection, take, at, f.status)) return kFailed;
       if (at != 0) {
         if (member) continue;
-        return refuse(kSelectedTwice);
+        return refuse(code::kSelectedTwice);
       }
       if (collected.push(take, n, f.status)) return kFailed;
       if (!sing() && work > cursor) cursor = work;
@@ -333,14 +322,15 @@ struct Writer {
     const std::int32_t flag = 0;
     std::int32_t w1 = 0, w2 = 0;
     if (gmaces(model, creationSet, target, flag, w1, w2, association, f.status)) {
-      if (f.status == kHostRefusal) return refuse(kCreationRefused);
-      if (f.status != kNotRegistered && f.status != kNotRegisteredToo) return kFailed;
+      if (f.status == host_code::kNotCreated) return refuse(code::kCreationRefused);
+      if (f.status != host_code::kNotRegistered && f.status != host_code::kNotRegisteredOther)
+        return kFailed;
       f.forgive();
       const std::int32_t count = static_cast<std::int32_t>(kKindValues.size());
       if (gmaeid(model, count, kKindValues.data(), kKindNames, f.status)) return kFailed;
       if (gmaces(model, creationSet, target, flag, w1, w2, association, f.status)) {
         association = 0;
-        return f.status == kHostRefusal ? refuse(kCreationRefused) : kFailed;
+        return f.status == host_code::kNotCreated ? refuse(code::kCreationRefused) : kFailed;
       }
     }
     created = association != 0;
@@ -707,7 +697,7 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
   w.classWord = given;
   w.pair = pair.data();
   if (f.selectPool()) return f.fail();
-  if (mode == Mode::Given && (count < 0 || count > kMaxValues)) return f.raise(kBadArgument);
+  if (mode == Mode::Given && (count < 0 || count > kMaxValues)) return f.raise(code::kBadArgument);
 
   if (mode == Mode::Pair) {
     w.target = kind::kSing;
@@ -729,7 +719,7 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
           (w.collected.receive(f.status) || gusinf(w.collection, itemSize, w.n, f.status)))
         return w.failed(association, created);
       if (w.n < 1) {
-        w.own = kBadSelection;
+        w.own = code::kBadSelection;
         return w.failed(association, created);
       }
       w.edgeRecord = true;

@@ -12,6 +12,7 @@
 
 #include "definition/checks.hpp"
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
@@ -90,14 +91,6 @@ using definition::Constituent;
 using definition::DatumSlot;
 using frame::Frame;
 using frame::spec;
-
-constexpr Code kBadArgument = 18151;
-constexpr Code kBadLabel = 18110;
-constexpr Code kLabelTaken = 18111;
-constexpr Code kForbiddenLetter = 18188;
-constexpr Code kNotEnoughTargets = 18163;
-constexpr Code kClassNotBelow = 18112;
-constexpr Code kTargetsOnAssociation = 18198;
 
 constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kDatum = 1, kBuiltDatum = 2;
@@ -178,7 +171,7 @@ int isOneOf(Frame& f, std::string_view set, char c, bool& found) {
 // the owner's tolerancing set.
 int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Element owner,
                TextIn label, std::int32_t n) {
-  if (n < 1 || n > kLabelLength || n > label.len) return x.raise(kBadLabel);
+  if (n < 1 || n > kLabelLength || n > label.len) return x.raise(code::kBadLabel);
 
   Text16 standard;
   std::int32_t context = 0;
@@ -186,12 +179,12 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   if (startsWith(standard, "ANSI") || startsWith(standard, "ASME")) {
     bool forbidden = false;
     if (isOneOf(f, kForbiddenFirst, label.chars[0], forbidden)) return x.pass();
-    if (forbidden) return x.raise(kForbiddenLetter);
+    if (forbidden) return x.raise(code::kForbiddenLetter);
   }
   for (std::int32_t i = 0; i < n; ++i) {
     bool known = false;
     if (isOneOf(f, kLabelAlphabet, label.chars[i], known)) return x.pass();
-    if (!known) return x.raise(kBadLabel);
+    if (!known) return x.raise(code::kBadLabel);
   }
 
   // Uniqueness among the other tolerancing elements of the owner's tolerancing set.
@@ -223,7 +216,8 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
       if (satellites.read(i, s, f.status)) return x.pass();
       records::WholeRecord r;
       if (r.read(model, s, f.status)) return x.pass();
-      if (r.nStr >= 1 && samePadded(TextIn{r.texts.chars, 8}, proposed)) return x.raise(kLabelTaken);
+      if (r.nStr >= 1 && samePadded(TextIn{r.texts.chars, 8}, proposed))
+        return x.raise(code::kLabelTaken);
     }
     if (f.release(list)) return x.pass();
   }
@@ -251,9 +245,9 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
                                slot.frameSubtype, rating, result))
     return x.fail();
   if (result == kSpecialRating && association == 1 && w.featureClass == kPlanar) {
-    if (warn(f, x.list, kTargetsOnAssociation)) return x.pass();
+    if (warn(f, x.list, code::kTargetsOnAssociation)) return x.pass();
   } else if (result < 1) {
-    return x.raise(kNotEnoughTargets);
+    return x.raise(code::kNotEnoughTargets);
   }
   return f.release(targetList) ? x.fail() : kGoOn;
 }
@@ -268,7 +262,7 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   std::int32_t count = 0;
   Items<Element> items(list);
   if (records::pointedSet(f, model, owner, list, count, items)) return x.pass();
-  if (count < 2) return x.raise(kBadArgument);  // not built from two datums
+  if (count < 2) return x.raise(code::kBadArgument);  // not built from two datums
   definition::SlotWords s;
   s.ownerClass = o.featureClass;
   s.ownerFlag = o.flag;
@@ -285,7 +279,7 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   s.second.flag = w2.flag;
   if (o.flag != 2 && ((o.flag == 3 && w1.featureClass >= o.featureClass) ||
                       w2.featureClass >= o.featureClass)) {
-    if (warn(f, x.list, kClassNotBelow)) return x.pass();
+    if (warn(f, x.list, code::kClassNotBelow)) return x.pass();
   }
 
   if (o.flag == 3 && s.hasThird) {
@@ -314,7 +308,7 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
       s.first.element = association;
       s.first.flag = a.flag;
     }
-    if (classWord >= o.featureClass && warn(f, x.list, kClassNotBelow)) return x.pass();
+    if (classWord >= o.featureClass && warn(f, x.list, code::kClassNotBelow)) return x.pass();
   }
   if (f.release(list)) return x.pass();
 
@@ -356,7 +350,8 @@ int gt3vrf(const std::int32_t& model, const std::int32_t& owner, const std::int3
 
   if (const int stop = definition::solidsUpToDate(f, md, o))
     return stop == definition::kSolidCallFailed ? f.pass() : f.fail();
-  if (sub != kDatum && sub != kBuiltDatum && (sub < 11 || sub > 13)) return f.raise(kBadArgument);
+  if (sub != kDatum && sub != kBuiltDatum && (sub < 11 || sub > 13))
+    return f.raise(code::kBadArgument);
 
   {
     Handle none = 0;

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -21,21 +23,6 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
-
-// Host codes the routines handle.
-constexpr Code kNotRegistered = 1716;      // gmaces: the kind is not registered yet
-constexpr Code kNotRegisteredOther = 1717;
-constexpr Code kCreationRefused = 302;     // gmaces
-constexpr Code kNoLink = 954;              // t3glesc: the element holds no link
-constexpr Code kPassiveElement = 5;        // t3gwmk: a passive element takes no mark
-constexpr Code kCannotExpand = 27;         // gsfaed, gt3gefa
-constexpr Code kNoElement = 3;             // girtps: the element does not exist
-
-// Own codes.
-constexpr Code kWrongElement = 18192;      // not a point to mark, or not an association
-constexpr Code kNotMarkable = 18193;       // the sibling does not allow the marker
-constexpr Code kMarkerRefused = 18103;     // no marker made, or no identifier found for it
-constexpr Code kNotSingle = 4;             // GT3WRES: not a SING association
 
 // The marker: an element of the enumerated kind "MP  " in the attribute set of the marked
 // element's set, with its identifier "MP_" + the element's identifier [+ "_" + number].
@@ -102,7 +89,7 @@ int findMarker(Frame& f, const Model& model, Element set, Element e, Element ass
       const LinkId prevLink = link;
       std::int32_t last = 0;
       if (t3glesc(model, m, prevLink, link, last, f.status)) {
-        if (prevLink != 0 || f.status != kNoLink) return kFailed;
+        if (prevLink != 0 || f.status != host_code::kNoLink) return kFailed;
         f.forgive();  // a marker without links marks nothing
         break;
       }
@@ -187,9 +174,9 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
   std::int32_t type = 0, subtype = 0, temp = 0;
   if (girtps(model, k, type, subtype, temp, f.status)) return call.abandon();
   if (type != type::kPoint || subtype != kSubtypePoint || association == 0)
-    return call.abandon(kWrongElement);
+    return call.abandon(code::kWrongElement);
   if (girtps(model, association, type, subtype, temp, f.status)) return call.abandon();
-  if (!type::isTolerancing(type)) return call.abandon(kWrongElement);
+  if (!type::isTolerancing(type)) return call.abandon(code::kWrongElement);
 
   Element owning = 0, attributes = 0;
   if (gt3qpe(model, b, owning, f.status)) return call.abandon();
@@ -209,18 +196,18 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
       t3gvons(model, k, association, checks, answer, word1, word2, f.status) != kGoOn;
   f.holdStack(checks);
   if (askFailed || f.release(checks)) return call.abandon();
-  if (answer != 1) return call.abandon(kNotMarkable);
+  if (answer != 1) return call.abandon(code::kNotMarkable);
 
   created = 1;
   const std::int32_t none = 0;
   if (gmaces(model, attributes, kKindMarker, none, word1, word2, call.made, f.status)) {
-    if (f.status != kNotRegistered && f.status != kNotRegisteredOther)
-      return call.abandon(f.status == kCreationRefused ? kMarkerRefused : 0);
+    if (f.status != host_code::kNotRegistered && f.status != host_code::kNotRegisteredOther)
+      return call.abandon(f.status == host_code::kNotCreated ? code::kWrongElementType : 0);
     f.forgive();
     const std::int32_t one = 1;
     if (gmaeid(model, one, &kKindMarker, TextIn{kMarkerKindName}, f.status)) return call.abandon();
     if (gmaces(model, attributes, kKindMarker, none, word1, word2, call.made, f.status))
-      return call.abandon(f.status == kCreationRefused ? kMarkerRefused : 0);
+      return call.abandon(f.status == host_code::kNotCreated ? code::kWrongElementType : 0);
   }
   LinkId link = 0;
   if (t3glecr(model, call.made, rel::kLinkPlain, e, link, f.status) ||
@@ -242,7 +229,7 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
   // The plain form first, then numbered ones while the host refuses the identifier, whatever
   // its reason; past the last number the marker goes.
   for (std::int32_t number = 0;; number = number == 0 ? kFirstNumber : number + 1) {
-    if (number > kLastNumber) return call.abandon(kMarkerRefused);
+    if (number > kLastNumber) return call.abandon(code::kWrongElementType);
     FixedText<kIdentifierRoom> id;
     std::int32_t n = 0;
     if (markerIdentifier(f, name, number, id, n)) return call.abandon();
@@ -270,7 +257,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
   for (const Element a : {older, newer}) {
     std::int32_t type = 0, subtype = 0, temp = 0;
     if (girtps(model, a, type, subtype, temp, f.status)) return f.fail();
-    if (!type::isTolerancing(type) || subtype != kind::kSing) return f.raise(kNotSingle);
+    if (!type::isTolerancing(type) || subtype != kind::kSing) return f.raise(code::kRefused);
   }
   // A release that fails gives the default code.
   const auto released = [&](Handle& h) {
@@ -291,7 +278,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     Element e = 0;
     if (ids.read(i, e, f.status)) return f.fail();
     if (t3gwmk(model, e, rel::kMarkReplacement, f.status)) {
-      if (f.status != kPassiveElement) return f.fail();
+      if (f.status != host_code::kPassiveElement) return f.fail();
       f.forgive();
     }
   }
@@ -361,7 +348,8 @@ int dropMade(const Model& model, const Handle& made, bool onError, std::int32_t&
         (e != 0 && (girtps(model, e, type, subtype, temporary, status) ||
                     (temporary != 0 ? gidelt(model, e, status) : gieras(model, e, status))))) {
       if (!onError) return kFailed;
-      failed = failed || status != kNoElement;  // gone already: taken away before the failure
+      // Gone already: taken away before the failure.
+      failed = failed || status != host_code::kNoElement;
       status = 0;
     }
   }
@@ -415,7 +403,7 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
       // Forgotten by the host; 27 ends the routine with nothing changed, any other code fails it.
       const Code code = f.status;
       f.forgive();
-      stop = code == kCannotExpand;
+      stop = code == host_code::kCannotExpand;
       f.status = stop ? 0 : code;
       return kFailed;
     }

@@ -1,6 +1,7 @@
 // The solid-up-to-date test of the definition checks.
 #include "definition/checks.hpp"
 
+#include "frame/codes.hpp"
 #include "gdt/host_types.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -9,7 +10,6 @@
 namespace gdt::definition {
 
 namespace {
-constexpr Code kSolidMustBeUpdated = 18150;
 constexpr std::int32_t kAllComponents = 0;  // gt3rcs key
 }  // namespace
 
@@ -33,7 +33,8 @@ int solidsUpToDate(frame::Frame& f, const Model& model, Element owner) {
     if (girijf(model, c, solid, f.status) || gbutst(model, solid, mustUpdate, f.status))
       return kSolidCallFailed;
     if (mustUpdate != 0) {
-      (void)f.raise(kSolidMustBeUpdated);  // frees the list; the check's f.fail() gives this exit
+      // Frees the list; the check's f.fail() gives this exit.
+      (void)f.raise(code::kSolidMustBeUpdated);
       return kFailed;
     }
   }

@@ -1,6 +1,7 @@
 // The applicable-tolerance table: the (type, subtype) pairs that apply to a classified feature,
 // with their ranks (gt3rtt, gt3rt1), the rank of one pair (gt3xst), the pairs of an association
 // record (gt3qtt), and the type-4 pair that a link of two features proposes (t3gxdlo, t3gxdli).
+#include "frame/codes.hpp"
 #include "gdt/host_types.hpp"
 #include "records/applicable_tolerances.hpp"
 
@@ -26,8 +27,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 using records::kMaxApplicablePairs;
-
-constexpr Code kNoApplicableRow = 18138;
 
 constexpr std::int32_t kCaseOne = 1;   // FeatureCase of one feature
 constexpr std::int32_t kCasePair = 2;  // FeatureCase of a pair: the rows go by FeatureCode
@@ -342,7 +341,7 @@ int applicable(Spec s, const Classified& c, const Refinement* r, std::int32_t& n
   Pairs list;
   bool found = rowsOf(c, list);
   if (r) found = refine(c, *r, found, list);
-  if (!found) return f.raise(kNoApplicableRow);
+  if (!found) return f.raise(code::kNoApplicableRow);
   if (oneOf(c.featureCase, {1, 3, 4})) list.append(kClosingPair);
   for (std::int32_t i = 1; i <= list.size(); ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
@@ -626,12 +625,12 @@ int gt3qtt(const std::int32_t& model, const std::int32_t& record, std::int32_t& 
   if (lastType4(pairs, n, {1, 2, 3}) == 0)
     if (const std::int32_t p = lastType4(pairs, n, {4, 5, 6}); p != 0) {
       if (insertProposal(f, &t3gxdlo, model, record, p, pairs, n, fits)) return f.fail();
-      if (!fits) return f.raise(frame::kCodeDefault18100);
+      if (!fits) return f.raise(code::kInternal);
     }
   if (lastType4(pairs, n, {5, 6}) == 0)
     if (const std::int32_t p = lastType4(pairs, n, {4}); p != 0) {
       if (insertProposal(f, &t3gxdli, model, record, p, pairs, n, fits)) return f.fail();
-      if (!fits) return f.raise(frame::kCodeDefault18100);
+      if (!fits) return f.raise(code::kInternal);
     }
   return f.done();
 }

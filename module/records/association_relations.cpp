@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
@@ -23,9 +24,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 using records::heldList;
-
-constexpr Code kWrongType = 18103;
-constexpr Code kInconsistent = 18100;
 
 // gt3rsp's selectors: records referencing an element, records joining the elements given.
 constexpr std::int32_t kReferencing = 1;
@@ -135,9 +133,9 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   bool geometric = false;
   for (std::int32_t t : kGeometricTypes) geometric = geometric || t == type;
-  if (!geometric) return f.raise(kWrongType);
+  if (!geometric) return f.raise(code::kWrongElementType);
   const Handle list = given ? *given : 0;
-  if (list < 0) return f.raise(kInconsistent);
+  if (list < 0) return f.raise(code::kInternal);
 
   // The candidates: the associations with record 114 referencing the element, or the caller's
   // list taken as it is (only read).
@@ -193,7 +191,7 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
   if (c2 == 0 && c3 == 0) return f.done();
   if ((marked > 0 && marked != c3) || c2 > kPerClass || c3 > kPerClass ||
       ((c2 > 2 || c3 > 2) && c3 > 0 && marked == 0))
-    return f.raise(kInconsistent);
+    return f.raise(code::kInternal);
 
   const bool fourAndFour = c2 == 4 && c3 == 4;
   const bool twoAndTwo = c2 == 2 && c3 == 2 && marked == 0;

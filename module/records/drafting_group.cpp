@@ -1,10 +1,12 @@
 // The drafting group of an annotation (gt3rgp, gt3rgp1, gt3rgp2): the host's group, less what
 // the mode leaves out, or the group the application links 14 and 15 give.
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -17,8 +19,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 
-constexpr Code kNoLink = 954;
-constexpr Code kNotManaged = 18159;  // gt3rst: an annotation without any link
 constexpr std::int32_t kNoGroup = -1, kHostGroup = 1, kLinkGroup = 0;
 
 enum class Group : std::uint8_t { Mode0, Mode1, Mode2 };
@@ -37,7 +37,7 @@ int toleranceLabelled(Frame& f, const Model& model, Element a, bool tolerant, bo
   labelled = false;
   Element s = 0, owner = 0;
   if (gt3rst(model, a, s, owner, f.status)) {
-    if (!tolerant || f.status != kNotManaged) return kFailed;
+    if (!tolerant || f.status != code::kNotManaged) return kFailed;
     f.forgive();
     return kGoOn;
   }
@@ -134,7 +134,7 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
       std::int32_t end = 0;
       const LinkId prev = link;
       if (gmlesc(model, a, prev, link, end, f.status)) {
-        if (prev != 0 || f.status != kNoLink) return f.fail();
+        if (prev != 0 || f.status != host_code::kNoLink) return f.fail();
         f.forgive();  // no links at all
         break;
       }

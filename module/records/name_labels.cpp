@@ -2,6 +2,7 @@
 // tolerance (gt3qnoa), the label of a tolerance's annotation (t3gqmgd).
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
+#include "host/host_codes.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
 #include "frame/routines.hpp"
@@ -14,8 +15,6 @@ namespace gdt {
 namespace {
 using frame::Frame;
 using frame::spec;
-
-constexpr Code kNoLink = 954;  // t3glesc: the element holds no link
 
 // The satellite an element stands for: itself for a satellite, the tolerance an annotation
 // shows (0 when it shows none), 0 for any other element.
@@ -156,7 +155,7 @@ int labelled(frame::Spec sp, Labelled mode, const Model& model, Element label, s
     std::int32_t end = 0;
     const LinkId prev = link;
     if (t3glesc(model, s, prev, link, end, f.status)) {
-      if (prev != 0 || f.status != kNoLink) return f.fail();
+      if (prev != 0 || f.status != host_code::kNoLink) return f.fail();
       f.forgive();  // it holds no link: it labels nothing
       break;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
@@ -34,7 +35,6 @@ constexpr std::int32_t kFreeText = 5;
 constexpr std::int32_t kSizeTolerance = 3;
 constexpr std::int32_t kSecondarySubtype = 2;
 constexpr std::int32_t kMainSubtype = 1;
-constexpr Code kWrongType = 18103;
 
 // Switches the sibling's mode word back: the frame runs it on every exit.
 int switchModeBack(const Restore&, std::int32_t&) {
@@ -231,7 +231,7 @@ int gt3rgv(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   } else if (type == type::kApplication) {
     s = element;
   } else {
-    return f.raise(kWrongType);
+    return f.raise(code::kWrongElementType);
   }
   Handle drafting = 0;
   std::int32_t n = 0;

@@ -10,6 +10,7 @@
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -22,7 +23,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr Code kNoPool = 1706;  // gmupps: the model has no application pool at all
 }  // namespace
 
 // Whether the model holds the application pool "TOLERANC" (no pool at all: not found). The
@@ -33,7 +33,7 @@ int gt3qfd(const std::int32_t& model, std::int32_t& found, std::int32_t& err) {
   std::int32_t count = 0;
   Handle list = 0;
   if (records::heldList(f, list, [&] { return gmupps(model, count, list, f.status); })) {
-    if (f.status != kNoPool) return f.pass();
+    if (f.status != host_code::kUnknownPool) return f.pass();
     f.forgive();
     return f.done();
   }

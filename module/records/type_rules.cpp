@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -508,7 +509,7 @@ int t3gxnbl(const std::int32_t& model, const std::int32_t& type, const std::int3
   Classified c;
   if (classifyPlain(f, model, e, c)) return f.fail();
   if (c.featureCase == kCasePair && (c.flag == 2 || c.flag == 3))
-    return f.raise(frame::kCodeDefault18100);
+    return f.raise(code::kInternal);
   if (c.featureCase == kCasePair && c.flag == 1) {
     std::array<Element, 2> items{};
     if (records::firstPointed(f, model, e, items)) return f.fail();

@@ -4,11 +4,13 @@
 // element points to (gt3qsr).
 #include <array>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -25,8 +27,6 @@ constexpr std::int32_t kRecordsOfAll = 21;   // gt3rsp: the records pointing at 
 constexpr std::int32_t kRecordsOf = 1;       // gt3rsp: the same, as the replacement query asks
 constexpr std::int32_t kModeFirst = 35;      // gt3xrs: the first type-35 element with items
 constexpr std::int32_t kModeRelated = 9;     // gt3xrs: the elements related to those items
-constexpr Code kBadMode = 13;
-constexpr Code kNoMoreWorkspace = 275;       // gisfws: past the last workspace
 constexpr std::int32_t kWalkByType = 1;      // giset1/gisetl: elements of one host type
 constexpr std::int32_t kAnySubtype = 0;
 constexpr std::int32_t kTopologyKind = 2;    // the topology items gt3xrs takes
@@ -256,7 +256,7 @@ int walkType35(Frame& f, RelatedWalk& w, Element element, bool allWorkspaces) {
   for (std::int32_t counter = 0; !w.finished; ++counter) {
     Model ws = 0;
     if (gisfws(w.model, counter, ws, f.status)) {
-      if (f.status != kNoMoreWorkspace) return kFailed;
+      if (f.status != host_code::kNoMoreWorkspaces) return kFailed;
       f.forgive();
       return kGoOn;
     }
@@ -275,7 +275,7 @@ int gt3xrs(const std::int32_t& model, const std::int32_t& element, const std::in
   Frame f(spec("gt3xrs"), err);
   count = 0;
   list = 0;
-  if (mode != kModeFirst && mode != kModeRelated) return f.raise(kBadMode);
+  if (mode != kModeFirst && mode != kModeRelated) return f.raise(code::kBadMode);
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Items<Element> out(list);

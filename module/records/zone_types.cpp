@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/view_frame.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "records/pointed_set.hpp"
 #include "records/records.hpp"
@@ -19,8 +21,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 
-constexpr Code kNotInTable = 18151;       // a (FeatureCode, FeatureClass) pair with no zone
-constexpr Code kAxesNotUnit = 4722;       // ynqpcm: an axis of the frame is not of unit length
 constexpr std::int32_t kViewOfElement = 1;  // gytudb: the view that carries the element
 constexpr std::int32_t kValueSecondAxis = 2;  // mark 131: the zone width runs along the second axis
 constexpr double kQuarterTurn = 90.0;
@@ -167,7 +167,7 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
   }
   if (noFurtherValue) secondary = kZoneSecondary;
   const ZoneRow* row = zoneRow(owner.featureCode, toleranced.featureClass);
-  if (!row) return f.raise(kNotInTable);
+  if (!row) return f.raise(code::kBadArgument);
   zone = row->zone;
   return f.done();
 }
@@ -186,7 +186,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
   if (secondary) *secondary = 0;
   if (pair) {
     const ZoneRow* row = zoneRow(pair->code, pair->featureClass);
-    if (!row) return f.raise(kNotInTable);
+    if (!row) return f.raise(code::kBadArgument);
     zone = pair->variant != kVariantFlagged && row->unflagged != 0 ? row->unflagged : row->zone;
     return f.done();
   }
@@ -198,7 +198,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
       return f.done();
     case kTypeForm: {
       if (r.subtype < 1 || r.subtype > static_cast<std::int32_t>(kType2Zones.size()))
-        return f.raise(kNotInTable);
+        return f.raise(code::kBadArgument);
       const std::int32_t tableZone = kType2Zones[static_cast<std::size_t>(r.subtype - 1)];
       zone = tableZone;
       if (r.subtype == 1 && recordInt(r, 1) == kType2ModifierOfZone7) {
@@ -315,7 +315,7 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
     std::array<double, 3> origin{};
     std::array<double, 6> axes{};  // U then V
     if (ynqpcm(frame.data(), origin.data(), axes.data(), f.status)) {
-      if (f.status != kAxesNotUnit) return f.fail();
+      if (f.status != host_code::kAxesNotUnit) return f.fail();
       f.forgive();
       const std::int32_t n = 3;
       for (std::size_t a = 0; a < 2; ++a) {
