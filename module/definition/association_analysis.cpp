@@ -77,16 +77,15 @@ int takeList(Frame& f, Ids& list, Call call) {
   return list.items.receive(f.status);
 }
 
-// The classification words of an association and the keys of its table rows.
-struct Keys {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
+// The classification words of an association and the modifier key of its table rows.
+struct Keys : Classification {
   std::int32_t modifier = 0;
 };
 
 // gt3rcl's words alone.
 int classifyPlain(Frame& f, const Model& model, Element e, Keys& k) {
   k = {};
-  return gt3rcl(model, e, k.featureClass, k.featureCase, k.flag, k.featureCode, k.work, f.status);
+  return records::classify(f, model, e, k);
 }
 
 // gt3rcl's words with the modifier word of t3grsct and its replacement case.

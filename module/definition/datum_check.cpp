@@ -151,13 +151,6 @@ int warn(Frame& f, const WarningHandles& list, Code code) {
 
 using definition::ModeBracket;
 
-struct Words {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
-};
-int classify(Frame& f, const Model& model, Element e, Words& w) {
-  return gt3rcl(model, e, w.featureClass, w.featureCase, w.flag, w.featureCode, w.work, f.status);
-}
-
 // Whether character c is one of `set`, as the host finds it.
 int isOneOf(Frame& f, std::string_view set, char c, bool& found) {
   const std::int32_t n = static_cast<std::int32_t>(set.size()), one = 1;
@@ -234,8 +227,8 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
     return x.fail();
   if (count == 0) return f.release(targetList) ? x.fail() : kGoOn;
 
-  Words w;
-  if (classify(f, model, slot.element, w)) return x.fail();
+  Classification w;
+  if (records::classify(f, model, slot.element, w)) return x.fail();
   std::int32_t rating = definition::kRatingPlain, association = 0;
   if (definition::targetRatingMode(model, slot.element, w.featureClass, w.featureCase, w.flag,
                                    rating, association, f.status))
@@ -255,7 +248,7 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
 // A datum built from two or three others: the classes of its constituents against its own, and
 // the datum targets of each constituent that carries some.
 int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Element owner,
-               const Words& o) {
+               const Classification& o) {
   if (o.featureCase == kCaseSingle && (o.featureClass == 6 || o.featureClass == 7)) return kGoOn;
 
   Handle list = 0;
@@ -270,8 +263,9 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   if (items.read(1, s.first.element, f.status) || items.read(2, s.second.element, f.status))
     return x.pass();
   if (s.hasThird && items.read(3, s.third.element, f.status)) return x.fail();
-  Words w1, w2;
-  if (classify(f, model, s.first.element, w1) || classify(f, model, s.second.element, w2))
+  Classification w1, w2;
+  if (records::classify(f, model, s.first.element, w1) ||
+      records::classify(f, model, s.second.element, w2))
     return x.pass();
   s.first.featureClass = w1.featureClass;
   s.first.flag = w1.flag;
@@ -303,8 +297,8 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
       if (failed || f.release(returned)) return x.pass();
       s.first.element = 0;
     } else if (association != 0) {
-      Words a;
-      if (classify(f, model, association, a)) return x.pass();
+      Classification a;
+      if (records::classify(f, model, association, a)) return x.pass();
       s.first.element = association;
       s.first.flag = a.flag;
     }
@@ -318,8 +312,8 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
     s.firstMadeOf = parts;
   }
   if (definition::slotsWithThird(s)) {
-    Words w3;
-    if (classify(f, model, s.third.element, w3)) return x.fail();
+    Classification w3;
+    if (records::classify(f, model, s.third.element, w3)) return x.fail();
     s.third.featureClass = w3.featureClass;
     s.third.flag = w3.flag;
   }
@@ -365,8 +359,8 @@ int gt3vrf(const std::int32_t& model, const std::int32_t& owner, const std::int3
     if (count > 0) defined = 1;
   }
 
-  Words w0;
-  if (classify(f, md, o, w0)) return f.pass();
+  Classification w0;
+  if (records::classify(f, md, o, w0)) return f.pass();
 
   if (sub == kBuiltDatum) {
     (void)checkBuilt(f, x, mode, md, o, w0);

@@ -9,6 +9,7 @@
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
+#include "records/records.hpp"
 
 namespace gdt::definition::comparison {
 
@@ -230,8 +231,7 @@ int release(frame::Frame& f, Stop& stop, ElementList& list, bool map) {
 
 int classify(frame::Frame& f, Stop& stop, const Model& model, Element e, Classification& c) {
   c = {};
-  if (gt3rcl(model, e, c.featureClass, c.featureCase, c.flag, c.featureCode, c.work, f.status))
-    return stop.unchanged();
+  if (records::classify(f, model, e, c)) return stop.unchanged();
   return kGoOn;
 }
 

@@ -52,7 +52,7 @@ struct Check {
   std::int32_t& answer;
 
   double a = 0.0;
-  cmp::Classification ownerClass;
+  Classification ownerClass;
   bool classified = false;
   cmp::Exclusions exclusions;
 
@@ -139,7 +139,7 @@ struct Check {
       Element first = 0;
       if (cmp::item(f, stop, set, 1, first)) return kFailed;
       if (first != 0) {
-        cmp::Classification c;
+        Classification c;
         if (cmp::classify(f, stop, model, first, c)) return kFailed;
         featureClass = c.featureClass;
       }

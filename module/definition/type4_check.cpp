@@ -85,7 +85,7 @@ struct Check {
   std::array<std::int32_t, 3> datumWords{};
   bool datumModifier = false;
   Element feature = 0, holder = 0;  // F and G
-  cmp::Classification featureClass{}, holderClass{};
+  Classification featureClass{}, holderClass{};
   double v = 0.0, w = 0.0;
   std::int32_t references = 0;  // nRef
   bool referenceForm = false;
@@ -99,7 +99,7 @@ struct Check {
   ToleranceRecord stored{};
   bool storedMade = false;
   // The owner's classification and its applicable-tolerance rows, read once.
-  cmp::Classification ownerClass{};
+  Classification ownerClass{};
   std::int32_t rows = 0;
   std::array<std::int32_t, 2 * records::kMaxApplicablePairs> pairs{};
   std::array<std::int32_t, records::kMaxApplicablePairs> ranks{};
@@ -200,7 +200,7 @@ struct Check {
   // The datum references of G and their order. `rate` false: a warning ended this step, and
   // the datum targets are not rated.
   int checkReferences(bool& rate) {
-    cmp::Classification g;
+    Classification g;
     if (holder != 0 && cmp::classify(f, stop, model, holder, g)) return kFailed;
     holderClass = g;
     if (!((g.featureCase == kCasePair && g.flag == 1) || referenceForm)) return kGoOn;
@@ -279,7 +279,7 @@ struct Check {
 
   // The elements that carry G's datum targets, rated against their frame subtype.
   int rateTargets() {
-    const cmp::Classification& g = holderClass;
+    const Classification& g = holderClass;
     if (holder == 0 || g.flag == 1 || g.flag == 3) return kGoOn;
     if (g.featureCase == kCaseSingle && (g.featureClass == kPrismatic || g.featureClass == kComplex))
       return kGoOn;
@@ -293,7 +293,7 @@ struct Check {
       std::array<std::int32_t, 2> classes{};
       for (std::int32_t i = 1; i <= 2; ++i) {
         Element e = 0;
-        cmp::Classification c;
+        Classification c;
         if (items.read(i, e, f.status)) return stop.mapped();
         if (cmp::classify(f, stop, model, e, c)) return remapped();
         classes[static_cast<std::size_t>(i - 1)] = c.featureClass;
@@ -318,7 +318,7 @@ struct Check {
   // Rates the datum targets of `e` against `frameSubtype`: 18163 when they do not suffice,
   // warning 18198 when they stand on a planar surface association rated -1.
   int rate(Element e, std::int32_t frameSubtype) {
-    cmp::Classification c;
+    Classification c;
     if (cmp::classify(f, stop, model, e, c)) return remapped();
     const std::int32_t slotFlag = revolute(c.featureClass) ? 1 : 0;
     Handle targetList = 0;
@@ -356,7 +356,7 @@ struct Check {
     if (featureCase == kCaseRelated && set.count >= 1) {
       // The first component must classify; its class is not used further.
       Element first = 0;
-      cmp::Classification c;
+      Classification c;
       if (cmp::item(f, stop, set, 1, first) || cmp::classify(f, stop, model, first, c))
         return kFailed;
     }

@@ -288,15 +288,11 @@ int componentsOf(Frame& f, const Model& model, Element e, std::int32_t key, Hand
   return heldList(f, part, [&] { return gt3rcs(model, e, key, count, part, f.status); });
 }
 
-// The classification words a side's records are chosen by.
-struct SideWords {
-  std::int32_t featureCase = 0, flag = 0, featureCode = 0;
-};
-
 constexpr std::int32_t kPairOfPlanesCode = 222;
 
-// The records of one side element `x` appended to `list`, by its words.
-int sideRecords(Frame& f, const Model& model, Element x, const SideWords& w, Handle& list) {
+// The records of one side element `x` appended to `list`, by its classification.
+int sideRecords(Frame& f, const Model& model, Element x, const Classification& w,
+                Handle& list) {
   Handle part = 0;
   std::int32_t n = 0;
   switch (w.featureCase) {
@@ -463,10 +459,8 @@ int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::in
   constructed = 0;
   constructedCount = 0;
   if (f.selectPool()) return f.fail();
-  std::int32_t cls = 0, work = 0;
-  SideWords wa;
-  if (gt3rcl(model, q, cls, wa.featureCase, wa.flag, wa.featureCode, work, f.status))
-    return f.fail();
+  Classification wa;
+  if (records::classify(f, model, q, wa)) return f.fail();
   Element a = 0, b = 0;
   Handle linked = 0;
   std::int32_t nLinked = 0;
@@ -479,9 +473,7 @@ int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::in
     if (records::firstPointed(f, model, q, sides)) return f.fail();
     a = sides[0];
     b = sides[1];
-    if (a != 0 &&
-        gt3rcl(model, a, cls, wa.featureCase, wa.flag, wa.featureCode, work, f.status))
-      return f.fail();
+    if (a != 0 && records::classify(f, model, a, wa)) return f.fail();
     if (heldList(f, linked, [&] {
           return gt3xael(model, q, rel::kLinkConstructed, nLinked, linked, f.status);
         }))
@@ -500,9 +492,8 @@ int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::in
       for (std::int32_t i = 0; i < nRefs && i < 3; ++i) {
         const Element r = refs[static_cast<std::size_t>(i)];
         if (r == 0) continue;
-        SideWords wr;
-        if (gt3rcl(model, r, cls, wr.featureCase, wr.flag, wr.featureCode, work, f.status))
-          return f.fail();
+        Classification wr;
+        if (records::classify(f, model, r, wr)) return f.fail();
         if (sideRecords(f, model, r, wr, listB)) return f.fail();
       }
     }

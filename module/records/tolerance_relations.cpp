@@ -62,20 +62,13 @@ int itemOf(Frame& f, Items<Element>& ids, std::int32_t count, std::int32_t i, El
 
 // The classification words gt3rgd decides on: of the owner, or of its first pointed element
 // when the owner's flag is 1; the FeatureCase of a pair refined into its AssociationKind.
-struct Words {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0, count = 0;
-};
-int classifyOwner(Frame& f, const Model& model, Element owner, Words& w) {
-  if (gt3rc1(model, owner, w.featureClass, w.featureCase, w.flag, w.featureCode, w.work, w.count,
-             f.status))
-    return kFailed;
+int classifyOwner(Frame& f, const Model& model, Element owner, Classification& w) {
+  if (records::classifyCounted(f, model, owner, w)) return kFailed;
   if (w.flag == 1) {
     std::array<Element, 1> items{};
     if (records::firstPointed(f, model, owner, items)) return kFailed;
     const Element first = items[0];
-    if (first != 0 && gt3rc1(model, first, w.featureClass, w.featureCase, w.flag, w.featureCode,
-                             w.work, w.count, f.status))
-      return kFailed;
+    if (first != 0 && records::classifyCounted(f, model, first, w)) return kFailed;
   }
   if (w.featureCase == kSwitchFlagTtrs && w.flag >= 0 && w.flag <= 3)
     w.featureCase = kCaseTtrs + w.flag;
@@ -156,7 +149,7 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
     return f.done();
   }
 
-  Words w;
+  Classification w;
   if (classifyOwner(f, model, h.owner, w)) return f.fail();
   records::WholeRecord r;
   if (r.read(model, tolerance, f.status)) return f.fail();

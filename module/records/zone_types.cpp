@@ -119,14 +119,6 @@ std::int32_t switchInteger(const records::WholeRecord& r) {
   return 0;
 }
 
-// The words of the sibling's classification that the zone rules read.
-struct Classified {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
-};
-int classify(Frame& f, const Model& model, Element e, Classified& c) {
-  return gt3rcl(model, e, c.featureClass, c.featureCase, c.flag, c.featureCode, c.work, f.status);
-}
-
 // Item 1 of an element's PointedSet (0 when it is empty), the list freed.
 int firstItem(Frame& f, const Model& model, Element e, Element& first) {
   std::array<Element, 1> items{};
@@ -139,8 +131,8 @@ int firstItem(Frame& f, const Model& model, Element e, Element& first) {
 // pointed element (of that element's own first one when it is a pair).
 int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::int32_t& zone,
               std::int32_t& secondary) {
-  Classified owner;
-  if (classify(f, model, r.owner, owner)) return f.fail();
+  Classification owner;
+  if (records::classify(f, model, r.owner, owner)) return f.fail();
   const bool named = owner.featureCode == kNamedCodes[0] || owner.featureCode == kNamedCodes[1];
   for (const CodedSubtype& s : kCodedSubtypes)
     if (r.subtype == s.subtype) {
@@ -149,12 +141,13 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
     }
   const bool noFurtherValue = recordInt(r, 3) == 0;
   Element e = 0;
-  Classified toleranced;
-  if (firstItem(f, model, r.owner, e) || classify(f, model, e, toleranced)) return f.fail();
+  Classification toleranced;
+  if (firstItem(f, model, r.owner, e) || records::classify(f, model, e, toleranced))
+    return f.fail();
   if (toleranced.featureCase == kCasePair) {
     Element inner = 0;
-    Classified first;
-    if (firstItem(f, model, e, inner) || classify(f, model, inner, first)) return f.fail();
+    Classification first;
+    if (firstItem(f, model, e, inner) || records::classify(f, model, inner, first)) return f.fail();
     if (first.featureClass == kClassPlanar) {
       zone = kZonePairPlanar;
       return f.done();
@@ -266,8 +259,8 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   if (f.selectPool()) return f.fail();
   records::WholeRecord r;
   if (r.read(model, satellite, f.status)) return f.fail();
-  Classified owner;
-  if (classify(f, model, r.owner, owner)) return f.fail();
+  Classification owner;
+  if (records::classify(f, model, r.owner, owner)) return f.fail();
   const std::int32_t switchInt = switchInteger(r);
   std::int32_t directed = 0;
   if (gt3qzp(r.type, r.subtype, r.nInt, switchInt, owner.featureClass, directed, f.status))
