@@ -1,12 +1,15 @@
-// The host's own codes.
+// The host's codes.
 #pragma once
 
 #include <cstdint>
 
+#include "host/host_codes.hpp"
+
 namespace minihost {
 
-// Codes of the host's own.
+// The host's codes: those the module tests for, and the host's own.
 namespace code {
+using namespace gdt::host_code;
 inline constexpr std::int32_t kNotProvided = 9001;    // the service is not provided by this host
 inline constexpr std::int32_t kBadHandle = 9002;      // no work stack or work array with this handle
 inline constexpr std::int32_t kOutOfRange = 9003;     // item index outside 1..count
@@ -22,19 +25,8 @@ inline constexpr std::int32_t kFitNotDefined = 9012;  // the fit code has no lim
 inline constexpr std::int32_t kSizeOutOfRange = 9013; // a nominal size <= 0 or above 3150 mm
 inline constexpr std::int32_t kNotANumber = 9014;     // the text is no number
 inline constexpr std::int32_t kNoSolid = 9015;        // the face has no solid behind it in the kernel
-inline constexpr std::int32_t kNoElement = 3;         // the element does not exist
-inline constexpr std::int32_t kNoLink = 954;          // the element holds no link
-inline constexpr std::int32_t kNoRecord = 1726;       // no such data record
-inline constexpr std::int32_t kNotRegistered = 1716;  // the enumerated kind is not registered
-inline constexpr std::int32_t kUnknownPool = 1706;    // no such pool
 inline constexpr std::int32_t kZeroVector = 4710;     // a zero vector has no direction
-inline constexpr std::int32_t kAxesNotUnit = 4722;    // a frame's axes are not of unit length
-inline constexpr std::int32_t kNoCounterpart = 306;   // a temporary face without a permanent counterpart
 inline constexpr std::int32_t kIdentifierTaken = 1760; // another element holds the identifier
-inline constexpr std::int32_t kCannotExpand = 27;     // the element cannot be expanded into edges
-inline constexpr std::int32_t kNoMoreWorkspaces = 275; // the workspace walk is past the last workspace
-inline constexpr std::int32_t kWorkspaceBelowFirst = 274; // a workspace counter below 0
-inline constexpr std::int32_t kPickRefused = 2002;     // the element cannot take a pick state
 inline constexpr std::int32_t kNoPart = 18108;         // the object points at no part
 }  // namespace code
 

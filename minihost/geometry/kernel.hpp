@@ -20,7 +20,7 @@ namespace minihost::geometry {
 // Host element types of the elements a solid becomes.
 inline constexpr std::int32_t kSolidType = model::type::kTopology;  // subtype 0
 inline constexpr std::int32_t kFaceType = model::type::kSolidFace;  // subtype 0
-inline constexpr std::int32_t kEdgeType = 2;                         // subtype 0
+inline constexpr std::int32_t kEdgeType = model::type::kLine;       // subtype 0
 inline constexpr std::int32_t kVertexType = model::type::kPoint;    // geometry: x, y, z
 inline constexpr std::int32_t kVertexSubtype = 1;
 

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/model/assembly_state.hpp"
 
@@ -34,22 +35,9 @@ namespace minihost::model {
 using Id = std::int32_t;      // element identifier, 0 = none
 using LinkId = std::int32_t;  // link handle, 0 = none
 
-// Host element types the module relies on.
+// Host element types: those the module relies on, and the host's own.
 namespace type {
-inline constexpr std::int32_t kPoint = 1;
-inline constexpr std::int32_t kPlane = 4;
-inline constexpr std::int32_t kSurface = 5;  // a face's underlying surface (girbas)
-inline constexpr std::int32_t kFace = 6;
-inline constexpr std::int32_t kReference = 12;
-inline constexpr std::int32_t kSkin = 13;  // a skin or face set (gsfisk)
-inline constexpr std::int32_t kTopology = 35;
-inline constexpr std::int32_t kSolidFace = 36;
-inline constexpr std::int32_t kAnnotation = gdt::kTypeAnnotation;
-inline constexpr std::int32_t kTolerancingOld = gdt::kTypeTolerancingOld;
-inline constexpr std::int32_t kOtherAnnotation = 98;
-inline constexpr std::int32_t kTolerancing = gdt::kTypeTolerancing;
-inline constexpr std::int32_t kApplication = gdt::kTypeSatellite;
-inline constexpr std::int32_t kSet = 1000;
+using namespace gdt::type;
 inline constexpr std::int32_t kNamedObject = 1010;  // a named host object (giswin)
 }  // namespace type
 

@@ -15,7 +15,7 @@ namespace minihost::svc::access {
 
 // The enumerated kind of a marker (gmaces 100) and the host type it is made with.
 inline constexpr std::int32_t kKindMarker = 100;
-inline constexpr std::int32_t kTypeMarker = 253;
+inline constexpr std::int32_t kTypeMarker = model::type::kMarker;
 
 // Sets the error word and gives the failed status.
 inline int fail(std::int32_t& err, std::int32_t code) {

@@ -27,7 +27,7 @@ int t3gwmk(const std::int32_t& model, const std::int32_t& element, const std::in
   model::Model* m = nullptr;
   model::Element* e = markedElement(model, element, err, m);
   if (!e) return 1;
-  if (e->passive) return fail(err, sibling::kPassiveElement);
+  if (e->passive) return fail(err, code::kPassiveElement);
   m->setMark(element, number);
   return 0;
 }

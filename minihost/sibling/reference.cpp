@@ -15,8 +15,6 @@ using sibling::modelOf;
 
 namespace {
 
-// gt3gefa's refusal: the element cannot be expanded.
-constexpr std::int32_t kCannotExpand = 27;
 // The most temporary elements an expansion makes.
 constexpr std::int32_t kMostMade = 1000;
 
@@ -92,7 +90,7 @@ int gt3gefa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   const model::Expansion x = e->sibling().answers.expansion;
-  if (x.refused) return fail(err, kCannotExpand);
+  if (x.refused) return fail(err, code::kCannotExpand);
   if (x.makes < 0 || x.makes > kMostMade) return fail(err, code::kBadArgument);
   std::vector<model::Id> live;
   for (model::Id edge : x.edges)

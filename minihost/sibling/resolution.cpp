@@ -12,9 +12,6 @@ using sibling::modelOf;
 
 namespace {
 
-// gt3xte's code for an element that belongs to a tolerancing element.
-constexpr std::int32_t kMember = 12;
-
 // An element an answer names, or 0 when it is not live.
 model::Id live(const model::Model& m, model::Id id) { return m.find(id) ? id : 0; }
 
@@ -97,7 +94,7 @@ int gt3xte(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   if (!e) return 1;
   const model::Id o = live(*m, e->sibling().answers.tolerancingOwner);
   owner = o;
-  code = o != 0 ? kMember : 0;
+  code = o != 0 ? code::kMember : 0;
   return 0;
 }
 

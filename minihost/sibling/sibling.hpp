@@ -5,15 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/services/model_access.hpp"
 
 namespace minihost::sibling {
-
-// The sibling's refusal of a passive element (t3gwmk).
-inline constexpr std::int32_t kPassiveElement = 5;
 
 // The modes of the services that give a set's element: find it, or find it and make it when
 // there is none.
@@ -37,7 +35,7 @@ inline model::Element* elementOf(model::Model* m, model::Id id, std::int32_t& er
 }
 
 [[nodiscard]] inline bool isTolerancingElement(const model::Element& e) {
-  return e.type == gdt::kTypeTolerancing || e.type == gdt::kTypeTolerancingOld;
+  return gdt::type::isTolerancing(e.type);
 }
 
 // A TolerancingElement (type 130 or 40); an element of another type is a bad argument.

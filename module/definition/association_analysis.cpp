@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -22,8 +24,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 using records::kMaxApplicablePairs;
-
-constexpr Code kInternalError = 18100;
 
 // SideCodes.
 constexpr std::int32_t kSideNone = 0, kSide1 = 1, kSide2 = 2, kBothSides = 3;
@@ -77,16 +77,15 @@ int takeList(Frame& f, Ids& list, Call call) {
   return list.items.receive(f.status);
 }
 
-// The classification words of an association and the keys of its table rows.
-struct Keys {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
+// The classification words of an association and the modifier key of its table rows.
+struct Keys : Classification {
   std::int32_t modifier = 0;
 };
 
 // gt3rcl's words alone.
 int classifyPlain(Frame& f, const Model& model, Element e, Keys& k) {
   k = {};
-  return gt3rcl(model, e, k.featureClass, k.featureCase, k.flag, k.featureCode, k.work, f.status);
+  return records::classify(f, model, e, k);
 }
 
 // gt3rcl's words with the modifier word of t3grsct and its replacement case.
@@ -210,7 +209,7 @@ class Analysis {
       if (takeList(f_, pointed,
                    [&] { return gt3rps(model_, a, word, pointed.n, pointed.h, f_.status); }))
         return kFailed;
-      if (pointed.n != 2) return f_.raise(kInternalError);
+      if (pointed.n != 2) return f_.raise(code::kInternal);
       for (std::int32_t i = 1; i <= 2; ++i)
         if (pointed.items.read(i, sides[static_cast<std::size_t>(i - 1)].element, f_.status))
           return kFailed;
@@ -454,12 +453,11 @@ class Analysis {
 
 // ---- gt3vun ------------------------------------------------------------------------------------
 
-constexpr std::int32_t kTypeFace = 6, kTypeSkin = 13;
-constexpr std::int32_t kTypeOwner = 130, kTypeOwnerOld = 40;
 constexpr std::int32_t kSingSubtype = 1;
 
 bool withoutEdges(std::int32_t t) {
-  return t == 1 || t == 4 || t == 5 || t == 6 || t == 35 || t == 36;
+  return t == type::kPoint || t == type::kPlane || t == type::kSurface || t == type::kFace ||
+         t == type::kTopology || t == type::kSolidFace;
 }
 
 class Distinct {
@@ -526,7 +524,7 @@ class Distinct {
     const Element w = flag == 1 ? working : e;
     std::int32_t type = 0, subtype = 0;
     if (typeOf(w, type, subtype)) return kFailed;
-    if (type != kTypeOwner && type != kTypeOwnerOld) return examine(e, type);
+    if (!type::isTolerancing(type)) return examine(e, type);
     Ids parts;
     if (subtype != kSingSubtype &&
         takeList(f_, parts,
@@ -569,14 +567,14 @@ class Distinct {
     if (list.h != 0) {
       std::int32_t size = 0, count = 0;
       if (gusinf(list.h, size, count, f_.status)) return kFailed;
-      if (asgusc(list.h, joined.h, f_.status)) return f_.raise(kInternalError);
+      if (asgusc(list.h, joined.h, f_.status)) return f_.raise(code::kInternal);
       joined.n += count;
     }
     return f_.release(list.h);
   }
 
   int examine(Element x, std::int32_t t) {
-    if (t == kTypeSkin) {
+    if (t == type::kSkin) {
       Handle faces = 0, second = 0, third = 0;
       const bool failed = gsfisk(model_, x, faces, second, third, f_.status) != kGoOn;
       f_.holdStack(faces);
@@ -604,7 +602,7 @@ class Distinct {
           if (asgusp(c_.h, edge, c_.n, f_.status)) return kFailed;
         }
     }
-    if (t == kTypeFace && b_.items.push(x, b_.n, f_.status)) return kFailed;
+    if (t == type::kFace && b_.items.push(x, b_.n, f_.status)) return kFailed;
     return kGoOn;
   }
 

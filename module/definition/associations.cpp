@@ -6,9 +6,12 @@
 
 #include "definition/definition.hpp"
 #include "definition/journal.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -29,29 +32,12 @@ enum class Mode : std::int8_t {
   Pair = 3,          // GT3WS2: the sibling builds the element list from two elements
 };
 
-// Own codes.
-constexpr Code kBadSelection = 18101;
-constexpr Code kNotTolerancing = 18107;
-constexpr Code kSelectedTwice = 18171;
-constexpr Code kCreationRefused = 18157;
-constexpr Code kBadArgument = 18151;
-
-// Host and sibling codes the writer handles.
-constexpr Code kNotRegistered = 1716, kNotRegisteredToo = 1717;
-constexpr Code kHostRefusal = 302;
-constexpr Code kNoCounterpart = 306;
-constexpr std::int32_t kMemberCode = 12;  // gt3xte: the element belongs to a tolerancing element
-
 // Requested kinds.
 constexpr std::int32_t kKindSing = 1, kKindTtrsFamily = 2, kKindProf = 4;
 constexpr std::int32_t kMaxSubKind = 3;
 constexpr std::int32_t kMaxValues = 6;  // GT3WS1: 64-bit values of the second form
 
-// Host types and the words the writer compares.
-constexpr std::int32_t kTypePoint = 1, kTypeCurve = 2, kTypeEdge = 3, kTypePlane = 4;
-constexpr std::int32_t kTypeFace6 = 6;
-constexpr std::int32_t kTypeFace = 36;
-constexpr std::int32_t kTypeEdgeFirst = 20, kTypeEdgeLast = 24;
+// The words the writer compares.
 constexpr std::int32_t kPathPlain = -6, kPathFlagged = -249;
 constexpr std::int32_t kDecodedKind = 35;
 constexpr std::array<std::int32_t, 3> kFaceKinds{1, 2, 10};
@@ -62,7 +48,6 @@ constexpr std::int32_t kSizeThreshold = 421;  // t3grtsi value above which t3gxg
 constexpr std::int32_t kMarkAnswer = 2;       // t3gxged: mark the face
 constexpr std::int32_t kPlanarClass = 2;
 constexpr std::int32_t kSetSubtypeLevel4 = 2;
-constexpr std::int32_t kTypePointedLevel4 = 20;  // host type of a SING's first element
 constexpr std::int32_t kStatusMake = 1;       // t3grstp: find or create the status element
 constexpr std::int32_t kComponentKey = 21;    // gt3rcs: the components gt3msa places
 
@@ -76,10 +61,6 @@ constexpr std::array<std::int32_t, 7> kKindValues{kind::kSing, kind::kTtrs, kind
                                                   kind::kTtr2, kind::kTtr3, kind::kPatt,
                                                   kind::kProf};
 constexpr TextIn kKindNames{"SINGTTRSTTR1TTR2TTR3PATTPROF", 4};
-
-constexpr bool isAssociationType(std::int32_t t) {
-  return t == kTypeTolerancing || t == kTypeTolerancingOld;
-}
 
 // What the call wrote on elements other than the association, to be taken back should it fail:
 // the writer's own kinds beside the journal's marks, links, levels and records.
@@ -178,9 +159,9 @@ struct Writer {
     const std::int32_t permanent = 0;
     if (soptpp(face, permanent, counterpart, f.status)) {
       counterpart = face;
-      if (f.status != kNoCounterpart) return kFailed;
+      if (f.status != host_code::kNoCounterpart) return kFailed;
       f.forgive();
-      return selecting ? refuse(kBadSelection) : kGoOn;
+      return selecting ? refuse(code::kBadSelection) : kGoOn;
     }
     return moveHighlight(face, counterpart, selecting);
   }
@@ -189,12 +170,11 @@ struct Writer {
   // the tolerancing element it belongs to.
   int singItem(std::int32_t count, std::int32_t type, Element& work, Element& collect,
                bool& member) {
-    if (type == kTypeCurve || type == kTypeEdge ||
-        (type >= kTypeEdgeFirst && type <= kTypeEdgeLast)) {
+    if (type::isLineOrCurve(type)) {
       Element owner = 0;
       std::int32_t code = 0;
       if (gt3xte(model, work, owner, code, f.status)) return kFailed;
-      if (code == kMemberCode) {
+      if (code == host_code::kMember) {
         work = collect = owner;
         member = true;
       } else if (count >= 2 && !edgeRecord) {
@@ -203,8 +183,9 @@ struct Writer {
         edgeRecord = defined != 0;
       }
     }
-    if (!tagFlag && !member && (type == kTypePoint || type == kTypeCurve || type == kTypePlane))
-      return refuse(kNotTolerancing);
+    if (!tagFlag && !member &&
+        (type == type::kPoint || type == type::kLine || type == type::kPlane))
+      return refuse(code::kNotTolerancing);
     return kGoOn;
   }
 
@@ -228,11 +209,11 @@ struct Writer {
   int collect(Handle selection, std::int32_t kind, std::int32_t subKind) {
     if (kind < kKindSing || kind > kKindProf ||
         (kind == kKindTtrsFamily && (subKind < 0 || subKind > kMaxSubKind)))
-      return refuse(kBadSelection);
+      return refuse(code::kBadSelection);
     target = kind == kKindTtrsFamily ? kind::kTtrs + subKind : kind;
     std::int32_t itemSize = 0, count = 0;
     if (gusinf(selection, itemSize, count, f.status)) return kFailed;
-    if (count < (sing() ? 1 : 2)) return refuse(kBadSelection);
+    if (count < (sing() ? 1 : 2)) return refuse(code::kBadSelection);
     Handle picked = selection;
     Items<Element> items(picked);
     if (items.receive(f.status)) return kFailed;
@@ -248,8 +229,8 @@ struct Writer {
         return kFailed;
       std::int32_t type = 0, subtype = 0, temporary = 0;
       if (girtps(model, work, type, subtype, temporary, f.status)) return kFailed;
-      if (mode == Mode::Given && type == kTypeCurve) type2 = true;
-      if (type == kTypeFace && temporary != 0) {
+      if (mode == Mode::Given && type == type::kLine) type2 = true;
+      if (type == type::kSolidFace && temporary != 0) {
         Element path = 0;
         std::int32_t word = 0, code = 0;
         if (girpth(model, work, word, path, code, f.status)) return kFailed;
@@ -263,9 +244,9 @@ struct Writer {
       if (sing()) {
         if (singItem(count, type, work, take, member)) return kFailed;
       } else {
-        if (!isAssociationType(type)) return refuse(kBadSelection);
+        if (!type::isTolerancing(type)) return refuse(code::kBadSelection);
         if (i == 1) first = subtype;
-        if (!kindAccepted(subtype, i, count, first)) return refuse(kBadSelection);
+        if (!kindAccepted(subtype, i, count, first)) return refuse(code::kBadSelection);
         if (target == kind::kPatt && i == 1 && subtype == kind::kSing) {
           std::int32_t x = 0, word = 0;
           std::array<std::int32_t, 7> counts{};
@@ -278,7 +259,7 @@ struct Writer {
       if (asguss(collection, take, at, f.status)) return kFailed;
       if (at != 0) {
         if (member) continue;
-        return refuse(kSelectedTwice);
+        return refuse(code::kSelectedTwice);
       }
       if (collected.push(take, n, f.status)) return kFailed;
       if (!sing() && work > cursor) cursor = work;
@@ -341,14 +322,15 @@ struct Writer {
     const std::int32_t flag = 0;
     std::int32_t w1 = 0, w2 = 0;
     if (gmaces(model, creationSet, target, flag, w1, w2, association, f.status)) {
-      if (f.status == kHostRefusal) return refuse(kCreationRefused);
-      if (f.status != kNotRegistered && f.status != kNotRegisteredToo) return kFailed;
+      if (f.status == host_code::kNotCreated) return refuse(code::kCreationRefused);
+      if (f.status != host_code::kNotRegistered && f.status != host_code::kNotRegisteredOther)
+        return kFailed;
       f.forgive();
       const std::int32_t count = static_cast<std::int32_t>(kKindValues.size());
       if (gmaeid(model, count, kKindValues.data(), kKindNames, f.status)) return kFailed;
       if (gmaces(model, creationSet, target, flag, w1, w2, association, f.status)) {
         association = 0;
-        return f.status == kHostRefusal ? refuse(kCreationRefused) : kFailed;
+        return f.status == host_code::kNotCreated ? refuse(code::kCreationRefused) : kFailed;
       }
     }
     created = association != 0;
@@ -412,7 +394,7 @@ struct Writer {
     if (resolve(collectedOne, e, take, substituted)) return kFailed;
     std::int32_t subtype = 0, temporary = 0;
     if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
-    if (type != kTypeFace) return kGoOn;
+    if (type != type::kSolidFace) return kGoOn;
     std::int32_t path = 0, faceKind = 0;
     if (girfst(model, e, path, faceKind, f.status)) return kFailed;
     if (path == kPathPlain || path == kPathFlagged) faceFlag = true;
@@ -467,7 +449,7 @@ struct Writer {
       std::int32_t type = -1;
       if (sing() && singElement(one, e, type, sizeValue, sizeRead)) return kFailed;
       if (sing() && mode != Mode::Given && mode != Mode::Pair &&
-          (type == kTypeCurve || type == kTypeFace6)) {
+          (type == type::kLine || type == type::kFace)) {
         std::array<Element, 1> to{};
         std::array<LinkId, 1> held{};
         const std::int32_t start = 1, count = 1;
@@ -494,7 +476,7 @@ struct Writer {
           std::int32_t subtype = 0, temporary = 0;
           if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
         }
-        if (type == kTypeCurve &&
+        if (type == type::kLine &&
             gmalng(model, association, e, TextIn{kOptionNoErase}, 0, f.status))
           return kFailed;
       }
@@ -565,7 +547,7 @@ struct Writer {
         if (collected.read(k, e, f.status) ||
             girtps(model, e, type, subtype, temporary, f.status))
           return kFailed;
-        if (type != kTypeFace) {
+        if (type != type::kSolidFace) {
           plain = true;
           break;
         }
@@ -620,7 +602,7 @@ struct Writer {
       if (f.release(pointed)) return kFailed;
       if (firstPointed == 0) continue;
       if (girtps(model, firstPointed, type, subtype, temporary, f.status)) return kFailed;
-      four = type == kTypePointedLevel4;
+      four = type == type::kCurve20;
     }
     return kGoOn;
   }
@@ -641,7 +623,7 @@ struct Writer {
       for (std::int32_t i = 0; i < 2; ++i) {
         std::int32_t type = 0, subtype = 0, temporary = 0;
         if (girtps(model, pair[i], type, subtype, temporary, f.status)) return kFailed;
-        if (type != kTypeFace) continue;
+        if (type != type::kSolidFace) continue;
         std::int32_t path = 0, faceKind = 0;
         if (girfst(model, pair[i], path, faceKind, f.status)) return kFailed;
         if (path == kPathPlain) faceFlag = true;
@@ -715,7 +697,7 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
   w.classWord = given;
   w.pair = pair.data();
   if (f.selectPool()) return f.fail();
-  if (mode == Mode::Given && (count < 0 || count > kMaxValues)) return f.raise(kBadArgument);
+  if (mode == Mode::Given && (count < 0 || count > kMaxValues)) return f.raise(code::kBadArgument);
 
   if (mode == Mode::Pair) {
     w.target = kind::kSing;
@@ -737,7 +719,7 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
           (w.collected.receive(f.status) || gusinf(w.collection, itemSize, w.n, f.status)))
         return w.failed(association, created);
       if (w.n < 1) {
-        w.own = kBadSelection;
+        w.own = code::kBadSelection;
         return w.failed(association, created);
       }
       w.edgeRecord = true;

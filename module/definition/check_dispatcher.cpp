@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -21,11 +22,6 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
-
-constexpr Code kBadArgument = 18151;
-constexpr Code kWrongTypeOfTolerance = 18104;
-constexpr Code kAlreadyDefined = 18126;
-constexpr Code kAlreadyDefinedWarning = 18124;
 
 constexpr std::int32_t kField = 8;
 // What a definition carries at most, and what is copied of it.
@@ -39,7 +35,8 @@ constexpr std::string_view kThread = "MTHR_CHO";
 // The datum check's own refusals once it has answered "already defined": the dispatcher's
 // 18126 stands in their place. A failed call's code passes on as it is.
 constexpr bool refusalAfterAnswer(Code c) {
-  return c == 18110 || c == 18111 || c == 18188 || c == 18163;
+  return c == code::kBadLabel || c == code::kLabelTaken || c == code::kForbiddenLetter ||
+         c == code::kNotEnoughTargets;
 }
 
 // The definition as the checkers see it: values not given are 0, 0.0 and blank.
@@ -84,7 +81,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
   Frame f(spec("gt3vtl"), err);
   codes = counts = intStack = realStack = textStack = lengthStack = 0;
   std::int32_t answer = 0;
-  if (!fit) return f.raise(kBadArgument);
+  if (!fit) return f.raise(code::kBadArgument);
 
   const std::int32_t empty[1] = {0};
   const std::int32_t noExclusions = 0;
@@ -101,7 +98,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       const int r = gt3vrf(m, o, sub, TextIn{b.texts.data(), kField}, length, answer, codes,
                            counts, intStack, realStack, textStack, lengthStack, f.status);
       if (answer == 1 && (r == kGoOn || refusalAfterAnswer(f.status)))
-        return f.raise(kAlreadyDefined);
+        return f.raise(code::kAlreadyDefined);
       if (r != kGoOn) return f.pass();
       return f.done();  // the datum family gives no warning 18124
     }
@@ -143,7 +140,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
     case kTypeLabels:
       break;
     default:
-      return f.raise(kWrongTypeOfTolerance);
+      return f.raise(code::kWrongTypeOfTolerance);
   }
 
   if (answer == 1) {
@@ -151,8 +148,8 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
     const std::int32_t noInts[1] = {0};
     const double noReals[1] = {0.0};
     const std::int32_t noLengths[1] = {0};
-    if (t3gawrn(kAlreadyDefinedWarning, none, noInts, none, noReals, none, TextIn{" "}, noLengths,
-                codes, counts, intStack, realStack, textStack, lengthStack, f.status))
+    if (t3gawrn(code::kAlreadyDefinedWarning, none, noInts, none, noReals, none, TextIn{" "},
+                noLengths, codes, counts, intStack, realStack, textStack, lengthStack, f.status))
       return f.fail();  // t3gawrn has released the list
   }
   return f.done();

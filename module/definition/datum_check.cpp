@@ -12,6 +12,7 @@
 
 #include "definition/checks.hpp"
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
@@ -91,14 +92,6 @@ using definition::DatumSlot;
 using frame::Frame;
 using frame::spec;
 
-constexpr Code kBadArgument = 18151;
-constexpr Code kBadLabel = 18110;
-constexpr Code kLabelTaken = 18111;
-constexpr Code kForbiddenLetter = 18188;
-constexpr Code kNotEnoughTargets = 18163;
-constexpr Code kClassNotBelow = 18112;
-constexpr Code kTargetsOnAssociation = 18198;
-
 constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kDatum = 1, kBuiltDatum = 2;
 constexpr std::int32_t kLabelledDatums = 10;  // gt3rts: the labelled datums of the family
@@ -158,13 +151,6 @@ int warn(Frame& f, const WarningHandles& list, Code code) {
 
 using definition::ModeBracket;
 
-struct Words {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
-};
-int classify(Frame& f, const Model& model, Element e, Words& w) {
-  return gt3rcl(model, e, w.featureClass, w.featureCase, w.flag, w.featureCode, w.work, f.status);
-}
-
 // Whether character c is one of `set`, as the host finds it.
 int isOneOf(Frame& f, std::string_view set, char c, bool& found) {
   const std::int32_t n = static_cast<std::int32_t>(set.size()), one = 1;
@@ -178,7 +164,7 @@ int isOneOf(Frame& f, std::string_view set, char c, bool& found) {
 // the owner's tolerancing set.
 int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Element owner,
                TextIn label, std::int32_t n) {
-  if (n < 1 || n > kLabelLength || n > label.len) return x.raise(kBadLabel);
+  if (n < 1 || n > kLabelLength || n > label.len) return x.raise(code::kBadLabel);
 
   Text16 standard;
   std::int32_t context = 0;
@@ -186,12 +172,12 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   if (startsWith(standard, "ANSI") || startsWith(standard, "ASME")) {
     bool forbidden = false;
     if (isOneOf(f, kForbiddenFirst, label.chars[0], forbidden)) return x.pass();
-    if (forbidden) return x.raise(kForbiddenLetter);
+    if (forbidden) return x.raise(code::kForbiddenLetter);
   }
   for (std::int32_t i = 0; i < n; ++i) {
     bool known = false;
     if (isOneOf(f, kLabelAlphabet, label.chars[i], known)) return x.pass();
-    if (!known) return x.raise(kBadLabel);
+    if (!known) return x.raise(code::kBadLabel);
   }
 
   // Uniqueness among the other tolerancing elements of the owner's tolerancing set.
@@ -223,7 +209,8 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
       if (satellites.read(i, s, f.status)) return x.pass();
       records::WholeRecord r;
       if (r.read(model, s, f.status)) return x.pass();
-      if (r.nStr >= 1 && samePadded(TextIn{r.texts.chars, 8}, proposed)) return x.raise(kLabelTaken);
+      if (r.nStr >= 1 && samePadded(TextIn{r.texts.chars, 8}, proposed))
+        return x.raise(code::kLabelTaken);
     }
     if (f.release(list)) return x.pass();
   }
@@ -240,8 +227,8 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
     return x.fail();
   if (count == 0) return f.release(targetList) ? x.fail() : kGoOn;
 
-  Words w;
-  if (classify(f, model, slot.element, w)) return x.fail();
+  Classification w;
+  if (records::classify(f, model, slot.element, w)) return x.fail();
   std::int32_t rating = definition::kRatingPlain, association = 0;
   if (definition::targetRatingMode(model, slot.element, w.featureClass, w.featureCase, w.flag,
                                    rating, association, f.status))
@@ -251,9 +238,9 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
                                slot.frameSubtype, rating, result))
     return x.fail();
   if (result == kSpecialRating && association == 1 && w.featureClass == kPlanar) {
-    if (warn(f, x.list, kTargetsOnAssociation)) return x.pass();
+    if (warn(f, x.list, code::kTargetsOnAssociation)) return x.pass();
   } else if (result < 1) {
-    return x.raise(kNotEnoughTargets);
+    return x.raise(code::kNotEnoughTargets);
   }
   return f.release(targetList) ? x.fail() : kGoOn;
 }
@@ -261,14 +248,14 @@ int rateSlot(Frame& f, Exits& x, ModeBracket& mode, const Model& model, const Da
 // A datum built from two or three others: the classes of its constituents against its own, and
 // the datum targets of each constituent that carries some.
 int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Element owner,
-               const Words& o) {
+               const Classification& o) {
   if (o.featureCase == kCaseSingle && (o.featureClass == 6 || o.featureClass == 7)) return kGoOn;
 
   Handle list = 0;
   std::int32_t count = 0;
   Items<Element> items(list);
   if (records::pointedSet(f, model, owner, list, count, items)) return x.pass();
-  if (count < 2) return x.raise(kBadArgument);  // not built from two datums
+  if (count < 2) return x.raise(code::kBadArgument);  // not built from two datums
   definition::SlotWords s;
   s.ownerClass = o.featureClass;
   s.ownerFlag = o.flag;
@@ -276,8 +263,9 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   if (items.read(1, s.first.element, f.status) || items.read(2, s.second.element, f.status))
     return x.pass();
   if (s.hasThird && items.read(3, s.third.element, f.status)) return x.fail();
-  Words w1, w2;
-  if (classify(f, model, s.first.element, w1) || classify(f, model, s.second.element, w2))
+  Classification w1, w2;
+  if (records::classify(f, model, s.first.element, w1) ||
+      records::classify(f, model, s.second.element, w2))
     return x.pass();
   s.first.featureClass = w1.featureClass;
   s.first.flag = w1.flag;
@@ -285,7 +273,7 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   s.second.flag = w2.flag;
   if (o.flag != 2 && ((o.flag == 3 && w1.featureClass >= o.featureClass) ||
                       w2.featureClass >= o.featureClass)) {
-    if (warn(f, x.list, kClassNotBelow)) return x.pass();
+    if (warn(f, x.list, code::kClassNotBelow)) return x.pass();
   }
 
   if (o.flag == 3 && s.hasThird) {
@@ -309,12 +297,12 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
       if (failed || f.release(returned)) return x.pass();
       s.first.element = 0;
     } else if (association != 0) {
-      Words a;
-      if (classify(f, model, association, a)) return x.pass();
+      Classification a;
+      if (records::classify(f, model, association, a)) return x.pass();
       s.first.element = association;
       s.first.flag = a.flag;
     }
-    if (classWord >= o.featureClass && warn(f, x.list, kClassNotBelow)) return x.pass();
+    if (classWord >= o.featureClass && warn(f, x.list, code::kClassNotBelow)) return x.pass();
   }
   if (f.release(list)) return x.pass();
 
@@ -324,8 +312,8 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
     s.firstMadeOf = parts;
   }
   if (definition::slotsWithThird(s)) {
-    Words w3;
-    if (classify(f, model, s.third.element, w3)) return x.fail();
+    Classification w3;
+    if (records::classify(f, model, s.third.element, w3)) return x.fail();
     s.third.featureClass = w3.featureClass;
     s.third.flag = w3.flag;
   }
@@ -356,7 +344,8 @@ int gt3vrf(const std::int32_t& model, const std::int32_t& owner, const std::int3
 
   if (const int stop = definition::solidsUpToDate(f, md, o))
     return stop == definition::kSolidCallFailed ? f.pass() : f.fail();
-  if (sub != kDatum && sub != kBuiltDatum && (sub < 11 || sub > 13)) return f.raise(kBadArgument);
+  if (sub != kDatum && sub != kBuiltDatum && (sub < 11 || sub > 13))
+    return f.raise(code::kBadArgument);
 
   {
     Handle none = 0;
@@ -370,8 +359,8 @@ int gt3vrf(const std::int32_t& model, const std::int32_t& owner, const std::int3
     if (count > 0) defined = 1;
   }
 
-  Words w0;
-  if (classify(f, md, o, w0)) return f.pass();
+  Classification w0;
+  if (records::classify(f, md, o, w0)) return f.pass();
 
   if (sub == kBuiltDatum) {
     (void)checkBuilt(f, x, mode, md, o, w0);

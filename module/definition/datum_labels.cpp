@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -21,7 +23,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr Code kInternalError = 18100;
 constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kSubtypeDatum = 1;
 constexpr std::int32_t kTargetGroup = 111;  // gt3rts: the datum targets of an owner
@@ -366,7 +367,7 @@ class TargetNumbering {
     const std::int32_t words = kEntryWords * size;
     if (records::heldArray(f_, array_, [&] { return giali4(words, array_, items, f_.status); }))
       return f_.fail();
-    if (items == nullptr) return f_.raise(kInternalError);
+    if (items == nullptr) return f_.raise(code::kInternal);
     table_ = NumberTable(items, size);
     for (std::int32_t k = 0; k < nRanked_; ++k) {
       const auto ki = static_cast<std::size_t>(k);
@@ -379,7 +380,7 @@ class TargetNumbering {
         if (t3grtgv(model_, target, annotation, n, f_.status)) return f_.fail();
         if (n <= 0) {
           if (mode_ == 0 && ranked_[ki] == owner_ && i == index_) continue;
-          return f_.raise(kInternalError);
+          return f_.raise(code::kInternal);
         }
         table_.set(std::min(n, size), {target, annotation, ranked_[ki], i, 0});
       }
@@ -394,7 +395,7 @@ class TargetNumbering {
       const Entry e = table_.get(m);
       if (e.target != 0 && e.owner == owner_ && e.index == r) n = m;
     }
-    if (n == 0) return f_.raise(kInternalError);
+    if (n == 0) return f_.raise(code::kInternal);
     std::int32_t start = 0;
     if (n <= kFixedNumbers) {
       if (n == 1) {
@@ -440,7 +441,7 @@ class TargetNumbering {
     for (std::int32_t m = 1; m <= table_.size(); ++m) {
       const Entry e = table_.get(m);
       if (e.target == 0 || e.renumber == 0) continue;
-      if (n == kMaxRewrites) return f_.raise(kInternalError);
+      if (n == kMaxRewrites) return f_.raise(code::kInternal);
       if (e.owner != previousOwner) {
         if (r.read(model_, e.target, f_.status)) return f_.fail();
         previousOwner = e.owner;
@@ -614,7 +615,7 @@ int t3grtgv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, e, type, subtype, temporary, f.status)) return f.fail();
   Element satellite = 0, shown = 0;
-  if (type == kTypeSatellite) {
+  if (type == type::kApplication) {
     satellite = e;
     if (gt3rg1(model, e, shown, f.status)) return f.fail();
     if (shown == 0) return f.done();
@@ -635,7 +636,7 @@ int t3grtgv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const std::string_view rest = label.view().substr(0, static_cast<std::size_t>(L));
   if (from >= L || rest.find_first_of("0123456789", static_cast<std::size_t>(from)) ==
                        std::string_view::npos)
-    return f.raise(kInternalError);
+    return f.raise(code::kInternal);
   const std::int32_t n = L - from;
   std::int32_t value = 0;
   if (crcent(TextIn{label.chars + from, n}, n, value, f.status)) return f.fail();

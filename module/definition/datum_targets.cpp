@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -20,9 +22,6 @@ using frame::Frame;
 using frame::spec;
 
 constexpr std::string_view kNoAutonumber = "ZORDRAW.VXR.DATUM.NO_AUTONUMBER";
-constexpr Code kInternalError = 18100;
-constexpr Code kBadArgument = 18151;
-constexpr Code kNotOwner = 27009;
 constexpr std::int32_t kLinkBatch = 10;   // links of class -n taken per t3grcs2 call
 constexpr std::int32_t kRenumber = 2;     // g7lsrp mode
 constexpr std::int32_t kSubtypeTarget111 = 111;
@@ -85,10 +84,10 @@ class SlotMove {
       if (records::nextApplication(model_, owner_, app, h, f_.status)) return kFailed;
       if (app == 0) break;
       if (!startsWith(h.name, kSatelliteName)) continue;
-      if (h.number == m_) return f_.raise(kInternalError);  // never two satellites of one number
+      if (h.number == m_) return f_.raise(code::kInternal);  // never two satellites of one number
       if (h.number == n_ && satellite_ == 0) satellite_ = app;
     }
-    if (satellite_ == 0) return f_.raise(kInternalError);
+    if (satellite_ == 0) return f_.raise(code::kInternal);
     nR4_ = nR8_ = nText_ = nInt_ = 0;
     if (gmdrdv(model_, owner_, n_, defined_, nInt_, ints_.data(), nR4_, r4_.data(), nR8_,
                r8_.data(), nText_, Text{texts_.chars, 8}, f_.status))
@@ -140,7 +139,7 @@ class SlotMove {
         // A link met again kept its class: the host did not move it.
         for (LinkId p : previous)
           if (p == link) {
-            own_ = kInternalError;
+            own_ = code::kInternal;
             return kFailed;
           }
         if (logged(owner_, link, rel::ownerToDrafting(n_))) return kFailed;
@@ -230,7 +229,7 @@ int gapTest(Frame& f, const Model& model, Element owner, bool counting, std::int
   // Codes outside the pass set are reported as 27009 (allocation failures as 36).
   const auto failed = [&f]() {
     if (f.routine().pass.contains(f.status) || isAllocation(f.status)) return f.fail();
-    return f.raise(kNotOwner);
+    return f.raise(code::kInternalOther);
   };
   if (f.selectPool()) return failed();
   std::int32_t type = 0, subtype = 0, temporary = 0;
@@ -238,7 +237,7 @@ int gapTest(Frame& f, const Model& model, Element owner, bool counting, std::int
     f.forgive();
     return f.done();
   }
-  if (type != kTypeTolerancing && type != kTypeTolerancingOld) return f.raise(kNotOwner);
+  if (!type::isTolerancing(type)) return f.raise(code::kInternalOther);
   std::int32_t c = 0;
   if (targetCount(f, model, owner, kSubtypeTarget111, c)) return failed();
   bool marked = false;
@@ -305,7 +304,7 @@ int t3gmptg(const std::int32_t& model, const std::int32_t& owner, const std::int
     if (targetCount(f, model, o, subtype, c)) return f.fail();
     // The remaining targets sat in base + 1 .. base + c + 1 before the erase.
     const std::int32_t last = base + c + 1;
-    if (last > base + kMaxTargets) return f.raise(kInternalError);
+    if (last > base + kMaxTargets) return f.raise(code::kInternal);
     for (std::int32_t k = n + 1; k <= last; ++k)
       if (moveSlot(f, model, o, k, k - 1, true)) return f.fail();
     return f.done();
@@ -317,10 +316,10 @@ int t3gmptg(const std::int32_t& model, const std::int32_t& owner, const std::int
     case 4: base = kBaseType4; break;
     case 5: base = kBaseType5; break;
     case 6: base = kBaseType6; break;
-    default: return f.raise(kInternalError);
+    default: return f.raise(code::kInternal);
   }
   if (!inSlots(n, base) || remaining < 0 || remaining >= kMaxRecordsOfAType)
-    return f.raise(kBadArgument);
+    return f.raise(code::kBadArgument);
   const std::int32_t last = base + kNumberStep * remaining;
   if (n >= last) return f.done();
   if (moveSlot(f, model, o, last, n, false)) return f.fail();

@@ -1,18 +1,18 @@
 // The writers' journal of what one call changed, and its take-back on the error path.
 #include "definition/journal.hpp"
 
+#include "frame/codes.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 
 namespace gdt::definition {
 
 namespace {
-constexpr Code kNoRecord = 1726;  // gmddel: no such record
-constexpr Code kInternal = 18100;
 }  // namespace
 
 int Journal::remember(std::int32_t kind, Element e, std::int32_t a, std::int32_t b) {
   if (n_ == entries_.size()) {
-    f_.status = kInternal;
+    f_.status = code::kInternal;
     return kFailed;
   }
   entries_[n_++] = JournalEntry{kind, e, a, b};
@@ -65,7 +65,7 @@ int Journal::takeBack(const JournalEntry& e, std::int32_t& st, bool& handled) {
     case wrote::kVersion: return t3gwver(model_, at, e[2], st);
     case wrote::kNoRecord: {
       if (gmddel(model_, at, e[2], st) == kGoOn) return kGoOn;
-      if (st != kNoRecord) return kFailed;
+      if (st != host_code::kNoRecord) return kFailed;
       const std::int32_t none = 0;
       guedis(st, none);
       st = 0;

@@ -7,8 +7,11 @@
 #include <cstdint>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -21,11 +24,6 @@ using frame::Spec;
 using frame::spec;
 
 constexpr std::int32_t kNameField = 80;
-constexpr Code kBadArgument = 18151;
-constexpr Code kRefused = 18100;
-constexpr Code kNoLink = 954;
-constexpr std::int32_t kTypePlane = 4;
-constexpr std::int32_t kTypeSolidFace = 36;
 constexpr std::int32_t kFindOnly = 0;
 constexpr std::int32_t kFindOrCreate = 1;
 
@@ -49,7 +47,7 @@ int identifierOf(Frame& f, const Model& model, Element object, Name& identifier)
 int failMapped(Frame& f) {
   const Code s = f.status;
   if (s == 0) return f.fail();
-  return f.raise(s == 36 || s == 198 || s == 200 ? frame::kCodeAllocation : kRefused);
+  return f.raise(s == 36 || s == 198 || s == 200 ? code::kAllocation : code::kInternal);
 }
 
 // GT3ELW (mode 0: by object) and GT3ELW1 (mode 1: by name): detaches the first set of the walk
@@ -61,7 +59,7 @@ int detachBy(Spec s, std::int32_t mode, const Model& model, Element object, std:
   if (mode == 0) {
     if (identifierOf(f, model, object, identifier)) return f.fail();
   } else {
-    if (n < 0 || n > kNameField) return f.raise(kBadArgument);
+    if (n < 0 || n > kNameField) return f.raise(code::kBadArgument);
     if (gt3gwje(model, n, name, object, f.status)) return f.fail();
     identifier = nameOf(n, name);
   }
@@ -104,7 +102,7 @@ int gt3elwp(const std::int32_t& model, const std::int32_t& object, const std::in
     if (t3glesc(model, status, first, link, end, f.status)) {
       // The first step on an element without links reports the end as 954; any other code is
       // a failure, lest the record go while its links stay.
-      if (f.status != kNoLink) return f.fail();
+      if (f.status != host_code::kNoLink) return f.fail();
       f.forgive();
       end = 1;
     }
@@ -156,7 +154,7 @@ int gt3gwje(const std::int32_t& model, const std::int32_t& n, TextIn name, std::
             std::int32_t& err) {
   Frame f(spec("gt3gwje"), err);
   found = 0;
-  if (n < 0 || n > kNameField) return f.raise(kBadArgument);
+  if (n < 0 || n > kNameField) return f.raise(code::kBadArgument);
   const Name wanted = nameOf(n, name);
   for (Element previous = 0;;) {
     Element object = 0;
@@ -186,7 +184,7 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
             TextIn name, std::int32_t& err) {
   Frame f(spec("gt3attw"), err);
   if (n < 0) return f.done();
-  if (n > kNameField) return f.raise(kBadArgument);
+  if (n > kNameField) return f.raise(code::kBadArgument);
   const Name given = nameOf(n, name);
   if (n == 8 && significantLength(TextIn{given.chars, 8}) == 0) return f.done();
   if (f.selectPool()) return failMapped(f);
@@ -199,8 +197,9 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
 
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return failMapped(f);
-  const bool satellite = type == kTypeSatellite;
-  if (!satellite && type != kTypePlane && type != kTypeSolidFace) return f.raise(kRefused);
+  const bool satellite = type == type::kApplication;
+  if (!satellite && type != type::kPlane && type != type::kSolidFace)
+    return f.raise(code::kInternal);
 
   // The element whose set's status element E holds the attachment.
   Element member = element;
@@ -210,10 +209,10 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   }
   Element set = 0;
   if (gt3qpe(model, member, set, f.status)) return failMapped(f);
-  if (set == 0) return f.raise(kRefused);
+  if (set == 0) return f.raise(code::kInternal);
   Element holder = 0;
   if (t3grstp(model, set, kFindOnly, holder, f.status)) return failMapped(f);
-  if (holder == 0) return f.raise(kRefused);
+  if (holder == 0) return f.raise(code::kInternal);
 
   // The elements to attach: the element itself, or the tolerance's annotation elements.
   Handle attach = 0;
@@ -233,7 +232,7 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
 
   std::int32_t r = 0;
   if (gt3rudb(model, holder, kNameField, given, r, f.status)) return failMapped(f);
-  if (r == 0) return f.raise(kRefused);
+  if (r == 0) return f.raise(code::kInternal);
 
   if (satellite && count >= 1) {
     Element first = 0;

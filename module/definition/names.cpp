@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -21,8 +22,6 @@ constexpr std::int32_t kTextItem = 8;
 constexpr std::int32_t kNameVersion = 7;   // stamped on the owner by a name record
 constexpr std::int32_t kTextVersion = 4;   // stamped on an element given a text
 constexpr std::int32_t kMaxIdentifier = 80;
-constexpr Code kBadArgument = 18151;
-constexpr Code kNoFreeNumber = 4;
 
 // Deletes the links of class 126 that `holder` holds, all of them or only those to `target`
 // (target 0), and gives back, through `each`, the targets of those it deleted.
@@ -96,7 +95,7 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
             TextIn text, std::int32_t& number, std::int32_t& err) {
   Frame f(spec("gt3wudb"), err);
   number = 0;
-  if (n < 0 || n > kMaxIdentifier) return f.raise(kBadArgument);
+  if (n < 0 || n > kMaxIdentifier) return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
   std::int32_t count = 0;
   if (gmdrnd(model, element, count, f.status)) return f.fail();
@@ -116,7 +115,7 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
   std::int32_t r = rel::kIdentifierFirst;
   while (r < rel::kIdentifierEnd && used.test(static_cast<std::size_t>(r - rel::kIdentifierFirst)))
     ++r;
-  if (r == rel::kIdentifierEnd) return f.raise(kNoFreeNumber);
+  if (r == rel::kIdentifierEnd) return f.raise(code::kRefused);
   FixedText<kMaxIdentifier> buffer;
   padCopy(buffer, text.view().substr(0, static_cast<std::size_t>(n)));
   const std::int32_t pieces = n >= 1 ? (n - 1) / kTextItem + 1 : 1, none = 0;
@@ -133,7 +132,7 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
 int gt3adt(const std::int32_t& model, const std::int32_t& element, TextIn text,
            const std::int32_t& length, std::int32_t& err) {
   Frame f(spec("gt3adt"), err);
-  if (length < 0 || length > kMaxIdentifier) return f.raise(kBadArgument);
+  if (length < 0 || length > kMaxIdentifier) return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
   if (t3gmad3(model, element, text, length, f.status)) return f.fail();
   const std::int32_t level = kTextVersion;

@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <limits>
 
+#include "frame/codes.hpp"
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
+#include "records/records.hpp"
 
 namespace gdt::definition::comparison {
 
 namespace {
 
-constexpr Code kBadArgument = 18151;
 constexpr std::int32_t kMaxExclusions = std::numeric_limits<std::int32_t>::max() / 2;
 constexpr std::int32_t kTextItem = 80;
 constexpr std::int32_t kTextWidth = 8;
@@ -88,7 +89,7 @@ int Exclusions::read(frame::Frame& f, Stop& stop, const Model& model, std::int32
   count_ = 0;
   // Twice the count must fit the WorkArray's integer count.
   if (count < 0 || count > kMaxExclusions || (count > 0 && !satellites))
-    return stop.own(kBadArgument);
+    return stop.own(code::kBadArgument);
   if (count == 0) return kGoOn;
   std::int32_t* pairs = local_.data();
   if (count > 1) {
@@ -230,8 +231,7 @@ int release(frame::Frame& f, Stop& stop, ElementList& list, bool map) {
 
 int classify(frame::Frame& f, Stop& stop, const Model& model, Element e, Classification& c) {
   c = {};
-  if (gt3rcl(model, e, c.featureClass, c.featureCase, c.flag, c.featureCode, c.work, f.status))
-    return stop.unchanged();
+  if (records::classify(f, model, e, c)) return stop.unchanged();
   return kGoOn;
 }
 

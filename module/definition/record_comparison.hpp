@@ -27,6 +27,7 @@
 
 #include "frame/frame.hpp"
 #include "gdt/calling.hpp"
+#include "gdt/classification.hpp"
 #include "gdt/numbering.hpp"
 
 namespace gdt::definition::comparison {
@@ -195,11 +196,7 @@ struct ElementList {
 // Releases a held list (gusend passes unchanged; `map` true maps it).
 [[nodiscard]] int release(frame::Frame& f, Stop& stop, ElementList& list, bool map = false);
 
-// The classification words of an element (sibling gt3rcl): FeatureClass, FeatureCase, the
-// classification flag and the FeatureCode. A failure passes unchanged.
-struct Classification {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
-};
+// The classification words of an element (sibling gt3rcl). A failure passes unchanged.
 [[nodiscard]] int classify(frame::Frame& f, Stop& stop, const Model& model, Element e,
                            Classification& c);
 

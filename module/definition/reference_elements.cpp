@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "definition/definition.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -20,21 +23,6 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
-
-// Host codes the routines handle.
-constexpr Code kNotRegistered = 1716;      // gmaces: the kind is not registered yet
-constexpr Code kNotRegisteredOther = 1717;
-constexpr Code kCreationRefused = 302;     // gmaces
-constexpr Code kNoLink = 954;              // t3glesc: the element holds no link
-constexpr Code kPassiveElement = 5;        // t3gwmk: a passive element takes no mark
-constexpr Code kCannotExpand = 27;         // gsfaed, gt3gefa
-constexpr Code kNoElement = 3;             // girtps: the element does not exist
-
-// Own codes.
-constexpr Code kWrongElement = 18192;      // not a point to mark, or not an association
-constexpr Code kNotMarkable = 18193;       // the sibling does not allow the marker
-constexpr Code kMarkerRefused = 18103;     // no marker made, or no identifier found for it
-constexpr Code kNotSingle = 4;             // GT3WRES: not a SING association
 
 // The marker: an element of the enumerated kind "MP  " in the attribute set of the marked
 // element's set, with its identifier "MP_" + the element's identifier [+ "_" + number].
@@ -50,12 +38,8 @@ constexpr std::int32_t kFirstNumber = 2, kLastNumber = 9999;
 constexpr std::int32_t kNumberWidth = 4;
 constexpr std::int32_t kDecimalFormat = 103;  // bcnv: an integer, left-aligned
 
-constexpr std::int32_t kTypePoint = 1, kSubtypePoint = 1;
+constexpr std::int32_t kSubtypePoint = 1;
 constexpr std::int32_t kVersionReplaced = 7;  // stamped on the new association of GT3WRES
-
-[[nodiscard]] bool isAssociation(std::int32_t type) {
-  return type == kTypeTolerancing || type == kTypeTolerancingOld;
-}
 
 // One GT3WMP call: what it made, so that its error path can take it back.
 struct MarkerCall {
@@ -105,7 +89,7 @@ int findMarker(Frame& f, const Model& model, Element set, Element e, Element ass
       const LinkId prevLink = link;
       std::int32_t last = 0;
       if (t3glesc(model, m, prevLink, link, last, f.status)) {
-        if (prevLink != 0 || f.status != kNoLink) return kFailed;
+        if (prevLink != 0 || f.status != host_code::kNoLink) return kFailed;
         f.forgive();  // a marker without links marks nothing
         break;
       }
@@ -189,10 +173,10 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
 
   std::int32_t type = 0, subtype = 0, temp = 0;
   if (girtps(model, k, type, subtype, temp, f.status)) return call.abandon();
-  if (type != kTypePoint || subtype != kSubtypePoint || association == 0)
-    return call.abandon(kWrongElement);
+  if (type != type::kPoint || subtype != kSubtypePoint || association == 0)
+    return call.abandon(code::kWrongElement);
   if (girtps(model, association, type, subtype, temp, f.status)) return call.abandon();
-  if (!isAssociation(type)) return call.abandon(kWrongElement);
+  if (!type::isTolerancing(type)) return call.abandon(code::kWrongElement);
 
   Element owning = 0, attributes = 0;
   if (gt3qpe(model, b, owning, f.status)) return call.abandon();
@@ -212,18 +196,18 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
       t3gvons(model, k, association, checks, answer, word1, word2, f.status) != kGoOn;
   f.holdStack(checks);
   if (askFailed || f.release(checks)) return call.abandon();
-  if (answer != 1) return call.abandon(kNotMarkable);
+  if (answer != 1) return call.abandon(code::kNotMarkable);
 
   created = 1;
   const std::int32_t none = 0;
   if (gmaces(model, attributes, kKindMarker, none, word1, word2, call.made, f.status)) {
-    if (f.status != kNotRegistered && f.status != kNotRegisteredOther)
-      return call.abandon(f.status == kCreationRefused ? kMarkerRefused : 0);
+    if (f.status != host_code::kNotRegistered && f.status != host_code::kNotRegisteredOther)
+      return call.abandon(f.status == host_code::kNotCreated ? code::kWrongElementType : 0);
     f.forgive();
     const std::int32_t one = 1;
     if (gmaeid(model, one, &kKindMarker, TextIn{kMarkerKindName}, f.status)) return call.abandon();
     if (gmaces(model, attributes, kKindMarker, none, word1, word2, call.made, f.status))
-      return call.abandon(f.status == kCreationRefused ? kMarkerRefused : 0);
+      return call.abandon(f.status == host_code::kNotCreated ? code::kWrongElementType : 0);
   }
   LinkId link = 0;
   if (t3glecr(model, call.made, rel::kLinkPlain, e, link, f.status) ||
@@ -245,7 +229,7 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
   // The plain form first, then numbered ones while the host refuses the identifier, whatever
   // its reason; past the last number the marker goes.
   for (std::int32_t number = 0;; number = number == 0 ? kFirstNumber : number + 1) {
-    if (number > kLastNumber) return call.abandon(kMarkerRefused);
+    if (number > kLastNumber) return call.abandon(code::kWrongElementType);
     FixedText<kIdentifierRoom> id;
     std::int32_t n = 0;
     if (markerIdentifier(f, name, number, id, n)) return call.abandon();
@@ -273,7 +257,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
   for (const Element a : {older, newer}) {
     std::int32_t type = 0, subtype = 0, temp = 0;
     if (girtps(model, a, type, subtype, temp, f.status)) return f.fail();
-    if (!isAssociation(type) || subtype != kind::kSing) return f.raise(kNotSingle);
+    if (!type::isTolerancing(type) || subtype != kind::kSing) return f.raise(code::kRefused);
   }
   // A release that fails gives the default code.
   const auto released = [&](Handle& h) {
@@ -294,7 +278,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     Element e = 0;
     if (ids.read(i, e, f.status)) return f.fail();
     if (t3gwmk(model, e, rel::kMarkReplacement, f.status)) {
-      if (f.status != kPassiveElement) return f.fail();
+      if (f.status != host_code::kPassiveElement) return f.fail();
       f.forgive();
     }
   }
@@ -329,13 +313,11 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
 
 namespace {
 
-// Host types T3GSRRP sorts by.
-constexpr std::int32_t kTypeReference = 12;      // its own edge
-constexpr std::int32_t kTypeFace = 6;            // edges from the host
-constexpr std::int32_t kTypeLowLevel = 253;
+// T3GSRRP sorts by host type: a reference is its own edge, a face's edges come from the host;
+// lines, curves and a marker of this subtype are adjusted as they are.
 constexpr std::int32_t kSubtypeAdjustedAsIs = 51;
-constexpr std::array<std::int32_t, 7> kAdjustedAsIs{2, 3, 20, 21, 22, 23, 24};
-constexpr std::array<std::int32_t, 3> kStyled{5, 6, 47};  // types whose line style is adjusted
+// The host types whose line style is adjusted.
+constexpr std::array<std::int32_t, 3> kStyled{type::kSurface, type::kFace, type::kType47};
 constexpr char kVisualisation[] = "VISUALIZATION   ";
 
 template <std::size_t N>
@@ -366,7 +348,8 @@ int dropMade(const Model& model, const Handle& made, bool onError, std::int32_t&
         (e != 0 && (girtps(model, e, type, subtype, temporary, status) ||
                     (temporary != 0 ? gidelt(model, e, status) : gieras(model, e, status))))) {
       if (!onError) return kFailed;
-      failed = failed || status != kNoElement;  // gone already: taken away before the failure
+      // Gone already: taken away before the failure.
+      failed = failed || status != host_code::kNoElement;
       status = 0;
     }
   }
@@ -387,7 +370,7 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
   if (substituted == 1) return kGoOn;
   std::int32_t type = 0, subtype = 0, temp = 0;
   if (girtps(model, element, type, subtype, temp, f.status)) return kFailed;
-  if (temp != 0 || type == kTypePoint) return kGoOn;
+  if (temp != 0 || type == type::kPoint) return kGoOn;
   std::int32_t word1 = 0, passive = 0, word3 = 0, word4 = 0, word5 = 0;
   if (girele(model, element, word1, passive, word3, word4, word5, f.status)) return kFailed;
   if (passive != 0) return kGoOn;
@@ -398,18 +381,18 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
   if (records::newStack(f, toAdjust)) return kFailed;
   std::int32_t nAdjusted = 0;
   bool expanded = false;
-  if (type == kTypeReference) {
+  if (type == type::kReference) {
     Items<Element> own(edges);
     if (records::newStack(f, own)) return kFailed;
     std::int32_t n = 0;
     if (own.push(element, n, f.status)) return kFailed;
-  } else if (among(kAdjustedAsIs, type) ||
-             (type == kTypeLowLevel && subtype == kSubtypeAdjustedAsIs)) {
+  } else if (type::isLineOrCurve(type) ||
+             (type == type::kMarker && subtype == kSubtypeAdjustedAsIs)) {
     if (toAdjust.push(element, nAdjusted, f.status)) return kFailed;
   } else {
     Handle other1 = 0, other2 = 0, other3 = 0;
     bool failed = false;
-    if (type == kTypeFace) {
+    if (type == type::kFace) {
       std::int32_t word = 0, count = 0;
       failed = gsfaed(model, element, word, count, other1, edges, other2, f.status) != kGoOn;
     } else {
@@ -420,7 +403,7 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
       // Forgotten by the host; 27 ends the routine with nothing changed, any other code fails it.
       const Code code = f.status;
       f.forgive();
-      stop = code == kCannotExpand;
+      stop = code == host_code::kCannotExpand;
       f.status = stop ? 0 : code;
       return kFailed;
     }

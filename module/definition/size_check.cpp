@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "definition/checks.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -25,27 +27,10 @@ using frame::Frame;
 using frame::spec;
 using namespace definition::comparison;
 
-constexpr Code kBadArgument = 18151;
-constexpr Code kWrongTypeOfTolerance = 18104;
-constexpr Code kInvalidElementType = 27;
-constexpr Code kWrongFitCode = 18118;
-constexpr Code kBadPitch = 18109;
-constexpr Code kBadThreadClass = 18129;
-constexpr Code kLimitsReversed = 18115;
-
-// Warnings.
-constexpr Code kNoCount = 18191;
-constexpr Code kFitOfOtherKind = 18127;
-constexpr Code kZoneAboveNominal = 18117;
-constexpr Code kFormAboveZone = 18114;
-constexpr Code kLimitsApart = 18147;
-constexpr Code kLocationAboveZone = 18149;
-
 constexpr std::int32_t kField = 8;             // each of the two texts
 constexpr std::int32_t kStandardPrefix = 3;    // tczcal reads the standard's first three
 constexpr std::int32_t kOneElement = 1;        // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
-constexpr std::int32_t kOwnerType = 130;       // the parameter of refusal 27
 
 // FeatureCases.
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3;
@@ -159,16 +144,17 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
   if (definition::solidsUpToDate(f, m, o)) return stop.unchanged();
 
   // What can be stored at all.
-  if ((d.kind != 1 && d.kind != 2) || !among(sub, {1, 2, 3, 5})) return stop.own(kBadArgument);
+  if ((d.kind != 1 && d.kind != 2) || !among(sub, {1, 2, 3, 5}))
+    return stop.own(code::kBadArgument);
   if (!d.values || !d.texts.chars || d.texts.len < kField || d.length < 0 || d.length > kField)
-    return stop.own(kBadArgument);
+    return stop.own(code::kBadArgument);
   const std::string_view first(d.texts.chars, kField);
   const std::string_view threadClass(d.texts.chars + kField, kField);
   double upper = d.values[0], lower = d.values[1];
   const double pitch = d.values[2];
 
   // Subtype 2 takes only the limit keywords as its text.
-  if (sub == 2 && d.kind == 2 && !limitKeyword(first)) return stop.own(kWrongTypeOfTolerance);
+  if (sub == 2 && d.kind == 2 && !limitKeyword(first)) return stop.own(code::kWrongTypeOfTolerance);
 
   // The records left out.
   Exclusions ex;
@@ -201,7 +187,7 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
     std::int32_t idLength = 0;
     Text80 id;
     if (giride(m, o, idLength, id, f.status)) return stop.mapped();
-    if (warnings.add(f, stop, kNoCount, {}, {}, id.view(), idLength)) return kFailed;
+    if (warnings.add(f, stop, code::kNoCount, {}, {}, id.view(), idLength)) return kFailed;
   }
 
   // The current drafting standard.
@@ -215,9 +201,9 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
   Element related = 0;
   auto refuse = [&] {
     f.param(related);
-    f.param(kOwnerType);
+    f.param(type::kTolerancing);
     f.param(k);
-    return stop.own(kInvalidElementType);
+    return stop.own(code::kInvalidElementType);
   };
   auto sizeOf = [&](Element e, std::size_t which) {
     std::array<double, 2> sizes{};
@@ -278,18 +264,18 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
     if (!keyword) {
       const Text8 fit(first.substr(0, static_cast<std::size_t>(d.length)));
       std::int32_t a = 0, b = 0, third = 0;
-      if (tczchk(fit, a, b, third, f.status)) return stop.own(kWrongFitCode);
+      if (tczchk(fit, a, b, third, f.status)) return stop.own(code::kWrongFitCode);
       double fitUpper = 0.0, fitLower = 0.0;
       if (tczcal(nominal.size, a, b, TextIn{standard.chars, kStandardPrefix}, fitUpper, fitLower,
                  third, f.status))
-        return stop.own(kWrongFitCode);
+        return stop.own(code::kWrongFitCode);
       upper = fitUpper;
       lower = fitLower;
       // Hole codes have an even b, shaft codes an odd positive one; the sign word is -1 on a
       // hole and 1 on a shaft.
       const bool shaftCode = b > 0 && b % 2 == 1, holeCode = b % 2 == 0;
       if ((shaftCode && nominal.sign == -1) || (holeCode && nominal.sign == 1))
-        if (warnings.add(f, stop, kFitOfOtherKind, {o}, {})) return kFailed;
+        if (warnings.add(f, stop, code::kFitOfOtherKind, {o}, {})) return kFailed;
     }
   }
 
@@ -297,12 +283,12 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
   if (first == kThread) {
     if (pitch <= 0.0) {
       f.param(pitch);
-      return stop.own(kBadPitch);
+      return stop.own(code::kBadPitch);
     }
     upper = lower = 0.0;
     if (!acceptedThreadClass(threadClass)) {
       f.param(TextIn{threadClass.data(), kField});
-      return stop.own(kBadThreadClass);
+      return stop.own(code::kBadThreadClass);
     }
   }
 
@@ -310,13 +296,13 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
   if (!keyword && upper <= lower) {
     f.param(upper);
     f.param(lower);
-    return stop.own(kLimitsReversed);
+    return stop.own(code::kLimitsReversed);
   }
 
   // The zone against the nominal size, when one was determined.
   const double zone = upper - lower;
   if ((sub == 1 || sub == 3) && nominal.sign != 0 && nominal.size <= zone)
-    if (warnings.add(f, stop, kZoneAboveNominal, {}, {nominal.size, zone})) return kFailed;
+    if (warnings.add(f, stop, code::kZoneAboveNominal, {}, {nominal.size, zone})) return kFailed;
 
   // The inspected set, extended once by the elements related to it.
   ElementList set;
@@ -338,7 +324,7 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
         if (walk.next(f, stop, r, more)) return kFailed;
         if (!more) break;
         if (r.subtype != 3 || zone > r.real(1)) continue;
-        if (warnings.add(f, stop, kFormAboveZone, {}, {zone, upper, lower, r.real(1)}))
+        if (warnings.add(f, stop, code::kFormNotBelowSize, {}, {zone, upper, lower, r.real(1)}))
           return kFailed;
       }
       if (walk.finish(f, stop)) return kFailed;
@@ -359,7 +345,7 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
       }
       answer = 1;
       if (upper > r.real(2) && r.real(1) > lower) continue;
-      if (warnings.add(f, stop, kLimitsApart, {w}, {upper, lower, r.real(1), r.real(2)}))
+      if (warnings.add(f, stop, code::kLimitsApart, {w}, {upper, lower, r.real(1), r.real(2)}))
         return kFailed;
     }
     if (sizes.finish(f, stop)) return kFailed;
@@ -378,7 +364,8 @@ int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome
         if (among(r.integer(1), {2, 3, 12, 13}) || (r.subtype != 9 && r.subtype != 10)) continue;
         const double compared = r.nReal < 3 ? r.real(1) : r.real(3);
         if (compared > zone) continue;
-        if (warnings.add(f, stop, kLocationAboveZone, {o, t}, {zone, upper, lower, compared}))
+        if (warnings.add(f, stop, code::kLocationNotAboveSize, {o, t},
+                         {zone, upper, lower, compared}))
           return kFailed;
       }
       if (walk.finish(f, stop)) return kFailed;

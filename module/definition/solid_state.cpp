@@ -1,6 +1,8 @@
 // The solid-up-to-date test of the definition checks.
 #include "definition/checks.hpp"
 
+#include "frame/codes.hpp"
+#include "gdt/host_types.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -8,9 +10,7 @@
 namespace gdt::definition {
 
 namespace {
-constexpr Code kSolidMustBeUpdated = 18150;
 constexpr std::int32_t kAllComponents = 0;  // gt3rcs key
-constexpr std::int32_t kTypeSolidFace = 36;
 }  // namespace
 
 int solidsUpToDate(frame::Frame& f, const Model& model, Element owner) {
@@ -27,13 +27,14 @@ int solidsUpToDate(frame::Frame& f, const Model& model, Element owner) {
     if (components.read(i, c, f.status)) return kFailed;
     std::int32_t type = 0, subtype = 0, temporary = 0;
     if (girtps(model, c, type, subtype, temporary, f.status)) return kFailed;
-    if (type != kTypeSolidFace) continue;
+    if (type != type::kSolidFace) continue;
     Element solid = 0;
     std::int32_t mustUpdate = 0;
     if (girijf(model, c, solid, f.status) || gbutst(model, solid, mustUpdate, f.status))
       return kSolidCallFailed;
     if (mustUpdate != 0) {
-      (void)f.raise(kSolidMustBeUpdated);  // frees the list; the check's f.fail() gives this exit
+      // Frees the list; the check's f.fail() gives this exit.
+      (void)f.raise(code::kSolidMustBeUpdated);
       return kFailed;
     }
   }

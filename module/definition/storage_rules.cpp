@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "host/stubs.hpp"
 #include "records/records.hpp"
@@ -16,9 +17,6 @@ namespace {
 
 using frame::Frame;
 using frame::spec;
-
-constexpr Code kRefused = frame::kCodeDefault18100;  // t3goats' own refusal
-constexpr Code kWrongFitCode = 18118;
 
 constexpr std::int32_t kTextLength = kToleranceTextLength;
 constexpr std::int32_t kMaxFreeText = 80;
@@ -185,15 +183,15 @@ int t3goats(const std::int32_t& model, const std::int32_t& owner, const std::int
   std::fill_n(outInts, kStoredInts, 0);
   r4[0] = 0.0F;
   std::fill_n(outReals, kStoredReals, 0.0);
-  if (outStrs.len != kTextLength || givenStrs.len != kTextLength) return f.raise(kRefused);
+  if (outStrs.len != kTextLength || givenStrs.len != kTextLength) return f.raise(code::kInternal);
   std::array<char, kTextLength * kRecordTexts> textsIn{};
   std::copy_n(givenStrs.chars, textsIn.size(), textsIn.begin());
   const TextIn strs{textsIn.data(), kTextLength};
   padCopy({outStrs.chars, kTextLength * static_cast<std::int32_t>(kStoredTexts)}, "");
   Stored s{outNInt, outInts, outNReal, outReals, outNStr, outStrs};
 
-  if (t < kTypeDatum || t > kTypeLabelSet) return f.raise(kRefused);
-  if (!countsFit(t, sub, ni, in.data(), nr, ns)) return f.raise(kRefused);
+  if (t < kTypeDatum || t > kTypeLabelSet) return f.raise(code::kInternal);
+  if (!countsFit(t, sub, ni, in.data(), nr, ns)) return f.raise(code::kInternal);
 
   switch (t) {
     case kTypeDatum:
@@ -285,7 +283,7 @@ int t3goats(const std::int32_t& model, const std::int32_t& owner, const std::int
         s.nInt = 3;
       }
       if (length < 1) length = s.ints[0] = 1;
-      if (length > kMaxFreeText) return f.raise(kRefused);
+      if (length > kMaxFreeText) return f.raise(code::kInternal);
       // The L characters run on through the texts; the last piece is blank-padded.
       const std::int32_t pieces = (length + kTextLength - 1) / kTextLength;
       for (std::int32_t i = 1; i <= pieces; ++i) {
@@ -337,7 +335,7 @@ int gt3xtd(const std::int32_t& model, const std::int32_t& element, TextIn code, 
   std::int32_t answer = 0, work = 0;
   tczcon(significant, nominal[0], TextIn{standard.chars, kStandardPrefix}, first, second, answer,
          work);
-  if (answer != 0) return f.raise(kWrongFitCode);
+  if (answer != 0) return f.raise(code::kWrongFitCode);
   limits[0] = first;
   limits[1] = second;
   return f.done();

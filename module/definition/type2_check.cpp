@@ -10,6 +10,7 @@
 
 #include "definition/checks.hpp"
 #include "definition/record_comparison.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -21,14 +22,6 @@ namespace {
 namespace cmp = definition::comparison;
 using frame::Frame;
 using frame::spec;
-
-constexpr Code kWrongType = 18104;
-constexpr Code kBadArgument = 18151;  // "INVALID ARGUMENT VALUE"
-constexpr Code kBadValue = 18148;
-constexpr Code kBadSecondValue = 18116;
-constexpr Code kBadThirdValue = 18195;
-constexpr Code kConflict = 18113;
-constexpr Code kZoneWithinSize = 18114;
 
 constexpr std::int32_t kFirstSubtype = 1, kLastSubtype = 7;
 constexpr std::int32_t kCylindrical = 3;
@@ -59,12 +52,13 @@ struct Check {
   std::int32_t& answer;
 
   double a = 0.0;
-  cmp::Classification ownerClass;
+  Classification ownerClass;
   bool classified = false;
   cmp::Exclusions exclusions;
 
   int run() {
-    if (subtype < kFirstSubtype || subtype > kLastSubtype) return stop.own(kWrongType);
+    if (subtype < kFirstSubtype || subtype > kLastSubtype)
+      return stop.own(code::kWrongTypeOfTolerance);
     if (checkModifierAndValue() || checkMoreValues()) return kFailed;
     if (exclusions.read(f, stop, model, exclusionCount, exclusionList)) return kFailed;
     if (!classified && classifyOwner()) return kFailed;
@@ -84,19 +78,19 @@ struct Check {
       if (classifyOwner()) return kFailed;
       examined = ownerClass.featureClass == kCylindrical;
     }
-    if (examined && !cmp::admittedModifier(modifier)) return stop.own(kBadArgument);
+    if (examined && !cmp::admittedModifier(modifier)) return stop.own(code::kBadArgument);
     const bool zeroAllowed = examined && (modifier == 2 || modifier == 12);
     if (!(v > 0.0) && !(v == 0.0 && zeroAllowed)) {
       f.param(owner);
       f.param(v);
-      return stop.own(kBadValue);
+      return stop.own(code::kBadValue);
     }
     return kGoOn;
   }
 
   // The second and third values the additional-value word announces.
   int checkMoreValues() {
-    if (more < 0 || more > 2 || (more > 0 && !values)) return stop.own(kBadArgument);
+    if (more < 0 || more > 2 || (more > 0 && !values)) return stop.own(code::kBadArgument);
     if (more == 0) return kGoOn;
     a = values[0];
     double t1 = 0.0, t2 = 0.0, t3 = 0.0, t4 = 0.0, t5 = 0.0;
@@ -105,14 +99,14 @@ struct Check {
       f.param(kTurnParameter);
       f.param(a);
       f.param(t1);
-      return stop.own(kBadSecondValue);
+      return stop.own(code::kBadSecondValue);
     }
     if (more == 2) {
       const double third = values[1];
       if (!(third > 0.0) || !(third <= v)) {
         f.param(third);
         f.param(v);
-        return stop.own(kBadThirdValue);
+        return stop.own(code::kBadThirdValue);
       }
     }
     return kGoOn;
@@ -145,7 +139,7 @@ struct Check {
       Element first = 0;
       if (cmp::item(f, stop, set, 1, first)) return kFailed;
       if (first != 0) {
-        cmp::Classification c;
+        Classification c;
         if (cmp::classify(f, stop, model, first, c)) return kFailed;
         featureClass = c.featureClass;
       }
@@ -171,7 +165,8 @@ struct Check {
       const double u1 = r.real(1), u2 = r.real(2);
       const bool limits = r.nReal < 2 || u1 != 0.0 || u2 != 0.0;
       if (!limits || r.subtype != 1 || !(u1 - u2 <= v)) continue;
-      if (warnings.add(f, stop, kZoneWithinSize, {w, owner}, {u1 - u2, u1, u2, v})) return kFailed;
+      if (warnings.add(f, stop, code::kFormNotBelowSize, {w, owner}, {u1 - u2, u1, u2, v}))
+        return kFailed;
     }
     return walk.finish(f, stop);
   }
@@ -195,8 +190,8 @@ struct Check {
         conflict = (s < subtype && v < r1) || (subtype < s && r1 < v);
       }
       if (!conflict) continue;
-      const int added = r1 < v ? warnings.add(f, stop, kConflict, {w, owner}, {r1, v})
-                               : warnings.add(f, stop, kConflict, {owner, w}, {v, r1});
+      const int added = r1 < v ? warnings.add(f, stop, code::kConflict, {w, owner}, {r1, v})
+                               : warnings.add(f, stop, code::kConflict, {owner, w}, {v, r1});
       if (added) return kFailed;
     }
     return walk.finish(f, stop);
@@ -228,7 +223,7 @@ struct Check {
           compared = r.real(3);
         }
         if (!(compared <= v)) continue;
-        if (warnings.add(f, stop, kConflict, {t, owner}, {compared, v})) return kFailed;
+        if (warnings.add(f, stop, code::kConflict, {t, owner}, {compared, v})) return kFailed;
       }
       if (walk.finish(f, stop)) return kFailed;
     }

@@ -17,6 +17,7 @@
 #include "definition/definition.hpp"
 #include "definition/record_comparison.hpp"
 #include "definition/storage_rules.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
@@ -34,21 +35,6 @@ namespace {
 namespace cmp = definition::comparison;
 using frame::Frame;
 using frame::spec;
-
-constexpr Code kWrongType = 18104;
-constexpr Code kBadArgument = 18151;  // "INVALID ARGUMENT VALUE"
-constexpr Code kBadValue = 18148;
-constexpr Code kBadSecondValue = 18116;
-constexpr Code kNotBelowZone = 18121;
-constexpr Code kBadReferenceCount = 18181;  // "INVALID NUMBER OF REF (REST)"
-constexpr Code kOutOfBand = 18182;
-constexpr Code kNotEnoughTargets = 18163;  // "NOT ENOUGH DATUM TARGETS DEFINED"
-constexpr Code kConflict = 18113;
-constexpr Code kOutOfOrder = 18122;
-constexpr Code kNoOrdering = 18179;
-constexpr Code kOrderingNotIncreasing = 18180;
-constexpr Code kZoneWithinSize = 18149;
-constexpr Code kTargetsOnAssociation = 18198;
 
 constexpr std::int32_t kFirstSubtype = 1, kLastSubtype = 10;
 constexpr std::int32_t kMaxInts = 5, kMaxReals = 3, kMaxReferences = 3;
@@ -99,7 +85,7 @@ struct Check {
   std::array<std::int32_t, 3> datumWords{};
   bool datumModifier = false;
   Element feature = 0, holder = 0;  // F and G
-  cmp::Classification featureClass{}, holderClass{};
+  Classification featureClass{}, holderClass{};
   double v = 0.0, w = 0.0;
   std::int32_t references = 0;  // nRef
   bool referenceForm = false;
@@ -113,7 +99,7 @@ struct Check {
   ToleranceRecord stored{};
   bool storedMade = false;
   // The owner's classification and its applicable-tolerance rows, read once.
-  cmp::Classification ownerClass{};
+  Classification ownerClass{};
   std::int32_t rows = 0;
   std::array<std::int32_t, 2 * records::kMaxApplicablePairs> pairs{};
   std::array<std::int32_t, records::kMaxApplicablePairs> ranks{};
@@ -126,10 +112,11 @@ struct Check {
   double real(std::int32_t k) const { return k <= nReal ? reals[k - 1] : 0.0; }
 
   int run() {
-    if (subtype < kFirstSubtype || subtype > kLastSubtype) return stop.own(kWrongType);
+    if (subtype < kFirstSubtype || subtype > kLastSubtype)
+      return stop.own(code::kWrongTypeOfTolerance);
     if (gt3qem(model, owner, applies, datumWords.data(), f.status)) return stop.unchanged();
     if (applies != 0 && (!cmp::admittedModifier(integer(1)) || !admittedDatumModifier(integer(2))))
-      return stop.own(kBadArgument);
+      return stop.own(code::kBadArgument);
     datumModifier = datumWords[0] > 0 || datumWords[1] > 0 || datumWords[2] > 0;
     if (readSides()) return kFailed;
     if (const int r = definition::solidsUpToDate(f, model, owner))
@@ -180,18 +167,18 @@ struct Check {
     if (!referenceForm && (subtype == 7 || subtype == 8) && nReal >= 3) v = std::fabs(v);
     const bool zeroOk = zeroAllowed(applies, integer(1));
     // Comparisons written so that a value that is not a number is refused too.
-    if (!(v >= 0.0) || (v == 0.0 && !zeroOk)) return refuseValue(kBadValue, v);
+    if (!(v >= 0.0) || (v == 0.0 && !zeroOk)) return refuseValue(code::kBadValue, v);
     if (more == 1) {
       if (readTolerances()) return kFailed;
-      if (!(real(2) > tolerances[0])) return refuseValue(kBadSecondValue, real(2));
+      if (!(real(2) > tolerances[0])) return refuseValue(code::kBadSecondValue, real(2));
     }
     if (referenceForm) {
       references = integer(4);
       w = real(3);
-      if (!(w >= 0.0)) return refuseValue(kBadValue, w);
-      if (w == 0.0 && !zeroOk) return refuseValue(kBadValue, v);
-      if (v <= w) return refuseValue(kNotBelowZone, w);
-      if (references < 0 || references > kMaxReferences) return stop.own(kBadReferenceCount);
+      if (!(w >= 0.0)) return refuseValue(code::kBadValue, w);
+      if (w == 0.0 && !zeroOk) return refuseValue(code::kBadValue, v);
+      if (v <= w) return refuseValue(code::kNotBelowZone, w);
+      if (references < 0 || references > kMaxReferences) return stop.own(code::kBadReferenceCount);
       return kGoOn;
     }
     if (nReal < 3) return kGoOn;
@@ -205,7 +192,7 @@ struct Check {
       f.param(reals[2]);
       f.param(reals[0] / 2.0);
       f.param(t2);
-      return stop.own(kOutOfBand);
+      return stop.own(code::kOutOfBand);
     }
     return kGoOn;
   }
@@ -213,7 +200,7 @@ struct Check {
   // The datum references of G and their order. `rate` false: a warning ended this step, and
   // the datum targets are not rated.
   int checkReferences(bool& rate) {
-    cmp::Classification g;
+    Classification g;
     if (holder != 0 && cmp::classify(f, stop, model, holder, g)) return kFailed;
     holderClass = g;
     if (!((g.featureCase == kCasePair && g.flag == 1) || referenceForm)) return kGoOn;
@@ -221,7 +208,7 @@ struct Check {
     std::array<Element, 3> given{};
     if (holder != 0 && gt3rrf(model, holder, c, given.data(), work, f.status))
       return stop.unchanged();
-    if (referenceForm && c < references) return stop.own(kBadReferenceCount);
+    if (referenceForm && c < references) return stop.own(code::kBadReferenceCount);
     c = std::clamp(c, 0, kMaxReferences);
     // The reference list: (r1, r2, G), (r1, G), (r1) or empty.
     std::array<Element, 3> list{};
@@ -249,14 +236,14 @@ struct Check {
                                  ordering[2][1];
     if (seconds == 0) {
       rate = false;
-      return warnings.add(f, stop, kNoOrdering, {feature}, {});
+      return warnings.add(f, stop, code::kNoOrdering, {feature}, {});
     }
     const bool notIncreasing =
         references == 1 ? ordering[0][0] == 0
                         : ordering[references - 2][0] >= ordering[references - 1][0];
     if (notIncreasing) {
       rate = false;
-      return warnings.add(f, stop, kOrderingNotIncreasing, {feature}, {});
+      return warnings.add(f, stop, code::kOrderingNotIncreasing, {feature}, {});
     }
     return kGoOn;
   }
@@ -285,14 +272,14 @@ struct Check {
     // The warning always carries its one text: blank, of length 0, when there is none.
     const std::string_view shown =
         length > 0 ? text.view().substr(0, static_cast<std::size_t>(length)) : " ";
-    return warnings.add(f, stop, kOutOfOrder, {feature}, {}, shown, length);
+    return warnings.add(f, stop, code::kOutOfOrder, {feature}, {}, shown, length);
   }
 
   // ---- Datum targets ----
 
   // The elements that carry G's datum targets, rated against their frame subtype.
   int rateTargets() {
-    const cmp::Classification& g = holderClass;
+    const Classification& g = holderClass;
     if (holder == 0 || g.flag == 1 || g.flag == 3) return kGoOn;
     if (g.featureCase == kCaseSingle && (g.featureClass == kPrismatic || g.featureClass == kComplex))
       return kGoOn;
@@ -306,7 +293,7 @@ struct Check {
       std::array<std::int32_t, 2> classes{};
       for (std::int32_t i = 1; i <= 2; ++i) {
         Element e = 0;
-        cmp::Classification c;
+        Classification c;
         if (items.read(i, e, f.status)) return stop.mapped();
         if (cmp::classify(f, stop, model, e, c)) return remapped();
         classes[static_cast<std::size_t>(i - 1)] = c.featureClass;
@@ -331,7 +318,7 @@ struct Check {
   // Rates the datum targets of `e` against `frameSubtype`: 18163 when they do not suffice,
   // warning 18198 when they stand on a planar surface association rated -1.
   int rate(Element e, std::int32_t frameSubtype) {
-    cmp::Classification c;
+    Classification c;
     if (cmp::classify(f, stop, model, e, c)) return remapped();
     const std::int32_t slotFlag = revolute(c.featureClass) ? 1 : 0;
     Handle targetList = 0;
@@ -349,9 +336,9 @@ struct Check {
       return stop.mapped();
     if (result == kSpecialRating && association == 1 && c.featureClass == kPlanar) {
       // Its append is a call of the rating as well: its failure is mapped.
-      if (warnings.add(f, stop, kTargetsOnAssociation, {}, {})) return remapped();
+      if (warnings.add(f, stop, code::kTargetsOnAssociation, {}, {})) return remapped();
     } else if (result < 1) {
-      return stop.own(kNotEnoughTargets);
+      return stop.own(code::kNotEnoughTargets);
     }
     if (f.release(targetList)) return stop.mapped();
     return kGoOn;
@@ -369,7 +356,7 @@ struct Check {
     if (featureCase == kCaseRelated && set.count >= 1) {
       // The first component must classify; its class is not used further.
       Element first = 0;
-      cmp::Classification c;
+      Classification c;
       if (cmp::item(f, stop, set, 1, first) || cmp::classify(f, stop, model, first, c))
         return kFailed;
     }
@@ -397,10 +384,10 @@ struct Check {
       const bool skipped = s == 3 || s == 4 || (s == 6 && cF == kSpherical) ||
                            (s == 1 && cF == kCylindrical && r.integer(2) == 1);
       if (!skipped && v <= value &&
-          warnings.add(f, stop, kConflict, {owner, u}, {v, value}))
+          warnings.add(f, stop, code::kConflict, {owner, u}, {v, value}))
         return kFailed;
       if (referenceForm && answer == 0 && w <= value &&
-          warnings.add(f, stop, kConflict, {owner, u}, {w, value}))
+          warnings.add(f, stop, code::kConflict, {owner, u}, {w, value}))
         return kFailed;
     }
     return walk.finish(f, stop);
@@ -418,7 +405,8 @@ struct Check {
       const double u1 = r.real(1), u2 = r.real(2);
       const bool limits = r.nReal < 2 || u1 != 0.0 || u2 != 0.0;
       if (!limits || r.subtype != 1 || !(v <= u1 - u2)) continue;
-      if (warnings.add(f, stop, kZoneWithinSize, {u, owner}, {u1 - u2, u1, u2, v})) return kFailed;
+      if (warnings.add(f, stop, code::kLocationNotAboveSize, {u, owner}, {u1 - u2, u1, u2, v}))
+        return kFailed;
     }
     return walk.finish(f, stop);
   }
@@ -555,9 +543,9 @@ struct Check {
     if (!modifierMatches || (datumModifier && r.integer(2) != m2)) return kGoOn;
     const double value = r.real(1);
     if ((rs == 1 || rs == 3) && rd == 2) {
-      if (value <= v) return warnings.add(f, stop, kConflict, {owner, owner}, {value, v});
+      if (value <= v) return warnings.add(f, stop, code::kConflict, {owner, owner}, {value, v});
     } else if ((rd == 1 || rd == 3) && rs == 2) {
-      if (v <= value) return warnings.add(f, stop, kConflict, {owner, owner}, {v, value});
+      if (v <= value) return warnings.add(f, stop, code::kConflict, {owner, owner}, {v, value});
     }
     return kGoOn;
   }
@@ -590,9 +578,9 @@ int gt3vtp(const std::int32_t& model, const std::int32_t& owner, const std::int3
   cmp::Stop stop;
   int r = kFailed;
   if (sub < kFirstSubtype || sub > kLastSubtype) {
-    (void)stop.own(kWrongType);
+    (void)stop.own(code::kWrongTypeOfTolerance);
   } else if (!countsOk) {
-    (void)stop.own(kBadArgument);
+    (void)stop.own(code::kBadArgument);
   } else {
     Check check{f, stop, warnings, m, o, sub, ni, nr, word, in, rin, nEx, exclusions, answer};
     r = check.run();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -21,8 +22,6 @@ using frame::Frame;
 using frame::OnError;
 using frame::spec;
 
-constexpr Code kInternalError = 18100;  // "INTERNAL ERROR (TOLERANCING)" in both routines
-constexpr Code kBadArgument = 18151;
 constexpr Code kPassed = 7;             // T3GEWRN hands this host code on unchanged
 constexpr std::int32_t kTextItem = 80;
 constexpr std::size_t kStacks = 6;
@@ -138,15 +137,15 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
   const std::array<Handle*, kStacks> handles{&codeStack, &countStack, &intStack,
                                              &realStack, &textStack,  &lengthStack};
   if (nInt < 0 || nReal < 0 || nText < 0 || (nInt > 0 && !ints) || (nReal > 0 && !reals))
-    return f.raise(kBadArgument);
+    return f.raise(code::kBadArgument);
   if (nText > 0) {
     if (texts.len < 0 || texts.len > kTextItem || (texts.len > 0 && !texts.chars) ||
         !textLengths)
-      return f.raise(kBadArgument);
+      return f.raise(code::kBadArgument);
     for (std::int32_t i = 0; i < nText; ++i)
-      if (textLengths[i] < 0 || textLengths[i] > kTextItem) return f.raise(kBadArgument);
+      if (textLengths[i] < 0 || textLengths[i] > kTextItem) return f.raise(code::kBadArgument);
   }
-  if (!distinct(handles)) return f.raise(kBadArgument);
+  if (!distinct(handles)) return f.raise(code::kBadArgument);
 
   // The item size of each stack it pushes onto is checked before anything is pushed.
   List list(handles);
@@ -155,22 +154,22 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
                     (nReal > 0 && list.reals.receive(f.status)) ||
                     (nText > 0 && (list.texts.receive(f.status) ||
                                    list.lengths.receive(f.status)));
-  if (taken && f.status == 0) return f.raise(kBadArgument);  // a stack of another item size
+  if (taken && f.status == 0) return f.raise(code::kBadArgument);  // a stack of another item size
   // From here on the list goes with a failure: the error exit releases every stack of it.
   for (Handle* h : handles) {
     f.holdStack(*h);
     f.handOver(*h);
   }
-  if (taken) return f.raise(kInternalError);
+  if (taken) return f.raise(code::kInternal);
 
   if (push(f, list.codes, codeStack, code, true) ||
       push(f, list.counts, countStack, Counts3{nInt, nReal, nText}, true))
-    return f.raise(kInternalError);
+    return f.raise(code::kInternal);
   for (std::int32_t i = 0; i < nInt; ++i)
-    if (push(f, list.ints, intStack, ints[i], true)) return f.raise(kInternalError);
+    if (push(f, list.ints, intStack, ints[i], true)) return f.raise(code::kInternal);
   for (std::int32_t i = 0; i < nReal; ++i)
-    if (push(f, list.reals, realStack, reals[i], true)) return f.raise(kInternalError);
-  if (nText > 0 && ensureTexts(f, list, true)) return f.raise(kInternalError);
+    if (push(f, list.reals, realStack, reals[i], true)) return f.raise(code::kInternal);
+  if (nText > 0 && ensureTexts(f, list, true)) return f.raise(code::kInternal);
   const auto length = static_cast<std::size_t>(std::max(texts.len, 0));
   for (std::int32_t i = 0; i < nText; ++i) {
     Chars80 item;
@@ -178,7 +177,7 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
     std::copy_n(texts.chars + static_cast<std::size_t>(i) * length, length, item.begin());
     if (push(f, list.texts, textStack, item, true) ||
         push(f, list.lengths, lengthStack, textLengths[i], true))
-      return f.raise(kInternalError);
+      return f.raise(code::kInternal);
   }
   return f.done();
 }
@@ -195,10 +194,10 @@ int t3gewrn(const std::int32_t& code, const std::int32_t& occurrence, std::int32
             std::int32_t& countStack, std::int32_t& intStack, std::int32_t& realStack,
             std::int32_t& textStack, std::int32_t& lengthStack, std::int32_t& err) {
   Frame f(spec("t3gewrn"), err);
-  const auto failed = [&] { return f.status == kPassed ? f.fail() : f.raise(kInternalError); };
+  const auto failed = [&] { return f.status == kPassed ? f.fail() : f.raise(code::kInternal); };
   const std::array<Handle*, kStacks> handles{&codeStack, &countStack, &intStack,
                                              &realStack, &textStack,  &lengthStack};
-  if (occurrence < 0 || !distinct(handles)) return f.raise(kBadArgument);
+  if (occurrence < 0 || !distinct(handles)) return f.raise(code::kBadArgument);
   if (codeStack == 0) return f.done();
   std::int32_t itemSize = 0, warnings = 0, at = 0;
   if (gusinf(codeStack, itemSize, warnings, f.status)) return failed();
@@ -210,8 +209,8 @@ int t3gewrn(const std::int32_t& code, const std::int32_t& occurrence, std::int32
   if (old.codes.receive(f.status) || take(f, old.counts, countStack, count[1]) ||
       take(f, old.ints, intStack, count[2]) || take(f, old.reals, realStack, count[3]) ||
       take(f, old.texts, textStack, count[4]) || take(f, old.lengths, lengthStack, count[5]))
-    return f.status == 0 ? f.raise(kBadArgument) : failed();
-  if (count[1] != count[0] || count[5] != count[4]) return f.raise(kBadArgument);
+    return f.status == 0 ? f.raise(code::kBadArgument) : failed();
+  if (count[1] != count[0] || count[5] != count[4]) return f.raise(code::kBadArgument);
 
   std::array<Handle, kStacks> fresh{};
   List built({&fresh[0], &fresh[1], &fresh[2], &fresh[3], &fresh[4], &fresh[5]});
@@ -221,14 +220,14 @@ int t3gewrn(const std::int32_t& code, const std::int32_t& occurrence, std::int32
     Warning w;
     if (old.codes.read(k, w.code, f.status) || old.counts.read(k, w.n, f.status)) return failed();
     for (std::size_t j = 0; j < 3; ++j)
-      if (w.n[j] < 0 || w.n[j] > count[j + 2] - offset[j]) return f.raise(kBadArgument);
+      if (w.n[j] < 0 || w.n[j] > count[j + 2] - offset[j]) return f.raise(code::kBadArgument);
     bool removed = false;
     if (w.code == code) removed = occurrence == 0 || ++seen == occurrence;
     if (!removed && copyWarning(f, old, built, w, offset)) return failed();
     for (std::size_t j = 0; j < 3; ++j) offset[j] += w.n[j];
   }
   for (std::size_t j = 0; j < 3; ++j)
-    if (offset[j] != count[j + 2]) return f.raise(kBadArgument);
+    if (offset[j] != count[j + 2]) return f.raise(code::kBadArgument);
 
   // The new list becomes the caller's on both exits, then the old stacks go.
   std::array<Handle, kStacks> before{};

@@ -8,10 +8,13 @@
 #include "definition/definition.hpp"
 #include "definition/journal.hpp"
 #include "definition/storage_rules.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/tolerance_definition.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -35,19 +38,7 @@ enum class Mode : std::int8_t {
   Plain = 4,   // GT3WMT: no representation steps
 };
 
-// Own codes.
-constexpr Code kInternal = 18100;
-constexpr Code kNotSatellite = 18103;
-constexpr Code kForbidden = 18123;
-constexpr Code kTaken = 18125;
-constexpr Code kBadArgument = 18151;
-constexpr Code kNoRecord = 1726;  // gmddel: no such record
-constexpr Code kNoLinks = 954;    // gmlesc: the element holds no link
-constexpr Code kNoMoreWorkspace = 275;  // gisfws: past the last workspace
-
 constexpr std::int32_t kBufferInts = 5;  // the integers copied for the storage rules
-constexpr std::int32_t kPoint = 1, kCurve = 2, kFace6 = 6, kSolidFace = 36, kPlaneType = 4,
-                       kType20 = 20;
 constexpr std::int32_t kAnswer28 = 28;
 constexpr std::int32_t kComponentKey = 1;  // gt3rcs: an owner's components
 constexpr std::int32_t kMaxCounterValues = 6;
@@ -250,7 +241,7 @@ struct Writer {
           return kFailed;
         std::int32_t gap = 0, slots = 0;
         if (subtype == 111 && t3gqre2(model, owner, gap, slots, f.status)) return kFailed;
-        if (gap != 0 ? slots >= kMaxTargets : count >= kMaxTargets) return refuse(kTaken);
+        if (gap != 0 ? slots >= kMaxTargets : count >= kMaxTargets) return refuse(code::kTaken);
         number = targetBase(subtype) + 1 + (gap != 0 ? slots : count);
       } else if (subtype == 1) {
         if (condition) return forbidden();
@@ -262,20 +253,21 @@ struct Writer {
         number = condition ? kDatumOther : kBaseDatum;
       }
     } else if (type >= 2 && type <= 6) {
-      if (c.counts[static_cast<std::size_t>(type)] >= kMaxRecordsOfAType) return refuse(kTaken);
+      if (c.counts[static_cast<std::size_t>(type)] >= kMaxRecordsOfAType)
+        return refuse(code::kTaken);
       number = numberOf(type, c.counts[static_cast<std::size_t>(type)]);
     } else {
-      return refuse(kInternal);
+      return refuse(code::kInternal);
     }
     Element o = owner, s = 0;
     if (gt3rs1(model, o, number, s, f.status)) return kFailed;
-    return s != 0 ? refuse(kTaken) : kGoOn;
+    return s != 0 ? refuse(code::kTaken) : kGoOn;
   }
 
   int forbidden() {
     f.param(def.type);
     f.param(def.subtype);
-    return refuse(kForbidden);
+    return refuse(code::kInvalidPair);
   }
 
   // Step 7: the counters, in the form the owner keeps them.
@@ -360,7 +352,7 @@ struct Writer {
       if (records::firstPointed(f, model, e, first)) return kFailed;
       if (first[0] == 0) continue;
       if (girtps(model, first[0], type, subtype, temporary, f.status)) return kFailed;
-      if (type != kPlaneType) continue;
+      if (type != type::kPlane) continue;
       Element referencing = 0;
       if (t3gxseg(model, first[0], referencing, f.status)) return kFailed;
       if (referencing != 0 && j.setMark(e, rel::kMarkReusableBt)) return kFailed;
@@ -462,7 +454,7 @@ struct Writer {
         Element e = 0;
         std::int32_t type = 0, subtype = 0;
         if (firstOfOwner(e, type, subtype)) return kFailed;
-        if (type != kSolidFace) {
+        if (type != type::kSolidFace) {
           seven = true;
         } else {
           std::int32_t featureCase = 0, modifier = 0, word = 0, other = 0, caseOut = 0,
@@ -488,9 +480,9 @@ struct Writer {
           seven = label.chars[i] < 'A' || label.chars[i] > 'Z';
       }
       if (!seven && isTarget(t, s))
-        seven = (targetType != kPoint && targetType != kCurve && targetType != kFace6 &&
-                 targetType != kType20) ||
-                (targetType == kFace6 && def.ints[1] != 1 && def.ints[1] != 2);
+        seven = (targetType != type::kPoint && targetType != type::kLine &&
+                 targetType != type::kFace && targetType != type::kCurve20) ||
+                (targetType == type::kFace && def.ints[1] != 1 && def.ints[1] != 2);
       if (seven) {
         stamp = 7;
         return kGoOn;
@@ -498,7 +490,7 @@ struct Writer {
     }
     if (level < 6) {
       bool six = mode == Mode::Bt || t == 5 || t == 6 || (t == 2 && nReal >= 3) ||
-                 (isTarget(t, s) && (m == 3 || m == 5) && targetType == kType20) ||
+                 (isTarget(t, s) && (m == 3 || m == 5) && targetType == type::kCurve20) ||
                  (t == 3 && s == 2 && nInt >= 2) ||
                  (t == 3 && s == 1 && kindOf == kind::kSing && (m == 6 || m == 7));
       if (!six && t == 4 && s == 4) {
@@ -516,8 +508,9 @@ struct Writer {
         return kGoOn;
       }
     }
-    if (level < 4 && ((t == 3 && s == 5) || (t == 3 && s == 2 && m == 5) ||
-                      (isTarget(t, s) && m == 3 && c.detail[0] > 0 && targetType == kCurve))) {
+    if (level < 4 &&
+        ((t == 3 && s == 5) || (t == 3 && s == 2 && m == 5) ||
+         (isTarget(t, s) && m == 3 && c.detail[0] > 0 && targetType == type::kLine))) {
       stamp = 4;
       return kGoOn;
     }
@@ -562,7 +555,7 @@ int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn
   if (created) *created = 0;
   if (!countsFit(ni, nr, ns) || (ni > 0 && !ints) || (nr > 0 && !reals) ||
       (ns > 0 && (!strs.chars || strs.len != 8)))
-    return f.raise(kBadArgument);
+    return f.raise(code::kBadArgument);
   Writer w(f, model, mode, owner, partner);
   w.def.type = t;
   w.def.subtype = st;
@@ -702,7 +695,7 @@ struct Repoint {
       const LinkId previous = l;
       std::int32_t end = 0;
       if (gmlesc(model, holder, previous, l, end, f.status)) {
-        if (f.status != kNoLinks) return kFailed;
+        if (f.status != host_code::kNoLink) return kFailed;
         f.forgive();
         return kGoOn;
       }
@@ -724,11 +717,11 @@ struct Repoint {
     for (std::int32_t counter = 0;; ++counter) {
       Model ws = 0;
       if (gisfws(model, counter, ws, f.status)) {
-        if (f.status != kNoMoreWorkspace) return kFailed;
+        if (f.status != host_code::kNoMoreWorkspaces) return kFailed;
         f.forgive();
         return kGoOn;
       }
-      for (const std::int32_t type : {kTypeTolerancing, kTypeTolerancingOld}) {
+      for (const std::int32_t type : {type::kTolerancing, type::kTolerancingOld}) {
         for (Element at = 0;;) {
           Element next = 0;
           std::int32_t end = 0;
@@ -774,13 +767,13 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   Frame f(spec("gt3mts"), err);
   if (!countsFit(ni, nr, ns) || (ni > 0 && !ints) || (nr > 0 && !reals) ||
       (ns > 0 && (!strs.chars || strs.len != 8)))
-    return f.raise(kBadArgument);
+    return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
-  if (sat == 0) return f.raise(kNotSatellite);
+  if (sat == 0) return f.raise(code::kWrongElementType);
   records::SatelliteHeader h;
   bool valid = false;
   if (records::checkSatellite(model, sat, h, valid, f.status)) return f.fail();
-  if (!valid) return f.raise(kNotSatellite);
+  if (!valid) return f.raise(code::kWrongElementType);
   records::WholeRecord current;
   if (current.read(model, sat, f.status)) return f.fail();
   const Element owner = current.owner;
@@ -818,7 +811,7 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
       (was.nInt > static_cast<std::int32_t>(kStoredInts) || was.nR4 > 1 ||
        was.nReal > static_cast<std::int32_t>(kStoredReals) ||
        was.nStr > static_cast<std::int32_t>(kStoredTexts))) {
-    f.status = kInternal;
+    f.status = code::kInternal;
     return j.failed(0);
   }
   if (gmdrdv(model, owner, number, defined, was.nInt, was.ints.data(), was.nR4, was.r4.data(),
@@ -827,7 +820,7 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   if (j.remember(defined != 0 ? wrote::kOldRecord : wrote::kNoRecord, owner, number))
     return j.failed(0);
   if (gmddel(model, owner, number, f.status)) {
-    if (f.status != kNoRecord) return j.failed(0);
+    if (f.status != host_code::kNoRecord) return j.failed(0);
     f.forgive();
   }
   if ((r.nInt != 0 || r.nR4 != 0 || r.nReal != 0 || r.nStr != 0) &&

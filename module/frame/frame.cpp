@@ -17,7 +17,7 @@ namespace gdt::frame {
 
 namespace {
 
-bool isAllocationCode(Code c) { return c == 36 || c == 198 || c == 200; }
+bool isAllocationCode(Code c) { return c == code::kAllocation || c == 198 || c == 200; }
 
 bool listed(std::string_view routines, std::string_view name) {
   while (!routines.empty()) {
@@ -257,13 +257,13 @@ int Frame::fail() {
   if (s == 0) return defaultExit();
   if (r.style == Style::Style1 && !r.pass.contains(s)) {
     if (isAllocationCode(s)) {
-      err_ = kCodeAllocation;
+      err_ = code::kAllocation;
       message_.assign(mappedText(err_));
     } else if (r.exit == ExitKind::GueparGoOn) {
       err_ = r.defaultCode;
       message_.assign(kInternalError);
     } else {
-      err_ = kCodeDefault18100;
+      err_ = code::kInternal;
       message_.assign(mappedText(err_));
     }
     nInt_ = nReal_ = nText_ = 0;
@@ -328,7 +328,7 @@ int Frame::errorExit(bool chosen) {
   status = 0;
   if (!cleanUp(true)) err_ = 0;
   if (err_ == 0) {
-    err_ = r.defaultCode != 0 ? r.defaultCode : kCodeDefault18100;
+    err_ = r.defaultCode != 0 ? r.defaultCode : code::kInternal;
     message_.assign(startMessage(r));
     writeCounts(0, 0, 0);
     if (r.exit != ExitKind::Asftier) report(err_);

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/codes.hpp"
 #include "frame/particulars.hpp"
 #include "gdt/calling.hpp"
 
@@ -53,8 +54,6 @@ consteval Spec spec(std::string_view entryName) {
   return {};
 }
 
-inline constexpr Code kCodeDefault18100 = 18100;
-inline constexpr Code kCodeAllocation = 36;
 inline constexpr std::string_view kNoMessage = "AUCUN";
 inline constexpr std::string_view kPoolTolerance = "TOLERANC";
 

@@ -1,6 +1,8 @@
 // The applicable-tolerance table: the (type, subtype) pairs that apply to a classified feature,
 // with their ranks (gt3rtt, gt3rt1), the rank of one pair (gt3xst), the pairs of an association
 // record (gt3qtt), and the type-4 pair that a link of two features proposes (t3gxdlo, t3gxdli).
+#include "frame/codes.hpp"
+#include "gdt/host_types.hpp"
 #include "records/applicable_tolerances.hpp"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
+#include "records/records.hpp"
 
 namespace gdt {
 
@@ -26,8 +29,6 @@ using frame::Spec;
 using frame::spec;
 using records::kMaxApplicablePairs;
 
-constexpr Code kNoApplicableRow = 18138;
-
 constexpr std::int32_t kCaseOne = 1;   // FeatureCase of one feature
 constexpr std::int32_t kCasePair = 2;  // FeatureCase of a pair: the rows go by FeatureCode
 constexpr std::int32_t kTwoSided = 2;  // count word of a two-sided pair
@@ -37,7 +38,6 @@ constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic 
 constexpr std::int32_t kVariant28 = 28, kVariant78 = 78, kVariant124 = 124;
 constexpr std::int32_t kSizeType = 3, kType4 = 4;
 constexpr std::int32_t kComponentKey = 0;  // gt3rcs: every component
-constexpr std::int32_t kHostType4 = 4;     // the component type that takes (3,5) off a pair
 
 constexpr bool oneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
   return std::find(values.begin(), values.end(), v) != values.end();
@@ -342,7 +342,7 @@ int applicable(Spec s, const Classified& c, const Refinement* r, std::int32_t& n
   Pairs list;
   bool found = rowsOf(c, list);
   if (r) found = refine(c, *r, found, list);
-  if (!found) return f.raise(kNoApplicableRow);
+  if (!found) return f.raise(code::kNoApplicableRow);
   if (oneOf(c.featureCase, {1, 3, 4})) list.append(kClosingPair);
   for (std::int32_t i = 1; i <= list.size(); ++i) {
     const auto k = static_cast<std::size_t>(i - 1);
@@ -413,7 +413,7 @@ int dropSizeOnComponent(Frame& f, const Model& model, Element record, std::int32
     if (c == 0) continue;
     std::int32_t type = 0, subtype = 0, temporary = 0;
     if (girtps(model, c, type, subtype, temporary, f.status)) return kFailed;
-    if (type == kHostType4) {
+    if (type == type::kPlane) {  // a plane element takes (3,5) off a pair
       removePair(pairs, n, at);
       break;
     }
@@ -425,16 +425,12 @@ int dropSizeOnComponent(Frame& f, const Model& model, Element record, std::int32
 
 // The classification of one end, and whether it qualifies: a pair (case 2, flag 0) of
 // FeatureCode 220 or 223 that is not two-sided.
-struct End {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, count = 0;
+struct End : Classification {
   bool qualifies = false;
 };
 
 int classify(Frame& f, const Model& model, Element e, End& end) {
-  std::int32_t work = 0;
-  if (gt3rc1(model, e, end.featureClass, end.featureCase, end.flag, end.featureCode, work,
-             end.count, f.status))
-    return kFailed;
+  if (records::classifyCounted(f, model, e, end)) return kFailed;
   end.qualifies = end.featureCase == kCasePair && end.flag == 0 && end.count != kTwoSided &&
                   oneOf(end.featureCode, {220, 223});
   return kGoOn;
@@ -563,17 +559,16 @@ int gt3xst(const std::int32_t& model, const std::int32_t& element, const std::in
            const std::int32_t& subtype, std::int32_t& rank, std::int32_t& err) {
   Frame f(spec("gt3xst"), err);
   rank = 0;
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
-  if (gt3rcl(model, element, featureClass, featureCase, flag, featureCode, work, f.status))
-    return f.fail();
-  std::int32_t modifier = 0, caseOut = 0;
-  if (t3grsct(model, element, featureCase, modifier, work, caseOut, f.status)) return f.fail();
-  if (caseOut != 0) featureCase = caseOut;
+  Classification c;
+  if (records::classify(f, model, element, c)) return f.fail();
+  std::int32_t modifier = 0, work = 0, caseOut = 0;
+  if (t3grsct(model, element, c.featureCase, modifier, work, caseOut, f.status)) return f.fail();
+  if (caseOut != 0) c.featureCase = caseOut;
   std::int32_t n = 0;
   std::array<std::int32_t, 2 * kMaxApplicablePairs> pairs{};
   std::array<std::int32_t, kMaxApplicablePairs> ranks{};
-  if (gt3rtt(featureClass, featureCase, featureCode, modifier, n, pairs.data(), ranks.data(),
-             f.status))
+  if (gt3rtt(c.featureClass, c.featureCase, c.featureCode, modifier, n, pairs.data(),
+             ranks.data(), f.status))
     return f.fail();
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     if (pairs[2 * i] == type && pairs[2 * i + 1] == subtype) {
@@ -591,17 +586,16 @@ int gt3qtt(const std::int32_t& model, const std::int32_t& record, std::int32_t& 
            std::int32_t* pairs, std::int32_t& err) {
   Frame f(spec("gt3qtt"), err);
   n = 0;
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0, count = 0;
-  if (gt3rc1(model, record, featureClass, featureCase, flag, featureCode, work, count, f.status))
-    return f.fail();
+  Classification c;
+  if (records::classifyCounted(f, model, record, c)) return f.fail();
   std::int32_t modifier = 0, association = 0, otherCode = 0, caseOut = 0, variant = 0;
   std::array<std::int32_t, 2> sizeFlags{};
-  if (t3grsc1(model, record, featureCase, modifier, association, otherCode, caseOut,
+  if (t3grsc1(model, record, c.featureCase, modifier, association, otherCode, caseOut,
               sizeFlags.data(), variant, f.status))
     return f.fail();
   const bool oneSize = sizeFlags[0] == 1 || sizeFlags[1] == 1;
   const bool bothSizes = sizeFlags[0] == 1 && sizeFlags[1] == 1;
-  if ((featureCode == 253 && oneSize) || bothSizes) {
+  if ((c.featureCode == 253 && oneSize) || bothSizes) {
     // A nominal size above the model's second tolerance counts as one size.
     const std::int32_t mode = 1, word1 = 0, word2 = 0;
     std::int32_t word = 0;
@@ -609,29 +603,29 @@ int gt3qtt(const std::int32_t& model, const std::int32_t& record, std::int32_t& 
     if (t3gxdim(model, mode, &record, word1, word2, word, sizes.data(), f.status)) return f.fail();
     double t1 = 0, t2 = 0, t3 = 0, t4 = 0, t5 = 0;
     if (girtol(model, t1, t2, t3, t4, t5, f.status)) return f.fail();
-    if (t2 < sizes[0]) count = 1;
+    if (t2 < sizes[0]) c.count = 1;
   }
-  if (caseOut != 0) featureCase = caseOut;
+  if (caseOut != 0) c.featureCase = caseOut;
   std::array<std::int32_t, kMaxApplicablePairs> ranks{};
-  if (gt3rt1(featureClass, featureCase, featureCode, modifier, association, otherCode, count,
-             sizeFlags.data(), variant, n, pairs, ranks.data(), f.status))
+  if (gt3rt1(c.featureClass, c.featureCase, c.featureCode, modifier, association, otherCode,
+             c.count, sizeFlags.data(), variant, n, pairs, ranks.data(), f.status))
     return f.fail();
-  if (featureCase != kCasePair) return f.done();
-  if (flag == 0) {
+  if (c.featureCase != kCasePair) return f.done();
+  if (c.flag == 0) {
     if (dropSizeOnComponent(f, model, record, pairs, n)) return f.fail();
     return f.done();
   }
-  if (flag != 1) return f.done();
+  if (c.flag != 1) return f.done();
   bool fits = true;
   if (lastType4(pairs, n, {1, 2, 3}) == 0)
     if (const std::int32_t p = lastType4(pairs, n, {4, 5, 6}); p != 0) {
       if (insertProposal(f, &t3gxdlo, model, record, p, pairs, n, fits)) return f.fail();
-      if (!fits) return f.raise(frame::kCodeDefault18100);
+      if (!fits) return f.raise(code::kInternal);
     }
   if (lastType4(pairs, n, {5, 6}) == 0)
     if (const std::int32_t p = lastType4(pairs, n, {4}); p != 0) {
       if (insertProposal(f, &t3gxdli, model, record, p, pairs, n, fits)) return f.fail();
-      if (!fits) return f.raise(frame::kCodeDefault18100);
+      if (!fits) return f.raise(code::kInternal);
     }
   return f.done();
 }

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -23,15 +25,12 @@ using frame::Spec;
 using frame::spec;
 using records::heldList;
 
-constexpr Code kWrongType = 18103;
-constexpr Code kInconsistent = 18100;
-
 // gt3rsp's selectors: records referencing an element, records joining the elements given.
 constexpr std::int32_t kReferencing = 1;
 constexpr std::int32_t kJoining = 20;
 
 // Host types of the geometric elements associations are built on.
-constexpr std::int32_t kGeometricTypes[] = {3, 12, 24};
+constexpr std::int32_t kGeometricTypes[] = {type::kCurve, type::kReference, type::kCurve24};
 
 constexpr std::int32_t kPlanarClass = 2;
 constexpr std::int32_t kCylindricalClass = 3;
@@ -134,9 +133,9 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   bool geometric = false;
   for (std::int32_t t : kGeometricTypes) geometric = geometric || t == type;
-  if (!geometric) return f.raise(kWrongType);
+  if (!geometric) return f.raise(code::kWrongElementType);
   const Handle list = given ? *given : 0;
-  if (list < 0) return f.raise(kInconsistent);
+  if (list < 0) return f.raise(code::kInternal);
 
   // The candidates: the associations with record 114 referencing the element, or the caller's
   // list taken as it is (only read).
@@ -192,7 +191,7 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
   if (c2 == 0 && c3 == 0) return f.done();
   if ((marked > 0 && marked != c3) || c2 > kPerClass || c3 > kPerClass ||
       ((c2 > 2 || c3 > 2) && c3 > 0 && marked == 0))
-    return f.raise(kInconsistent);
+    return f.raise(code::kInternal);
 
   const bool fourAndFour = c2 == 4 && c3 == 4;
   const bool twoAndTwo = c2 == 2 && c3 == 2 && marked == 0;
@@ -289,15 +288,11 @@ int componentsOf(Frame& f, const Model& model, Element e, std::int32_t key, Hand
   return heldList(f, part, [&] { return gt3rcs(model, e, key, count, part, f.status); });
 }
 
-// The classification words a side's records are chosen by.
-struct SideWords {
-  std::int32_t featureCase = 0, flag = 0, featureCode = 0;
-};
-
 constexpr std::int32_t kPairOfPlanesCode = 222;
 
-// The records of one side element `x` appended to `list`, by its words.
-int sideRecords(Frame& f, const Model& model, Element x, const SideWords& w, Handle& list) {
+// The records of one side element `x` appended to `list`, by its classification.
+int sideRecords(Frame& f, const Model& model, Element x, const Classification& w,
+                Handle& list) {
   Handle part = 0;
   std::int32_t n = 0;
   switch (w.featureCase) {
@@ -464,10 +459,8 @@ int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::in
   constructed = 0;
   constructedCount = 0;
   if (f.selectPool()) return f.fail();
-  std::int32_t cls = 0, work = 0;
-  SideWords wa;
-  if (gt3rcl(model, q, cls, wa.featureCase, wa.flag, wa.featureCode, work, f.status))
-    return f.fail();
+  Classification wa;
+  if (records::classify(f, model, q, wa)) return f.fail();
   Element a = 0, b = 0;
   Handle linked = 0;
   std::int32_t nLinked = 0;
@@ -480,9 +473,7 @@ int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::in
     if (records::firstPointed(f, model, q, sides)) return f.fail();
     a = sides[0];
     b = sides[1];
-    if (a != 0 &&
-        gt3rcl(model, a, cls, wa.featureCase, wa.flag, wa.featureCode, work, f.status))
-      return f.fail();
+    if (a != 0 && records::classify(f, model, a, wa)) return f.fail();
     if (heldList(f, linked, [&] {
           return gt3xael(model, q, rel::kLinkConstructed, nLinked, linked, f.status);
         }))
@@ -501,9 +492,8 @@ int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::in
       for (std::int32_t i = 0; i < nRefs && i < 3; ++i) {
         const Element r = refs[static_cast<std::size_t>(i)];
         if (r == 0) continue;
-        SideWords wr;
-        if (gt3rcl(model, r, cls, wr.featureCase, wr.flag, wr.featureCode, work, f.status))
-          return f.fail();
+        Classification wr;
+        if (records::classify(f, model, r, wr)) return f.fail();
         if (sideRecords(f, model, r, wr, listB)) return f.fail();
       }
     }
@@ -538,7 +528,7 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   answer = 0;
   std::int32_t hostType = 0, k = 0, temporary = 0;
   if (girtps(model, e, hostType, k, temporary, f.status)) return f.fail();
-  if (hostType == kTypeSatellite) {
+  if (hostType == type::kApplication) {
     Element owner = 0;
     std::int32_t nInt = 0, nReal = 0, nStr = 0;
     if (gt3rtl(model, e, owner, t, s, nInt, nReal, nStr, f.status)) return f.fail();
@@ -554,7 +544,7 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   const bool strict = t == 4 && oneOf(s, {1, 2, 3});
   const bool sideRule = t == 2 && oneOf(s, {5, 6});
 
-  if ((hostType != kTypeTolerancing && hostType != kTypeTolerancingOld) || k == kind::kSing ||
+  if (!type::isTolerancing(hostType) || k == kind::kSing ||
       k == kind::kTtrs) {
     if (k != kind::kSing || !sideRule) return f.done();
     std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, n = 0;

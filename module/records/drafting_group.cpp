@@ -1,9 +1,12 @@
 // The drafting group of an annotation (gt3rgp, gt3rgp1, gt3rgp2): the host's group, less what
 // the mode leaves out, or the group the application links 14 and 15 give.
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -16,9 +19,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 
-constexpr std::int32_t kOtherAnnotation = 98;
-constexpr Code kNoLink = 954;
-constexpr Code kNotManaged = 18159;  // gt3rst: an annotation without any link
 constexpr std::int32_t kNoGroup = -1, kHostGroup = 1, kLinkGroup = 0;
 
 enum class Group : std::uint8_t { Mode0, Mode1, Mode2 };
@@ -37,7 +37,7 @@ int toleranceLabelled(Frame& f, const Model& model, Element a, bool tolerant, bo
   labelled = false;
   Element s = 0, owner = 0;
   if (gt3rst(model, a, s, owner, f.status)) {
-    if (!tolerant || f.status != kNotManaged) return kFailed;
+    if (!tolerant || f.status != code::kNotManaged) return kFailed;
     f.forgive();
     return kGoOn;
   }
@@ -79,7 +79,7 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
   if (f.selectPool()) return f.fail();
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, a, type, subtype, temporary, f.status)) return f.fail();
-  const bool tolerance = type != kOtherAnnotation;
+  const bool tolerance = type != type::kOtherAnnotation;
 
   // Exemptions: no group at all.
   if (mode != Group::Mode1 && tolerance) {
@@ -134,7 +134,7 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
       std::int32_t end = 0;
       const LinkId prev = link;
       if (gmlesc(model, a, prev, link, end, f.status)) {
-        if (prev != 0 || f.status != kNoLink) return f.fail();
+        if (prev != 0 || f.status != host_code::kNoLink) return f.fail();
         f.forgive();  // no links at all
         break;
       }

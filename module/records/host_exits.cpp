@@ -6,6 +6,7 @@
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -19,7 +20,6 @@ using frame::spec;
 
 constexpr std::int32_t kTypeDatumFamily = 1;
 constexpr std::int32_t kAsList = 1;      // gt3rts: the satellites as a list
-constexpr Code kMember = 12;             // gt3xte: the element belongs to a tolerancing element
 constexpr std::array<std::int32_t, 3> kTargetSubtypes = {111, 112, 113};
 constexpr std::array<std::int32_t, 2> kTargetOwnerKinds = {kind::kSing, kind::kProf};
 
@@ -106,7 +106,7 @@ int gt3xx3(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     Element owner = 0;
     std::int32_t code = 0;
     if (gt3xte(model, element, owner, code, f.status)) return f.fail();
-    if (code == kMember && owner != 0) x = owner;
+    if (code == host_code::kMember && owner != 0) x = owner;
   }
 
   Handle one = 0;

@@ -1,6 +1,8 @@
 // Name-label queries: the elements a label labels (gt3qptn, gt3qpt1), the name-label pair of a
 // tolerance (gt3qnoa), the label of a tolerance's annotation (t3gqmgd).
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
+#include "host/host_codes.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
 #include "frame/routines.hpp"
@@ -14,19 +16,17 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr Code kNoLink = 954;  // t3glesc: the element holds no link
-
 // The satellite an element stands for: itself for a satellite, the tolerance an annotation
 // shows (0 when it shows none), 0 for any other element.
 int satelliteFor(Frame& f, const Model& model, Element e, Element& satellite) {
   satellite = 0;
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
-  if (type == kTypeSatellite) {
+  if (type == type::kApplication) {
     satellite = e;
     return kGoOn;
   }
-  if (type != kTypeAnnotation) return kGoOn;
+  if (type != type::kAnnotation) return kGoOn;
   Element owner = 0;
   return gt3rst(model, e, satellite, owner, f.status);
 }
@@ -133,9 +133,9 @@ int labelled(frame::Spec sp, Labelled mode, const Model& model, Element label, s
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, label, type, subtype, temporary, f.status)) return f.fail();
   Element s = 0;
-  if (type == kTypeSatellite) {
+  if (type == type::kApplication) {
     s = label;
-  } else if (type == kTypeAnnotation) {
+  } else if (type == type::kAnnotation) {
     Element owner = 0;
     if (gt3rst(model, label, s, owner, f.status)) {
       f.forgive();
@@ -155,7 +155,7 @@ int labelled(frame::Spec sp, Labelled mode, const Model& model, Element label, s
     std::int32_t end = 0;
     const LinkId prev = link;
     if (t3glesc(model, s, prev, link, end, f.status)) {
-      if (prev != 0 || f.status != kNoLink) return f.fail();
+      if (prev != 0 || f.status != host_code::kNoLink) return f.fail();
       f.forgive();  // it holds no link: it labels nothing
       break;
     }

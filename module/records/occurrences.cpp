@@ -3,9 +3,12 @@
 // and the pick state of a tolerancing element's display (gt3pic).
 #include <array>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -16,18 +19,7 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr Code kNoSuchElement = 3;           // girtps: the element does not exist
-constexpr Code kWorkspacesBelow = 274;       // gisfws: counter before the first workspace
-constexpr Code kWorkspacesPast = 275;        // gisfws: past the last workspace
-constexpr Code kPointsAtNothing = 18108;     // gt3mppt: the object has no part
-constexpr Code kSiblingFailed = 27009;       // a sibling call failed
-constexpr Code kPickRefused = 2002;          // giitnp: the host refused the pick state
-constexpr Code kWrongType = 18103;
-constexpr Code kInternal = 18100;
-constexpr std::int32_t kTypeOwner = 130;
-constexpr std::int32_t kTypeOwnerOld = 40;
-constexpr std::int32_t kTypePart = 1;        // host type and subtype of a part
-constexpr std::int32_t kSubtypePart = 1;
+constexpr std::int32_t kSubtypePart = 1;      // a part: a point of this subtype
 constexpr std::int32_t kScanInstances = 4;   // gmasst: kind-4 elements (sets) of a workspace
 constexpr std::int32_t kScanLinked = 3;      // gmasst: kind-3 elements (sets) of a workspace
 constexpr std::int32_t kKindMarker = 100;    // gmasel: the markers of a set
@@ -74,14 +66,14 @@ struct Found {
 // The failure of a sibling call of the searches: 1 and 7 pass, anything else is 27009.
 int siblingFailed(Frame& f) {
   if (f.status == 0 || f.status == 1 || f.status == 7) return f.fail();
-  return f.raise(kSiblingFailed);
+  return f.raise(code::kInternalOther);
 }
 
 // The part of an object; an object that points at nothing has part 0.
 int partOf(Frame& f, const Model& model, Element object, Element& part) {
   part = 0;
   if (gt3mppt(model, object, part, f.status) == kGoOn) return kGoOn;
-  if (f.status != kPointsAtNothing) return kFailed;
+  if (f.status != code::kPointsAtNothing) return kFailed;
   guerjo();
   f.status = 0;
   part = 0;
@@ -93,7 +85,8 @@ int nextWorkspace(Frame& f, const Model& model, std::int32_t counter, Model& w, 
   end = false;
   w = 0;
   if (gisfws(model, counter, w, f.status) == kGoOn) return kGoOn;
-  if (f.status != kWorkspacesBelow && f.status != kWorkspacesPast) return kFailed;
+  if (f.status != host_code::kWorkspaceBelowFirst && f.status != host_code::kNoMoreWorkspaces)
+    return kFailed;
   guerjo();
   f.status = 0;
   end = true;
@@ -194,21 +187,21 @@ int gt3samp(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (f.selectPool()) return f.fail();
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) {
-    if (f.status != kNoSuchElement) return f.fail();
+    if (f.status != host_code::kNoElement) return f.fail();
     guerjo();
     f.status = 0;
     return f.done();
   }
-  if (type != kTypeOwner && type != kTypeOwnerOld) return f.raise(kWrongType);
+  if (!type::isTolerancing(type)) return f.raise(code::kWrongElementType);
   const std::int32_t assembly = gt3qas(f.status);
   if (f.status != 0) return siblingFailed(f);
   if (assembly == 0) return f.done();
   std::int32_t eligible = 0;
   if (gt3qip(model, element, eligible, f.status)) return siblingFailed(f);
-  if (eligible == 0) return f.raise(kWrongType);
+  if (eligible == 0) return f.raise(code::kWrongElementType);
   std::int32_t word1 = 0, passive = 0, word3 = 0, word4 = 0, word5 = 0;
   if (girele(model, element, word1, passive, word3, word4, word5, f.status)) return f.fail();
-  if (passive != 0) return f.raise(kWrongType);
+  if (passive != 0) return f.raise(code::kWrongElementType);
   std::int32_t b1 = 0, b2 = 0, ownWorkspace = 0, b4 = 0;
   if (girsbw(model, element, b1, b2, ownWorkspace, b4, f.status)) return f.fail();
 
@@ -291,7 +284,7 @@ int gt3ptmp(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (t == 0) t = element;  // substituted, with no element made to check: check the given one
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, t, type, subtype, temporary, f.status)) {
-    if (f.status != kNoSuchElement) return f.fail();
+    if (f.status != host_code::kNoElement) return f.fail();
     guerjo();
     f.status = 0;
     return f.done();
@@ -303,7 +296,7 @@ int gt3ptmp(const std::int32_t& model, const std::int32_t& element, std::int32_t
     Element gone = t;
     if (f.releaseTemporary(gone)) return f.fail();
   }
-  if (type != kTypePart || subtype != kSubtypePart) return f.raise(kWrongType);
+  if (type != type::kPoint || subtype != kSubtypePart) return f.raise(code::kWrongElementType);
   // The second state word is the passive flag: the second scan runs in workspace 0 (the
   // current one) for an element that is not passive.
   std::int32_t word1 = 0, k0 = 0, word3 = 0, word4 = 0, word5 = 0;
@@ -348,8 +341,8 @@ namespace {
 // The failure of a gt3pic call: a refused pick state passes, anything else is 18100.
 int picFailed(Frame& f, bool pick) {
   if (f.status == 0) return f.fail();
-  if (pick && f.status == kPickRefused) return f.pass();
-  return f.raise(kInternal);
+  if (pick && f.status == host_code::kPickRefused) return f.pass();
+  return f.raise(code::kInternal);
 }
 
 bool associationKind(std::int32_t subtype) {
@@ -388,8 +381,8 @@ int gt3pic(const std::int32_t& model, const std::int32_t& element, const std::in
   if (f.selectPool()) return picFailed(f, pick);
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return picFailed(f, pick);
-  if ((type != kTypeOwner && type != kTypeOwnerOld) || !associationKind(subtype))
-    return f.raise(kWrongType);
+  if (!type::isTolerancing(type) || !associationKind(subtype))
+    return f.raise(code::kWrongElementType);
   const std::int32_t p = state == 1 ? 0 : 1;
   for (Element cursor = 0;;) {
     Element satellite = 0;

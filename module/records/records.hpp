@@ -4,8 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/classification.hpp"
 #include "gdt/numbering.hpp"
+#include "host/stubs.hpp"
 
 namespace gdt {
 
@@ -43,6 +46,19 @@ namespace records {
 // the context word its read gives. 1 when gylin2 or gyrcpn failed, its code in `status`.
 [[nodiscard]] int draftingStandard(const Model& model, Text16& name, std::int32_t& context,
                                    std::int32_t& status);
+
+// The classification of `e` by gt3rcl (count 0), or by gt3rc1 with its count word. A failure
+// leaves its code in the status word.
+[[nodiscard]] inline int classify(frame::Frame& f, const Model& model, Element e,
+                                  Classification& c) {
+  c.count = 0;
+  return gt3rcl(model, e, c.featureClass, c.featureCase, c.flag, c.featureCode, c.work, f.status);
+}
+[[nodiscard]] inline int classifyCounted(frame::Frame& f, const Model& model, Element e,
+                                         Classification& c) {
+  return gt3rc1(model, e, c.featureClass, c.featureCase, c.flag, c.featureCode, c.work, c.count,
+                f.status);
+}
 
 // A ToleranceRecord read whole with gt3rto, into buffers of the reader's size.
 struct WholeRecord {

@@ -1,4 +1,5 @@
 // Satellite header check and the activity filter.
+#include "gdt/host_types.hpp"
 #include "records/satellite_header.hpp"
 
 #include "gdt/relations.hpp"
@@ -31,7 +32,7 @@ int checkSatellite(const Model& model, Element s, SatelliteHeader& h, bool& vali
   valid = false;
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, s, type, subtype, temporary, status)) return kFailed;
-  if (type != kTypeSatellite) return kGoOn;
+  if (type != type::kApplication) return kGoOn;
   if (readHeader(model, s, h, status)) return kFailed;
   valid = isToleranceSatellite(h);
   return kGoOn;

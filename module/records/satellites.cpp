@@ -1,5 +1,6 @@
 // Satellite iterators: the next ToleranceSatellite of an owner (gt3stl and its entries) and of
 // an element and its related elements (gt3sts, gt3st1).
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
@@ -66,7 +67,7 @@ int nextOfOwner(Spec s, const Model& model, Element owner, Element current, Elem
     SatelliteHeader h;
     bool valid = false;
     if (records::checkSatellite(model, current, h, valid, f.status)) return f.fail();
-    if (!valid) return f.raise(18103);
+    if (!valid) return f.raise(code::kWrongElementType);
     walked = h.owner;
   }
   std::int32_t v = 0;
@@ -139,7 +140,7 @@ int nextOfElement(Spec s, const Model& model, Element e, Element current, Elemen
     SatelliteHeader h;
     bool valid = false;
     if (records::checkSatellite(model, current, h, valid, f.status)) return f.fail();
-    if (!valid) return f.raise(18103);
+    if (!valid) return f.raise(code::kWrongElementType);
     w = h.owner;
   }
   // One activity value for the whole iteration: E's, also when a call resumes after the

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "records/records.hpp"
 #include "records/satellite_header.hpp"
@@ -20,11 +23,6 @@ using frame::Spec;
 using frame::spec;
 using records::SatelliteHeader;
 
-constexpr Code kNotASatellite = 18103;
-constexpr Code kInvalidPair = 18123;
-constexpr Code kNotASizeTolerance = 18104;
-constexpr Code kNotManaged = 18159;
-constexpr std::int32_t kNoLink = 954;
 constexpr std::int32_t kType3 = 3;
 constexpr std::int32_t kLimits = 1;
 constexpr std::int32_t kFitText = 2;
@@ -75,7 +73,7 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
   SatelliteHeader h;
   bool valid = false;
   if (records::checkSatellite(model, s, h, valid, f.status)) return f.fail();
-  if (!valid) return f.raise(kNotASatellite);
+  if (!valid) return f.raise(code::kWrongElementType);
   owner = h.owner;
   std::array<std::int32_t, kRecordInts> ints{};
   std::array<double, kRecordReals> reals{};
@@ -86,13 +84,13 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
   if (!validPair(type, subtype)) {
     f.param(type);
     f.param(subtype);
-    return f.raise(kInvalidPair);
+    return f.raise(code::kInvalidPair);
   }
   // The reader refuses records larger than its buffers; counts beyond them would overrun the
   // caller's arrays, so they are refused here too.
   if (nInt < 0 || nInt > kRecordInts || nReal < 0 || nReal > kRecordReals || nStr < 0 ||
       nStr > kRecordTexts)
-    return f.raise(frame::kCodeDefault18100);
+    return f.raise(code::kInternal);
   if (out) {
     const auto ni = static_cast<std::size_t>(nInt);
     const auto nr = static_cast<std::size_t>(nReal);
@@ -118,7 +116,7 @@ int gt3rst(const std::int32_t& model, const std::int32_t& annotation, std::int32
   if (f.selectPool()) return f.fail();
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, annotation, type, subtype, temporary, f.status)) return f.fail();
-  if (type != kTypeAnnotation) return f.raise(kNotASatellite);
+  if (type != type::kAnnotation) return f.raise(code::kWrongElementType);
 
   Element shown = annotation;
   std::int32_t secondary = 0;
@@ -138,7 +136,8 @@ int gt3rst(const std::int32_t& model, const std::int32_t& annotation, std::int32
     std::int32_t end = 0;
     const LinkId prev = link;
     if (gmlesc(model, shown, prev, link, end, f.status)) {
-      if (f.status == kNoLink) return f.raise(kNotManaged);  // asilerr gets the 954
+      // asilerr gets the 954.
+      if (f.status == host_code::kNoLink) return f.raise(code::kNotManaged);
       return f.fail();
     }
     if (end != 0) return f.done();
@@ -147,7 +146,7 @@ int gt3rst(const std::int32_t& model, const std::int32_t& annotation, std::int32
     if (t3granl(model, shown, link, cls, target, state, word, f.status)) return f.fail();
     // Links of other classes (plain, additional text, groups) precede the tolerance's at times.
     if (!namesTolerance(cls)) continue;
-    if (target == 0) return f.raise(kNotManaged);
+    if (target == 0) return f.raise(code::kNotManaged);
     owner = target;
     if (satelliteOf(f, model, cls, owner, satellite)) return f.fail();
     return f.done();
@@ -195,7 +194,7 @@ int gt3rtd(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   const auto& reals = r.reals;
   const auto& texts = r.texts;
   const std::int32_t nStr = r.nStr;
-  if (r.type != kType3) return f.raise(kNotASizeTolerance);
+  if (r.type != kType3) return f.raise(code::kWrongTypeOfTolerance);
   values[0] = reals[0];
   values[1] = reals[1];
   if (nStr > 0) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -33,7 +35,6 @@ constexpr std::int32_t kFreeText = 5;
 constexpr std::int32_t kSizeTolerance = 3;
 constexpr std::int32_t kSecondarySubtype = 2;
 constexpr std::int32_t kMainSubtype = 1;
-constexpr Code kWrongType = 18103;
 
 // Switches the sibling's mode word back: the frame runs it on every exit.
 int switchModeBack(const Restore&, std::int32_t&) {
@@ -61,20 +62,13 @@ int itemOf(Frame& f, Items<Element>& ids, std::int32_t count, std::int32_t i, El
 
 // The classification words gt3rgd decides on: of the owner, or of its first pointed element
 // when the owner's flag is 1; the FeatureCase of a pair refined into its AssociationKind.
-struct Words {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0, count = 0;
-};
-int classifyOwner(Frame& f, const Model& model, Element owner, Words& w) {
-  if (gt3rc1(model, owner, w.featureClass, w.featureCase, w.flag, w.featureCode, w.work, w.count,
-             f.status))
-    return kFailed;
+int classifyOwner(Frame& f, const Model& model, Element owner, Classification& w) {
+  if (records::classifyCounted(f, model, owner, w)) return kFailed;
   if (w.flag == 1) {
     std::array<Element, 1> items{};
     if (records::firstPointed(f, model, owner, items)) return kFailed;
     const Element first = items[0];
-    if (first != 0 && gt3rc1(model, first, w.featureClass, w.featureCase, w.flag, w.featureCode,
-                             w.work, w.count, f.status))
-      return kFailed;
+    if (first != 0 && records::classifyCounted(f, model, first, w)) return kFailed;
   }
   if (w.featureCase == kSwitchFlagTtrs && w.flag >= 0 && w.flag <= 3)
     w.featureCase = kCaseTtrs + w.flag;
@@ -155,7 +149,7 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
     return f.done();
   }
 
-  Words w;
+  Classification w;
   if (classifyOwner(f, model, h.owner, w)) return f.fail();
   records::WholeRecord r;
   if (r.read(model, tolerance, f.status)) return f.fail();
@@ -222,15 +216,15 @@ int gt3rgv(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Element s = 0;
-  if (type == kTypeAnnotation) {
+  if (type == type::kAnnotation) {
     if (subtype != kMainSubtype) return f.done();
     Element owner = 0;
     if (gt3rst(model, element, s, owner, f.status)) return f.fail();
     if (s == 0) return f.done();
-  } else if (type == kTypeSatellite) {
+  } else if (type == type::kApplication) {
     s = element;
   } else {
-    return f.raise(kWrongType);
+    return f.raise(code::kWrongElementType);
   }
   Handle drafting = 0;
   std::int32_t n = 0;
@@ -255,7 +249,8 @@ int gt3rgv(const std::int32_t& model, const std::int32_t& element, std::int32_t&
       if (e == 0) continue;
       if (girtps(model, e, type, subtype, temporary, f.status)) return f.fail();
       std::int32_t pushed = 0;
-      if (type == kTypeAnnotation && subtype == kSecondarySubtype && out.push(e, pushed, f.status))
+      if (type == type::kAnnotation && subtype == kSecondarySubtype &&
+          out.push(e, pushed, f.status))
         return f.fail();
     }
     secondaries = list;

@@ -7,8 +7,10 @@
 
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -21,7 +23,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr Code kNoPool = 1706;  // gmupps: the model has no application pool at all
 }  // namespace
 
 // Whether the model holds the application pool "TOLERANC" (no pool at all: not found). The
@@ -32,7 +33,7 @@ int gt3qfd(const std::int32_t& model, std::int32_t& found, std::int32_t& err) {
   std::int32_t count = 0;
   Handle list = 0;
   if (records::heldList(f, list, [&] { return gmupps(model, count, list, f.status); })) {
-    if (f.status != kNoPool) return f.pass();
+    if (f.status != host_code::kUnknownPool) return f.pass();
     f.forgive();
     return f.done();
   }
@@ -189,7 +190,7 @@ int pointedValid(Frame& f, const Model& model, Element c, bool& valid) {
     if (d == 0) continue;
     std::int32_t t = 0, subtype = 0, temporary = 0;
     if (girtps(model, d, t, subtype, temporary, f.status)) return kFailed;
-    if (t == 3 || (t >= 20 && t <= 24)) {
+    if (type::isCurve(t)) {
       std::int32_t closed = 0;
       if (t3gqcvc(model, d, closed, f.status)) {
         f.forgive();  // counts as not closed
@@ -197,11 +198,12 @@ int pointedValid(Frame& f, const Model& model, Element c, bool& valid) {
       }
       if (closed != 0) continue;
     }
-    if ((t >= 1 && t <= 4) || (t >= 20 && t <= 23)) {
+    // Points, lines, curves and planes, and the curve types 20 to 23.
+    if ((t >= type::kPoint && t <= type::kPlane) || (t >= type::kCurve20 && t < type::kCurve24)) {
       std::int32_t edge = 0, e1 = 0, e2 = 0;
       if (t3gqedg(model, d, edge, e1, e2, f.status)) return kFailed;
       valid = edge != 0;
-    } else if (t == 12) {
+    } else if (t == type::kReference) {
       std::int32_t thread = 0, reference = 0, defined = 0;
       double value = 0;
       if (t3grthv(model, d, thread, reference, defined, value, f.status)) return kFailed;
@@ -314,7 +316,7 @@ int t3gqzpc(const std::int32_t& model, const std::int32_t& tolerance, const std:
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Element g = element;
-  if ((type == kTypeTolerancing || type == kTypeTolerancingOld) && subtype != kind::kSing) {
+  if (type::isTolerancing(type) && subtype != kind::kSing) {
     const std::int32_t key = kComponentKey;
     std::int32_t n = 0;
     Handle components = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "host/stubs.hpp"
@@ -41,24 +42,10 @@ constexpr std::int32_t kLocationPairSubtype = 8;
 constexpr std::int32_t kKindTtr1 = 21;  // gt3sss: the TTR1 elements of a set
 constexpr std::int32_t kDrafting16 = 18;  // gyrcpn: one 16-character text
 
-// The words of one classification; count stays 0 from gt3rcl.
-struct Classified {
-  std::int32_t cls = 0, featureCase = 0, flag = 0, code = 0, count = 0;
-};
-
-int classify(Frame& f, const Model& model, Element e, Classified& c) {
-  std::int32_t work = 0;
-  return gt3rc1(model, e, c.cls, c.featureCase, c.flag, c.code, work, c.count, f.status);
-}
-
-int classifyPlain(Frame& f, const Model& model, Element e, Classified& c) {
-  std::int32_t work = 0;
-  c.count = 0;
-  return gt3rcl(model, e, c.cls, c.featureCase, c.flag, c.code, work, f.status);
-}
-
 // The count word as the material-condition rules read it: a revolute feature's size is an angle.
-std::int32_t sizeCount(const Classified& c) { return c.cls == kClassRevolute ? 0 : c.count; }
+std::int32_t sizeCount(const Classification& c) {
+  return c.featureClass == kClassRevolute ? 0 : c.count;
+}
 
 // The number of tolerances (type, subtype) on element e.
 int countOf(Frame& f, const Model& model, Element e, std::int32_t type, std::int32_t subtype,
@@ -105,7 +92,7 @@ int componentsN(Frame& f, const Model& model, Element x, std::int32_t& n) {
 
 // N for a feature: over its components when it is a pattern of sizes (count word 2 or more,
 // FeatureCase 3), else on the feature itself.
-int featureN(Frame& f, const Model& model, Element x, const Classified& c, std::int32_t& n) {
+int featureN(Frame& f, const Model& model, Element x, const Classification& c, std::int32_t& n) {
   if (sizeCount(c) >= 2 && c.featureCase == kCasePattern) return componentsN(f, model, x, n);
   return sizeTolerances(f, model, x, n);
 }
@@ -138,7 +125,7 @@ int pairedLocation(Frame& f, const Model& model, Element feature, bool& found) {
 
 // The material-condition answer A of feature I; `c` is its classification and becomes
 // that of the item that ends a composite's walk.
-int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
+int featureAnswer(Frame& f, const Model& model, Element feature, Classification& c,
                   std::int32_t& a) {
   if (sizeCount(c) >= 1) {
     a = 1;
@@ -147,7 +134,7 @@ int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
     if (n != 0) a = 2;
     return kGoOn;
   }
-  if (c.featureCase == kCaseComposite && c.cls == kClassCylindrical) {
+  if (c.featureCase == kCaseComposite && c.featureClass == kClassCylindrical) {
     // A feature made of several cylinders: every item a size, and whether each carries one.
     Handle list = 0;
     std::int32_t count = 0;
@@ -159,8 +146,8 @@ int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
       Element item = 0;
       if (ids.read(i, item, f.status)) return kFailed;
       if (item == 0) continue;  // erased
-      Classified ci;
-      if (classify(f, model, item, ci)) return kFailed;
+      Classification ci;
+      if (records::classifyCounted(f, model, item, ci)) return kFailed;
       if (sizeCount(ci) < 1) {
         feature = item;
         c = ci;
@@ -176,7 +163,7 @@ int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
     }
   }
   const bool sizedShape = c.featureCase == kCaseSingle &&
-                          (c.cls == kClassPrismatic || c.cls == kClassComplex);
+                          (c.featureClass == kClassPrismatic || c.featureClass == kClassComplex);
   if (c.featureCase != kCaseComposite && !sizedShape) return kGoOn;
   std::int32_t ofSize = 0;
   if (gt3qfs(model, feature, ofSize, f.status)) return kFailed;
@@ -192,10 +179,10 @@ int featureAnswer(Frame& f, const Model& model, Element feature, Classified& c,
 
 // The datum word of one reference, from -1.
 int datumWord(Frame& f, const Model& model, Element ref, std::int32_t& w) {
-  Classified r;
-  if (classify(f, model, ref, r)) return kFailed;
+  Classification r;
+  if (records::classifyCounted(f, model, ref, r)) return kFailed;
   const bool pairOfSizes = r.featureCase == kCasePair && r.flag == 2;
-  const bool cylinders = sizeCount(r) < 1 && r.cls == kClassCylindrical &&
+  const bool cylinders = sizeCount(r) < 1 && r.featureClass == kClassCylindrical &&
                          r.featureCase == kCaseComposite;
   if (pairOfSizes || cylinders) {
     // Each item a size (a count word below 1, or not exactly 1 for cylinders, gives 0); 1 when
@@ -209,8 +196,8 @@ int datumWord(Frame& f, const Model& model, Element ref, std::int32_t& w) {
       Element u = 0;
       if (ids.read(i, u, f.status)) return kFailed;
       if (u == 0) continue;  // erased
-      Classified cu;
-      if (classify(f, model, u, cu)) return kFailed;
+      Classification cu;
+      if (records::classifyCounted(f, model, u, cu)) return kFailed;
       const std::int32_t k = sizeCount(cu);
       if (pairOfSizes ? k < 1 : k != 1) {
         w = 0;
@@ -249,8 +236,8 @@ int datumWords(Frame& f, const Model& model, Element holder, std::int32_t* w) {
 // -1) as each is found.
 int materialCondition(Frame& f, const Model& model, Element element, std::int32_t& a,
                       std::int32_t* w) {
-  Classified c;
-  if (classify(f, model, element, c)) return kFailed;
+  Classification c;
+  if (records::classifyCounted(f, model, element, c)) return kFailed;
   Element feature = element, holder = 0;
   if (c.featureCase == kCasePair && c.flag == 1) {
     // A pair record: its first item is the feature, its second holds the references; a first
@@ -260,7 +247,7 @@ int materialCondition(Frame& f, const Model& model, Element element, std::int32_
     feature = items[0];
     holder = items[1];
     if (feature != 0) {
-      if (classify(f, model, feature, c)) return kFailed;
+      if (records::classifyCounted(f, model, feature, c)) return kFailed;
       if (c.featureCase == kCasePair && c.flag > 0) {
         feature = 0;
         holder = element;
@@ -318,15 +305,15 @@ int gt3qee(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   Frame f(spec("gt3qee"), err);
   first = 0;
   second = 0;
-  Classified c;
-  if (classify(f, model, element, c)) return f.fail();
+  Classification c;
+  if (records::classifyCounted(f, model, element, c)) return f.fail();
   if (c.count > 0) first = 1;
   if (c.featureCase == kCaseSingle &&
-      (c.cls == kClassSpherical || c.cls == kClassCylindrical ||
-       (c.cls == kClassRevolute && c.count > 0)))
+      (c.featureClass == kClassSpherical || c.featureClass == kClassCylindrical ||
+       (c.featureClass == kClassRevolute && c.count > 0)))
     second = 1;
   if (second == 0 && c.featureCase == kCaseSingle &&
-      oneOf(c.cls, {kClassRevolute, kClassPrismatic, kClassComplex})) {
+      oneOf(c.featureClass, {kClassRevolute, kClassPrismatic, kClassComplex})) {
     std::int32_t modifier = 0, association = 0, other = 0, caseOut = 0, variant = 0;
     std::array<std::int32_t, 2> sizeFlags{};
     if (t3grsc1(model, element, c.featureCase, modifier, association, other, caseOut,
@@ -393,8 +380,8 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
   std::int32_t lastCount = 0;  // the count word of the last classification
   std::int32_t c1 = 0;         // the FeatureClass of E1, 0 while unclassified
   if (classifies) {
-    Classified c;
-    if (classify(f, model, e, c)) return f.fail();
+    Classification c;
+    if (records::classifyCounted(f, model, e, c)) return f.fail();
     lastCount = c.count;
     if (c.featureCase == kCasePair && t != kTypeSize) {
       if (material()) return f.fail();
@@ -405,17 +392,17 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
         else if (oneOf(2, {w[0], w[1], w[2]})) datumSummary = 2;
         std::array<Element, 2> ends{};
         if (records::firstPointed(f, model, e, ends)) return f.fail();
-        Classified e1;  // an end missing from the PointedSet stays unclassified
-        if (ends[0] != 0 && classify(f, model, ends[0], e1)) return f.fail();
-        c1 = e1.cls;
+        Classification e1;  // an end missing from the PointedSet stays unclassified
+        if (ends[0] != 0 && records::classifyCounted(f, model, ends[0], e1)) return f.fail();
+        c1 = e1.featureClass;
         lastCount = e1.count;
-        const bool sixCodes = oneOf(c.code, {331, 351, 551, 332, 352, 552});
-        if ((oneOf(c.code, {233, 253}) && c1 == kClassCylindrical) ||
+        const bool sixCodes = oneOf(c.featureCode, {331, 351, 551, 332, 352, 552});
+        if ((oneOf(c.featureCode, {233, 253}) && c1 == kClassCylindrical) ||
             (c1 != kClassRevolute && sixCodes))
           option = 1;
         if (option == 0) {
-          Classified e2;
-          if (ends[1] != 0 && classifyPlain(f, model, ends[1], e2)) return f.fail();
+          Classification e2;
+          if (ends[1] != 0 && records::classify(f, model, ends[1], e2)) return f.fail();
           if (e1.featureCase == kCaseSingle && e2.featureCase == kCaseSingle && sixCodes) {
             option = 1;
             countFlag = 1;
@@ -445,7 +432,7 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
         if (caseOut == kCaseOutRefined) option = 1;
       }
     } else if ((c.featureCase == kCaseSingle || c.featureCase == kCaseComposite) &&
-               c.cls == kClassCylindrical && t == kTypeForm && s == 1) {
+               c.featureClass == kClassCylindrical && t == kTypeForm && s == 1) {
       if (material()) return f.fail();
       option = 1;
     }
@@ -470,10 +457,10 @@ int t3gxspc(const std::int32_t& model, const std::int32_t& element, std::int32_t
   defaultFlag = 1;
   featureClass = 0;
   components = 0;
-  Classified c;
-  if (classifyPlain(f, model, element, c)) return f.fail();
+  Classification c;
+  if (records::classify(f, model, element, c)) return f.fail();
   if (c.featureCase != kCaseComposite ||
-      !oneOf(c.cls, {kClassPlanar, kClassCylindrical, kClassRevolute}))
+      !oneOf(c.featureClass, {kClassPlanar, kClassCylindrical, kClassRevolute}))
     return f.done();
   Handle list = 0;
   std::int32_t count = 0, key = kKeyAll;
@@ -482,7 +469,7 @@ int t3gxspc(const std::int32_t& model, const std::int32_t& element, std::int32_t
   (void)gt3vcf1(model, list, f.status);  // the answer is the error word alone
   if (f.status == 0) {
     defaultFlag = 0;
-    featureClass = c.cls;
+    featureClass = c.featureClass;
   } else {
     f.forgive();
   }
@@ -505,26 +492,27 @@ int t3gxnbl(const std::int32_t& model, const std::int32_t& type, const std::int3
   const std::int32_t t = type, s = subtype;
   flag = 1;
   Element e = element;
-  Classified c;
-  if (classifyPlain(f, model, e, c)) return f.fail();
+  Classification c;
+  if (records::classify(f, model, e, c)) return f.fail();
   if (c.featureCase == kCasePair && (c.flag == 2 || c.flag == 3))
-    return f.raise(frame::kCodeDefault18100);
+    return f.raise(code::kInternal);
   if (c.featureCase == kCasePair && c.flag == 1) {
     std::array<Element, 2> items{};
     if (records::firstPointed(f, model, e, items)) return f.fail();
     if (items[0] != 0) {
       e = items[0];
-      if (classifyPlain(f, model, e, c)) return f.fail();
+      if (records::classify(f, model, e, c)) return f.fail();
     }
   }
-  if (c.featureCase != kCaseComposite || (c.cls != kClassPlanar && c.cls != kClassCylindrical))
+  if (c.featureCase != kCaseComposite ||
+      (c.featureClass != kClassPlanar && c.featureClass != kClassCylindrical))
     return f.done();
   if (t == kTypeDatum && s != 1) return f.done();
   bool american = false;
   if (americanStandard(f, model, american)) return f.fail();
   if (american) return f.done();
   std::int32_t keep = 0;
-  if (c.cls == kClassPlanar) {
+  if (c.featureClass == kClassPlanar) {
     std::int32_t cls = 0, components = 0;
     if (t3gxspc(model, e, keep, cls, components, f.status)) return f.fail();
   }

@@ -4,10 +4,13 @@
 // element points to (gt3qsr).
 #include <array>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -22,13 +25,8 @@ using frame::spec;
 
 constexpr std::int32_t kRecordsOfAll = 21;   // gt3rsp: the records pointing at any element given
 constexpr std::int32_t kRecordsOf = 1;       // gt3rsp: the same, as the replacement query asks
-constexpr std::int32_t kTypeSet = 1000;      // host type of a set
-constexpr std::int32_t kTypeWalked = 35;     // host type gt3xrs walks
-constexpr std::int32_t kTypeSolid = 36;
 constexpr std::int32_t kModeFirst = 35;      // gt3xrs: the first type-35 element with items
 constexpr std::int32_t kModeRelated = 9;     // gt3xrs: the elements related to those items
-constexpr Code kBadMode = 13;
-constexpr Code kNoMoreWorkspace = 275;       // gisfws: past the last workspace
 constexpr std::int32_t kWalkByType = 1;      // giset1/gisetl: elements of one host type
 constexpr std::int32_t kAnySubtype = 0;
 constexpr std::int32_t kTopologyKind = 2;    // the topology items gt3xrs takes
@@ -130,8 +128,7 @@ int gt3qsee(const std::int32_t& model, const std::int32_t& element, std::int32_t
   }
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
-  const bool curve = type == 2 || type == 3 || (type >= 20 && type <= 24);
-  if (!curve) return f.done();
+  if (!type::isLineOrCurve(type)) return f.done();
   const std::int32_t edgeMode = 0;
   Element edge = 0;
   std::int32_t word = 0, flag = 0;
@@ -242,8 +239,8 @@ int walkOne(Frame& f, RelatedWalk& w, const Model& ws, Element current, bool all
     std::int32_t end = 0;
     const int failed =
         allWorkspaces
-            ? gisetl(ws, kWalkByType, kTypeWalked, kAnySubtype, current, s, end, f.status)
-            : giset1(ws, kWalkByType, kTypeWalked, kAnySubtype, current, s, end, f.status);
+            ? gisetl(ws, kWalkByType, type::kTopology, kAnySubtype, current, s, end, f.status)
+            : giset1(ws, kWalkByType, type::kTopology, kAnySubtype, current, s, end, f.status);
     if (failed) return kFailed;
     if (end != 0) return kGoOn;
     current = s;
@@ -259,7 +256,7 @@ int walkType35(Frame& f, RelatedWalk& w, Element element, bool allWorkspaces) {
   for (std::int32_t counter = 0; !w.finished; ++counter) {
     Model ws = 0;
     if (gisfws(w.model, counter, ws, f.status)) {
-      if (f.status != kNoMoreWorkspace) return kFailed;
+      if (f.status != host_code::kNoMoreWorkspaces) return kFailed;
       f.forgive();
       return kGoOn;
     }
@@ -278,13 +275,13 @@ int gt3xrs(const std::int32_t& model, const std::int32_t& element, const std::in
   Frame f(spec("gt3xrs"), err);
   count = 0;
   list = 0;
-  if (mode != kModeFirst && mode != kModeRelated) return f.raise(kBadMode);
+  if (mode != kModeFirst && mode != kModeRelated) return f.raise(code::kBadMode);
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, element, type, subtype, temporary, f.status)) return f.fail();
   Items<Element> out(list);
   if (records::newResultStack(f, out, frame::OnError::Kept)) return f.fail();
   RelatedWalk w{model, mode, out, count};
-  const int failed = walkType35(f, w, element, type == kTypeSet);
+  const int failed = walkType35(f, w, element, type == type::kSet);
   if (w.release != 0) detes(w.release);
   return failed ? f.fail() : f.done();
 }
@@ -354,7 +351,7 @@ int gt3qsr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     if (items.read(i, e, f.status)) return f.fail();
     std::int32_t type = 0, subtype = 0, temporary = 0;
     if (girtps(model, e, type, subtype, temporary, f.status)) return f.fail();
-    if (type != kTypeSolid) continue;
+    if (type != type::kSolidFace) continue;
     std::int32_t path = 0, faceKind = 0;
     if (girfst(model, e, path, faceKind, f.status)) return f.fail();
     if (path != kPathFromSolid) continue;

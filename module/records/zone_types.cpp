@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/view_frame.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "records/pointed_set.hpp"
 #include "records/records.hpp"
@@ -19,8 +21,6 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 
-constexpr Code kNotInTable = 18151;       // a (FeatureCode, FeatureClass) pair with no zone
-constexpr Code kAxesNotUnit = 4722;       // ynqpcm: an axis of the frame is not of unit length
 constexpr std::int32_t kViewOfElement = 1;  // gytudb: the view that carries the element
 constexpr std::int32_t kValueSecondAxis = 2;  // mark 131: the zone width runs along the second axis
 constexpr double kQuarterTurn = 90.0;
@@ -119,14 +119,6 @@ std::int32_t switchInteger(const records::WholeRecord& r) {
   return 0;
 }
 
-// The words of the sibling's classification that the zone rules read.
-struct Classified {
-  std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
-};
-int classify(Frame& f, const Model& model, Element e, Classified& c) {
-  return gt3rcl(model, e, c.featureClass, c.featureCase, c.flag, c.featureCode, c.work, f.status);
-}
-
 // Item 1 of an element's PointedSet (0 when it is empty), the list freed.
 int firstItem(Frame& f, const Model& model, Element e, Element& first) {
   std::array<Element, 1> items{};
@@ -139,8 +131,8 @@ int firstItem(Frame& f, const Model& model, Element e, Element& first) {
 // pointed element (of that element's own first one when it is a pair).
 int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::int32_t& zone,
               std::int32_t& secondary) {
-  Classified owner;
-  if (classify(f, model, r.owner, owner)) return f.fail();
+  Classification owner;
+  if (records::classify(f, model, r.owner, owner)) return f.fail();
   const bool named = owner.featureCode == kNamedCodes[0] || owner.featureCode == kNamedCodes[1];
   for (const CodedSubtype& s : kCodedSubtypes)
     if (r.subtype == s.subtype) {
@@ -149,12 +141,13 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
     }
   const bool noFurtherValue = recordInt(r, 3) == 0;
   Element e = 0;
-  Classified toleranced;
-  if (firstItem(f, model, r.owner, e) || classify(f, model, e, toleranced)) return f.fail();
+  Classification toleranced;
+  if (firstItem(f, model, r.owner, e) || records::classify(f, model, e, toleranced))
+    return f.fail();
   if (toleranced.featureCase == kCasePair) {
     Element inner = 0;
-    Classified first;
-    if (firstItem(f, model, e, inner) || classify(f, model, inner, first)) return f.fail();
+    Classification first;
+    if (firstItem(f, model, e, inner) || records::classify(f, model, inner, first)) return f.fail();
     if (first.featureClass == kClassPlanar) {
       zone = kZonePairPlanar;
       return f.done();
@@ -167,7 +160,7 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
   }
   if (noFurtherValue) secondary = kZoneSecondary;
   const ZoneRow* row = zoneRow(owner.featureCode, toleranced.featureClass);
-  if (!row) return f.raise(kNotInTable);
+  if (!row) return f.raise(code::kBadArgument);
   zone = row->zone;
   return f.done();
 }
@@ -186,7 +179,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
   if (secondary) *secondary = 0;
   if (pair) {
     const ZoneRow* row = zoneRow(pair->code, pair->featureClass);
-    if (!row) return f.raise(kNotInTable);
+    if (!row) return f.raise(code::kBadArgument);
     zone = pair->variant != kVariantFlagged && row->unflagged != 0 ? row->unflagged : row->zone;
     return f.done();
   }
@@ -198,7 +191,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
       return f.done();
     case kTypeForm: {
       if (r.subtype < 1 || r.subtype > static_cast<std::int32_t>(kType2Zones.size()))
-        return f.raise(kNotInTable);
+        return f.raise(code::kBadArgument);
       const std::int32_t tableZone = kType2Zones[static_cast<std::size_t>(r.subtype - 1)];
       zone = tableZone;
       if (r.subtype == 1 && recordInt(r, 1) == kType2ModifierOfZone7) {
@@ -266,8 +259,8 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   if (f.selectPool()) return f.fail();
   records::WholeRecord r;
   if (r.read(model, satellite, f.status)) return f.fail();
-  Classified owner;
-  if (classify(f, model, r.owner, owner)) return f.fail();
+  Classification owner;
+  if (records::classify(f, model, r.owner, owner)) return f.fail();
   const std::int32_t switchInt = switchInteger(r);
   std::int32_t directed = 0;
   if (gt3qzp(r.type, r.subtype, r.nInt, switchInt, owner.featureClass, directed, f.status))
@@ -315,7 +308,7 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
     std::array<double, 3> origin{};
     std::array<double, 6> axes{};  // U then V
     if (ynqpcm(frame.data(), origin.data(), axes.data(), f.status)) {
-      if (f.status != kAxesNotUnit) return f.fail();
+      if (f.status != host_code::kAxesNotUnit) return f.fail();
       f.forgive();
       const std::int32_t n = 3;
       for (std::size_t a = 0; a < 2; ++a) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdt/exports.hpp"
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/testing/association_fixtures.hpp"
@@ -186,7 +187,7 @@ TEST_F(Associations, FindOrCreate) {
   EXPECT_EQ(first.created, 1);
   const minihost::model::Element* a = m().find(first.association);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->type, gdt::kTypeTolerancing);
+  EXPECT_EQ(a->type, gdt::type::kTolerancing);
   EXPECT_EQ(a->subtype, gdt::kind::kSing);
   EXPECT_EQ(a->set(), tset.status);
   EXPECT_EQ(m().pointedSet(first.association), std::vector<Id>{face(0)});

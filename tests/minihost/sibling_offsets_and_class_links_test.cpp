@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
@@ -93,7 +94,7 @@ TEST_F(SiblingOffsetsAndLinks, TheLeaderOffsetRefusesAMissingElementOrModel) {
 TEST_F(SiblingOffsetsAndLinks, T3gxsegGivesTheFirstRecordWhosePointedSetHoldsTheElement) {
   const Id plane = element(4), other = element(4), alone = element(4);
   // An annotation pointing at the plane is no tolerancing record.
-  const Id annotation = m.create(gdt::kTypeAnnotation, 1);
+  const Id annotation = m.create(gdt::type::kAnnotation, 1);
   ASSERT_TRUE(m.setPointedSet(annotation, {plane}));
   const Id first = association({other, plane});
   association({plane});
@@ -128,7 +129,7 @@ TEST_F(SiblingOffsetsAndLinks, T3grcs2GivesTheFirstLinksOfTheClassThenZeros) {
   std::vector<Id> annotations;
   std::vector<model::LinkId> links;
   for (int i = 0; i < 12; ++i) {
-    annotations.push_back(element(gdt::kTypeAnnotation));
+    annotations.push_back(element(gdt::type::kAnnotation));
     links.push_back(m.link(holder, kClass, annotations.back()));
     m.link(holder, -kClass, annotations.back());  // another class between them
   }

@@ -18,12 +18,6 @@ inline constexpr std::int32_t kTtr2 = 22;
 inline constexpr std::int32_t kTtr3 = 23;
 }  // namespace kind
 
-// Host types of the tolerancing elements.
-inline constexpr std::int32_t kTypeTolerancing = 130;
-inline constexpr std::int32_t kTypeTolerancingOld = 40;
-inline constexpr std::int32_t kTypeSatellite = 151;
-inline constexpr std::int32_t kTypeAnnotation = 37;
-
 // The ToleranceSatellite as the writer creates it: name, name length, kind constant.
 inline constexpr std::string_view kSatelliteName = "TOLERANC.SAT";
 inline constexpr std::int32_t kSatelliteNameLength = 12;
