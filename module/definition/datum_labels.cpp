@@ -48,6 +48,19 @@ std::int32_t letterCount(const records::WholeRecord& r) {
   return r.texts.chars[1] == ' ' ? 1 : 2;
 }
 
+// Where the number starts in a target's label, read alike from the labels T3GRTGU writes
+// (the datum letters, then the number) and from the drafting generator's (the datum's whole
+// label, "_" when it ends in a digit, then the number): after the datum's label when the
+// target's label goes on past it, else after the datum letters; one "_" there is skipped.
+std::int32_t numberStart(const records::WholeRecord& r, std::string_view label) {
+  const std::int32_t own = r.nStr < 1 ? 0 : significantLength(TextIn{r.texts.chars, kLabelLength});
+  const std::string_view datum{r.texts.chars, static_cast<std::size_t>(own)};
+  auto from = static_cast<std::size_t>(letterCount(r));
+  if (label.size() > datum.size() && label.substr(0, datum.size()) == datum) from = datum.size();
+  if (from < label.size() && label[from] == '_') ++from;
+  return static_cast<std::int32_t>(from);
+}
+
 std::int32_t digitCount(std::int32_t k) {
   std::int32_t n = 1;
   for (; k >= 10; k /= 10) ++n;
@@ -631,9 +644,8 @@ int t3grtgv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   L = std::clamp(L, 0, kAnnotationText);
   records::WholeRecord r;
   if (r.read(model, satellite, f.status)) return f.fail();
-  // The number follows the datum letters.
-  const std::int32_t from = letterCount(r);
   const std::string_view rest = label.view().substr(0, static_cast<std::size_t>(L));
+  const std::int32_t from = numberStart(r, rest);
   if (from >= L || rest.find_first_of("0123456789", static_cast<std::size_t>(from)) ==
                        std::string_view::npos)
     return f.raise(code::kInternal);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -155,6 +156,9 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
        {{"AB1", "AB2", "AB3", "AB7", "AB7", "AB8", "AB9", "AB*"}}},
       {"mode -1: a datum labelled A1 numbers after its two letters",
        {{"A1", {"A11", "A12", "A13", "A17"}}}, 0, 1, -1, 1, 1, {{"A11", "A11", "A12", "A13"}}},
+      {"mode -1: labels the drafting generator wrote are rewritten in three characters",
+       {{"ABC", {"ABC1", "ABC2", "ABC3", "ABC7"}}, {"A1", {"A1_4", "A1_5", "A1_8"}}}, 0, 1, -1, 1,
+       1, {{"ABC1", "AB1", "AB2", "AB3"}, {"A1_4", "A1_5", "A17"}}},
       {"mode -1: a target whose datum has no label is its number alone",
        {{"", {"1", "2", "3", "7"}}}, 0, 1, -1, 1, 1, {{"1", "1", "2", "3"}}},
       {"mode -1: a target index the table does not hold fails", {{"A", {"A1", "A2"}}}, 0, 3, -1, 1,
@@ -203,6 +207,63 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
       EXPECT_EQ(log().last("asftier")->code, kInternalError);
       EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR");
     }
+    expectBalanced();
+  }
+}
+
+// The label T3GRTGU writes for number n of a datum when it has room (two of the datum's letters,
+// one when its label is a single letter), else the drafting generator's: the whole datum label,
+// "_" when it ends in a digit, and the number.
+std::string writtenLabel(const std::string& datum, int n) {
+  const std::string number = std::to_string(n);
+  const std::string letters = datum.substr(0, 2);
+  if (letters.size() + number.size() <= 3) return letters + number;
+  return datum + (std::isdigit(static_cast<unsigned char>(datum.back())) ? "_" : "") + number;
+}
+
+// The number read back from a target's label, by either writer. The label stands among the
+// primary datum's targets with the numbers 1 .. 3 and 7 up to the one before it taken, so that
+// a new target beyond capacity (mode 0) gets the number after the one read, or 7 when the label
+// holds one of 1 .. 3.
+TEST_F(Numbering, ReadsTheNumberAfterTheDatumLetters) {
+  struct Case {
+    const char* what;
+    std::string datum, label;
+    std::int32_t reads;  // 0: the label holds no number
+  };
+  const Case cases[] = {
+      {"the generator's label after a longer datum label", "ABC", "ABC7", 7},
+      {"T3GRTGU's label of that datum, two of its letters", "ABC", "AB7", 7},
+      {"a datum label ending in a digit, then _", "A1", "A1_7", 7},
+      {"T3GRTGU's label of that datum", "A1", "A17", 7},
+      {"the generator's number beyond T3GRTGU's room", "A1", "A1_12", 12},
+      {"one letter and two digits", "A", "A12", 12},
+      {"a _ inside the datum label", "A_B", "A_B7", 7},
+      {"a datum label of eight characters", "ABCDEFGH", "ABCDEFGH9", 9},
+      {"T3GRTGU's label equal to its datum's label", "AB1", "AB1", 1},
+      {"the overflow mark holds no number", "A", "A**", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::vector<std::string> targets;
+    const int last = std::max(c.reads, 7) - 1;
+    for (int n = 1; n <= last; ++n)
+      if ((n <= 3 || n >= 7) && n != c.reads) targets.push_back(writtenLabel(c.datum, n));
+    targets.push_back(c.label);
+    targets.emplace_back("-");
+    build({{c.datum.c_str(), targets}});
+    const auto before = labels();
+    markLedger();
+    const auto index = static_cast<std::int32_t>(targets.size());
+    std::int32_t outcome = -1, n = -1, err = -1;
+    const int status = number(owners[0], index, 0, outcome, n, err);
+    EXPECT_EQ(status, c.reads ? 0 : 1);
+    EXPECT_EQ(err, c.reads ? 0 : kInternalError);
+    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(n, c.reads == 0 ? index : std::max(c.reads + 1, 7));
+    EXPECT_EQ(labels(), before);
     expectBalanced();
   }
 }
@@ -295,6 +356,8 @@ TEST_F(Numbering, FaultSweep) {
       {"mode 1", {{"A", {"A1", "A2", "A3", "A7"}}, {"B", {"B4", "B5", "B8"}}}, 1, 3, 1},
       {"mode -1 relabelling", {{"A", run("A", {1, 2, 3, 7, 8})}, {"B", {"B4", "B5"}}}, 0, 1, -1},
       {"mode -2 relabelling", {{"A", {"A1", "A2", "A3"}}}, 0, 1, -2},
+      {"mode -1 relabelling the generator's labels", {{"A1", {"A1_1", "A1_2", "A1_3", "A1_7"}}}, 0,
+       1, -1},
       {"mode -2 hand-over", {{"A", {"A1"}}, {"B", {"B4"}}}, 1, 1, -2},
   };
   for (const Case& c : cases) {

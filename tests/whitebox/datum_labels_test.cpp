@@ -49,6 +49,11 @@ TEST_F(TargetLabel, ReadsTheNumberAfterTheDatumLetters) {
       {"A1", "A17", 7, 0},       {"A1", "A1 ", 0, 18100},  {"", "7", 7, 0},
       {"", "12", 12, 0},         {"ABC", "AB3", 3, 0},     {"A", "A**", 0, 18100},
       {"AB", "AB*", 0, 18100},   {"A", "", 0, 18100},      {"A", "A1*", 0, 18100},
+      // The drafting generator's: the whole datum label, "_" after a digit, the number.
+      {"ABC", "ABC7", 7, 0},     {"A1", "A1_7", 7, 0},     {"A1", "A1_12", 12, 0},
+      {"A_B", "A_B7", 7, 0},     {"A1", "A1_", 0, 18100},
+      // A label no longer than its datum's whole label reads after the datum letters.
+      {"AB1", "AB1", 1, 0},
   };
   for (const Case& c : cases) {
     for (bool fromSatellite : {true, false}) {
