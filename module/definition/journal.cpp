@@ -42,8 +42,9 @@ int Journal::later(std::int32_t kind, Element e, std::int32_t a, std::int32_t b)
     return kFailed;
   }
   const JournalEntry entry{kind, e, a, b};
-  for (std::size_t i = 0; i < m_; ++i)
-    if (later_[i] == entry) return kGoOn;
+  if (kind < wrote::kOwn)
+    for (std::size_t i = 0; i < m_; ++i)
+      if (later_[i] == entry) return kGoOn;  // deleted once
   later_[m_++] = entry;
   return kGoOn;
 }

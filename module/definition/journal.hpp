@@ -79,7 +79,7 @@ class Journal {
 
   // Notes a write the host cannot take back, made by finish(): a deletion in the journal's own
   // kinds (kSiblingLink and kHostLink with the link's class as b, kNoRecord with the record's
-  // number as a), or one of the writer's own. A write noted twice is made once.
+  // number as a), or one of the writer's own. A deletion noted twice is made once.
   [[nodiscard]] int later(std::int32_t kind, Element e, std::int32_t a, std::int32_t b = 0);
   // Makes the writes noted with later(), in order: the journal's own kinds here, the others
   // through `own(entry, status)`. A write the host refused stops them, with its code: the error
@@ -111,6 +111,10 @@ class Journal {
 
   // A write that could not be taken back: the error exit gives the default code.
   void lose() { lost_ = true; }
+  // The write last remembered was not made (the host refused it, and the call goes on).
+  void forgetLast() {
+    if (n_ > 0) --n_;
+  }
 
   // Takes back everything remembered, last first: the journal's own kinds here, the others
   // through `own(entry, status)`. False when one of them failed.

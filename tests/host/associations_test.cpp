@@ -595,7 +595,9 @@ TEST_F(Associations, FaultSweep) {
       EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt") << p;
       return;
     }
-    EXPECT_EQ(e, 9999) << p;
+    // A temporary element deleted and then reported not deleted: the exit's second deletion
+    // fails, and the code becomes 4.
+    EXPECT_EQ(e, p.service == "gidelt" && p.afterWork ? 4 : 9999) << p;
   };
   Result r;
   const std::int32_t sel = stackOf(host(), {face(0), temporary, constructed, face(2)});
@@ -637,6 +639,8 @@ TEST_F(Associations, FaultSweep) {
       {"Gt3ws2Creates", "gt3ws2", paired(face(5), face(1))},
       {"Gt3ws2Finds", "gt3ws2", paired(face(4), face(1))},
   };
+  // Each call also fails after its work: an association the host made and then reported a
+  // failure for is erased too.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sweepFaults(host(), {.routine = c.routine,
@@ -644,20 +648,33 @@ TEST_F(Associations, FaultSweep) {
                          .check = passed,
                          .reset = reset,
                          .writes = true,
-                         .ignoreTags = true});
+                         .ignoreTags = true,
+                         .afterWork = true});
   }
-  // GT3MSA: style-1 codes; a placement made before a failure stays (the host has no way back).
+  // GT3MSA: style-1 codes. The placements come last, after everything is read: the host cannot
+  // take one back, and those made before one that failed stay, in order.
+  std::vector<std::pair<Id, Id>> placedBefore;  // as each run starts
+  const std::vector<std::pair<Id, Id>> placing{{face(0), o1}, {face(1), o1}};
   sweepFaults(host(), {.routine = "gt3msa",
                        .call = [&](std::int32_t& e) {
                          return module().call<exp::GT3MSA>(kModel, tset.set, o1, o3, e);
                        },
                        .check =
-                           [](const FaultPoint& p, int status, std::int32_t e) {
+                           [&](const FaultPoint& p, int status, std::int32_t e) {
                              EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 18100) << p;
+                             if (p.service != "gmamel") return;
+                             const std::vector<std::pair<Id, Id>> now = m().placements();
+                             const auto made = static_cast<std::size_t>(p.k - (p.afterWork ? 0 : 1));
+                             std::vector<std::pair<Id, Id>> expected = placedBefore;
+                             expected.insert(expected.end(), placing.begin(),
+                                             placing.begin() + static_cast<std::ptrdiff_t>(made));
+                             EXPECT_EQ(now, expected) << p;
                            },
+                       .reset = [&] { placedBefore = m().placements(); },
                        .writes = true,
-                       .keepsOnFailure = true});
+                       .keeps = [](const FaultPoint& p) { return p.service == "gmamel"; },
+                       .afterWork = true});
 }
 
 }  // namespace
