@@ -822,7 +822,7 @@ int gt3msa(const std::int32_t& model, const std::int32_t& set, const std::int32_
   f.holdStack(components);
   if (failed) return f.fail();
   definition::Journal j(f, model);
-  constexpr std::int32_t kPlacement = definition::wrote::kOwn;  // component after a: placed
+  constexpr std::int32_t kPlacement = definition::wrote::kOwn;  // e after a: placed
   if (components != 0) {
     Items<Element> ids(components);
     if (ids.receive(f.status)) return f.fail();

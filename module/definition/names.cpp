@@ -158,7 +158,7 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
   FixedText<kMaxIdentifier> buffer;
   padCopy(buffer, text.view().substr(0, static_cast<std::size_t>(n)));
   const std::int32_t pieces = n >= 1 ? (n - 1) / kTextItem + 1 : 1, none = 0;
-  definition::Journal j(f, model);  // a write that fails after its work goes again
+  definition::Journal j(f, model);  // a record written and then reported failed goes
   if (j.remember(definition::wrote::kNoRecord, element, r) ||
       gmdwri(model, element, r, none, nullptr, none, nullptr, none, nullptr, pieces,
              TextIn{buffer.chars, kTextItem}, f.status))

@@ -624,6 +624,7 @@ TEST_F(Associations, FaultSweep) {
     const char* name;
     std::string routine;
     std::function<int(std::int32_t&)> call;
+    bool registered = false;  // the kinds registered before each run: one gmaces makes it
   };
   const std::vector<Case> cases = {
       {"Gt3wsaCreates", "gt3wsa", selected(true, sel, kSing)},
@@ -631,6 +632,7 @@ TEST_F(Associations, FaultSweep) {
       {"Gt3wsaFindsAPattern", "gt3wsa", selected(true, selFamily, kPatt)},
       {"Gt3wsaTtrs", "gt3wsa", selected(true, selFamily, kFamily)},
       {"Gt3ws3", "gt3ws3", selected(false, selFound, kSing)},
+      {"Gt3ws3WithTheKindsRegistered", "gt3ws3", selected(false, selFound, kSing), true},
       {"Gt3ws1", "gt3ws1",
        [&](std::int32_t& e) {
          return module().call<exp::GT3WS1>(kModel, selGiven, kSing, 0, 2, values, r.association,
@@ -643,10 +645,20 @@ TEST_F(Associations, FaultSweep) {
   // failure for is erased too.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto start = [&] {
+      reset();
+      if (!c.registered) return;
+      namespace k = gdt::kind;
+      for (const auto& [value, name] : std::vector<std::pair<std::int32_t, std::string>>{
+               {k::kSing, "SING"}, {k::kTtrs, "TTRS"}, {k::kTtr1, "TTR1"}, {k::kTtr2, "TTR2"},
+               {k::kTtr3, "TTR3"}, {k::kPatt, "PATT"}, {k::kProf, "PROF"}})
+        m().enumerations[value] = name;
+    };
+    start();
     sweepFaults(host(), {.routine = c.routine,
                          .call = c.call,
                          .check = passed,
-                         .reset = reset,
+                         .reset = start,
                          .writes = true,
                          .ignoreTags = true,
                          .afterWork = true});
@@ -665,7 +677,10 @@ TEST_F(Associations, FaultSweep) {
                              EXPECT_EQ(e, 18100) << p;
                              if (p.service != "gmamel") return;
                              const std::vector<std::pair<Id, Id>> now = m().placements();
-                             const auto made = static_cast<std::size_t>(p.k - (p.afterWork ? 0 : 1));
+                             // The placements made: those before the failed one, and it too
+                             // when it failed after its work.
+                             const auto made =
+                                 static_cast<std::size_t>(p.afterWork ? p.k : p.k - 1);
                              std::vector<std::pair<Id, Id>> expected = placedBefore;
                              expected.insert(expected.end(), placing.begin(),
                                              placing.begin() + static_cast<std::ptrdiff_t>(made));
