@@ -318,22 +318,20 @@ struct Writer {
   }
 
   // Step 6: the association, the enumeration registered when the host does not know it yet.
+  // One the host made and then reported a failure for is the call's: the error path erases it.
   int create() {
     const std::int32_t flag = 0;
     std::int32_t w1 = 0, w2 = 0;
-    if (gmaces(model, creationSet, target, flag, w1, w2, association, f.status)) {
-      if (f.status == host_code::kNotCreated) return refuse(code::kCreationRefused);
-      if (f.status != host_code::kNotRegistered && f.status != host_code::kNotRegisteredOther)
-        return kFailed;
+    bool failed = gmaces(model, creationSet, target, flag, w1, w2, association, f.status) != kGoOn;
+    if (failed && association == 0 &&
+        (f.status == host_code::kNotRegistered || f.status == host_code::kNotRegisteredOther)) {
       f.forgive();
       const std::int32_t count = static_cast<std::int32_t>(kKindValues.size());
       if (gmaeid(model, count, kKindValues.data(), kKindNames, f.status)) return kFailed;
-      if (gmaces(model, creationSet, target, flag, w1, w2, association, f.status)) {
-        association = 0;
-        return f.status == host_code::kNotCreated ? refuse(code::kCreationRefused) : kFailed;
-      }
+      failed = gmaces(model, creationSet, target, flag, w1, w2, association, f.status) != kGoOn;
     }
     created = association != 0;
+    if (failed) return f.status == host_code::kNotCreated ? refuse(code::kCreationRefused) : kFailed;
     if (!created) return kFailed;
     const std::int32_t none = 0;
     if (edgeRecord && gmdwri(model, association, rel::kRecordPair, none, nullptr, none, nullptr,
@@ -350,12 +348,13 @@ struct Writer {
   // Sets a mark the element does not carry yet, remembering it.
   int setMark(Element e, std::int32_t number) { return log.setMark(e, number); }
 
-  // Links `from` to `to`; the link is remembered unless `from` is the association.
+  // Links `from` to `to`; the link is remembered unless `from` is the association, also when
+  // the host made it and then reported a failure.
   int link(Element from, std::int32_t cls, Element to) {
     LinkId l = 0;
-    if (t3glecr(model, from, cls, to, l, f.status)) return kFailed;
-    if (from == association) return kGoOn;
-    return log.made(kGoOn, wrote::kSiblingLink, from, l);
+    const int made = t3glecr(model, from, cls, to, l, f.status);
+    if (from == association) return made;
+    return log.made(made, wrote::kSiblingLink, from, l);
   }
 
   // Record 104 on an element of a GT3WS2 association: its position k. What it held before is
@@ -777,7 +776,8 @@ int gt3ws2(const std::int32_t& model, const std::int32_t* elements, std::int32_t
 }
 
 // Places the components of s (key 21) after r, unless s already follows r in the set's walk of
-// its tolerancing elements, or r lies after s, or r is 0.
+// its tolerancing elements, or r lies after s, or r is 0. The placements come once everything is
+// read: the host cannot take one back, and those it made before one it refused stay.
 int gt3msa(const std::int32_t& model, const std::int32_t& set, const std::int32_t& r,
            const std::int32_t& s, std::int32_t& err) {
   Frame f(spec("gt3msa"), err);
@@ -802,16 +802,22 @@ int gt3msa(const std::int32_t& model, const std::int32_t& set, const std::int32_
   const bool failed = gt3rcs(model, s, key, count, components, f.status) != kGoOn;
   f.holdStack(components);
   if (failed) return f.fail();
+  definition::Journal j(f, model);
+  constexpr std::int32_t kPlacement = definition::wrote::kOwn;  // e after a: placed
   if (components != 0) {
     Items<Element> ids(components);
     if (ids.receive(f.status)) return f.fail();
     for (std::int32_t i = 1; i <= count; ++i) {
       Element c = 0;
       if (ids.read(i, c, f.status)) return f.fail();
-      if (c != r && gmamel(model, c, r, f.status)) return f.fail();
+      if (c != r && j.later(kPlacement, c, r)) return f.fail();
     }
   }
   if (f.release(components)) return f.fail();
+  if (j.finish([&](const definition::JournalEntry& e, std::int32_t& st) {
+        return gmamel(model, e[1], e[2], st);
+      }))
+    return j.failed();
   return f.done();
 }
 

@@ -8,6 +8,7 @@
 
 #include "definition/definition.hpp"
 #include "frame/codes.hpp"
+#include "definition/journal.hpp"
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
@@ -43,11 +44,38 @@ int identifierOf(Frame& f, const Model& model, Element object, Name& identifier)
   return giride(model, object, length, identifier, f.status);
 }
 
-// GT3ATTW passes no code through: 36, 198 and 200 give 36, any other 18100.
+// GT3ATTW passes no code through: 36, 198 and 200 give 36, any other 18100 (0: the default).
+Code mapped(Code s) {
+  if (s == 0) return 0;
+  return s == 36 || s == 198 || s == 200 ? code::kAllocation : code::kInternal;
+}
 int failMapped(Frame& f) {
-  const Code s = f.status;
-  if (s == 0) return f.fail();
-  return f.raise(s == 36 || s == 198 || s == 200 ? code::kAllocation : code::kInternal);
+  const Code own = mapped(f.status);
+  return own == 0 ? f.fail() : f.raise(own);
+}
+
+// Notes for deletion, in the journal, the links of class r that the status element holds. The
+// first step of the walk on an element without links reports the end as 954; any other code is
+// a failure.
+int laterAttachmentLinks(Frame& f, const Model& model, definition::Journal& j, Element status,
+                         std::int32_t r) {
+  LinkId link = 0;
+  std::int32_t end = 0;
+  const LinkId first = 0;
+  if (t3glesc(model, status, first, link, end, f.status)) {
+    if (f.status != host_code::kNoLink) return kFailed;
+    f.forgive();
+    return kGoOn;
+  }
+  while (end != 1 && link != 0) {
+    std::int32_t linkClass = 0, state = 0;
+    Element target = 0;
+    if (t3glanl(model, status, link, linkClass, target, state, f.status)) return kFailed;
+    if (linkClass == r && j.later(definition::wrote::kHostLink, status, link, r)) return kFailed;
+    const LinkId at = link;
+    if (t3glesc(model, status, at, link, end, f.status)) return kFailed;
+  }
+  return kGoOn;
 }
 
 // GT3ELW (mode 0: by object) and GT3ELW1 (mode 1: by name): detaches the first set of the walk
@@ -84,6 +112,10 @@ int detachBy(Spec s, std::int32_t mode, const Model& model, Element object, std:
 }
 }  // namespace
 
+// Detaches one set from a named object: the links of class R and the identifier record R on
+// the set's status element, deleted once everything is read, the record last. A deletion the
+// host refuses stops them: the record stays with the links not yet deleted, an attachment
+// still.
 int gt3elwp(const std::int32_t& model, const std::int32_t& object, const std::int32_t& set,
             std::int32_t& err) {
   Frame f(spec("gt3elwp"), err);
@@ -95,31 +127,17 @@ int gt3elwp(const std::int32_t& model, const std::int32_t& object, const std::in
   if (status == 0) return f.done();  // no status element: nothing attached
   std::int32_t r = 0;
   if (gt3rudb(model, status, kNameField, identifier, r, f.status)) return f.fail();
-  if (r != 0) {
-    LinkId link = 0;
-    std::int32_t end = 0;
-    const LinkId first = 0;
-    if (t3glesc(model, status, first, link, end, f.status)) {
-      // The first step on an element without links reports the end as 954; any other code is
-      // a failure, lest the record go while its links stay.
-      if (f.status != host_code::kNoLink) return f.fail();
-      f.forgive();
-      end = 1;
-    }
-    while (end != 1 && link != 0) {
-      std::int32_t linkClass = 0, state = 0;
-      Element target = 0;
-      if (t3glanl(model, status, link, linkClass, target, state, f.status)) return f.fail();
-      LinkId next = 0;
-      if (t3glesc(model, status, link, next, end, f.status)) return f.fail();
-      if (linkClass == r && gmldel(model, status, link, f.status)) return f.fail();
-      link = next;
-    }
-  }
-  if (r > 0 && gmddel(model, status, r, f.status)) return f.fail();
+  definition::Journal j(f, model);
+  if (r != 0 && laterAttachmentLinks(f, model, j, status, r)) return f.fail();
+  if (r > 0 && j.later(definition::wrote::kNoRecord, status, r)) return f.fail();
+  if (j.finish()) return j.failed();
   return f.done();
 }
 
+// Attaches a set to a named object: the identifier record R on the set's status element (made
+// when the set has none) and links of class R to the stack's elements. A repeated attachment
+// replaces the earlier one: its record keeps its number, its links are deleted last. On failure
+// the attachment is as it was, unless a deletion failed after its work: the new one stands.
 int gt3wstw(const std::int32_t& model, const std::int32_t& object, const std::int32_t& set,
             const std::int32_t& elements, const std::int32_t& count, std::int32_t& err) {
   Frame f(spec("gt3wstw"), err);
@@ -131,22 +149,30 @@ int gt3wstw(const std::int32_t& model, const std::int32_t& object, const std::in
   if (giride(model, object, length, identifier, f.status)) return f.fail();
   Element status = 0;
   if (t3grst1(model, set, status, f.status)) return f.fail();
+  // A status element the sibling makes is the set's: it stays.
   if (status == 0 && t3grstp(model, set, kFindOrCreate, status, f.status)) return f.fail();
-  // A repeated attachment replaces the earlier one.
-  if (gt3elwp(model, object, set, f.status)) return f.fail();
   if (length < 0 || length > kNameField) length = kNameField;
+  definition::Journal j(f, model);
   std::int32_t r = 0;
-  if (gt3wudb(model, status, length, identifier, r, f.status)) return f.fail();
+  if (gt3rudb(model, status, kNameField, identifier, r, f.status)) return f.fail();
+  if (r != 0) {
+    if (laterAttachmentLinks(f, model, j, status, r)) return f.fail();
+  } else {
+    if (gt3wudb(model, status, length, identifier, r, f.status)) return f.fail();
+    if (j.made(kGoOn, definition::wrote::kNoRecord, status, r)) return j.failed();
+  }
   if (r != 0 && count > 0) {
     Items<Element> items(list);
-    if (items.receive(f.status)) return f.fail();
+    if (items.receive(f.status)) return j.failed();
     for (std::int32_t i = 1; i <= count; ++i) {
       Element item = 0;
-      if (items.read(i, item, f.status)) return f.fail();
+      if (items.read(i, item, f.status)) return j.failed();
       LinkId link = 0;
-      if (t3glecr(model, status, r, item, link, f.status)) return f.fail();
+      const int made = t3glecr(model, status, r, item, link, f.status);
+      if (j.made(made, definition::wrote::kSiblingLink, status, link)) return j.failed();
     }
   }
+  if (f.release(list) || j.finish()) return j.failed();
   return f.done();
 }
 
@@ -234,43 +260,49 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   if (gt3rudb(model, holder, kNameField, given, r, f.status)) return failMapped(f);
   if (r == 0) return f.raise(code::kInternal);
 
+  // From the first link on, a failure takes back the links made.
+  definition::Journal j(f, model);
+  const auto failed = [&] { return j.failed(mapped(f.status)); };
+  const auto link = [&](Element to, bool host) {
+    LinkId made = 0;
+    const int st = host ? gmlecr(model, holder, r, to, made, f.status)
+                        : t3glecr(model, holder, r, to, made, f.status);
+    return j.made(st, host ? definition::wrote::kHostLink : definition::wrote::kSiblingLink,
+                  holder, made);
+  };
+
   if (satellite && count >= 1) {
     Element first = 0;
-    if (attached.read(1, first, f.status)) return failMapped(f);
+    if (attached.read(1, first, f.status)) return failed();
     // T: what F's first link of class 0 points to.
     const std::int32_t anyClass = 0, from = 0, one = 1;
     Element t = 0;
     LinkId tLink = 0;
     if (first != 0 && t3grcsa(model, first, anyClass, from, one, &t, &tLink, f.status))
-      return failMapped(f);
+      return failed();
     if (t != 0 && first < t) {
       std::int32_t reached = 0;
       Handle reach = 0;
       if (records::heldList(f, reach, [&] {
             return gt3xael(model, holder, r, reached, reach, f.status);
           }))
-        return failMapped(f);
+        return failed();
       bool linkT = reach == 0;
       if (!linkT) {
         std::int32_t position = 0;
-        if (asguss(reach, t, position, f.status)) return failMapped(f);
+        if (asguss(reach, t, position, f.status)) return failed();
         linkT = position != 0;
       }
-      if (f.release(reach)) return failMapped(f);
-      if (linkT) {
-        LinkId link = 0;
-        if (t3glecr(model, holder, r, t, link, f.status)) return failMapped(f);
-      }
+      if (f.release(reach)) return failed();
+      if (linkT && link(t, false)) return failed();
     }
   }
 
   for (std::int32_t i = 1; i <= count; ++i) {
     Element item = 0;
-    if (attached.read(i, item, f.status)) return failMapped(f);
-    LinkId link = 0;
-    if (t3glecr(model, holder, r, item, link, f.status)) return failMapped(f);
+    if (attached.read(i, item, f.status) || link(item, false)) return failed();
   }
-  if (f.release(attach)) return failMapped(f);
+  if (f.release(attach)) return failed();
 
   if (satellite) {
     std::int32_t found = 0, placement1 = 0, placement2 = 0, word = 0, zoneCount = 0;
@@ -279,18 +311,16 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
           return t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount,
                          f.status);
         }))
-      return failMapped(f);
+      return failed();
     if (found == 1 && zoneCount >= 1) {
       Items<Element> zoneItems(zones);
-      if (zoneItems.receive(f.status)) return failMapped(f);
+      if (zoneItems.receive(f.status)) return failed();
       for (std::int32_t i = 1; i <= zoneCount; ++i) {
         Element zone = 0;
-        if (zoneItems.read(i, zone, f.status)) return failMapped(f);
-        LinkId link = 0;
-        if (gmlecr(model, holder, r, zone, link, f.status)) return failMapped(f);
+        if (zoneItems.read(i, zone, f.status) || link(zone, true)) return failed();
       }
     }
-    if (f.release(zones)) return failMapped(f);
+    if (f.release(zones)) return failed();
   }
   return f.done();
 }

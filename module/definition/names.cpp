@@ -7,6 +7,7 @@
 
 #include "definition/definition.hpp"
 #include "frame/codes.hpp"
+#include "definition/journal.hpp"
 #include "frame/frame.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -23,29 +24,32 @@ constexpr std::int32_t kNameVersion = 7;   // stamped on the owner by a name rec
 constexpr std::int32_t kTextVersion = 4;   // stamped on an element given a text
 constexpr std::int32_t kMaxIdentifier = 80;
 
-// Deletes the links of class 126 that `holder` holds, all of them or only those to `target`
-// (target 0), and gives back, through `each`, the targets of those it deleted.
-template <class Each>
-int dropLabelLinks(Frame& f, const Model& model, Element holder, Element target, Each each) {
-  for (std::int32_t start = 1;;) {
+// Notes for deletion the links of class 126 that `holder` holds to `target`, but for the first
+// one when `keepOne`; `kept` tells whether one was kept.
+int dropLaterLinksTo(Frame& f, const Model& model, definition::Journal& j, Element holder,
+                     Element target, bool keepOne, bool& kept) {
+  kept = false;
+  for (std::int32_t start = 1;; ++start) {
     const std::int32_t one = 1;
     Element to = 0;
     LinkId link = 0;
     if (t3grcsa(model, holder, rel::kLinkNameLabel, start, one, &to, &link, f.status))
       return kFailed;
     if (link == 0) return kGoOn;
-    if (target != 0 && to != target) {
-      ++start;  // another element's: it stays
+    if (to != target) continue;  // another element's: it stays
+    if (keepOne && !kept) {
+      kept = true;
       continue;
     }
-    if (t3gldel(model, holder, link, f.status)) return kFailed;
-    if (each(to)) return kFailed;
+    if (j.later(definition::wrote::kSiblingLink, holder, link, rel::kLinkNameLabel))
+      return kFailed;
   }
 }
 }  // namespace
 
 // Writes the name record (data record 2) of tolerance S: the two numbers, the name and the two
-// 16-character texts in 8-character pieces; then stamps VersionLevel 7 on S's owner.
+// 16-character texts in 8-character pieces; then stamps VersionLevel 7 on S's owner. On failure
+// both are as they were.
 int gt3wnoa(const std::int32_t& model, const std::int32_t& satellite, const std::int32_t& first,
             TextIn name, TextIn text1, TextIn text2, const std::int32_t& second,
             std::int32_t& err) {
@@ -56,38 +60,72 @@ int gt3wnoa(const std::int32_t& model, const std::int32_t& satellite, const std:
   padCopy({texts.chars + 8, 16}, text1.view());
   padCopy({texts.chars + 24, 16}, text2.view());
   if (f.selectPool()) return f.fail();
-  const std::int32_t nInt = 2, none = 0, nText = 5;
-  if (gmdwri(model, satellite, rel::kRecordName, nInt, ints.data(), none, nullptr, none, nullptr,
-             nText, TextIn{texts.chars, kTextItem}, f.status))
-    return f.fail();
   Element owner = 0;
   std::int32_t type = 0, subtype = 0, nI = 0, nR = 0, nS = 0;
   if (gt3rtl(model, satellite, owner, type, subtype, nI, nR, nS, f.status)) return f.fail();
-  if (t3gwver(model, owner, kNameVersion, f.status)) return f.fail();
+  definition::Journal j(f, model);
+  const std::int32_t nInt = 2, none = 0, nText = 5;
+  if (j.rememberRecord(satellite, rel::kRecordName) ||
+      gmdwri(model, satellite, rel::kRecordName, nInt, ints.data(), none, nullptr, none, nullptr,
+             nText, TextIn{texts.chars, kTextItem}, f.status))
+    return j.failed();
+  if (j.rememberLevel(owner)) return j.failed();
+  if (t3gwver(model, owner, kNameVersion, f.status)) return j.failed();
   return f.done();
 }
 
-// Gives element E the name label L: record 125 (the side and two offsets) on E, then links 126
-// from E to L and back. E's earlier pair goes first: its links 126 and, on each earlier label,
-// that label's links 126 back to E. What is written before a failure stays.
+// Gives element E the name label L: record 125 (the side and two offsets) on E, and links 126
+// from E to L and back. E's earlier pair goes: E's first link 126 is re-pointed to L; its others,
+// and on each earlier label that label's links 126 back to E, are deleted last. On failure the
+// model is as it was, unless a deletion failed after its work: then the new pair stands.
 int gt3tnoa(const std::int32_t& model, const std::int32_t& element, const std::int32_t& label,
             const std::int32_t& side, const double& offset1, const double& offset2,
             std::int32_t& err) {
   Frame f(spec("gt3tnoa"), err);
   if (f.selectPool()) return f.fail();
+  definition::Journal j(f, model);
+  // E's earlier pair, read before anything is written.
+  LinkId kept = 0;      // E's link 126 re-pointed to L
+  Element keptTo = 0;   // its label
+  bool backHeld = false;  // L holds its link back to E already
+  for (std::int32_t start = 1;; ++start) {
+    const std::int32_t one = 1;
+    Element to = 0;
+    LinkId link = 0;
+    if (t3grcsa(model, element, rel::kLinkNameLabel, start, one, &to, &link, f.status))
+      return f.fail();
+    if (link == 0) break;
+    if (kept == 0 && to != 0) {
+      kept = link;
+      keptTo = to;
+    } else if (j.later(definition::wrote::kSiblingLink, element, link, rel::kLinkNameLabel)) {
+      return f.fail();
+    }
+    if (to == 0) continue;  // an erased label holds no link back
+    bool held = false;
+    if (dropLaterLinksTo(f, model, j, to, element, to == label, held)) return f.fail();
+    if (to == label) backHeld = held;
+  }
+
   const std::array<double, 2> offsets{offset1, offset2};
   const std::int32_t one = 1, none = 0, two = 2;
-  if (gmdwri(model, element, rel::kRecordNameLabel, one, &side, none, nullptr, two, offsets.data(),
-             none, TextIn{}, f.status))
-    return f.fail();
-  const auto dropBack = [&](Element oldLabel) {
-    if (oldLabel == 0) return kGoOn;
-    return dropLabelLinks(f, model, oldLabel, element, [](Element) { return kGoOn; });
-  };
-  if (dropLabelLinks(f, model, element, 0, dropBack)) return f.fail();
+  if (j.rememberRecord(element, rel::kRecordNameLabel) ||
+      gmdwri(model, element, rel::kRecordNameLabel, one, &side, none, nullptr, two,
+             offsets.data(), none, TextIn{}, f.status))
+    return j.failed();
   LinkId link = 0;
-  if (t3glecr(model, element, rel::kLinkNameLabel, label, link, f.status)) return f.fail();
-  if (t3glecr(model, label, rel::kLinkNameLabel, element, link, f.status)) return f.fail();
+  if (kept == 0) {
+    const int made = t3glecr(model, element, rel::kLinkNameLabel, label, link, f.status);
+    if (j.made(made, definition::wrote::kSiblingLink, element, link)) return j.failed();
+  } else if (keptTo != label && j.repoint(element, kept, keptTo, label)) {
+    return j.failed();
+  }
+  if (!backHeld) {
+    link = 0;
+    const int made = t3glecr(model, label, rel::kLinkNameLabel, element, link, f.status);
+    if (j.made(made, definition::wrote::kSiblingLink, label, link)) return j.failed();
+  }
+  if (j.finish()) return j.failed();
   return f.done();
 }
 
@@ -119,9 +157,11 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
   FixedText<kMaxIdentifier> buffer;
   padCopy(buffer, text.view().substr(0, static_cast<std::size_t>(n)));
   const std::int32_t pieces = n >= 1 ? (n - 1) / kTextItem + 1 : 1, none = 0;
-  if (gmdwri(model, element, r, none, nullptr, none, nullptr, none, nullptr, pieces,
+  definition::Journal j(f, model);  // a record written and then reported failed goes
+  if (j.remember(definition::wrote::kNoRecord, element, r) ||
+      gmdwri(model, element, r, none, nullptr, none, nullptr, none, nullptr, pieces,
              TextIn{buffer.chars, kTextItem}, f.status))
-    return f.fail();
+    return j.failed();
   number = r;
   return f.done();
 }

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "definition/definition.hpp"
 #include "frame/codes.hpp"
+#include "definition/journal.hpp"
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
@@ -245,10 +247,10 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
 }
 
 // Records that single-surface association `newer` replaces `older` as a reference: flag 112 on
-// `newer` and on each element of its PointedSet (a passive one is passed over), its plain links
-// marked "UPDATE  ", links 112 both ways, then VersionLevel 7 on `newer`; `done` is 1 then.
-// Either of them not a SING association: code 4, nothing written. What a failure leaves written
-// stays.
+// `newer` and on each element of its PointedSet (a passive one is passed over), links 112 both
+// ways, VersionLevel 7 on `newer`, then its plain links marked "UPDATE  ", which nothing takes
+// back; `done` is 1 then. Either of them not a SING association: code 4, nothing written. A
+// failure takes back what the call wrote.
 int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int32_t& newer,
             std::int32_t& done, std::int32_t& err) {
   Frame f(spec("gt3wres"), err);
@@ -259,6 +261,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     if (girtps(model, a, type, subtype, temp, f.status)) return f.fail();
     if (!type::isTolerancing(type) || subtype != kind::kSing) return f.raise(code::kRefused);
   }
+  definition::Journal j(f, model);
   // A release that fails gives the default code.
   const auto released = [&](Handle& h) {
     if (f.release(h) == kGoOn) return true;
@@ -266,24 +269,35 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     return false;
   };
 
-  if (t3gwmk(model, newer, rel::kMarkReplacement, f.status)) return f.fail();
+  if (j.setMark(newer, rel::kMarkReplacement)) return j.failed();
   Handle pointed = 0;
   std::int32_t word = 0, count = 0;
   if (records::heldList(f, pointed,
                         [&] { return gt3rps(model, newer, word, count, pointed, f.status); }))
-    return f.fail();
+    return j.failed();
   Items<Element> ids(pointed);
-  if (ids.receive(f.status)) return f.fail();
+  if (ids.receive(f.status)) return j.failed();
   for (std::int32_t i = 1; i <= count; ++i) {
     Element e = 0;
-    if (ids.read(i, e, f.status)) return f.fail();
-    if (t3gwmk(model, e, rel::kMarkReplacement, f.status)) {
-      if (f.status != host_code::kPassiveElement) return f.fail();
+    if (ids.read(i, e, f.status)) return j.failed();
+    if (j.setMark(e, rel::kMarkReplacement)) {
+      if (f.status != host_code::kPassiveElement) return j.failed();
       f.forgive();
+      j.forgetLast();
     }
   }
-  if (!released(pointed)) return f.fail();
+  if (!released(pointed)) return j.failed();
 
+  for (const auto& [from, to] : {std::pair{older, newer}, std::pair{newer, older}}) {
+    LinkId link = 0;
+    const int made = t3glecr(model, from, rel::kLinkReplacement, to, link, f.status);
+    if (j.made(made, definition::wrote::kSiblingLink, from, link)) return j.failed();
+  }
+  if (j.rememberLevel(newer)) return j.failed();
+  if (t3gwver(model, newer, kVersionReplaced, f.status)) return j.passed(definition::noOwnKinds);
+
+  // The plain links' state, given last: a failure of their read or of one change is forgotten.
+  constexpr std::int32_t kUpdated = definition::wrote::kOwn;  // newer, link, value
   Handle targets = 0, links = 0;
   std::int32_t nLinks = 0;
   const bool readFailed =
@@ -294,19 +308,19 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     f.forgive();  // the links keep their state
   } else {
     Items<LinkId> held(links);
-    if (held.receive(f.status)) return f.fail();
+    if (held.receive(f.status)) return j.failed();
     for (std::int32_t i = 1; i <= nLinks; ++i) {
       LinkId link = 0;
-      if (held.read(i, link, f.status)) return f.fail();
-      if (t3glmod(model, newer, link, TextIn{kStateUpdate}, word, f.status)) f.forgive();
+      if (held.read(i, link, f.status) || j.later(kUpdated, newer, link, word))
+        return j.failed();
     }
   }
-  if (!released(targets) || !released(links)) return f.fail();
-
-  LinkId link = 0;
-  if (t3glecr(model, older, rel::kLinkReplacement, newer, link, f.status)) return f.fail();
-  if (t3glecr(model, newer, rel::kLinkReplacement, older, link, f.status)) return f.fail();
-  if (t3gwver(model, newer, kVersionReplaced, f.status)) return f.pass();
+  if (!released(targets) || !released(links)) return j.failed();
+  if (j.finish([&](const definition::JournalEntry& e, std::int32_t&) {
+        if (t3glmod(model, e[1], e[2], TextIn{kStateUpdate}, e[3], f.status)) f.forgive();
+        return kGoOn;
+      }))
+    return j.failed();
   done = 1;
   return f.done();
 }
@@ -356,10 +370,42 @@ int dropMade(const Model& model, const Handle& made, bool onError, std::int32_t&
   return failed ? kFailed : kGoOn;
 }
 
+// What T3GSRRP changes, remembered before each change with what it was.
+namespace wrote {
+using namespace definition::wrote;
+inline constexpr std::int32_t kLineStyle = kOwn;          // e: its words in `Display::style`
+inline constexpr std::int32_t kThickness = kOwn + 1;      // e, the thickness read
+inline constexpr std::int32_t kTextAttribute = kOwn + 2;  // e, the text attribute read
+inline constexpr std::int32_t kGraphic = kOwn + 3;        // e, the property's two values read
+}  // namespace wrote
+
+// One T3GSRRP call's changes: the journal, and the line-style words of the element as read.
+struct Display {
+  const Model& model;
+  definition::Journal j;
+  std::array<std::int32_t, 7> style{};
+
+  Display(Frame& f, const Model& m) : model(m), j(f, m) {}
+
+  int takeBack(const definition::JournalEntry& e, std::int32_t& st) {
+    const Element at = e[1];
+    const std::array<std::int32_t, 7>& w = style;
+    switch (e[0]) {
+      case wrote::kLineStyle:
+        return gicdrs(model, at, w[0], w[1], w[2], w[3], w[4], w[5], w[6], st);
+      case wrote::kThickness: return gicthk(model, at, e[2], st);
+      case wrote::kTextAttribute: return gictxt(model, at, e[2], st);
+      case wrote::kGraphic: return gicgra(model, at, TextIn{kVisualisation}, e[2], e[3], st);
+      default: return kFailed;
+    }
+  }
+};
+
 // The adjustment itself; 1 with the frame's status word holding the failed call's code (0 for
 // a refusal of 27, which ends the routine with nothing changed: `stop`).
-int adjust(Frame& f, const Model& model, Element element, const Settings& s, Handle& made,
-           bool& stop) {
+int adjust(Frame& f, Display& d, Element element, const Settings& s, Handle& made, bool& stop) {
+  const Model& model = d.model;
+  definition::Journal& j = d.j;
   stop = false;
   std::int32_t substituted = 0;
   Element w1 = 0, w2 = 0, temporary = 0;
@@ -425,28 +471,41 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
   }
   if (f.release(edges)) return kFailed;
 
+  // A change the host refuses is forgotten, as the adjustment goes on.
+  const auto tolerated = [&](int failed) {
+    if (failed != kGoOn) f.forgive();
+    return kGoOn;
+  };
   if (s.a == 1) {
     if (among(kStyled, type)) {
-      std::array<std::int32_t, 7> w{};
+      std::array<std::int32_t, 7>& w = d.style;
       if (girdrs(model, element, w[0], w[1], w[2], w[3], w[4], w[5], w[6], f.status)) {
         f.forgive();
       } else if ((w[2] != s.c && w[0] == 1) || (w[6] != s.c && (w[3] > 0 || w[4] > 0))) {
-        if (gicdrs(model, element, w[0], w[1], s.c, w[3], w[4], w[5], s.c, f.status)) f.forgive();
+        if (j.remember(wrote::kLineStyle, element) ||
+            tolerated(gicdrs(model, element, w[0], w[1], s.c, w[3], w[4], w[5], s.c, f.status)))
+          return kFailed;
       }
     }
     std::int32_t shown = 0, pickable = 0, colour = 0, blink = 0, thickness = 0, text = 0;
     if (girvis(model, element, shown, pickable, colour, blink, thickness, text, f.status)) {
       f.forgive();
-    } else if (thickness != s.b && gicthk(model, element, s.b, f.status)) {
-      f.forgive();
+    } else if (thickness != s.b) {
+      if (j.remember(wrote::kThickness, element, thickness) ||
+          tolerated(gicthk(model, element, s.b, f.status)))
+        return kFailed;
     }
     for (std::int32_t i = 1; i <= nAdjusted; ++i) {
       Element p = 0;
       if (toAdjust.read(i, p, f.status)) return kFailed;
       if (girvis(model, p, shown, pickable, colour, blink, thickness, text, f.status))
         return kFailed;
-      if (thickness != s.b && gicthk(model, p, s.b, f.status)) f.forgive();
-      if (text != s.c && gictxt(model, p, s.c, f.status)) f.forgive();
+      if (thickness != s.b && (j.remember(wrote::kThickness, p, thickness) ||
+                               tolerated(gicthk(model, p, s.b, f.status))))
+        return kFailed;
+      if (text != s.c && (j.remember(wrote::kTextAttribute, p, text) ||
+                          tolerated(gictxt(model, p, s.c, f.status))))
+        return kFailed;
     }
   }
 
@@ -455,7 +514,8 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
     if (girgra(model, element, TextIn{kVisualisation}, value, second, f.status)) return kFailed;
     const std::int32_t wanted = s.d - 1;
     if (value != wanted &&
-        gicgra(model, element, TextIn{kVisualisation}, wanted, second, f.status))
+        (j.remember(wrote::kGraphic, element, value, second) ||
+         gicgra(model, element, TextIn{kVisualisation}, wanted, second, f.status)))
       return kFailed;
   }
   return f.release(adjusted);
@@ -467,7 +527,7 @@ int adjust(Frame& f, const Model& model, Element element, const Settings& s, Han
 // style, thickness and text attribute, those of its edges, and its "VISUALIZATION" property. An
 // element the sibling substitutes, a temporary, passive or point element, and one the host
 // cannot expand are left as they are. Elements an expansion made for itself are taken away on
-// either exit.
+// either exit; on failure what was changed is put back.
 int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
   Frame f(spec("t3gsrrp"), err);
   if (f.selectPool()) return f.pass();
@@ -477,14 +537,18 @@ int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t
 
   Handle made = 0;
   bool stop = false;
-  if ((adjust(f, model, element, s, made, stop) == kGoOn || stop) &&
+  Display d(f, model);
+  if ((adjust(f, d, element, s, made, stop) == kGoOn || stop) &&
       dropMade(model, made, false, f.status) == kGoOn && f.release(made) == kGoOn)
     return f.done();
-  // The error path takes them away too; the failed call's code stays unless that fails.
-  const Code code = f.status;
-  std::int32_t st = 0;
-  f.status = dropMade(model, made, true, st) == kGoOn ? code : 0;
-  return f.fail();
+  // The error path takes back what was changed, and takes the elements made away too; the
+  // failed call's code stays unless that fails.
+  return d.j.failed(
+      0, [&](const definition::JournalEntry& e, std::int32_t& st) { return d.takeBack(e, st); },
+      [&] {
+        std::int32_t st = 0;
+        return dropMade(model, made, true, st) == kGoOn;
+      });
 }
 
 }  // namespace gdt

@@ -596,7 +596,9 @@ TEST_F(Associations, FaultSweep) {
       EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt") << p;
       return;
     }
-    EXPECT_EQ(e, 9999) << p;
+    // A temporary element deleted and then reported not deleted: the exit's second deletion
+    // fails, and the code becomes 4.
+    EXPECT_EQ(e, p.service == "gidelt" && p.afterWork ? 4 : 9999) << p;
   };
   Result r;
   const std::int32_t sel = stackOf(host(), {face(0), temporary, constructed, face(2)});
@@ -623,6 +625,7 @@ TEST_F(Associations, FaultSweep) {
     const char* name;
     std::string routine;
     std::function<int(std::int32_t&)> call;
+    bool registered = false;  // the kinds registered before each run: one gmaces makes it
   };
   const std::vector<Case> cases = {
       {"Gt3wsaCreates", "gt3wsa", selected(true, sel, kSing)},
@@ -630,6 +633,7 @@ TEST_F(Associations, FaultSweep) {
       {"Gt3wsaFindsAPattern", "gt3wsa", selected(true, selFamily, kPatt)},
       {"Gt3wsaTtrs", "gt3wsa", selected(true, selFamily, kFamily)},
       {"Gt3ws3", "gt3ws3", selected(false, selFound, kSing)},
+      {"Gt3ws3WithTheKindsRegistered", "gt3ws3", selected(false, selFound, kSing), true},
       {"Gt3ws1", "gt3ws1",
        [&](std::int32_t& e) {
          return module().call<exp::GT3WS1>(kModel, selGiven, kSing, 0, 2, values, r.association,
@@ -638,27 +642,55 @@ TEST_F(Associations, FaultSweep) {
       {"Gt3ws2Creates", "gt3ws2", paired(face(5), face(1))},
       {"Gt3ws2Finds", "gt3ws2", paired(face(4), face(1))},
   };
+  // Each call also fails after its work: an association the host made and then reported a
+  // failure for is erased too.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const auto start = [&] {
+      reset();
+      if (!c.registered) return;
+      namespace k = gdt::kind;
+      for (const auto& [value, name] : std::vector<std::pair<std::int32_t, std::string>>{
+               {k::kSing, "SING"}, {k::kTtrs, "TTRS"}, {k::kTtr1, "TTR1"}, {k::kTtr2, "TTR2"},
+               {k::kTtr3, "TTR3"}, {k::kPatt, "PATT"}, {k::kProf, "PROF"}})
+        m().enumerations[value] = name;
+    };
+    start();
     sweepFaults(host(), {.routine = c.routine,
                          .call = c.call,
                          .check = passed,
-                         .reset = reset,
+                         .reset = start,
                          .writes = true,
-                         .ignoreTags = true});
+                         .ignoreTags = true,
+                         .afterWork = true});
   }
-  // GT3MSA: style-1 codes; a placement made before a failure stays (the host has no way back).
+  // GT3MSA: style-1 codes. The placements come last, after everything is read: the host cannot
+  // take one back, and those made before one that failed stay, in order.
+  std::vector<std::pair<Id, Id>> placedBefore;  // as each run starts
+  const std::vector<std::pair<Id, Id>> placing{{face(0), o1}, {face(1), o1}};
   sweepFaults(host(), {.routine = "gt3msa",
                        .call = [&](std::int32_t& e) {
                          return module().call<exp::GT3MSA>(kModel, tset.set, o1, o3, e);
                        },
                        .check =
-                           [](const FaultPoint& p, int status, std::int32_t e) {
+                           [&](const FaultPoint& p, int status, std::int32_t e) {
                              EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 18100) << p;
+                             if (p.service != "gmamel") return;
+                             const std::vector<std::pair<Id, Id>> now = m().placements();
+                             // The placements made: those before the failed one, and it too
+                             // when it failed after its work.
+                             const auto made =
+                                 static_cast<std::size_t>(p.afterWork ? p.k : p.k - 1);
+                             std::vector<std::pair<Id, Id>> expected = placedBefore;
+                             expected.insert(expected.end(), placing.begin(),
+                                             placing.begin() + static_cast<std::ptrdiff_t>(made));
+                             EXPECT_EQ(now, expected) << p;
                            },
+                       .reset = [&] { placedBefore = m().placements(); },
                        .writes = true,
-                       .keepsOnFailure = true});
+                       .keeps = [](const FaultPoint& p) { return p.service == "gmamel"; },
+                       .afterWork = true});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -357,7 +358,9 @@ TEST_F(DatumTargets, AMoveNeverGivesTwoSatellitesOneNumber) {
   expectWholeAt(s3, 1004);
 }
 
-// After a failed move every slot is whole, under its old number or its new one.
+// After a failed move every slot is whole, under its old number or its new one: the slots moved
+// before the failure keep their new numbers, a consistent numbering the erase engine relies on,
+// and the slot whose move failed is put back. When none had moved, the model is as it was.
 class DatumTargetSweep : public DatumTargets {
  protected:
   struct Moved {
@@ -370,6 +373,7 @@ class DatumTargetSweep : public DatumTargets {
       owner = fx::addOwner(m(), kind::kSing, {});
       moved.clear();
       make();
+      start = minihost::testing::snapshot(m());
     };
     reset();
     rebuild = reset;
@@ -378,14 +382,20 @@ class DatumTargetSweep : public DatumTargets {
     SCOPED_TRACE(::testing::PrintToString(p));
     EXPECT_EQ(status, 1);
     EXPECT_NE(std::find(codes.begin(), codes.end(), e), codes.end()) << e;
+    bool anyMoved = false;
     for (const Moved& mv : moved) {
       const std::int32_t n = numberOf(mv.slot);
       EXPECT_TRUE(n == mv.from || n == mv.to) << n;
       expectWholeAt(mv.slot, n);
+      anyMoved = anyMoved || (n != mv.from);
+    }
+    if (!anyMoved) {
+      EXPECT_EQ(minihost::testing::firstDifference(start, minihost::testing::snapshot(m())), "");
     }
   }
   std::vector<Moved> moved;
   std::function<void()> rebuild;
+  minihost::testing::ModelSnapshot start;  // as the run starts
 
   // A sweep of a move whose every failure gives `expected`, each point also failing after its
   // work when `afterWork`.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 
 namespace fx = minihost::testing;
 using minihost::model::Id;
+using minihost::model::LinkId;
 namespace type = minihost::model::type;
 constexpr Model kModel = minihost::Host::kModel;
 constexpr std::int32_t kFirstR = 401;
@@ -114,29 +116,62 @@ TEST_F(NamedLinks, Gt3wstwReleasesTheStackOnTheErrorExit) {
   expectBalanced();
 }
 
-TEST_F(NamedLinks, Gt3wstwFaultSweep) {
-  const auto reset = [&] {
-    std::int32_t e = 0;
-    ASSERT_EQ(attachSet(object, part.set, {part.bottom}, e), 0);
+// Each case: the object attached before the runs, or not; a set with a status element, or one
+// the sibling makes.
+TEST_F(NamedLinks, Gt3wstwFaultSweeps) {
+  struct Case {
+    const char* what;
+    bool attached;  // the object is attached to the set with part.bottom
+    bool status;    // the set has a status element
   };
-  reset();
-  sweepFaults(host(), {.routine = "gt3wstw",
-                       .call = [&](std::int32_t& e) {
-                         return attachSet(object, part.set, {part.top, part.owner}, e);
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
-                             // The caller's stack is released on the error exit too (unless its
-                             // release is the call that fails).
-                             if (p.service != "gusend") {
-                               EXPECT_EQ(host().stack(lastStack), nullptr) << p;
-                             }
-                           },
-                       .reset = reset,
-                       .writes = true,
-                       .keepsOnFailure = true});
+  const Case cases[] = {
+      {"a repeated attachment", true, true},
+      {"a first attachment", false, true},
+      {"a first attachment of a set without status element", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id set = c.status ? part.set : fx::addSet(m());
+    const auto reset = [&] {
+      if (const Id status = statusOf(set)) {
+        for (LinkId l : m().linksOfClass(status, kFirstR)) m().removeLink(l);
+        m().removeRecord(status, kFirstR);
+        if (!c.status) m().erase(status);
+      }
+      if (!c.attached) return;
+      std::int32_t e = 0;
+      ASSERT_EQ(attachSet(object, set, {part.bottom}, e), 0);
+    };
+    if (c.status) m().statusElementOrNew(set);
+    reset();
+    sweepFaults(host(),
+                {.routine = "gt3wstw",
+                 .call = [&](std::int32_t& e) {
+                   return attachSet(object, set, {part.top, part.owner}, e);
+                 },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t e) {
+                       EXPECT_EQ(status, 1) << p;
+                       EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
+                       // The caller's stack is released on the error exit too (unless its
+                       // release is the call that fails).
+                       if (p.service != "gusend") {
+                         EXPECT_EQ(host().stack(lastStack), nullptr) << p;
+                       }
+                       if (c.status) return;
+                       // The status element the sibling made stays, with nothing attached.
+                       if (const Id made = statusOf(set)) {
+                         EXPECT_EQ(m().record(made, kFirstR), nullptr) << p;
+                         EXPECT_TRUE(linked(made, kFirstR).empty()) << p;
+                       }
+                     },
+                 .reset = reset,
+                 .writes = true,
+                 // The earlier links, deleted last: once they went, the new attachment stands.
+                 .stands = [](const FaultPoint& p) { return p.service == "gmldel" && p.afterWork; },
+                 .keeps = [&](const FaultPoint&) { return !c.status; },
+                 .afterWork = true});
+  }
 }
 
 // ---- GT3GWJE ----
@@ -279,34 +314,47 @@ TEST_F(Detach, TheDetachEntriesWriteTheirOwnNamesAndABlankMessage) {
   EXPECT_EQ(log().reports().back().message, std::string(80, ' '));
 }
 
-TEST_F(Detach, Gt3elwFaultSweep) {
-  sweepFaults(host(), {.routine = "gt3elw",
-                       .call = [&](std::int32_t& e) {
-                         return module().call<exp::GT3ELW>(kModel, object, e);
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(e, 9999) << p;
-                           },
-                       .reset = [&] { attachBoth(); },
-                       .writes = true,
-                       .keepsOnFailure = true});
-}
-
-TEST_F(Detach, Gt3elw1FaultSweep) {
-  sweepFaults(host(), {.routine = "gt3elw1",
-                       .call = [&](std::int32_t& e) {
-                         return module().call<exp::GT3ELW1>(kModel, 6, TextIn{"PART_A"}, e);
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(e, 9999) << p;
-                           },
-                       .reset = [&] { attachBoth(); },
-                       .writes = true,
-                       .keepsOnFailure = true});
+// GT3ELW and GT3ELW1 detach PART_A's first set, attached with one element: its link goes, then
+// its record. A failed run leaves the model as it was, unless the link went: a record the host
+// refused to delete stays, an attachment with no element; a deletion that failed after its work
+// is followed by the rest.
+TEST_F(Detach, Gt3elwAndGt3elw1FaultSweeps) {
+  const std::vector<Id> before = linked(statusOf(part.set), kFirstR);
+  ASSERT_EQ(before, std::vector<Id>{part.top});
+  struct Case {
+    const char* routine;
+    std::function<int(std::int32_t&)> call;
+  };
+  const Case cases[] = {
+      {"gt3elw", [&](std::int32_t& e) { return module().call<exp::GT3ELW>(kModel, object, e); }},
+      {"gt3elw1",
+       [&](std::int32_t& e) {
+         return module().call<exp::GT3ELW1>(kModel, 6, TextIn{"PART_A"}, e);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine);
+    attachBoth();
+    sweepFaults(host(), {.routine = c.routine,
+                         .call = c.call,
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(e, 9999) << p;
+                               if (p.service != "gmddel" || p.afterWork) return;
+                               EXPECT_EQ(identifier(statusOf(part.set), kFirstR), "PART_A  ") << p;
+                               EXPECT_TRUE(linked(statusOf(part.set), kFirstR).empty()) << p;
+                             },
+                         .reset = [&] { attachBoth(); },
+                         .writes = true,
+                         .stands =
+                             [](const FaultPoint& p) {
+                               return p.afterWork &&
+                                      (p.service == "gmldel" || p.service == "gmddel");
+                             },
+                         .keeps = [](const FaultPoint& p) { return p.service == "gmddel"; },
+                         .afterWork = true});
+  }
 }
 
 // ---- GT3ATTW ----
@@ -466,7 +514,6 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
     std::int32_t clean = -1;
     ASSERT_EQ(module().call<exp::GT3ATTW>(kModel, element, 6, TextIn{"PART_A"}, clean), 0);
     const std::set<CallRef> search = searchCalls(log(), from);
-    const std::vector<Id> cleanLinks = linked(statusOf(part.set), kFirstR);
     // 2 is in the standard pass set: here it passes no more than any other code.
     for (const std::int32_t code : {9999, 198, 2}) {
       const std::int32_t mapped = code == 198 ? 36 : 18100;
@@ -484,12 +531,6 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
                                  }
                                  EXPECT_EQ(search.count({p.service, p.k}), 0u)
                                      << p << ": a failed search is discarded";
-                                 // The links made before the failure stay, and nothing else.
-                                 const std::vector<Id> now = linked(statusOf(part.set), kFirstR);
-                                 EXPECT_TRUE(now.size() <= cleanLinks.size() &&
-                                             std::equal(now.begin(), now.end(), cleanLinks.begin()))
-                                     << p;
-                                 EXPECT_NE(m().record(statusOf(part.set), kFirstR), nullptr) << p;
                                  // No code passes unchanged; a refused release on the error
                                  // exit gives the default code.
                                  if (p.service == "gusend" && e == 18100) return;
@@ -498,7 +539,6 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
                            .code = code,
                            .reset = [&] { reattach(); },
                            .writes = true,
-                           .keepsOnFailure = true,
                            .afterWork = true});
     }
   }

@@ -1,6 +1,7 @@
 // The name and name-label writers, called by name through the binder.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,15 +54,30 @@ TEST_F(Names, Gt3wnoaWritesTheNameRecordAndStampsTheOwner) {
 }
 
 TEST_F(Names, Gt3wnoaFaultSweep) {
-  sweepFaults(host(), {.routine = "gt3wnoa",
-                       .call = [&](std::int32_t& e) { return wnoa(e); },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
-                           },
-                       .writes = true,
-                       .keepsOnFailure = true});
+  // Once on a tolerance without a name record, once over an earlier one: a failed run leaves the
+  // record and the owner's level as they were.
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier record" : "a new record");
+    const auto reset = [&] {
+      m().removeRecord(tolerance, rel::kRecordName);
+      if (earlier) {
+        const std::array<char, 8> name{'O', 'L', 'D', ' ', ' ', ' ', ' ', ' '};
+        m().writeRecord(tolerance, rel::kRecordName, {{1, 2}, {}, {}, {name}});
+      }
+      m().find(part.owner)->sibling().versionLevel = earlier ? 3 : 1;
+    };
+    reset();
+    sweepFaults(host(), {.routine = "gt3wnoa",
+                         .call = [&](std::int32_t& e) { return wnoa(e); },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
+                             },
+                         .reset = reset,
+                         .writes = true,
+                         .afterWork = true});
+  }
 }
 
 TEST_F(Names, Gt3tnoaTiesTheLabelBothWaysAndReplacesAnEarlierOne) {
@@ -92,27 +108,46 @@ TEST_F(Names, Gt3tnoaTiesTheLabelBothWaysAndReplacesAnEarlierOne) {
   EXPECT_EQ(label, second);
 }
 
-TEST_F(Names, Gt3tnoaKeepsWhatItWroteBeforeAFailure) {
+// E tied to an earlier label that also holds a link to another element; GT3TNOA gives E a new
+// label, or ties it to the same one again.
+TEST_F(Names, Gt3tnoaFaultSweeps) {
+  const Id earlier = m().create(minihost::model::type::kAnnotation, 1);
+  const Id other = m().create(minihost::model::type::kAnnotation, 1);
   const Id label = m().create(minihost::model::type::kAnnotation, 1);
-  host().faults().failCall("t3glecr", 1, 9999);
-  EXPECT_EQ(module().call<exp::GT3TNOA>(kModel, tolerance, label, 2, 1.5, 2.5, err), 1);
-  EXPECT_EQ(err, 9999);
-  EXPECT_NE(m().record(tolerance, rel::kRecordNameLabel), nullptr);  // record 125 stays
-  EXPECT_TRUE(labelLinks(tolerance).empty());
-
-  const Id again = m().create(minihost::model::type::kAnnotation, 1);
-  sweepFaults(host(), {.routine = "gt3tnoa",
-                       .call = [&](std::int32_t& e) {
-                         return module().call<exp::GT3TNOA>(kModel, tolerance, again, 2, 1.5, 2.5,
-                                                            e);
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(e, 9999) << p;
-                           },
-                       .writes = true,
-                       .keepsOnFailure = true});
+  m().link(earlier, rel::kLinkNameLabel, other);
+  const auto tieEarlier = [&] {
+    std::int32_t e = 0;
+    ASSERT_EQ(module().call<exp::GT3TNOA>(kModel, tolerance, earlier, 2, 1.5, 2.5, e), 0);
+  };
+  tieEarlier();
+  for (const Id to : {label, earlier}) {
+    SCOPED_TRACE(to == label ? "a new label" : "the same label");
+    sweepFaults(host(), {.routine = "gt3tnoa",
+                         .call = [&](std::int32_t& er) {
+                           return module().call<exp::GT3TNOA>(kModel, tolerance, to, 1, 0.5, 0.5,
+                                                              er);
+                         },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t er) {
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(er, 9999) << p;
+                             },
+                         .reset = tieEarlier,
+                         .writes = true,
+                         // The earlier label's link back, deleted last: once it went, the new
+                         // pair stands.
+                         .stands =
+                             [](const FaultPoint& p) {
+                               return p.service == "t3gldel" && p.afterWork;
+                             },
+                         .afterWork = true});
+    tieEarlier();
+  }
+  // The first call's model: E tied to the earlier label, both ways.
+  EXPECT_EQ(labelLinks(tolerance), std::vector<Id>{earlier});
+  EXPECT_EQ(labelLinks(earlier), (std::vector<Id>{other, tolerance}));
+  EXPECT_TRUE(labelLinks(label).empty());
+  EXPECT_EQ(m().record(tolerance, rel::kRecordNameLabel)->ints, std::vector<std::int32_t>{2});
 }
 
 }  // namespace

@@ -688,57 +688,35 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
     if (pt.service == "gmuppl") return Expected{1, code};
     return Expected{1, code == 198 ? 36 : 18100};
   };
-  const auto display = [&](const FaultPoint& pt) {
-    // What was written stays; nothing but the settings' values is written.
-    const auto writtenOrNot = [&](std::int32_t v, std::int32_t setting) {
-      return v == 0 || v == setting;
-    };
-    EXPECT_TRUE(writtenOrNot(m().thickness(p), 3)) << pt;
-    EXPECT_TRUE(writtenOrNot(m().thickness(face), 3)) << pt;
-    EXPECT_TRUE(writtenOrNot(visualisation(face)[0], 3)) << pt;
-    EXPECT_EQ(m().thickness(unused), 0) << pt;
-  };
   struct Case {
     const char* what;
     std::string routine;
     std::function<int(std::int32_t&)> call;
     std::function<Expected(const FaultPoint&, std::int32_t)> expected;
     std::function<void()> reset;
-    bool keeps;
     std::function<void(const FaultPoint&)> check = {};
   };
   const auto dropMarkers = [&] { dropNewMarkers(existing); };
   const auto undoDisplays = [&] { undoDisplay(displayed); };
   const std::vector<Case> cases = {
-      {"GT3WMP finding", "gt3wmp", wmpOf(point, bottom), passes, dropMarkers, false},
-      {"GT3WMP making a numbered marker", "gt3wmp", wmpOf(point, top), passes, dropMarkers,
-       false},
-      {"GT3WMP on a substituted element", "gt3wmp", wmpOf(picked, top), passes, dropMarkers,
-       false},
+      {"GT3WMP finding", "gt3wmp", wmpOf(point, bottom), passes, dropMarkers},
+      {"GT3WMP making a numbered marker", "gt3wmp", wmpOf(point, top), passes, dropMarkers},
+      {"GT3WMP on a substituted element", "gt3wmp", wmpOf(picked, top), passes, dropMarkers},
       {"GT3WMP registering the kind", "gt3wmp", wmpOf(picked, top), passes,
        [&] {
          dropMarkers();
          m().enumerations.erase(kKindMarker);
-       },
-       false},
+       }},
       {"GT3WRES", "gt3wres",
        [&](std::int32_t& er) {
          return module().call<exp::GT3WRES>(kModel, top, newer, dn, er);
        },
-       resExpected, [&] { undoReplacement(); }, true,
-       [&](const FaultPoint& pt) {
-         EXPECT_EQ(dn, 0) << pt;
-         EXPECT_FALSE(m().hasMark(top, rel::kMarkReplacement)) << pt;
-         EXPECT_NE(m().find(newer)->sibling().versionLevel, 7) << pt;
-         // Links 112 come after the marks: none while the new association has no mark 112.
-         if (!m().hasMark(newer, rel::kMarkReplacement)) {
-           EXPECT_TRUE(targets(top, rel::kLinkReplacement).empty()) << pt;
-         }
-       }},
-      {"T3GSRRP on a face", "t3gsrrp", srrpOf(face), rrpExpected, undoDisplays, true, display},
-      {"T3GSRRP on an expansion", "t3gsrrp", srrpOf(expanded), rrpExpected, undoDisplays, true},
-      {"T3GSRRP on an element of type 20", "t3gsrrp", srrpOf(single), rrpExpected, undoDisplays,
-       true},
+       resExpected, [&] { undoReplacement(); },
+       [&](const FaultPoint& pt) { EXPECT_EQ(dn, 0) << pt; }},
+      {"T3GSRRP on a face", "t3gsrrp", srrpOf(face), rrpExpected, undoDisplays},
+      {"T3GSRRP on an expansion", "t3gsrrp", srrpOf(expanded), rrpExpected, undoDisplays},
+      {"T3GSRRP on an element of type 20", "t3gsrrp", srrpOf(single), rrpExpected,
+       undoDisplays},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -762,8 +740,8 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
               .code = code,
               .reset = c.reset,
               .writes = true,
-              .keepsOnFailure = c.keeps};
-      s.ignoreTags = true;
+              .ignoreTags = true,
+              .afterWork = true};
       sweepFaults(host(), s);
     }
   }

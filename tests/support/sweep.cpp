@@ -94,6 +94,7 @@ class Sweeper {
   const Sweep& sweep_;
   Particulars p_;
   std::vector<std::string>& problems_;
+  minihost::testing::ModelSnapshot cleanModel_;  // as the clean run left it
 };
 
 void Sweeper::problem(const FaultPoint* point, const std::string& what) {
@@ -274,11 +275,21 @@ Run Sweeper::run(const FaultPoint* point) {
   for (std::size_t i = reportsFrom; i < host_.log().reports().size(); ++i)
     reported = reported || host_.log().reports()[i].service == "asftier";
   const bool failed = r.status != 0 || (p_.routine->exit == ExitKind::GueparGoOn && reported);
-  const bool compared = failed ? !sweep_.keepsOnFailure : !sweep_.writes;
-  if (compared && !(now == model)) {
-    const std::string d = minihost::testing::firstDifference(model, now);
-    problem(point, (failed ? "model changed by a failed run: " : "model changed: ") +
-                       (d.empty() ? "digest differs" : d));
+  const auto at = [&](const std::function<bool(const FaultPoint&)>& which) {
+    return point && which && which(*point);
+  };
+  if (!point) cleanModel_ = now;
+  if (failed && at(sweep_.stands)) {
+    if (!(now == cleanModel_)) {
+      const std::string d = minihost::testing::firstDifference(cleanModel_, now);
+      problem(point, "model unlike the clean run's: " + (d.empty() ? "digest differs" : d));
+    }
+  } else if (failed ? !sweep_.keepsOnFailure && !at(sweep_.keeps) : !sweep_.writes) {
+    if (!(now == model)) {
+      const std::string d = minihost::testing::firstDifference(model, now);
+      problem(point, (failed ? "model changed by a failed run: " : "model changed: ") +
+                         (d.empty() ? "digest differs" : d));
+    }
   }
   if (point && !host_.faults().allFired()) problem(point, "the fault did not fire");
   if (point && sweep_.check) sweep_.check(*point, r.status, r.err);

@@ -58,6 +58,12 @@ struct Sweep {
   // What a failed run wrote before its failure stays, as the routine's contract says: the sweep
   // does not compare the model of a failed run, and `check` says what must stay.
   bool keepsOnFailure = false;
+  // The points whose failed run leaves the model a clean run leaves (a deletion that failed
+  // after its work, the last of the call's writes): compared with the clean run's model.
+  std::function<bool(const FaultPoint& point)> stands = {};
+  // The points whose failed run keeps part of what it wrote (writes the host cannot take back,
+  // made before one it refused): the model is not compared, and `check` says what stays.
+  std::function<bool(const FaultPoint& point)> keeps = {};
   // The model is compared with the tags written on sets and the model's enumerations aside: a
   // failed run may leave those (they describe the set, not what failed).
   bool ignoreTags = false;

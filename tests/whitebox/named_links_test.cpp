@@ -112,10 +112,16 @@ TEST_F(DetachOneSet, AFailedFirstStepOfTheWalkKeepsTheRecord) {
   EXPECT_EQ(linked(kFirstR), std::vector<Id>{elements[0]});
 }
 
+// Two links and the record go, once everything is read. A failed run leaves the model as it was;
+// a deletion the host refused after another went stops them, and the record stays with the links
+// left, an attachment still; one that failed after its work is followed by the rest.
 TEST_F(DetachOneSet, FaultSweep) {
   const auto reset = [&] { attach(object, {elements[0], elements[1]}); };
   reset();
   attach(other, {elements[2]});
+  const auto refusedAfterOneWent = [](const FaultPoint& p) {
+    return !p.afterWork && ((p.service == "gmldel" && p.k == 2) || p.service == "gmddel");
+  };
   sweepFaults(host(), {.routine = "gt3elwp",
                        .call = [&](std::int32_t& e) { return gt3elwp(kModel, object, set, e); },
                        .check =
@@ -124,10 +130,20 @@ TEST_F(DetachOneSet, FaultSweep) {
                              EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
                              // PART_B's attachment is never touched.
                              EXPECT_EQ(linked(kFirstR + 1), std::vector<Id>{elements[2]}) << p;
+                             if (!refusedAfterOneWent(p)) return;
+                             EXPECT_NE(m().record(m().statusElement(set), kFirstR), nullptr) << p;
+                             const std::vector<Id> left = linked(kFirstR);
+                             EXPECT_EQ(left, p.service == "gmldel" ? std::vector<Id>{elements[1]}
+                                                                   : std::vector<Id>{})
+                                 << p;
                            },
                        .reset = reset,
                        .writes = true,
-                       .keepsOnFailure = true,
+                       .stands =
+                           [](const FaultPoint& p) {
+                             return p.afterWork && (p.service == "gmldel" || p.service == "gmddel");
+                           },
+                       .keeps = refusedAfterOneWent,
                        .afterWork = true});
 }
 

@@ -102,7 +102,8 @@ TEST_F(IdentifierText, FaultSweep) {
                              EXPECT_EQ(number, 0) << p;
                            },
                        .reset = [&] { host().model().removeRecord(e, 403); },
-                       .writes = true});
+                       .writes = true,
+                       .afterWork = true});
 }
 
 }  // namespace

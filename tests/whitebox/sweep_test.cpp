@@ -359,6 +359,24 @@ TEST_F(SweepOfBrokenRoutines, EveryPointIsRunOnceAndChecked) {
                   }));
 }
 
+// A point named to stand is compared with the clean run's model, one named to keep is not
+// compared; the others with the model the run started from.
+TEST_F(SweepOfBrokenRoutines, PointsThatStandOrKeepAreComparedWithTheCleanRunOrNotAtAll) {
+  Sweep s = sweepOf(changesTheModelBeforeFailing, "gt3sts", true);
+  const auto atPool = [](const FaultPoint& p) { return p.service == "gmuppl"; };
+  s.stands = atPool;
+  EXPECT_TRUE(sweepProblems(host(), s).empty()) << lines(sweepProblems(host(), s));
+  s.stands = [](const FaultPoint&) { return true; };
+  const std::vector<std::string> problems = sweepProblems(host(), s);
+  EXPECT_TRUE(std::any_of(problems.begin(), problems.end(), [](const std::string& p) {
+    return p.find("gt3sts gmdwri call 1: model unlike the clean run's: element 1: record 1401") ==
+           0;
+  })) << lines(problems);
+  s.stands = {};
+  s.keeps = atPool;
+  EXPECT_TRUE(sweepProblems(host(), s).empty()) << lines(sweepProblems(host(), s));
+}
+
 // Each run writes its tag on a set of its own, so that a failed run shows what it wrote.
 TEST_F(SweepOfBrokenRoutines, TagsAndEnumerationsAsideAFailedRunMayLeaveThem) {
   Sweep s = sweepOf(leavesATagOnFailure, "gt3sts", true);
