@@ -26,8 +26,6 @@ constexpr std::int32_t kLinkBatch = 10;   // links of class -n taken per t3grcs2
 constexpr std::int32_t kRenumber = 2;     // g7lsrp mode
 constexpr std::int32_t kSubtypeTarget111 = 111;
 
-bool isAllocation(Code c) { return c == 36 || c == 198 || c == 200; }
-
 // The target element of the owner's link of class n x 1000 (0 when none) and that link.
 int slotLink(Frame& f, const Model& model, Element owner, std::int32_t n, Element& target,
              LinkId& link) {
@@ -226,10 +224,11 @@ int gapTest(Frame& f, const Model& model, Element owner, bool counting, std::int
             std::int32_t& slots) {
   gap = 0;
   slots = 0;
-  // Codes outside the pass set are reported as 27009 (allocation failures as 36).
+  // Codes the frame would replace by its default are reported as 27009.
   const auto failed = [&f]() {
-    if (f.routine().pass.contains(f.status) || isAllocation(f.status)) return f.fail();
-    return f.raise(code::kInternalOther);
+    if (frame::selection(f.routine(), f.status) == frame::Selection::Default)
+      return f.raise(code::kInternalOther);
+    return f.fail();
   };
   if (f.selectPool()) return failed();
   std::int32_t type = 0, subtype = 0, temporary = 0;

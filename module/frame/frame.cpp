@@ -74,6 +74,11 @@ std::string_view ownText(Code code, std::string_view routine) {
   return any ? any->text : kNoMessage;
 }
 
+Selection selection(const RoutineParticulars& r, Code code) {
+  if (r.style != Style::Style1 || r.pass.contains(code)) return Selection::Passed;
+  return isAllocationCode(code) ? Selection::Allocation : Selection::Default;
+}
+
 Frame::Frame(Spec s, std::int32_t& err)
     : spec_(s),
       err_(err),
@@ -255,8 +260,8 @@ int Frame::fail() {
   const RoutineParticulars& r = routine();
   const Code s = status;
   if (s == 0) return defaultExit();
-  if (r.style == Style::Style1 && !r.pass.contains(s)) {
-    if (isAllocationCode(s)) {
+  if (const Selection taken = selection(r, s); taken != Selection::Passed) {
+    if (taken == Selection::Allocation) {
       err_ = code::kAllocation;
       message_.assign(mappedText(err_));
     } else if (r.exit == ExitKind::GueparGoOn) {

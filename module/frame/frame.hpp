@@ -60,6 +60,12 @@ inline constexpr std::string_view kPoolTolerance = "TOLERANC";
 // The text a routine reports with an own code: its row of the code table, else "AUCUN".
 std::string_view ownText(Code code, std::string_view routine);
 
+// How fail() takes a failed call's code: passed on (a code of a style-1 routine's pass set, or
+// any code of another style), as an allocation failure (36, 198 and 200 give 36), or replaced by
+// the default.
+enum class Selection : std::uint8_t { Passed, Allocation, Default };
+[[nodiscard]] Selection selection(const RoutineParticulars& r, Code code);
+
 // An action the frame runs on every exit to put back what the routine changed for its call (a
 // mode word, a drafting context, a forced parameter). `fn` gets the action itself and a status
 // word, and answers 1 when it failed.
