@@ -120,9 +120,7 @@ struct Stored {
 // Whether the counts of a definition fit the stored form.
 bool countsFit(std::int32_t type, std::int32_t subtype, std::int32_t nInt, const std::int32_t* ints,
                std::int32_t nReal, std::int32_t nStr) {
-  if (nInt < 0 || nInt > kRecordInts || nReal < 0 || nReal > kRecordReals || nStr < 0 ||
-      nStr > kRecordTexts)
-    return false;
+  if (!kDefinitionBounds.hold(nInt, nReal, nStr)) return false;
   if (type == kTypeDatum && isDatumTarget(subtype) && (ints[1] < 0 || ints[1] > kMaxTargetSizes))
     return false;
   return true;
