@@ -611,6 +611,155 @@ class Distinct {
   Ids a_, b_, c_;
 };
 
+// ---- gt3asa ------------------------------------------------------------------------------------
+
+// What gt3asa works out on one association: the sides its selections designate (s1, s2), the
+// tolerances on it that fit none of them and the table's pairs it offers for the others. Each
+// step answers kGoOn or kFailed (the code in the status word).
+struct Offer {
+  Frame& f;
+  const Model m;
+  const Element a;
+  std::int32_t s1 = 0, s2 = 0;
+  std::int32_t lastItems = 0;  // items of the last selection with a handle
+
+  // The SideCode selection h designates on the association's surfaces; `covering` false when
+  // it does not pick every one of them.
+  int sideOf(Ids& components, Handle h, std::int32_t& code, bool& covering) {
+    code = 0;
+    covering = false;
+    if (h == 0) return kGoOn;
+    Items<Pick> picks(h);
+    if (picks.receive(f.status)) return kFailed;
+    std::int32_t size = 0, nItems = 0;
+    if (gusinf(h, size, nItems, f.status)) return kFailed;
+    lastItems = nItems;
+    covering = true;
+    for (std::int32_t j = 1; j <= components.n; ++j) {
+      Element c = 0;
+      std::int32_t at = 0, side = 0;
+      if (components.items.read(j, c, f.status)) return kFailed;
+      if (findPick(f, h, picks, c, at, side)) return kFailed;
+      if (at == 0) {
+        covering = false;
+        break;
+      }
+      if (code == 0)
+        code = side;
+      else if (side != code)
+        code = kMixedSides;
+    }
+    if (nItems == 2 && code == kMixedSides) {
+      covering = false;
+      code = 0;
+    }
+    if (covering && code == kMixedSides) return pairSide(h, picks, code);
+    return kGoOn;
+  }
+
+  // Surfaces picked on both sides of a pair whose two sides each point at one element: both
+  // sides, unless the last of those elements is among the picks: then its side.
+  int pairSide(Handle& h, Items<Pick>& picks, std::int32_t& code) {
+    f.step(50);
+    Ids pointed;
+    std::int32_t word = 0;
+    if (takeList(f, pointed, [&] { return gt3rps(m, a, word, pointed.n, pointed.h, f.status); }))
+      return kFailed;
+    if (pointed.n == 2) {
+      Element e = 0;
+      for (std::int32_t k = 1; k <= 2; ++k) {
+        Element side = 0;
+        if (pointed.items.read(k, side, f.status)) return kFailed;
+        Ids inner;
+        std::int32_t innerWord = 0;
+        if (takeList(f, inner, [&] {
+              return gt3rps(m, side, innerWord, inner.n, inner.h, f.status);
+            }))
+          return kFailed;
+        const bool qualifies = inner.n == 1 && innerWord == 0;
+        if (qualifies && inner.items.read(1, e, f.status)) return kFailed;
+        if (f.release(inner.h)) return kFailed;
+        if (!qualifies) break;
+      }
+      code = kBothSides;  // unless e is among the picks: then its side
+      std::int32_t at = 0, side = 0;
+      if (findPick(f, h, picks, e, at, side)) return kFailed;
+      if (at != 0) code = side;
+    }
+    return f.release(pointed.h);
+  }
+
+  // The side a covering selection designates, taken as s1 or s2.
+  void designate(std::int32_t code) {
+    if (code == kBothSides) {
+      s1 = kSide1;
+      s2 = kSide2;
+    } else if (s1 == 0) {
+      s1 = code;
+    } else if (code != s1) {
+      s2 = code;
+    }
+  }
+
+  // The association's tolerances, in the order of its satellites, each handed to `take`.
+  template <class Take>
+  int tolerances(Take take) {
+    for (Element current = 0;;) {
+      Element t = 0;
+      std::int32_t end = 0;
+      if (gt3sts(m, a, current, t, end, f.status)) return kFailed;
+      if (end != 0 || t == 0) return kGoOn;
+      current = t;
+      if (take(t)) return kFailed;
+    }
+  }
+
+  // The tolerances that fit none of the designated sides into `others`, and which sides one
+  // covers.
+  int uncovered(const Rows& rows, std::int32_t* others, std::int32_t& nOthers, bool& covered1,
+                bool& covered2) {
+    return tolerances([&](Element t) {
+      records::WholeRecord r;
+      if (r.read(m, t, f.status)) return kFailed;
+      std::int32_t sv = rows.sideValue(r.type, r.subtype);
+      if (rows.find(r.type, r.subtype) != 0 && lastItems == 1 &&
+          (s1 == kSide1 || s2 == kSide1) && firstIntegerOne(r))
+        sv = kSide1;
+      if (sv == 0) return kGoOn;
+      bool covers = false;
+      if (sv == s1) covered1 = covers = true;
+      if (sv == s2) covered2 = covers = true;
+      if (!covers && sv == kBothSides) {
+        if (s2 != 0) {
+          covered1 = covered2 = covers = true;
+        } else if (s1 == kSide1 || s1 == kSide2) {
+          covered1 = covers = true;
+        }
+      }
+      if (!covers) others[nOthers++] = t;
+      return kGoOn;
+    });
+  }
+
+  // The table's pairs for the sides no tolerance covers.
+  void offer(const Rows& rows, bool covered1, bool covered2, std::int32_t* pairs,
+             std::int32_t& nPairs) const {
+    const auto offerSide = [&](std::int32_t value) {
+      for (std::int32_t i = 0; i < rows.n; ++i) {
+        if (rows.sides[static_cast<std::size_t>(i)] != value) continue;
+        pairs[2 * nPairs] = rows.pairs[static_cast<std::size_t>(2 * i)];
+        pairs[2 * nPairs + 1] = rows.pairs[static_cast<std::size_t>(2 * i + 1)];
+        ++nPairs;
+      }
+    };
+    if (!covered1 && s1 != 0) offerSide(s1);
+    if (!covered2 && s2 != 0) offerSide(s2);
+    if ((!covered1 && (s1 == kSide1 || s1 == kSide2)) ||
+        (!covered2 && (s2 == kSide1 || s2 == kSide2)))
+      offerSide(kBothSides);
+  }
+};
+
 }  // namespace
 
 // Which tolerancing elements of a set the selection designates: found list, match information
@@ -671,6 +820,8 @@ int gt3asa(const std::int32_t& model, const std::int32_t& association,
     if (f.release(components.h)) return failed();
     return f.done();
   }
+
+  // The side each selection designates.
   f.step(12);
   Ids sides;
   if (makeList(f, sides)) return failed();
@@ -682,143 +833,43 @@ int gt3asa(const std::int32_t& model, const std::int32_t& association,
     std::int32_t size = 0;
     if (gusinf(given, size, nSelections, f.status)) return failed();
   }
-  std::int32_t s1 = 0, s2 = 0;
-  std::int32_t lastItems = 0;  // items of the last selection with a handle
+  Offer o{f, m, a};
   for (std::int32_t i = 1; i <= nSelections; ++i) {
     f.step(20);
     Handle h = 0;
     if (list.read(i, h, f.status)) return failed();
     std::int32_t code = 0;
     bool covering = false;
-    if (h != 0) {
-      Items<Pick> picks(h);
-      if (picks.receive(f.status)) return failed();
-      std::int32_t size = 0, nItems = 0;
-      if (gusinf(h, size, nItems, f.status)) return failed();
-      lastItems = nItems;
-      covering = true;
-      for (std::int32_t j = 1; j <= components.n; ++j) {
-        Element c = 0;
-        std::int32_t at = 0, side = 0;
-        if (components.items.read(j, c, f.status)) return failed();
-        if (findPick(f, h, picks, c, at, side)) return failed();
-        if (at == 0) {
-          covering = false;
-          break;
-        }
-        if (code == 0)
-          code = side;
-        else if (side != code)
-          code = kMixedSides;
-      }
-      if (nItems == 2 && code == kMixedSides) {
-        covering = false;
-        code = 0;
-      }
-      if (covering && code == kMixedSides) {
-        f.step(50);
-        Ids pointed;
-        std::int32_t word = 0;
-        if (takeList(f, pointed,
-                     [&] { return gt3rps(m, a, word, pointed.n, pointed.h, f.status); }))
-          return failed();
-        if (pointed.n == 2) {
-          Element e = 0;
-          for (std::int32_t k = 1; k <= 2; ++k) {
-            Element side = 0;
-            if (pointed.items.read(k, side, f.status)) return failed();
-            Ids inner;
-            std::int32_t innerWord = 0;
-            if (takeList(f, inner, [&] {
-                  return gt3rps(m, side, innerWord, inner.n, inner.h, f.status);
-                }))
-              return failed();
-            const bool qualifies = inner.n == 1 && innerWord == 0;
-            if (qualifies && inner.items.read(1, e, f.status)) return failed();
-            if (f.release(inner.h)) return failed();
-            if (!qualifies) break;
-          }
-          code = kBothSides;  // unless e is among the picks: then its side
-          std::int32_t at = 0, side = 0;
-          if (findPick(f, h, picks, e, at, side)) return failed();
-          if (at != 0) code = side;
-        }
-        if (f.release(pointed.h)) return failed();
-      }
-    }
-    if (covering) {
-      if (code == kBothSides) {
-        s1 = kSide1;
-        s2 = kSide2;
-      } else if (s1 == 0) {
-        s1 = code;
-      } else if (code != s1) {
-        s2 = code;
-      }
-    }
+    if (o.sideOf(components, h, code, covering)) return failed();
+    if (covering) o.designate(code);
     f.step(20);
     if (sides.items.push(code, sides.n, f.status)) return failed();
   }
   f.step(30);
   if (f.release(components.h)) return failed();
-  if (s1 == 0 && s2 == 0) {
+
+  // No side designated: every tolerance on the association is another one.
+  if (o.s1 == 0 && o.s2 == 0) {
     f.step(70);
-    for (Element current = 0;;) {
-      Element t = 0;
-      std::int32_t end = 0;
-      if (gt3sts(m, a, current, t, end, f.status)) return failed();
-      if (end != 0 || t == 0) break;
-      current = t;
-      others[nOthers++] = t;
-    }
+    if (o.tolerances([&](Element t) {
+          others[nOthers++] = t;
+          return kGoOn;
+        }))
+      return failed();
     if (f.release(sides.h)) return failed();
     result = 2;
     return f.done();
   }
+
+  // The tolerances that fit none of the sides, and the pairs for the sides none covers.
   f.step(30);
   Keys k;
   Rows rows;
   if (classify(f, m, a, k) || readRows(f, k, rows)) return failed();
   f.step(70);
   bool covered1 = false, covered2 = false;
-  for (Element current = 0;;) {
-    Element t = 0;
-    std::int32_t end = 0;
-    if (gt3sts(m, a, current, t, end, f.status)) return failed();
-    if (end != 0 || t == 0) break;
-    current = t;
-    records::WholeRecord r;
-    if (r.read(m, t, f.status)) return failed();
-    std::int32_t sv = rows.sideValue(r.type, r.subtype);
-    if (rows.find(r.type, r.subtype) != 0 && lastItems == 1 && (s1 == kSide1 || s2 == kSide1) &&
-        firstIntegerOne(r))
-      sv = kSide1;
-    if (sv == 0) continue;
-    bool covers = false;
-    if (sv == s1) covered1 = covers = true;
-    if (sv == s2) covered2 = covers = true;
-    if (!covers && sv == kBothSides) {
-      if (s2 != 0) {
-        covered1 = covered2 = covers = true;
-      } else if (s1 == kSide1 || s1 == kSide2) {
-        covered1 = covers = true;
-      }
-    }
-    if (!covers) others[nOthers++] = t;
-  }
-  const auto offer = [&](std::int32_t value) {
-    for (std::int32_t i = 0; i < rows.n; ++i) {
-      if (rows.sides[static_cast<std::size_t>(i)] != value) continue;
-      pairs[2 * nPairs] = rows.pairs[static_cast<std::size_t>(2 * i)];
-      pairs[2 * nPairs + 1] = rows.pairs[static_cast<std::size_t>(2 * i + 1)];
-      ++nPairs;
-    }
-  };
-  if (!covered1 && s1 != 0) offer(s1);
-  if (!covered2 && s2 != 0) offer(s2);
-  if ((!covered1 && (s1 == kSide1 || s1 == kSide2)) ||
-      (!covered2 && (s2 == kSide1 || s2 == kSide2)))
-    offer(kBothSides);
+  if (o.uncovered(rows, others, nOthers, covered1, covered2)) return failed();
+  o.offer(rows, covered1, covered2, pairs, nPairs);
   if (nPairs > 0 || nOthers > 0) result = 1;
   sideList = sides.h;
   f.handOver(sideList);

@@ -14,6 +14,7 @@
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/tolerance_definition.hpp"
 #include "host/stubs.hpp"
 
 namespace gdt {
@@ -23,9 +24,7 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kField = 8;
-// What a definition carries at most, and what is copied of it.
-constexpr std::int32_t kDefinitionInts = 6, kBufferInts = 5, kBufferReals = 3, kBufferTexts = 24;
+constexpr std::int32_t kField = kToleranceTextLength;
 
 constexpr std::int32_t kTypeDatum = 1, kType2 = 2, kTypeSize = 3, kType4 = 4, kTypeText = 5,
                        kTypeLabels = 6;
@@ -38,25 +37,6 @@ constexpr bool refusalAfterAnswer(Code c) {
   return c == code::kBadLabel || c == code::kLabelTaken || c == code::kForbiddenLetter ||
          c == code::kNotEnoughTargets;
 }
-
-// The definition as the checkers see it: values not given are 0, 0.0 and blank.
-struct Buffers {
-  std::array<std::int32_t, kBufferInts> ints{};
-  std::array<double, kBufferReals> reals{};
-  std::array<char, static_cast<std::size_t>(kBufferTexts * kField)> texts{};
-
-  Buffers(std::int32_t nInt, const std::int32_t* in, std::int32_t nReal, const double* re,
-          std::int32_t nStr, const char* strs) {
-    texts.fill(' ');
-    for (std::int32_t i = 0; i < std::min(nInt, kBufferInts); ++i)
-      ints[static_cast<std::size_t>(i)] = in[i];
-    for (std::int32_t i = 0; i < nReal; ++i) reals[static_cast<std::size_t>(i)] = re[i];
-    std::copy(strs, strs + nStr * kField, texts.begin());
-  }
-  [[nodiscard]] std::string_view text(std::int32_t i) const {
-    return {texts.data() + static_cast<std::size_t>(i * kField), kField};
-  }
-};
 
 }  // namespace
 
@@ -74,10 +54,10 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
   const Model m = model;
   const Element o = owner;
   const std::int32_t t = type, sub = subtype, ni = nInt, nr = nReal, ns = nStr;
-  const bool fit = ni >= 0 && ni <= kDefinitionInts && nr >= 0 && nr <= kBufferReals &&
-                   ns >= 0 && ns <= kBufferTexts && (ni == 0 || ints) && (nr == 0 || reals) &&
-                   (ns == 0 || (strs.chars && strs.len == kField));
-  const Buffers b(fit ? ni : 0, ints, fit ? nr : 0, reals, fit ? ns : 0, strs.chars);
+  // The definition as the checkers see it: values not given are 0, 0.0 and blank.
+  const bool fit = kDefinitionBounds.fit(ni, ints, nr, reals, ns, strs);
+  const ToleranceDefinition b =
+      fit ? copyDefinition(t, sub, ni, ints, nr, reals, ns, strs) : ToleranceDefinition{};
   Frame f(spec("gt3vtl"), err);
   codes = counts = intStack = realStack = textStack = lengthStack = 0;
   std::int32_t answer = 0;
@@ -87,7 +67,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
   const std::int32_t noExclusions = 0;
   const auto significant = [&](std::int32_t& length) {
     length = 0;
-    return ns >= 1 && crcsup(TextIn{b.texts.data(), kField}, kField, length, f.status);
+    return ns >= 1 && crcsup(b.strs.in(), kField, length, f.status);
   };
 
   switch (t) {
@@ -95,8 +75,8 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       if (sub >= kFirstTargetSubtype && sub <= kLastTargetSubtype) break;
       std::int32_t length = 0;
       if (significant(length)) return f.fail();
-      const int r = gt3vrf(m, o, sub, TextIn{b.texts.data(), kField}, length, answer, codes,
-                           counts, intStack, realStack, textStack, lengthStack, f.status);
+      const int r = gt3vrf(m, o, sub, b.strs.in(), length, answer, codes, counts, intStack,
+                           realStack, textStack, lengthStack, f.status);
       if (answer == 1 && (r == kGoOn || refusalAfterAnswer(f.status)))
         return f.raise(code::kAlreadyDefined);
       if (r != kGoOn) return f.pass();
@@ -114,11 +94,11 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       const std::int32_t kind = ns < 1 ? 1 : 2;
       std::int32_t length = 0;
       if (significant(length)) return f.fail();
-      const bool thread = ns >= 1 && b.text(0) == kThread;
+      const bool thread = ns >= 1 && b.strs.text(1) == kThread;
       std::array<char, 2 * kField> texts{};
       texts.fill(' ');
-      std::copy_n(b.texts.begin(), kField, texts.begin());
-      if (thread) std::copy_n(b.texts.begin() + kField, kField, texts.begin() + kField);
+      std::copy_n(b.strs.chars.chars, kField, texts.begin());
+      if (thread) std::copy_n(b.strs.chars.chars + kField, kField, texts.begin() + kField);
       std::array<double, 3> values{b.reals[0], b.reals[1], 0.0};
       if (thread) values[2] = nr < 3 ? 1.0 : b.reals[2];
       if (gt3vtd(m, o, sub, kind, TextIn{texts.data(), kField}, length, values.data(),
@@ -130,7 +110,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
     case kType4: {
       const std::int32_t more = nr < 2 || b.reals[1] == 0.0 ? 0 : 1;
       // A sixth integer is used by no check: the checker is given what its buffer holds.
-      const std::int32_t n = std::min(ni, kBufferInts);
+      const std::int32_t n = std::min(ni, kDefinitionIntsRead);
       if (gt3vtp(m, o, sub, n, b.ints.data(), nr, b.reals.data(), more, noExclusions, empty,
                  answer, codes, counts, intStack, realStack, textStack, lengthStack, f.status))
         return f.pass();

@@ -134,248 +134,290 @@ struct Outcome {
   std::int32_t answer = 0;
 };
 
-int check(Frame& f, Stop& stop, Warnings& warnings, const Definition& d, Outcome& out) {
+// One run of the check, by its step groups; each answers kGoOn or kFailed (the exit in `stop`).
+struct Check {
+  Frame& f;
+  Stop& stop;
+  Warnings& warnings;
+  const Definition& d;
   const Model m = d.model;
   const Element o = d.owner;
   const std::int32_t sub = d.subtype;
-  if (f.selectPool()) return stop.unchanged();
 
-  // The solids behind the owner.
-  if (definition::solidsUpToDate(f, m, o)) return stop.unchanged();
+  std::string_view first{}, threadClass{};  // the two texts
+  double upper = 0.0, lower = 0.0, pitch = 0.0;
+  Exclusions ex{};
+  Classification owner{};  // its FeatureCase as the nominal size refines it
+  Text16 standard{};       // the current drafting standard
+  Nominal nominal{};
+  Element related = 0;     // the element a related owner's size is taken from (0 when none)
+  bool keyword = false;    // a keyword, not a fit code or limits
 
-  // What can be stored at all.
-  if ((d.kind != 1 && d.kind != 2) || !among(sub, {1, 2, 3, 5}))
-    return stop.own(code::kBadArgument);
-  if (!d.values || !d.texts.chars || d.texts.len < kField || d.length < 0 || d.length > kField)
-    return stop.own(code::kBadArgument);
-  const std::string_view first(d.texts.chars, kField);
-  const std::string_view threadClass(d.texts.chars + kField, kField);
-  double upper = d.values[0], lower = d.values[1];
-  const double pitch = d.values[2];
+  int run(Outcome& out) {
+    if (f.selectPool()) return stop.unchanged();
 
-  // Subtype 2 takes only the limit keywords as its text.
-  if (sub == 2 && d.kind == 2 && !limitKeyword(first)) return stop.own(code::kWrongTypeOfTolerance);
+    // The solids behind the owner.
+    if (definition::solidsUpToDate(f, m, o)) return stop.unchanged();
 
-  // The records left out.
-  Exclusions ex;
-  if (ex.read(f, stop, m, d.nExcluded, d.excluded)) return kFailed;
+    // What can be stored at all.
+    if ((d.kind != 1 && d.kind != 2) || !among(sub, {1, 2, 3, 5}))
+      return stop.own(code::kBadArgument);
+    if (!d.values || !d.texts.chars || d.texts.len < kField || d.length < 0 || d.length > kField)
+      return stop.own(code::kBadArgument);
+    first = std::string_view(d.texts.chars, kField);
+    threadClass = std::string_view(d.texts.chars + kField, kField);
+    upper = d.values[0];
+    lower = d.values[1];
+    pitch = d.values[2];
 
-  // The owner's classification.
-  std::int32_t c = 0, k = 0, s = 0, code = 0, work = 0, n = 0;
-  if (gt3rc1(m, o, c, k, s, code, work, n, f.status)) return stop.unchanged();
+    // Subtype 2 takes only the limit keywords as its text.
+    if (sub == 2 && d.kind == 2 && !limitKeyword(first))
+      return stop.own(code::kWrongTypeOfTolerance);
 
-  // A pair whose FeatureCode the RelationCode of its two sides replaces.
-  if (k == kCasePair && s == 0 &&
-      among(code, {150, 151, 250, 253, 350, 351, 352, 550, 552, 560, 570})) {
-    Handle list = 0;
-    std::int32_t count = 0;
-    Items<Element> ids(list);
-    if (records::pointedSet(f, m, o, list, count, ids)) return stop.unchanged();
-    if (count >= 2) {
-      Element e1 = 0, e2 = 0;
-      if (ids.read(1, e1, f.status) || ids.read(2, e2, f.status)) return stop.unchanged();
-      std::int32_t word = 0, relation = 0, w1 = 0, w2 = 0;
-      if (t3grta2(m, e1, e2, word, relation, w1, w2, f.status)) return stop.unchanged();
-      code = relation;
+    // The records left out.
+    if (ex.read(f, stop, m, d.nExcluded, d.excluded)) return kFailed;
+
+    if (classification()) return kFailed;
+
+    std::int32_t context = 0;
+    if (records::draftingStandard(m, standard, context, f.status)) return stop.unchanged();
+
+    if (nominalSize() || fitCode()) return kFailed;
+    return comparisons(out);
+  }
+
+  // The owner's classification, the FeatureCode of a pair as its sides' RelationCode gives it,
+  // and the warning for an owner without a count word.
+  int classification() {
+    if (records::classifyCounted(f, m, o, owner)) return stop.unchanged();
+    std::int32_t& code = owner.featureCode;
+
+    // A pair whose FeatureCode the RelationCode of its two sides replaces.
+    if (owner.featureCase == kCasePair && owner.flag == 0 &&
+        among(code, {150, 151, 250, 253, 350, 351, 352, 550, 552, 560, 570})) {
+      Handle list = 0;
+      std::int32_t count = 0;
+      Items<Element> ids(list);
+      if (records::pointedSet(f, m, o, list, count, ids)) return stop.unchanged();
+      if (count >= 2) {
+        Element e1 = 0, e2 = 0;
+        if (ids.read(1, e1, f.status) || ids.read(2, e2, f.status)) return stop.unchanged();
+        std::int32_t word = 0, relation = 0, w1 = 0, w2 = 0;
+        if (t3grta2(m, e1, e2, word, relation, w1, w2, f.status)) return stop.unchanged();
+        code = relation;
+      }
+      if (f.release(list)) return stop.unchanged();
     }
-    if (f.release(list)) return stop.unchanged();
+    if (code == 233) code = 253;
+
+    // An owner without a count word.
+    if (owner.count <= 0 && sub == 1 && owner.featureCase != kCaseSingle) {
+      std::int32_t idLength = 0;
+      Text80 id;
+      if (giride(m, o, idLength, id, f.status)) return stop.mapped();
+      if (warnings.add(f, stop, code::kNoCount, {}, {}, id.view(), idLength)) return kFailed;
+    }
+    return kGoOn;
   }
-  if (code == 233) code = 253;
 
-  // An owner without a count word.
-  if (n <= 0 && sub == 1 && k != kCaseSingle) {
-    std::int32_t idLength = 0;
-    Text80 id;
-    if (giride(m, o, idLength, id, f.status)) return stop.mapped();
-    if (warnings.add(f, stop, code::kNoCount, {}, {}, id.view(), idLength)) return kFailed;
-  }
-
-  // The current drafting standard.
-  Text16 standard;
-  std::int32_t context = 0;
-  if (records::draftingStandard(m, standard, context, f.status)) return stop.unchanged();
-
-  // The nominal size, by case. Every refusal 27 names the related element (0 when none), the
-  // owner's host type and the case as it stands.
-  Nominal nominal;
-  Element related = 0;
-  auto refuse = [&] {
+  // Every refusal 27 names the related element (0 when none), the owner's host type and the
+  // case as it stands.
+  int refuse() {
     f.param(related);
     f.param(type::kTolerancing);
-    f.param(k);
+    f.param(owner.featureCase);
     return stop.own(code::kInvalidElementType);
-  };
-  auto sizeOf = [&](Element e, std::size_t which) {
+  }
+
+  // Size value `which` of one element.
+  int sizeOf(Element e, std::size_t which) {
     std::array<double, 2> sizes{};
     if (dimensions(f, m, kOneElement, {e, 0}, sizes, nominal.sign)) return kFailed;
     nominal.size = sizes[which];
     return kGoOn;
-  };
-  if (k == kCaseSingle || (k == kCasePair && s == 0)) {
-    if (sub == 1 || sub == 3) {
-      if (k == kCaseSingle) {
-        if (c == kClassSphere || c == kClassCylinder || (c == kClassRevolute && n > 0)) {
-          if (sizeOf(o, sub == 1 ? 0 : 1)) return stop.unchanged();
-        } else if (sizeOf(o, 0)) {
-          return refuse();  // the class shows no size
+  }
+
+  // The nominal size, by case.
+  int nominalSize() {
+    const std::int32_t c = owner.featureClass, code = owner.featureCode, n = owner.count;
+    std::int32_t& k = owner.featureCase;
+    if (k == kCaseSingle || (k == kCasePair && owner.flag == 0)) {
+      if (sub == 1 || sub == 3) {
+        if (k == kCaseSingle) {
+          if (c == kClassSphere || c == kClassCylinder || (c == kClassRevolute && n > 0)) {
+            if (sizeOf(o, sub == 1 ? 0 : 1)) return stop.unchanged();
+          } else if (sizeOf(o, 0)) {
+            return refuse();  // the class shows no size
+          }
+        } else {
+          if (!among(code, {110, 120, 130, 222, 232, 253, 330, 332, 333, 551, 552}))
+            return refuse();
+          if (code == kPlanePairCode) {
+            if (pairSize(f, stop, m, o, nominal)) return kFailed;
+          } else if (sizeOf(o, 0)) {
+            return stop.unchanged();
+          }
         }
+      } else if (sub == 2) {
+        if (!among(code, {220, 223, 230, 330, 333, 334, 335}) &&
+            !(k == kCaseSingle && c == kClassRevolute && n == kAngleCount))
+          return refuse();
+      }
+    } else if (k == kCaseRelated) {
+      if (refineCase(f, stop, m, o, k, related)) return kFailed;
+      if (k == kCaseRelatedPair) {
+        if (sub != 1) return refuse();
+        if (pairSize(f, stop, m, related, nominal)) return kFailed;
+      } else if (k == kCaseRelatedOther) {
+        if (sub == 1) return refuse();
       } else {
-        if (!among(code, {110, 120, 130, 222, 232, 253, 330, 332, 333, 551, 552})) return refuse();
-        if (code == kPlanePairCode) {
-          if (pairSize(f, stop, m, o, nominal)) return kFailed;
-        } else if (sizeOf(o, 0)) {
-          return stop.unchanged();
+        if (sub != 1) return refuse();
+        ElementList sides;
+        if (inspectedSet(f, stop, m, o, kCaseRelated, sides)) return kFailed;
+        Element component = 0;
+        if (item(f, stop, sides, 1, component) || release(f, stop, sides)) return kFailed;
+        if (component == 0) return refuse();  // no side to take the size of
+        Classification cc;
+        if (classify(f, stop, m, component, cc)) return kFailed;
+        if (cc.featureClass == kClassPlane) {
+          k = kCaseComponentPlane;
+          return refuse();
         }
+        k = kCaseComponent;
+        if (sizeOf(component, 0)) return stop.unchanged();
       }
-    } else if (sub == 2) {
-      if (!among(code, {220, 223, 230, 330, 333, 334, 335}) &&
-          !(k == kCaseSingle && c == kClassRevolute && n == kAngleCount))
-        return refuse();
     }
-  } else if (k == kCaseRelated) {
-    if (refineCase(f, stop, m, o, k, related)) return kFailed;
-    if (k == kCaseRelatedPair) {
-      if (sub != 1) return refuse();
-      if (pairSize(f, stop, m, related, nominal)) return kFailed;
-    } else if (k == kCaseRelatedOther) {
-      if (sub == 1) return refuse();
-    } else {
-      if (sub != 1) return refuse();
-      ElementList sides;
-      if (inspectedSet(f, stop, m, o, kCaseRelated, sides)) return kFailed;
-      Element component = 0;
-      if (item(f, stop, sides, 1, component) || release(f, stop, sides)) return kFailed;
-      if (component == 0) return refuse();  // no side to take the size of
-      Classification cc;
-      if (classify(f, stop, m, component, cc)) return kFailed;
-      if (cc.featureClass == kClassPlane) {
-        k = kCaseComponentPlane;
-        return refuse();
-      }
-      k = kCaseComponent;
-      if (sizeOf(component, 0)) return stop.unchanged();
-    }
+    return kGoOn;
   }
 
-  // A keyword, or a fit code whose limits the host's tables give for the nominal size.
-  bool keyword = false;
-  if (d.kind == 2) {
-    keyword = first == kThread || limitKeyword(first);
-    if (!keyword) {
-      const Text8 fit(first.substr(0, static_cast<std::size_t>(d.length)));
-      std::int32_t a = 0, b = 0, third = 0;
-      if (tczchk(fit, a, b, third, f.status)) return stop.own(code::kWrongFitCode);
-      double fitUpper = 0.0, fitLower = 0.0;
-      if (tczcal(nominal.size, a, b, TextIn{standard.chars, kStandardPrefix}, fitUpper, fitLower,
-                 third, f.status))
-        return stop.own(code::kWrongFitCode);
-      upper = fitUpper;
-      lower = fitLower;
-      // Hole codes have an even b, shaft codes an odd positive one; the sign word is -1 on a
-      // hole and 1 on a shaft.
-      const bool shaftCode = b > 0 && b % 2 == 1, holeCode = b % 2 == 0;
-      if ((shaftCode && nominal.sign == -1) || (holeCode && nominal.sign == 1))
-        if (warnings.add(f, stop, code::kFitOfOtherKind, {o}, {})) return kFailed;
-    }
-  }
-
-  // A thread: its pitch and its class, no limits.
-  if (first == kThread) {
-    if (pitch <= 0.0) {
-      f.param(pitch);
-      return stop.own(code::kBadPitch);
-    }
-    upper = lower = 0.0;
-    if (!acceptedThreadClass(threadClass)) {
-      f.param(TextIn{threadClass.data(), kField});
-      return stop.own(code::kBadThreadClass);
-    }
-  }
-
-  // Limits in order.
-  if (!keyword && upper <= lower) {
-    f.param(upper);
-    f.param(lower);
-    return stop.own(code::kLimitsReversed);
-  }
-
-  // The zone against the nominal size, when one was determined.
-  const double zone = upper - lower;
-  if ((sub == 1 || sub == 3) && nominal.sign != 0 && nominal.size <= zone)
-    if (warnings.add(f, stop, code::kZoneAboveNominal, {}, {nominal.size, zone})) return kFailed;
-
-  // The inspected set, extended once by the elements related to it.
-  ElementList set;
-  const std::int32_t setCase = k == kCaseComponent ? kCaseRelated : k;
-  if (inspectedSet(f, stop, m, o, setCase, set) || extendSet(f, stop, m, set)) return kFailed;
-
-  std::int32_t answer = 0;
-  for (std::int32_t i = 1; i <= set.count; ++i) {
-    Element w = 0;
-    if (item(f, stop, set, i, w)) return kFailed;
-    Record r;
-    bool more = true;
-
-    // Type-2 tolerances of subtype 3 whose value is not below the zone.
-    if (sub == 1 || sub == 3) {
-      RecordWalk walk(m, w, 2, ex);
-      if (walk.start(f, stop)) return kFailed;
-      for (;;) {
-        if (walk.next(f, stop, r, more)) return kFailed;
-        if (!more) break;
-        if (r.subtype != 3 || zone > r.real(1)) continue;
-        if (warnings.add(f, stop, code::kFormNotBelowSize, {}, {zone, upper, lower, r.real(1)}))
-          return kFailed;
+  // A keyword, or a fit code whose limits the host's tables give for the nominal size; a
+  // thread's pitch and class; the limits in order and the zone against the nominal size.
+  int fitCode() {
+    if (d.kind == 2) {
+      keyword = first == kThread || limitKeyword(first);
+      if (!keyword) {
+        const Text8 fit(first.substr(0, static_cast<std::size_t>(d.length)));
+        std::int32_t a = 0, b = 0, third = 0;
+        if (tczchk(fit, a, b, third, f.status)) return stop.own(code::kWrongFitCode);
+        double fitUpper = 0.0, fitLower = 0.0;
+        if (tczcal(nominal.size, a, b, TextIn{standard.chars, kStandardPrefix}, fitUpper,
+                   fitLower, third, f.status))
+          return stop.own(code::kWrongFitCode);
+        upper = fitUpper;
+        lower = fitLower;
+        // Hole codes have an even b, shaft codes an odd positive one; the sign word is -1 on a
+        // hole and 1 on a shaft.
+        const bool shaftCode = b > 0 && b % 2 == 1, holeCode = b % 2 == 0;
+        if ((shaftCode && nominal.sign == -1) || (holeCode && nominal.sign == 1))
+          if (warnings.add(f, stop, code::kFitOfOtherKind, {o}, {})) return kFailed;
       }
-      if (walk.finish(f, stop)) return kFailed;
     }
 
-    // Size tolerances of the same subtype: the already-defined answer (the last one decides),
-    // and numeric limits that do not overlap the new ones.
-    RecordWalk sizes(m, w, 3, ex);
-    if (sizes.start(f, stop)) return kFailed;
-    for (;;) {
-      if (sizes.next(f, stop, r, more)) return kFailed;
-      if (!more) break;
-      if (!keyword && r.nReal >= 2 && r.real(1) == 0.0 && r.real(2) == 0.0) continue;
-      if (r.subtype != sub) continue;
-      if (keyword) {
-        answer = r.textEquals(1, first) ? 1 : 0;
-        continue;
+    // A thread: its pitch and its class, no limits.
+    if (first == kThread) {
+      if (pitch <= 0.0) {
+        f.param(pitch);
+        return stop.own(code::kBadPitch);
       }
-      answer = 1;
-      if (upper > r.real(2) && r.real(1) > lower) continue;
-      if (warnings.add(f, stop, code::kLimitsApart, {w}, {upper, lower, r.real(1), r.real(2)}))
+      upper = lower = 0.0;
+      if (!acceptedThreadClass(threadClass)) {
+        f.param(TextIn{threadClass.data(), kField});
+        return stop.own(code::kBadThreadClass);
+      }
+    }
+
+    // Limits in order.
+    if (!keyword && upper <= lower) {
+      f.param(upper);
+      f.param(lower);
+      return stop.own(code::kLimitsReversed);
+    }
+
+    // The zone against the nominal size, when one was determined.
+    const double zone = upper - lower;
+    if ((sub == 1 || sub == 3) && nominal.sign != 0 && nominal.size <= zone)
+      if (warnings.add(f, stop, code::kZoneAboveNominal, {}, {nominal.size, zone}))
         return kFailed;
-    }
-    if (sizes.finish(f, stop)) return kFailed;
+    return kGoOn;
+  }
 
-    // Type-4 tolerances of subtype 9 or 10 on the elements standing on w.
-    ElementList on;
-    if (tolerancesOn(f, stop, m, w, on)) return kFailed;
-    for (std::int32_t j = 1; j <= on.count; ++j) {
-      Element t = 0;
-      if (item(f, stop, on, j, t)) return kFailed;
-      RecordWalk walk(m, t, 4, ex);
-      if (walk.start(f, stop)) return kFailed;
+  // The tolerances on the inspected set, extended once by the elements related to it: the
+  // already-defined answer and the warnings of their comparison.
+  int comparisons(Outcome& out) {
+    const double zone = upper - lower;
+    ElementList set;
+    const std::int32_t setCase =
+        owner.featureCase == kCaseComponent ? kCaseRelated : owner.featureCase;
+    if (inspectedSet(f, stop, m, o, setCase, set) || extendSet(f, stop, m, set)) return kFailed;
+
+    std::int32_t answer = 0;
+    for (std::int32_t i = 1; i <= set.count; ++i) {
+      Element w = 0;
+      if (item(f, stop, set, i, w)) return kFailed;
+      Record r;
+      bool more = true;
+
+      // Type-2 tolerances of subtype 3 whose value is not below the zone.
+      if (sub == 1 || sub == 3) {
+        RecordWalk walk(m, w, 2, ex);
+        if (walk.start(f, stop)) return kFailed;
+        for (;;) {
+          if (walk.next(f, stop, r, more)) return kFailed;
+          if (!more) break;
+          if (r.subtype != 3 || zone > r.real(1)) continue;
+          if (warnings.add(f, stop, code::kFormNotBelowSize, {}, {zone, upper, lower, r.real(1)}))
+            return kFailed;
+        }
+        if (walk.finish(f, stop)) return kFailed;
+      }
+
+      // Size tolerances of the same subtype: the already-defined answer (the last one decides),
+      // and numeric limits that do not overlap the new ones.
+      RecordWalk sizes(m, w, 3, ex);
+      if (sizes.start(f, stop)) return kFailed;
       for (;;) {
-        if (walk.next(f, stop, r, more)) return kFailed;
+        if (sizes.next(f, stop, r, more)) return kFailed;
         if (!more) break;
-        if (among(r.integer(1), {2, 3, 12, 13}) || (r.subtype != 9 && r.subtype != 10)) continue;
-        const double compared = r.nReal < 3 ? r.real(1) : r.real(3);
-        if (compared > zone) continue;
-        if (warnings.add(f, stop, code::kLocationNotAboveSize, {o, t},
-                         {zone, upper, lower, compared}))
+        if (!keyword && r.nReal >= 2 && r.real(1) == 0.0 && r.real(2) == 0.0) continue;
+        if (r.subtype != sub) continue;
+        if (keyword) {
+          answer = r.textEquals(1, first) ? 1 : 0;
+          continue;
+        }
+        answer = 1;
+        if (upper > r.real(2) && r.real(1) > lower) continue;
+        if (warnings.add(f, stop, code::kLimitsApart, {w}, {upper, lower, r.real(1), r.real(2)}))
           return kFailed;
       }
-      if (walk.finish(f, stop)) return kFailed;
+      if (sizes.finish(f, stop)) return kFailed;
+
+      // Type-4 tolerances of subtype 9 or 10 on the elements standing on w.
+      ElementList on;
+      if (tolerancesOn(f, stop, m, w, on)) return kFailed;
+      for (std::int32_t j = 1; j <= on.count; ++j) {
+        Element t = 0;
+        if (item(f, stop, on, j, t)) return kFailed;
+        RecordWalk walk(m, t, 4, ex);
+        if (walk.start(f, stop)) return kFailed;
+        for (;;) {
+          if (walk.next(f, stop, r, more)) return kFailed;
+          if (!more) break;
+          if (among(r.integer(1), {2, 3, 12, 13}) || (r.subtype != 9 && r.subtype != 10)) continue;
+          const double compared = r.nReal < 3 ? r.real(1) : r.real(3);
+          if (compared > zone) continue;
+          if (warnings.add(f, stop, code::kLocationNotAboveSize, {o, t},
+                           {zone, upper, lower, compared}))
+            return kFailed;
+        }
+        if (walk.finish(f, stop)) return kFailed;
+      }
+      if (release(f, stop, on)) return kFailed;
     }
-    if (release(f, stop, on)) return kFailed;
+    if (release(f, stop, set) || ex.release(f, stop)) return kFailed;
+    out = {upper, lower, answer};
+    return kGoOn;
   }
-  if (release(f, stop, set) || ex.release(f, stop)) return kFailed;
-  out = {upper, lower, answer};
-  return kGoOn;
-}
+};
 
 }  // namespace
 
@@ -397,7 +439,7 @@ int gt3vtd(const std::int32_t& model, const std::int32_t& owner, const std::int3
   Warnings warnings({&codeStack, &countStack, &intStack, &realStack, &textStack, &lengthStack});
   Stop stop;
   Outcome out;
-  const int r = check(f, stop, warnings, d, out);
+  const int r = Check{f, stop, warnings, d}.run(out);
   if (r == kGoOn) {
     values[0] = out.upper;
     values[1] = out.lower;

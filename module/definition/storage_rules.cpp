@@ -120,9 +120,7 @@ struct Stored {
 // Whether the counts of a definition fit the stored form.
 bool countsFit(std::int32_t type, std::int32_t subtype, std::int32_t nInt, const std::int32_t* ints,
                std::int32_t nReal, std::int32_t nStr) {
-  if (nInt < 0 || nInt > kRecordInts || nReal < 0 || nReal > kRecordReals || nStr < 0 ||
-      nStr > kRecordTexts)
-    return false;
+  if (!kDefinitionBounds.hold(nInt, nReal, nStr)) return false;
   if (type == kTypeDatum && isDatumTarget(subtype) && (ints[1] < 0 || ints[1] > kMaxTargetSizes))
     return false;
   return true;
@@ -152,6 +150,129 @@ void storeThread(Stored& s, std::int32_t subtype, std::int32_t nReal, const doub
   }
 }
 
+// The stored form of each record type, from the definition as entered (t3goats' copy).
+
+// A datum target: its sizes; a labelled datum: its label.
+void storeDatum(Stored& s, const ToleranceDefinition& d) {
+  if (isDatumTarget(d.subtype)) {
+    s.nReal = d.ints[1];
+    std::copy_n(d.reals.begin(), s.nReal, s.reals);
+  } else if (isLabelledDatum(d.subtype)) {
+    s.setText(1, textOf(d.strs.in(), 1));
+    s.nStr = 1;
+  }
+}
+
+// A form tolerance: its subtype, ModifierCode and switch word, its reals.
+void storeForm(Stored& s, const ToleranceDefinition& d) {
+  s.ints[0] = d.subtype;
+  s.nInt = 1;
+  if (d.nInt >= 1) {
+    s.ints[1] = modifierCode(d.ints[0]);
+    s.nInt = 2;
+  }
+  if (d.nInt >= 2) {
+    s.ints[2] = switchWord(d.ints[1], d.ints[2]);
+    s.nInt = 3;
+  }
+  s.firstReals(d.nReal, d.reals.data());
+}
+
+// A size tolerance: a thread, or its subtype, size words, fit code and limits (a fit code's
+// limits as gt3xtd gives them). 1 when a call failed, its code in the status word.
+int storeSize(Frame& f, const Model& model, Element owner, Stored& s,
+              const ToleranceDefinition& d) {
+  const TextIn strs = d.strs.in();
+  const std::int32_t sub = d.subtype;
+  if (d.nStr >= 1 && isKeyword(textOf(strs, 1), choice::kThread)) {
+    storeThread(s, sub, d.nReal, d.reals.data(), d.nStr, strs);
+    return kGoOn;
+  }
+  s.ints[0] = sub;
+  s.nInt = 1;
+  std::int32_t hasSize = 0, diameter = 0;
+  if (gt3qee(model, owner, hasSize, diameter, f.status)) return kFailed;
+  s.ints[1] = hasSize == 1 ? d.ints[0] : 2;
+  s.nInt = 2;
+  if (d.nInt >= 2 && (sub == kSizeSubtypeTwo || (diameter == 1 && d.ints[1] == 1))) {
+    s.ints[2] = sub == kSizeSubtypeTwo ? d.ints[1] : 1;
+    s.nInt = 3;
+  }
+  std::array<double, 2> limits{d.reals[0], d.reals[1]};
+  if (d.nStr >= 1) {
+    const TextIn code = textOf(strs, 1);
+    s.setText(1, code);
+    s.nStr = 1;
+    // A blank text is no fit code: the limits stay as entered.
+    if (!isBlank(code) && !keepsLimits(code) &&
+        gt3xtd(model, owner, code, limits.data(), f.status))
+      return kFailed;
+  }
+  s.reals[0] = limits[0];
+  s.reals[1] = limits[1];
+  s.nReal = 2;
+  return kGoOn;
+}
+
+// A location tolerance: its subtype, ModifierCode, DatumModifierCode and further integers, its
+// reals. 1 when a call failed, its code in the status word.
+int storeLocation(Frame& f, const Model& model, Element owner, Stored& s,
+                  const ToleranceDefinition& d) {
+  s.ints[0] = d.subtype;
+  s.nInt = 1;
+  std::int32_t applies = 0;
+  std::array<std::int32_t, 3> words{};
+  if (gt3qem(model, owner, applies, words.data(), f.status)) return kFailed;
+  s.ints[1] = applies == 0 ? (d.ints[0] < 11 ? 4 : 14) : modifierCode(d.ints[0]);
+  s.ints[2] = datumModifierCode(d.ints[1], words);
+  s.nInt = 3;
+  if (d.nInt >= 3) {
+    s.ints[3] = d.ints[2];
+    s.nInt = 4;
+  }
+  if (d.nInt >= 4) {
+    s.ints[4] = d.ints[3];
+    s.nInt = 5;
+  }
+  s.firstReals(d.nReal, d.reals.data());
+  return kGoOn;
+}
+
+// A free text: its length (at least 1), subtype and switch, the characters run on through the
+// texts. False when the text is longer than a free text can be.
+bool storeFreeText(Stored& s, const ToleranceDefinition& d) {
+  std::int32_t length = d.ints[0];
+  s.ints[0] = length;
+  s.nInt = 1;
+  if (d.subtype != 0) {
+    s.ints[1] = d.subtype;
+    s.nInt = 2;
+  }
+  if (d.nInt >= 2 && d.ints[1] == 1) {
+    s.ints[2] = 1;
+    s.nInt = 3;
+  }
+  if (length < 1) length = s.ints[0] = 1;
+  if (length > kMaxFreeText) return false;
+  // The L characters run on through the texts; the last piece is blank-padded.
+  const std::int32_t pieces = (length + kTextLength - 1) / kTextLength;
+  for (std::int32_t i = 1; i <= pieces; ++i) {
+    const std::int32_t n = std::min(kTextLength, length - kTextLength * (i - 1));
+    s.setText(i, TextIn{d.strs.chars.chars + kTextLength * (i - 1), n});
+  }
+  s.nStr = pieces;
+  return true;
+}
+
+// A set of labels: its subtype, its first integer and its texts.
+void storeLabelSet(Stored& s, const ToleranceDefinition& d) {
+  s.ints[0] = d.subtype;
+  s.ints[1] = d.ints[0];
+  s.nInt = 2;
+  for (std::int32_t i = 1; i <= d.nStr; ++i) s.setText(i, textOf(d.strs.in(), i));
+  s.nStr = d.nStr;
+}
+
 // A letter of the 52-letter alphabet. The host answers; where it cannot, the same rule here.
 bool isLetter(const char& c) {
   const TextIn alphabet{kLetters};
@@ -173,137 +294,44 @@ int t3goats(const std::int32_t& model, const std::int32_t& owner, const std::int
             std::int32_t& err) {
   Frame f(spec("t3goats"), err);
   // Read before the outputs are cleared: a caller may pass one variable for both.
-  const std::int32_t t = type, sub = subtype, ni = nInt, nr = nReal, ns = nStr;
-  std::array<std::int32_t, kRecordInts> in{};
-  std::copy_n(ints, kRecordInts, in.begin());
-  std::array<double, kRecordReals> rin{};
-  std::copy_n(reals, kRecordReals, rin.begin());
+  ToleranceDefinition d;
+  d.type = type;
+  d.subtype = subtype;
+  d.nInt = nInt;
+  std::copy_n(ints, kRecordInts, d.ints.begin());
+  d.nReal = nReal;
+  std::copy_n(reals, kRecordReals, d.reals.begin());
+  d.nStr = nStr;
+  const bool textsGiven = givenStrs.len == kTextLength;
+  if (textsGiven) std::copy_n(givenStrs.chars, kTextLength * kRecordTexts, d.strs.chars.chars);
 
   outNInt = nR4 = outNReal = outNStr = 0;
   std::fill_n(outInts, kStoredInts, 0);
   r4[0] = 0.0F;
   std::fill_n(outReals, kStoredReals, 0.0);
-  if (outStrs.len != kTextLength || givenStrs.len != kTextLength) return f.raise(code::kInternal);
-  std::array<char, kTextLength * kRecordTexts> textsIn{};
-  std::copy_n(givenStrs.chars, textsIn.size(), textsIn.begin());
-  const TextIn strs{textsIn.data(), kTextLength};
+  if (outStrs.len != kTextLength || !textsGiven) return f.raise(code::kInternal);
   padCopy({outStrs.chars, kTextLength * static_cast<std::int32_t>(kStoredTexts)}, "");
   Stored s{outNInt, outInts, outNReal, outReals, outNStr, outStrs};
 
+  const std::int32_t t = d.type;
   if (t < kTypeDatum || t > kTypeLabelSet) return f.raise(code::kInternal);
-  if (!countsFit(t, sub, ni, in.data(), nr, ns)) return f.raise(code::kInternal);
+  if (!countsFit(t, d.subtype, d.nInt, d.ints.data(), d.nReal, d.nStr))
+    return f.raise(code::kInternal);
 
   switch (t) {
-    case kTypeDatum:
-      if (isDatumTarget(sub)) {
-        s.nReal = in[1];
-        std::copy_n(rin.begin(), s.nReal, s.reals);
-      } else if (isLabelledDatum(sub)) {
-        s.setText(1, textOf(strs, 1));
-        s.nStr = 1;
-      }
+    case kTypeDatum: storeDatum(s, d); break;
+    case kTypeForm: storeForm(s, d); break;
+    case kTypeSize:
+      if (storeSize(f, model, owner, s, d)) return f.fail();
       break;
-
-    case kTypeForm:
-      s.ints[0] = sub;
-      s.nInt = 1;
-      if (ni >= 1) {
-        s.ints[1] = modifierCode(in[0]);
-        s.nInt = 2;
-      }
-      if (ni >= 2) {
-        s.ints[2] = switchWord(in[1], in[2]);
-        s.nInt = 3;
-      }
-      s.firstReals(nr, rin.data());
+    case kTypeLocation:
+      if (storeLocation(f, model, owner, s, d)) return f.fail();
       break;
-
-    case kTypeSize: {
-      if (ns >= 1 && isKeyword(textOf(strs, 1), choice::kThread)) {
-        storeThread(s, sub, nr, rin.data(), ns, strs);
-        break;
-      }
-      s.ints[0] = sub;
-      s.nInt = 1;
-      std::int32_t hasSize = 0, diameter = 0;
-      if (gt3qee(model, owner, hasSize, diameter, f.status)) return f.fail();
-      s.ints[1] = hasSize == 1 ? in[0] : 2;
-      s.nInt = 2;
-      if (ni >= 2 && (sub == kSizeSubtypeTwo || (diameter == 1 && in[1] == 1))) {
-        s.ints[2] = sub == kSizeSubtypeTwo ? in[1] : 1;
-        s.nInt = 3;
-      }
-      std::array<double, 2> limits{rin[0], rin[1]};
-      if (ns >= 1) {
-        const TextIn code = textOf(strs, 1);
-        s.setText(1, code);
-        s.nStr = 1;
-        // A blank text is no fit code: the limits stay as entered.
-        if (!isBlank(code) && !keepsLimits(code) &&
-            gt3xtd(model, owner, code, limits.data(), f.status))
-          return f.fail();
-      }
-      s.reals[0] = limits[0];
-      s.reals[1] = limits[1];
-      s.nReal = 2;
+    case kTypeFreeText:
+      if (!storeFreeText(s, d)) return f.raise(code::kInternal);
       break;
-    }
-
-    case kTypeLocation: {
-      s.ints[0] = sub;
-      s.nInt = 1;
-      std::int32_t applies = 0;
-      std::array<std::int32_t, 3> words{};
-      if (gt3qem(model, owner, applies, words.data(), f.status)) return f.fail();
-      s.ints[1] = applies == 0 ? (in[0] < 11 ? 4 : 14) : modifierCode(in[0]);
-      s.ints[2] = datumModifierCode(in[1], words);
-      s.nInt = 3;
-      if (ni >= 3) {
-        s.ints[3] = in[2];
-        s.nInt = 4;
-      }
-      if (ni >= 4) {
-        s.ints[4] = in[3];
-        s.nInt = 5;
-      }
-      s.firstReals(nr, rin.data());
-      break;
-    }
-
-    case kTypeFreeText: {
-      std::int32_t length = in[0];
-      s.ints[0] = length;
-      s.nInt = 1;
-      if (sub != 0) {
-        s.ints[1] = sub;
-        s.nInt = 2;
-      }
-      if (ni >= 2 && in[1] == 1) {
-        s.ints[2] = 1;
-        s.nInt = 3;
-      }
-      if (length < 1) length = s.ints[0] = 1;
-      if (length > kMaxFreeText) return f.raise(code::kInternal);
-      // The L characters run on through the texts; the last piece is blank-padded.
-      const std::int32_t pieces = (length + kTextLength - 1) / kTextLength;
-      for (std::int32_t i = 1; i <= pieces; ++i) {
-        const std::int32_t n = std::min(kTextLength, length - kTextLength * (i - 1));
-        s.setText(i, TextIn{strs.chars + kTextLength * (i - 1), n});
-      }
-      s.nStr = pieces;
-      break;
-    }
-
-    case kTypeLabelSet:
-      s.ints[0] = sub;
-      s.ints[1] = in[0];
-      s.nInt = 2;
-      for (std::int32_t i = 1; i <= ns; ++i) s.setText(i, textOf(strs, i));
-      s.nStr = ns;
-      break;
-
-    default:
-      break;
+    case kTypeLabelSet: storeLabelSet(s, d); break;
+    default: break;
   }
   return f.done();
 }

@@ -37,7 +37,10 @@ using frame::Frame;
 using frame::spec;
 
 constexpr std::int32_t kFirstSubtype = 1, kLastSubtype = 10;
-constexpr std::int32_t kMaxInts = 5, kMaxReals = 3, kMaxReferences = 3;
+// GT3VTP is given the integers of a definition that the rules read, its reals and no texts.
+constexpr CountBounds kCheckBounds{kDefinitionIntsRead, kRecordReals, 0};
+constexpr std::int32_t kMaxInts = kCheckBounds.ints, kMaxReals = kCheckBounds.reals;
+constexpr std::int32_t kMaxReferences = 3;
 constexpr std::int32_t kTypeDatum = 1, kTypeForm = 2, kTypeSize = 3, kTypeLocation = 4;
 constexpr std::int32_t kAllDatums = 0;  // gt3rts selection: every datum-family satellite
 constexpr std::int32_t kTextItem = 80;
@@ -564,8 +567,7 @@ int gt3vtp(const std::int32_t& model, const std::int32_t& owner, const std::int3
   const Model m = model;
   const Element o = owner;
   const std::int32_t sub = subtype, ni = nInt, nr = nReal, word = more, nEx = exclusionCount;
-  const bool countsOk = ni >= 0 && ni <= kMaxInts && nr >= 0 && nr <= kMaxReals &&
-                        (ni == 0 || integers) && (nr == 0 || reals);
+  const bool countsOk = kCheckBounds.fit(ni, integers, nr, reals, 0, TextIn{});
   std::array<std::int32_t, kMaxInts> in{};
   std::array<double, kMaxReals> rin{};
   if (countsOk) {

@@ -38,7 +38,6 @@ enum class Mode : std::int8_t {
   Plain = 4,   // GT3WMT: no representation steps
 };
 
-constexpr std::int32_t kBufferInts = 5;  // the integers copied for the storage rules
 constexpr std::int32_t kAnswer28 = 28;
 constexpr std::int32_t kComponentKey = 1;  // gt3rcs: an owner's components
 constexpr std::int32_t kMaxCounterValues = 6;
@@ -168,7 +167,7 @@ struct Writer {
   Mode mode;
   Element owner;
   Element partner;
-  ToleranceDefinition def;  // the integers as the buffer of five holds them
+  ToleranceDefinition def;  // as copyDefinition holds it
   std::int32_t nInt = 0;    // the caller's counts
   Undo j;
   std::int32_t level = 0;  // the VersionLevel read
@@ -535,12 +534,6 @@ struct Writer {
   }
 };
 
-// Whether the counts of a definition fit the record's buffers.
-constexpr bool countsFit(std::int32_t nInt, std::int32_t nReal, std::int32_t nStr) {
-  return nInt >= 0 && nInt <= kRecordInts && nReal >= 0 && nReal <= kRecordReals && nStr >= 0 &&
-         nStr <= kRecordTexts;
-}
-
 // The writer's body, steps 1 to 13.
 int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn,
                    const Element& partnerIn, const std::int32_t& type,
@@ -553,20 +546,10 @@ int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn
   Frame f(s, err);
   satellite = 0;
   if (created) *created = 0;
-  if (!countsFit(ni, nr, ns) || (ni > 0 && !ints) || (nr > 0 && !reals) ||
-      (ns > 0 && (!strs.chars || strs.len != 8)))
-    return f.raise(code::kBadArgument);
+  if (!kDefinitionBounds.fit(ni, ints, nr, reals, ns, strs)) return f.raise(code::kBadArgument);
   Writer w(f, model, mode, owner, partner);
-  w.def.type = t;
-  w.def.subtype = st;
-  w.def.nInt = ni;
+  w.def = copyDefinition(t, st, ni, ints, nr, reals, ns, strs);
   w.nInt = ni;
-  for (std::int32_t i = 0; i < ni && i < kBufferInts; ++i)
-    w.def.ints[static_cast<std::size_t>(i)] = ints[i];
-  w.def.nReal = nr;
-  for (std::int32_t i = 0; i < nr; ++i) w.def.reals[static_cast<std::size_t>(i)] = reals[i];
-  w.def.nStr = ns;
-  for (std::int32_t i = 0; i < ns * 8; ++i) w.def.strs.chars.chars[i] = strs.chars[i];
   const TextIn texts = w.def.strs.in();
 
   if (w.readOwner()) return w.j.failed(0);
@@ -765,9 +748,7 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   const Element sat = satellite;
   const std::int32_t ni = nInt, nr = nReal, ns = nStr;
   Frame f(spec("gt3mts"), err);
-  if (!countsFit(ni, nr, ns) || (ni > 0 && !ints) || (nr > 0 && !reals) ||
-      (ns > 0 && (!strs.chars || strs.len != 8)))
-    return f.raise(code::kBadArgument);
+  if (!kDefinitionBounds.fit(ni, ints, nr, reals, ns, strs)) return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
   if (sat == 0) return f.raise(code::kWrongElementType);
   records::SatelliteHeader h;
@@ -780,16 +761,7 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   const std::int32_t number = h.number, type = current.type, subtype = current.subtype;
 
   // The storage rules first: they write nothing.
-  ToleranceDefinition def;
-  def.type = type;
-  def.subtype = subtype;
-  def.nInt = ni;
-  for (std::int32_t i = 0; i < ni && i < kBufferInts; ++i)
-    def.ints[static_cast<std::size_t>(i)] = ints[i];
-  def.nReal = nr;
-  for (std::int32_t i = 0; i < nr; ++i) def.reals[static_cast<std::size_t>(i)] = reals[i];
-  def.nStr = ns;
-  for (std::int32_t i = 0; i < ns * 8; ++i) def.strs.chars.chars[i] = strs.chars[i];
+  const ToleranceDefinition def = copyDefinition(type, subtype, ni, ints, nr, reals, ns, strs);
   ToleranceRecord r;
   if (t3goats(model, owner, def, r, f.status)) return f.fail();
 

@@ -9,6 +9,7 @@
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "gdt/tolerance_definition.hpp"
 #include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "records/records.hpp"
@@ -88,9 +89,7 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
   }
   // The reader refuses records larger than its buffers; counts beyond them would overrun the
   // caller's arrays, so they are refused here too.
-  if (nInt < 0 || nInt > kRecordInts || nReal < 0 || nReal > kRecordReals || nStr < 0 ||
-      nStr > kRecordTexts)
-    return f.raise(code::kInternal);
+  if (!kDefinitionBounds.hold(nInt, nReal, nStr)) return f.raise(code::kInternal);
   if (out) {
     const auto ni = static_cast<std::size_t>(nInt);
     const auto nr = static_cast<std::size_t>(nReal);

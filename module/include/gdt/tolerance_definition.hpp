@@ -2,6 +2,7 @@
 // ToleranceRecord stored for it on the owner.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -37,6 +38,11 @@ struct ToleranceTexts {
   // The argument form: the first text with the item length.
   constexpr Text arg() { return {chars.chars, kToleranceTextLength}; }
   [[nodiscard]] constexpr TextIn in() const { return {chars.chars, kToleranceTextLength}; }
+  // Text i (1 .. N), all its characters.
+  [[nodiscard]] constexpr std::string_view text(std::int32_t i) const {
+    return chars.view().substr(static_cast<std::size_t>(kToleranceTextLength * (i - 1)),
+                               kToleranceTextLength);
+  }
 };
 
 // ToleranceDefinition: what the caller entered, arrays at full size (entries beyond a count 0,
@@ -51,6 +57,51 @@ struct ToleranceDefinition {
   std::int32_t nStr = 0;
   ToleranceTexts<kRecordTexts> strs;
 };
+
+// The bounds of a definition's three counts.
+struct CountBounds {
+  std::int32_t ints = 0, reals = 0, texts = 0;
+
+  // Whether each count is from 0 to its bound.
+  [[nodiscard]] constexpr bool hold(std::int32_t nInt, std::int32_t nReal,
+                                    std::int32_t nStr) const {
+    return nInt >= 0 && nInt <= ints && nReal >= 0 && nReal <= reals && nStr >= 0 &&
+           nStr <= texts;
+  }
+  // Whether a definition handed over as arrays fits: the counts within the bounds, an array for
+  // every count above 0, its texts of kToleranceTextLength characters.
+  [[nodiscard]] constexpr bool fit(std::int32_t nInt, const std::int32_t* intArray,
+                                   std::int32_t nReal, const double* realArray,
+                                   std::int32_t nStr, TextIn strs) const {
+    return hold(nInt, nReal, nStr) && (nInt == 0 || intArray) && (nReal == 0 || realArray) &&
+           (nStr == 0 || (strs.chars && strs.len == kToleranceTextLength));
+  }
+};
+
+// What a ToleranceDefinition holds, and a record as the reader hands it back.
+inline constexpr CountBounds kDefinitionBounds{kRecordInts, kRecordReals, kRecordTexts};
+
+// The integers of a definition that the checks and the storage rules are given: a sixth is
+// counted but read by no rule.
+inline constexpr std::int32_t kDefinitionIntsRead = 5;
+
+// A definition handed over as arrays (that fit kDefinitionBounds), copied: its first
+// kDefinitionIntsRead integers, its reals and its texts; the rest 0, 0.0 and blank.
+[[nodiscard]] constexpr ToleranceDefinition copyDefinition(
+    std::int32_t type, std::int32_t subtype, std::int32_t nInt, const std::int32_t* ints,
+    std::int32_t nReal, const double* reals, std::int32_t nStr, TextIn strs) {
+  ToleranceDefinition d;
+  d.type = type;
+  d.subtype = subtype;
+  d.nInt = nInt;
+  for (std::int32_t i = 0; i < nInt && i < kDefinitionIntsRead; ++i)
+    d.ints[static_cast<std::size_t>(i)] = ints[i];
+  d.nReal = nReal;
+  for (std::int32_t i = 0; i < nReal; ++i) d.reals[static_cast<std::size_t>(i)] = reals[i];
+  d.nStr = nStr;
+  std::copy_n(strs.chars, nStr * kToleranceTextLength, d.strs.chars.chars);
+  return d;
+}
 
 // ToleranceRecord: the stored form, the four counted arrays of the host data record in the order
 // of its write (integers, single-precision reals, always none, reals, texts).
