@@ -112,6 +112,16 @@ TEST_F(Associations, RefusalsLeaveNothing) {
   const Id prof = owner(gdt::kind::kProf, {s1, s2});
   const Id curve = inSet(m().create(kCurve, 0, part.set));
   const Id noCounterpart = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  // Temporary faces that keep no permanent element, whatever their path code.
+  const Id plainPath = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  m().setPath(plainPath, -6, 1);
+  const Id flaggedPath = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  m().setPath(flaggedPath, -249, 1);
+  const Id passive = inSet(fx::addTemporaryFace(m(), face(1), part.set));
+  m().find(passive)->passive = true;
+  m().setPath(passive, -249, 1);
+  const Id decoded = inSet(fx::addTemporaryFace(m(), face(1), part.set));
+  m().setDecodedKind(decoded, 35);
   const Id gone = m().create(kCurve, 0, part.set);
   m().erase(gone);
   m().find(face(3))->sibling().answers.pairs[face(4)] = {{gone}, 0};  // no element left
@@ -138,6 +148,11 @@ TEST_F(Associations, RefusalsLeaveNothing) {
       {"SingOnACurveWithoutTagFlag", [&] { return wsa({curve}); }, 18107, true},
       {"SameSurfaceTwice", [&] { return wsa({face(2), face(2)}); }, 18171, true},
       {"TemporaryFaceWithoutCounterpart", [&] { return wsa({noCounterpart}); }, 18101, true},
+      {"PathCode6FaceWithoutCounterpart", [&] { return wsa({face(0), plainPath}); }, 18101,
+       true},
+      {"PathCode249FaceWithoutCounterpart", [&] { return ws3({flaggedPath}); }, 18101, true},
+      {"PassiveTemporaryFace", [&] { return wsa({passive}); }, 18101, true},
+      {"DecodedTemporaryFace", [&] { return wsa({decoded}); }, 18101, true},
       {"Ws3SingEmpty", [&] { return ws3({}); }, 18101, true},
       {"Ws1CountSeven", [&] { return ws1({face(0)}, 7, {1, 2, 3, 4, 5, 6, 7}, 2); }, 18151,
        false},
@@ -322,6 +337,27 @@ TEST_F(Associations, TemporaryFacesAndConstructedElements) {
   EXPECT_EQ(level(r.association), 7);
 }
 
+// The class-46001 link that tells a constructed element is read from the element's first link
+// of that class on (start 0).
+TEST_F(Associations, TheConstructedLinkIsReadFromTheFirst) {
+  const Id constructed = inSet(fx::addConstructed(m(), kFace6, part.set));
+  host().faults().failCall("t3grcsa", 1, 9999);
+  const Result r = wsa({constructed});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 9999);
+  const auto& calls = log().calls();
+  const auto read = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
+    return c.service == "t3grcsa" && c.failed;
+  });
+  ASSERT_NE(read, calls.end());
+  // The code, then model, holder, class, start and count.
+  ASSERT_EQ(read->ints.size(), 6u);
+  EXPECT_EQ(read->ints[2], constructed);
+  EXPECT_EQ(read->ints[3], rel::kLinkConstructed);
+  EXPECT_EQ(read->ints[4], 0);
+  EXPECT_EQ(read->ints[5], 1);
+}
+
 // The display state goes to the counterpart although clearing it on the face failed.
 TEST_F(Associations, AFailedDisplayStateWriteIsForgiven) {
   const Id temporary = inSet(fx::addTemporaryFace(m(), face(1), part.set));
@@ -333,15 +369,25 @@ TEST_F(Associations, AFailedDisplayStateWriteIsForgiven) {
   EXPECT_EQ(m().highlight(face(1)), 1);
 }
 
-// A temporary face of path code -6 or -249 is collected as it is; given no counterpart later,
-// it stays itself and passive.
-TEST_F(Associations, APathCodedFaceWithoutCounterpartStaysItself) {
-  const Id temporary = inSet(fx::addTemporaryFace(m(), 0, part.set));
-  m().setPath(temporary, -249, 1);
-  const Result r = wsa({temporary});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{temporary});
-  EXPECT_EQ(m().stateWord(temporary), 0);
+// A temporary face of path code -6 or -249 is collected as its permanent counterpart, as any
+// other temporary face: the association never links to an element that goes.
+TEST_F(Associations, APathCodedTemporaryFaceIsCollectedAsItsCounterpart) {
+  for (std::int32_t code : {-6, -249}) {
+    SCOPED_TRACE(code);
+    const Id counterpart = code == -6 ? face(1) : face(2);
+    const Id temporary = inSet(fx::addTemporaryFace(m(), counterpart, part.set));
+    m().setPath(temporary, code, 1);
+    m().setHighlight(temporary, 1);
+    const Result r = wsa({temporary});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{counterpart});
+    EXPECT_EQ(m().stateWord(counterpart), 2);
+    EXPECT_EQ(m().stateWord(temporary), 0);
+    EXPECT_EQ(m().highlight(counterpart), 1);
+    EXPECT_EQ(m().highlight(temporary), 0);
+    m().erase(temporary);
+    EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{counterpart});
+  }
 }
 
 // Counters written in the first form (class word as computed) and in the second (negated, with
@@ -413,13 +459,13 @@ TEST_F(Associations, TagsAndVersionStamps) {
   sing(face(2));
   EXPECT_FALSE(m().hasMark(face(2), rel::kMarkSelectedFace));
 
-  // A temporary face of path code -249: level 7; it stays itself.
+  // A temporary face of path code -249: level 7; its counterpart is collected.
   const Id temporary = inSet(fx::addTemporaryFace(m(), face(3), part.set));
   m().setPath(temporary, -249, 1);
   const Result flagged = wsa({temporary});
   ASSERT_EQ(flagged.status, 0) << flagged.err;
   EXPECT_EQ(level(flagged.association), 7);
-  EXPECT_EQ(m().pointedSet(flagged.association), std::vector<Id>{temporary});
+  EXPECT_EQ(m().pointedSet(flagged.association), std::vector<Id>{face(3)});
 
   // A creation set of host subtype 2: level 4.
   m().find(tset.status)->subtype = 2;
