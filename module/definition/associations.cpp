@@ -316,9 +316,16 @@ struct Writer {
       const Element after = candidate;
       if (gt3sss(model, owningSet, target, after, candidate, done, f.status)) return kFailed;
       if (done != 0 || candidate == 0) return kGoOn;
+      // A tolerance zone's display record (a surface association with record 114) is no owner.
       std::int32_t other = 0;
       if (gt3xsa(model, candidate, other, f.status)) return kFailed;
-      if (other == 1) continue;
+      if (other == 1) {
+        std::int32_t display = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
+        if (gmdrdl(model, candidate, rel::kRecordZoneDisplay, display, nInt, nR4, nR8, nText,
+                   f.status))
+          return kFailed;
+        if (display != 0) continue;
+      }
       std::int32_t count = 0;
       Handle built = 0;
       const bool failed = gt3rps2(model, candidate, count, built, f.status) != kGoOn;

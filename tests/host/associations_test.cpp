@@ -12,6 +12,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/sibling/sibling.hpp"
 #include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
@@ -208,6 +209,7 @@ TEST_F(Associations, FindOrCreate) {
   EXPECT_EQ(m().stateWord(face(0)), 2);
   EXPECT_EQ(first.classWord, 2);  // a planar face
   EXPECT_EQ(counters(first.association).classWord, first.classWord);
+  EXPECT_TRUE(minihost::sibling::isSurfaceAssociation(m(), first.association));
 
   const Result again = wsa({face(0)});
   ASSERT_EQ(again.status, 0) << again.err;
@@ -220,6 +222,28 @@ TEST_F(Associations, FindOrCreate) {
   EXPECT_NE(other.association, first.association);
   EXPECT_EQ(other.created, 1);
   EXPECT_EQ(m().pointedSet(other.association), std::vector<Id>{face(0)});
+}
+
+// A tolerance zone's display record, a GT3WS1 association over a face that carries record 114,
+// owns no tolerance: GT3WSA over the face makes an owner of its own, and finds that one later.
+// A GT3WS1 association without the record is found.
+TEST_F(Associations, AZoneDisplayRecordIsPassedOver) {
+  const Result display = ws1({face(0)}, 0, {}, 2);
+  ASSERT_EQ(display.status, 0) << display.err;
+  m().writeRecord(display.association, rel::kRecordZoneDisplay, {});
+  const Result r = wsa({face(0)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.created, 1);
+  EXPECT_NE(r.association, display.association);
+  const Result again = wsa({face(0)});
+  EXPECT_EQ(again.association, r.association);
+  EXPECT_EQ(again.created, 0);
+
+  const Result plain = ws1({face(1)}, 0, {}, 2);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Result found = wsa({face(1)});
+  EXPECT_EQ(found.association, plain.association);
+  EXPECT_EQ(found.created, 0);
 }
 
 // TTR1 needs its last element last; the other kinds compare the elements as a set.
@@ -514,8 +538,9 @@ TEST_F(Associations, VersionStamps) {
        [&] { return wsa({face(1)}); }, 1, 1},
       {"Curve", [] {}, [&] { return wsa({curve}); }, 1, 1},
       {"TtrsOverASingOnType20", [] {}, [&] { return wsa({onEdge, onFace}, kFamily, 0); }, 1, 4},
-      {"TtrsOverAnotherSurfaceAssociation",
-       [&] { m().find(onEdge)->sibling().answers.surfaceAssociation = 1; },
+      // A display record over the edge (its class word negative) is a surface association.
+      {"TtrsOverASingOnType20OfANegativeClassWord",
+       [&] { m().find(onEdge)->sibling().counters.classWord = -3; },
        [&] { return ws3({onEdge, onFace}, kFamily, 0); }, 0, 1},
       {"Ws2FoundWithAPlainPathFace", [&] { m().setPath(face(2), -6, 1); },
        [&] { return ws2(face(2), face(3)); }, 1, 6},
