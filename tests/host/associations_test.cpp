@@ -12,10 +12,12 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/binder/binder.hpp"
 #include "minihost/sibling/sibling.hpp"
 #include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -411,6 +413,71 @@ TEST_F(Associations, APathCodedTemporaryFaceIsCollectedAsItsCounterpart) {
     EXPECT_EQ(m().highlight(temporary), 0);
     m().erase(temporary);
     EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{counterpart});
+  }
+}
+
+// A fixture owner is what the writer makes over the same elements: one built each way, on two
+// hosts holding the same part, the models are the same (tags and enumerations aside).
+TEST(OwnerFixture, MakesWhatTheWriterMakes) {
+  minihost::Host fixtureHost, writerHost;
+  std::string error;
+  const auto module = minihost::Binder::load(GDT_MODULE_PATH, writerHost, error);
+  ASSERT_TRUE(module) << error;
+  struct Part {
+    fx::BoxPart box;
+    fx::ToleranceSet tset;
+  };
+  const auto addPart = [](minihost::Host& h) {
+    Part p;
+    p.box = fx::addBoxPart(h);
+    p.tset = fx::addToleranceSet(h.model(), 100, {}, p.box.faces);
+    return p;
+  };
+  const Part onFixture = addPart(fixtureHost), onWriter = addPart(writerHost);
+  ASSERT_EQ(onFixture.box.faces, onWriter.box.faces);
+  const std::vector<Id>& faces = onWriter.box.faces;
+  struct Case {
+    const char* what;
+    std::int32_t kind, subKind;  // as GT3WSA is asked
+    std::int32_t associationKind;
+    std::vector<Id> faces;
+    std::vector<std::size_t> owners;  // or the owners of the cases before, by their place
+  };
+  const std::vector<Case> cases = {
+      {"a SING over a face", kSing, 0, gdt::kind::kSing, {faces[0]}, {}},
+      {"a SING over another face", kSing, 0, gdt::kind::kSing, {faces[1]}, {}},
+      {"a SING over two faces", kSing, 0, gdt::kind::kSing, {faces[2], faces[3]}, {}},
+      {"a TTRS over the first two", kFamily, 0, gdt::kind::kTtrs, {}, {0, 1}},
+      {"a TTR1 over the first two", kFamily, 1, gdt::kind::kTtr1, {}, {1, 0}},
+      {"a pattern over the first two", kPatt, 0, gdt::kind::kPatt, {}, {0, 1}},
+      {"a profile over the first two", kProf, 0, gdt::kind::kProf, {}, {0, 1}},
+  };
+  std::vector<Id> made;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Id> elements = c.faces;
+    for (std::size_t i : c.owners) elements.push_back(made.at(i));
+    Id written = 0;
+    std::int32_t created = 0, classWord = 0, err = 0;
+    {
+      minihost::Host::Serving serving(&writerHost);
+      const std::int32_t selection = stackOf(writerHost, elements);
+      ASSERT_EQ(module->call<exp::GT3WSA>(kModel, selection, c.kind, c.subKind, written, created,
+                                          classWord, err),
+                0)
+          << err;
+      writerHost.freeStack(selection);
+    }
+    ASSERT_EQ(created, 1);
+    minihost::model::Model& m = fixtureHost.model();
+    const Id owner = fx::addOwner(m, c.associationKind, elements, onFixture.tset.status);
+    ASSERT_TRUE(m.setOwningSet(owner, onFixture.tset.set));
+    ASSERT_EQ(owner, written);
+    EXPECT_EQ(m.find(owner)->sibling().counters.classWord, classWord);
+    made.push_back(owner);
+    EXPECT_EQ(fx::firstDifference(fx::snapshot(m, fx::TagsAndEnumerations::Aside),
+                                  fx::snapshot(writerHost.model(), fx::TagsAndEnumerations::Aside)),
+              "");
   }
 }
 
