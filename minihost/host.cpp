@@ -79,6 +79,13 @@ geometry::Kernel* Host::kernel(std::int32_t handle) {
   return it == models_.end() ? nullptr : it->second.kernel.get();
 }
 
+geometry::Kernel* Host::kernelOf(const model::Model& m) {
+  for (Host* h : liveHosts())
+    for (const auto& [handle, slot] : h->models_)
+      if (slot.model.get() == &m) return slot.kernel.get();
+  return nullptr;
+}
+
 bool Host::isOtherWorkspace(std::int32_t handle) const {
   return first_ && handle >= model::kFirstOtherWorkspace &&
          first_->assemblyData().workspace(handle) != nullptr;

@@ -99,6 +99,8 @@ class Host {
   // the one of model kModel.
   geometry::Kernel* kernel(std::int32_t handle);
   geometry::Kernel& geometry() { return *kernel(kModel); }
+  // The kernel of `m` in the live host that holds it; null when no live host does.
+  static geometry::Kernel* kernelOf(const model::Model& m);
   gdt::ErrorContext& errorContext() { return areas_->gmacer; }
 
   // The TraceSwitch, kept where the module reads it.

@@ -184,7 +184,7 @@ struct GivenGeometry {
 
 // Answers the model cannot derive from its geometry; a fixture sets them per element.
 struct SiblingAnswers {
-  std::int32_t surfaceAssociation = 0;  // gt3xsa
+  std::int32_t surfaceAssociation = -1;  // gt3xsa's answer; -1: derived from the model
   std::int32_t closedCurve = 0;         // t3gqcvc
   std::int32_t edgeFlag = -1;           // t3gqedg; -1: derived from the kernel
   std::array<Id, 2> boundingEdges{0, 0};

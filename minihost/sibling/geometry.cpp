@@ -271,16 +271,14 @@ int t3grthv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   return 0;
 }
 
-// Whether the element is a surface association: 1 or 0 as a fixture set it, 0 by default (and
-// so for every element the module creates).
+// Whether the element is a surface association (sibling::isSurfaceAssociation): 1 or 0.
 int gt3xsa(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
            std::int32_t& err) {
   const model::Id id = element;
   flag = 0;
   model::Model* m = modelOf(model, err);
-  const model::Element* e = elementOf(m, id, err);
-  if (!e) return 1;
-  flag = e->sibling().answers.surfaceAssociation;
+  if (!elementOf(m, id, err)) return 1;
+  flag = sibling::isSurfaceAssociation(*m, id) ? 1 : 0;
   return 0;
 }
 
@@ -324,3 +322,47 @@ int t3gxdim(const std::int32_t& model, const std::int32_t& mode, const std::int3
 }
 
 }  // namespace minihost::svc
+
+namespace minihost::sibling {
+
+namespace {
+
+// How deep the rule follows associations of associations (a cycle stops there).
+constexpr int kAssociationDepth = 8;
+
+bool surfaceAssociation(const model::Model& m, model::Id id, int depth) {
+  const model::Element* e = m.find(id);
+  if (!e) return false;
+  if (const std::int32_t given = e->sibling().answers.surfaceAssociation; given >= 0)
+    return given == 1;
+  if (!isTolerancingElement(*e)) return false;
+  if (e->sibling().counters.classWord < 0) return true;
+  const std::vector<model::Id> items = m.pointedSet(id);
+  if (items.empty() || depth >= kAssociationDepth) return false;
+  return std::all_of(items.begin(), items.end(), [&](model::Id item) {
+    const model::Element* p = m.find(item);
+    if (!p) return false;
+    switch (p->type) {
+      case model::type::kSurface:
+      case model::type::kFace:
+      case model::type::kSkin:
+      case model::type::kSolidFace: return true;
+      default: return isTolerancingElement(*p) && surfaceAssociation(m, item, depth + 1);
+    }
+  });
+}
+
+}  // namespace
+
+// A surface association: a live TolerancingElement (host type 130 or 40) whose class word X is
+// below 0 (a display record GT3WS1 writes), or whose PointedSet holds only surfaces, faces,
+// skins and faces of a solid (host types 5, 6, 13, 36) and associations that are surface
+// associations themselves. Anything else is none: an element that is no TolerancingElement, one
+// over points, lines, curves, circles, plane elements or references, one with an empty
+// PointedSet. A fixture's answer for an element (SiblingAnswers::surfaceAssociation, 0 or 1)
+// comes first, for that element and for it as an item of another.
+bool isSurfaceAssociation(const model::Model& m, model::Id id) {
+  return surfaceAssociation(m, id, 0);
+}
+
+}  // namespace minihost::sibling

@@ -25,6 +25,10 @@ using svc::access::fail;
 using svc::access::modelOf;
 using svc::access::newStackOf;
 
+// Whether `id` is a surface association, as gt3xsa answers (the rule is written beside it, in
+// geometry.cpp); false for an element that is not live.
+[[nodiscard]] bool isSurfaceAssociation(const model::Model& m, model::Id id);
+
 // The live element `id` of `m`, or null with err = kNoElement (0, unknown or erased).
 inline model::Element* elementOf(model::Model& m, model::Id id, std::int32_t& err) {
   return svc::access::elementIn(&m, id, err);

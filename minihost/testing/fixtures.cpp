@@ -9,6 +9,7 @@
 #include "gdt/relations.hpp"
 #include "minihost/host.hpp"
 #include "minihost/sibling/classification.hpp"
+#include "minihost/sibling/sibling.hpp"
 
 namespace minihost::testing {
 
@@ -42,6 +43,40 @@ std::vector<std::int32_t> withSubtype(std::int32_t subtype, std::vector<std::int
   return rest;
 }
 
+constexpr std::int32_t kInAssociation = 2;  // the state word of a face in an association
+constexpr std::int32_t kDecoded = 35;        // a temporary face's decoded kind that keeps none
+constexpr std::int32_t kNoRelation = -1;     // the relation word of an owner that is no pair
+constexpr std::int32_t kSetLevel = 4, kPlanarPatternLevel = 6;
+constexpr std::int32_t kSetSubtypeLevel = 2, kEdgeType = 20, kPlanarClass = 2;
+
+// The VersionLevel the association writer leaves on an association of `kind` over `elements`
+// created in `set`: 4 for a set of host subtype 2, and for the TTRS family when one of the
+// first two elements is a SING that is no surface association whose first element has host type
+// 20; 6 for a pattern whose first element is a SING of class word 2; else 1. The levels of faces
+// of a path code and of constructed elements are the writer's own.
+std::int32_t writtenLevel(const model::Model& m, std::int32_t kind, const std::vector<Id>& elements,
+                          Id set) {
+  std::int32_t level = gdt::kVersionLowest;
+  const model::Element* s = m.find(set);
+  if (s && s->subtype == kSetSubtypeLevel) level = kSetLevel;
+  const auto sing = [&](Id e) {
+    const model::Element* x = m.find(e);
+    return x && x->type == model::type::kTolerancing && x->subtype == gdt::kind::kSing;
+  };
+  if (kind >= gdt::kind::kTtrs && kind <= gdt::kind::kTtr3) {
+    for (std::size_t i = 0; i < 2 && i < elements.size(); ++i) {
+      if (!sing(elements[i]) || sibling::isSurfaceAssociation(m, elements[i])) continue;
+      const std::vector<Id> pointed = m.pointedSet(elements[i]);
+      const model::Element* first = pointed.empty() ? nullptr : m.find(pointed.front());
+      if (first && first->type == kEdgeType) level = kSetLevel;
+    }
+  }
+  if (kind == gdt::kind::kPatt && !elements.empty() && sing(elements[0]) &&
+      m.find(elements[0])->sibling().counters.classWord == kPlanarClass)
+    level = kPlanarPatternLevel;
+  return level;
+}
+
 }  // namespace
 
 Id addSet(model::Model& m) { return m.create(model::type::kSet, 0); }
@@ -50,7 +85,25 @@ Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> eleme
             std::int32_t classWord) {
   const Id o = m.create(model::type::kTolerancing, associationKind, set);
   for (Id e : elements) m.link(o, gdt::rel::kLinkPlain, e);
-  if (classWord != 0) m.find(o)->sibling().counters.classWord = classWord;
+  if (associationKind == gdt::kind::kSing) {
+    for (Id e : elements)
+      if (const model::Element* x = m.find(e); x && x->type == model::type::kSolidFace &&
+                                                 !x->passive && m.decodedKind(e) != kDecoded)
+        m.setStateWord(e, kInAssociation);
+  }
+  const bool pair = associationKind >= gdt::kind::kTtrs && associationKind <= gdt::kind::kTtr3 &&
+                    elements.size() == 2;
+  model::OwnerCounters& c = m.find(o)->sibling().counters;
+  c.relation = kNoRelation;
+  c.classWord = classWord;
+  if (const geometry::Kernel* k = Host::kernelOf(m)) {
+    const model::Classification words = pair
+                                            ? sibling::classifyPair(m, *k, elements[0], elements[1])
+                                            : sibling::classify(m, *k, o);
+    if (classWord == 0) c.classWord = words.featureClass;
+    if (pair) c.relation = words.featureCode;
+  }
+  m.find(o)->sibling().versionLevel = writtenLevel(m, associationKind, elements, set);
   return o;
 }
 

@@ -19,8 +19,13 @@ namespace minihost::testing {
 using model::Id;
 
 // A TolerancingElement (host type 130) of an AssociationKind over the given elements (its
-// class-0 links in order, which are its PointedSet), in `set`; `classWord` goes into its
-// counters.
+// class-0 links in order, which are its PointedSet), in `set`, as the association writer leaves
+// it: the faces of a SING (host type 36, neither passive nor decoded) at state word 2, "in an
+// association"; the counters with `classWord` as X (0: the class word the writer takes, from the
+// sibling's classification of the owner, or of the pair for the TTRS family over two elements)
+// and relation word -1 (a pair's FeatureCode for the TTRS family over two); the writer's
+// VersionLevel. Without a live host holding `m` (no geometry to classify by) X is `classWord`
+// and the relation -1.
 Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> elements, Id set = 0,
             std::int32_t classWord = 0);
 

@@ -30,9 +30,9 @@ Id addBaseSurface(model::Model& m, Id face);
 // reversed face); 0, making nothing, when a face is not live.
 Id addSkin(model::Model& m, std::vector<Id> faces);
 
-// gt3xsa's answer for an element (1: a surface association); false for an element that is not
-// live. addDatumReferenceFrame leaves its owners at 0, as the association search expects of
-// the owners it finds; a datum owner of the label routines is marked with this.
+// gt3xsa's answer for an element (1: a surface association), given instead of the one the
+// sibling derives from the model, for a case the model cannot make; false for an element that
+// is not live.
 bool setSurfaceAssociation(model::Model& m, Id element, bool association);
 
 // The current tolerancing set that gt3qcp gives (0 clears); false for a set that is not live.

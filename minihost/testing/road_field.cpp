@@ -12,13 +12,11 @@ constexpr std::int32_t kSubtypes = 10;
 constexpr std::int32_t kModifier = 12;
 constexpr std::int32_t kDatumModifier = 4;
 constexpr std::int32_t kReferences = 3;
-// What the road leaves on an owner and in a record: the modifiers in their stored form, the
-// owner's class and relation words, feature by feature, as the association gives them, the
-// version level the writer stamps.
+// What the road leaves on an owner and in a record beyond what the association writer makes
+// (addOwner makes that): the modifiers in their stored form, the version level the tolerance
+// writer stamps.
 constexpr std::int32_t kStoredModifier = 14;
 constexpr std::int32_t kStoredDatumModifier = 555;
-constexpr std::array<std::int32_t, kRoadFeatures> kOwnerClass = {5, 6, 6};
-constexpr std::array<std::int32_t, kRoadFeatures> kOwnerRelation = {233, 223, 223};
 constexpr std::int32_t kLevel = 7;
 
 double zoneOf(std::int32_t t) { return 0.01 * (1 + t % 7); }
@@ -56,11 +54,9 @@ Id RoadFloor::write(model::Model& m, std::int32_t t) {
   const auto k = static_cast<std::size_t>(t % kRoadFeatures);
   if (owners_[k] == 0) {
     owners_[k] = addOwner(m, gdt::kind::kTtrs, {part_->features[k], part_->frame.owners[0]},
-                          part_->frame.part.set, kOwnerClass[k]);
+                          part_->frame.part.set);
     m.setOwningSet(owners_[k], part_->tset.set);
-    model::SiblingData& d = m.find(owners_[k])->sibling();
-    d.counters.relation = kOwnerRelation[k];
-    d.versionLevel = kLevel;
+    m.find(owners_[k])->sibling().versionLevel = kLevel;
   }
   const double v = zoneOf(t);
   return addType4(m, owners_[k], counts_[k]++, subtypeOf(t),

@@ -148,14 +148,14 @@ struct Writer {
   }
 
   // The permanent counterpart of a temporary face that is not passive; the face itself when it
-  // is passive or the host gives it none. A selected face the host gives no counterpart would be
+  // is passive or the host gives it none. A selected face without a counterpart would be
   // collected while temporary, and its link left without target once the temporary element
   // goes: it is refused. On a face already collected (`selecting` false) it stays itself.
   int counterpartOf(Element face, Element& counterpart, bool selecting) {
     counterpart = face;
     std::int32_t w1 = 0, passive = 0, w3 = 0, w4 = 0, w5 = 0;
     if (girele(model, face, w1, passive, w3, w4, w5, f.status)) return kFailed;
-    if (passive != 0) return kGoOn;
+    if (passive != 0) return selecting ? refuse(code::kBadSelection) : kGoOn;
     const std::int32_t permanent = 0;
     if (soptpp(face, permanent, counterpart, f.status)) {
       counterpart = face;
@@ -164,6 +164,16 @@ struct Writer {
       return selecting ? refuse(code::kBadSelection) : kGoOn;
     }
     return moveHighlight(face, counterpart, selecting);
+  }
+
+  // A selected temporary face, whatever its path code: collected as its permanent counterpart.
+  // A face that keeps no permanent element (decoded, passive, or given none) is refused.
+  int permanentFace(Element face, Element& counterpart) {
+    Element as = 0;
+    std::int32_t kindOf = 0, word = 0;
+    if (lecpts(face, as, kindOf, word, f.status)) return kFailed;
+    if (kindOf == kDecodedKind) return refuse(code::kBadSelection);
+    return counterpartOf(face, counterpart, true);
   }
 
   // Whether a SING selection item's element of host type t is refused (18107) or replaced by
@@ -234,11 +244,9 @@ struct Writer {
         Element path = 0;
         std::int32_t word = 0, code = 0;
         if (girpth(model, work, word, path, code, f.status)) return kFailed;
-        if (code != kPathPlain && code != kPathFlagged) {
-          Element counterpart = 0;
-          if (counterpartOf(work, counterpart, true)) return kFailed;
-          work = take = counterpart;
-        }
+        Element counterpart = 0;
+        if (permanentFace(work, counterpart)) return kFailed;
+        work = take = counterpart;
         if (code == kPathFlagged) pathFlag = true;
       }
       if (sing()) {
@@ -289,9 +297,16 @@ struct Writer {
       const Element after = candidate;
       if (gt3sss(model, owningSet, target, after, candidate, done, f.status)) return kFailed;
       if (done != 0 || candidate == 0) return kGoOn;
+      // A tolerance zone's display record (a surface association with record 114) is no owner.
       std::int32_t other = 0;
       if (gt3xsa(model, candidate, other, f.status)) return kFailed;
-      if (other == 1) continue;
+      if (other == 1) {
+        std::int32_t display = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
+        if (gmdrdl(model, candidate, rel::kRecordZoneDisplay, display, nInt, nR4, nR8, nText,
+                   f.status))
+          return kFailed;
+        if (display != 0) continue;
+      }
       std::int32_t count = 0;
       Handle built = 0;
       const bool failed = gt3rps2(model, candidate, count, built, f.status) != kGoOn;
@@ -451,7 +466,7 @@ struct Writer {
           (type == type::kLine || type == type::kFace)) {
         std::array<Element, 1> to{};
         std::array<LinkId, 1> held{};
-        const std::int32_t start = 1, count = 1;
+        const std::int32_t start = 0, count = 1;
         if (t3grcsa(model, e, rel::kLinkConstructed, start, count, to.data(), held.data(),
                     f.status))
           return kFailed;

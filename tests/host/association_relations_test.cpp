@@ -45,11 +45,11 @@ class AssociationSlots : public RelationTest {
     RelationTest::SetUp();
     element = m().create(3, 0);
   }
-  // A surface association on the element carrying record 114, of FeatureClass `cls`, with
-  // record 128 when `second`.
+  // A zone display record on the element as GT3WS1 writes it (its class word negated, so a
+  // surface association) carrying record 114, of FeatureClass `cls`, with record 128 when
+  // `second`.
   Id association(std::int32_t cls, bool second = false) {
-    const Id a = fx::addOwner(m(), kind::kSing, {element});
-    m().find(a)->sibling().answers.surfaceAssociation = 1;
+    const Id a = fx::addOwner(m(), kind::kSing, {element}, 0, -cls);
     m().setMark(a, rel::kRecordZoneDisplay);
     if (second) m().setMark(a, rel::kRecordZoneDisplay2);
     classify(a, cls);
@@ -82,8 +82,7 @@ TEST_F(AssociationSlots, NoRecordTakingPartGivesNothing) {
   const Id plain = fx::addOwner(m(), kind::kSing, {element});
   m().setMark(plain, rel::kRecordZoneDisplay);
   classify(plain, 2);
-  const Id unmarked = fx::addOwner(m(), kind::kSing, {element});
-  m().find(unmarked)->sibling().answers.surfaceAssociation = 1;
+  const Id unmarked = fx::addOwner(m(), kind::kSing, {element}, 0, -3);
   classify(unmarked, 3);
   association(5);
   for (int pass = 0; pass < 2; ++pass) {

@@ -13,9 +13,12 @@
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/binder/binder.hpp"
+#include "minihost/sibling/sibling.hpp"
 #include "minihost/testing/association_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -113,6 +116,16 @@ TEST_F(Associations, RefusalsLeaveNothing) {
   const Id prof = owner(gdt::kind::kProf, {s1, s2});
   const Id curve = inSet(m().create(kCurve, 0, part.set));
   const Id noCounterpart = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  // Temporary faces that keep no permanent element, whatever their path code.
+  const Id plainPath = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  m().setPath(plainPath, -6, 1);
+  const Id flaggedPath = inSet(fx::addTemporaryFace(m(), 0, part.set));
+  m().setPath(flaggedPath, -249, 1);
+  const Id passive = inSet(fx::addTemporaryFace(m(), face(1), part.set));
+  m().find(passive)->passive = true;
+  m().setPath(passive, -249, 1);
+  const Id decoded = inSet(fx::addTemporaryFace(m(), face(1), part.set));
+  m().setDecodedKind(decoded, 35);
   const Id gone = m().create(kCurve, 0, part.set);
   m().erase(gone);
   m().find(face(3))->sibling().answers.pairs[face(4)] = {{gone}, 0};  // no element left
@@ -139,6 +152,11 @@ TEST_F(Associations, RefusalsLeaveNothing) {
       {"SingOnACurveWithoutTagFlag", [&] { return wsa({curve}); }, 18107, true},
       {"SameSurfaceTwice", [&] { return wsa({face(2), face(2)}); }, 18171, true},
       {"TemporaryFaceWithoutCounterpart", [&] { return wsa({noCounterpart}); }, 18101, true},
+      {"PathCode6FaceWithoutCounterpart", [&] { return wsa({face(0), plainPath}); }, 18101,
+       true},
+      {"PathCode249FaceWithoutCounterpart", [&] { return ws3({flaggedPath}); }, 18101, true},
+      {"PassiveTemporaryFace", [&] { return wsa({passive}); }, 18101, true},
+      {"DecodedTemporaryFace", [&] { return wsa({decoded}); }, 18101, true},
       {"Ws3SingEmpty", [&] { return ws3({}); }, 18101, true},
       {"Ws1CountSeven", [&] { return ws1({face(0)}, 7, {1, 2, 3, 4, 5, 6, 7}, 2); }, 18151,
        false},
@@ -194,6 +212,7 @@ TEST_F(Associations, FindOrCreate) {
   EXPECT_EQ(m().stateWord(face(0)), 2);
   EXPECT_EQ(first.classWord, 2);  // a planar face
   EXPECT_EQ(counters(first.association).classWord, first.classWord);
+  EXPECT_TRUE(minihost::sibling::isSurfaceAssociation(m(), first.association));
 
   const Result again = wsa({face(0)});
   ASSERT_EQ(again.status, 0) << again.err;
@@ -206,6 +225,28 @@ TEST_F(Associations, FindOrCreate) {
   EXPECT_NE(other.association, first.association);
   EXPECT_EQ(other.created, 1);
   EXPECT_EQ(m().pointedSet(other.association), std::vector<Id>{face(0)});
+}
+
+// A tolerance zone's display record, a GT3WS1 association over a face that carries record 114,
+// owns no tolerance: GT3WSA over the face makes an owner of its own, and finds that one later.
+// A GT3WS1 association without the record is found.
+TEST_F(Associations, AZoneDisplayRecordIsPassedOver) {
+  const Result display = ws1({face(0)}, 0, {}, 2);
+  ASSERT_EQ(display.status, 0) << display.err;
+  m().writeRecord(display.association, rel::kRecordZoneDisplay, {});
+  const Result r = wsa({face(0)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.created, 1);
+  EXPECT_NE(r.association, display.association);
+  const Result again = wsa({face(0)});
+  EXPECT_EQ(again.association, r.association);
+  EXPECT_EQ(again.created, 0);
+
+  const Result plain = ws1({face(1)}, 0, {}, 2);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const Result found = wsa({face(1)});
+  EXPECT_EQ(found.association, plain.association);
+  EXPECT_EQ(found.created, 0);
 }
 
 // TTR1 needs its last element last; the other kinds compare the elements as a set.
@@ -323,6 +364,27 @@ TEST_F(Associations, TemporaryFacesAndConstructedElements) {
   EXPECT_EQ(level(r.association), 7);
 }
 
+// The class-46001 link that tells a constructed element is read from the element's first link
+// of that class on (start 0).
+TEST_F(Associations, TheConstructedLinkIsReadFromTheFirst) {
+  const Id constructed = inSet(fx::addConstructed(m(), kFace6, part.set));
+  host().faults().failCall("t3grcsa", 1, 9999);
+  const Result r = wsa({constructed});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, 9999);
+  const auto& calls = log().calls();
+  const auto read = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
+    return c.service == "t3grcsa" && c.failed;
+  });
+  ASSERT_NE(read, calls.end());
+  // The code, then model, holder, class, start and count.
+  ASSERT_EQ(read->ints.size(), 6u);
+  EXPECT_EQ(read->ints[2], constructed);
+  EXPECT_EQ(read->ints[3], rel::kLinkConstructed);
+  EXPECT_EQ(read->ints[4], 0);
+  EXPECT_EQ(read->ints[5], 1);
+}
+
 // The display state goes to the counterpart although clearing it on the face failed.
 TEST_F(Associations, AFailedDisplayStateWriteIsForgiven) {
   const Id temporary = inSet(fx::addTemporaryFace(m(), face(1), part.set));
@@ -334,15 +396,90 @@ TEST_F(Associations, AFailedDisplayStateWriteIsForgiven) {
   EXPECT_EQ(m().highlight(face(1)), 1);
 }
 
-// A temporary face of path code -6 or -249 is collected as it is; given no counterpart later,
-// it stays itself and passive.
-TEST_F(Associations, APathCodedFaceWithoutCounterpartStaysItself) {
-  const Id temporary = inSet(fx::addTemporaryFace(m(), 0, part.set));
-  m().setPath(temporary, -249, 1);
-  const Result r = wsa({temporary});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{temporary});
-  EXPECT_EQ(m().stateWord(temporary), 0);
+// A temporary face of path code -6 or -249 is collected as its permanent counterpart, as any
+// other temporary face: the association never links to an element that goes.
+TEST_F(Associations, APathCodedTemporaryFaceIsCollectedAsItsCounterpart) {
+  for (std::int32_t code : {-6, -249}) {
+    SCOPED_TRACE(code);
+    const Id counterpart = code == -6 ? face(1) : face(2);
+    const Id temporary = inSet(fx::addTemporaryFace(m(), counterpart, part.set));
+    m().setPath(temporary, code, 1);
+    m().setHighlight(temporary, 1);
+    const Result r = wsa({temporary});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{counterpart});
+    EXPECT_EQ(m().stateWord(counterpart), 2);
+    EXPECT_EQ(m().stateWord(temporary), 0);
+    EXPECT_EQ(m().highlight(counterpart), 1);
+    EXPECT_EQ(m().highlight(temporary), 0);
+    m().erase(temporary);
+    EXPECT_EQ(m().pointedSet(r.association), std::vector<Id>{counterpart});
+  }
+}
+
+// A fixture owner is what the writer makes over the same elements: one built each way, on two
+// hosts holding the same part, the models are the same (tags and enumerations aside).
+TEST(OwnerFixture, MakesWhatTheWriterMakes) {
+  minihost::Host fixtureHost, writerHost;
+  std::string error;
+  const auto module = minihost::Binder::load(GDT_MODULE_PATH, writerHost, error);
+  ASSERT_TRUE(module) << error;
+  struct Part {
+    fx::BoxPart box;
+    fx::ToleranceSet tset;
+  };
+  const auto addPart = [](minihost::Host& h) {
+    Part p;
+    p.box = fx::addBoxPart(h);
+    p.tset = fx::addToleranceSet(h.model(), 100, {}, p.box.faces);
+    return p;
+  };
+  const Part onFixture = addPart(fixtureHost), onWriter = addPart(writerHost);
+  ASSERT_EQ(onFixture.box.faces, onWriter.box.faces);
+  const std::vector<Id>& faces = onWriter.box.faces;
+  struct Case {
+    const char* what;
+    std::int32_t kind, subKind;  // as GT3WSA is asked
+    std::int32_t associationKind;
+    std::vector<Id> faces;
+    std::vector<std::size_t> owners;  // or the owners of the cases before, by their place
+  };
+  const std::vector<Case> cases = {
+      {"a SING over a face", kSing, 0, gdt::kind::kSing, {faces[0]}, {}},
+      {"a SING over another face", kSing, 0, gdt::kind::kSing, {faces[1]}, {}},
+      {"a SING over two faces", kSing, 0, gdt::kind::kSing, {faces[2], faces[3]}, {}},
+      {"a TTRS over the first two", kFamily, 0, gdt::kind::kTtrs, {}, {0, 1}},
+      {"a TTR1 over the first two", kFamily, 1, gdt::kind::kTtr1, {}, {1, 0}},
+      {"a pattern over the first two", kPatt, 0, gdt::kind::kPatt, {}, {0, 1}},
+      {"a profile over the first two", kProf, 0, gdt::kind::kProf, {}, {0, 1}},
+  };
+  std::vector<Id> made;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Id> elements = c.faces;
+    for (std::size_t i : c.owners) elements.push_back(made.at(i));
+    Id written = 0;
+    std::int32_t created = 0, classWord = 0, err = 0;
+    {
+      minihost::Host::Serving serving(&writerHost);
+      const std::int32_t selection = stackOf(writerHost, elements);
+      ASSERT_EQ(module->call<exp::GT3WSA>(kModel, selection, c.kind, c.subKind, written, created,
+                                          classWord, err),
+                0)
+          << err;
+      writerHost.freeStack(selection);
+    }
+    ASSERT_EQ(created, 1);
+    minihost::model::Model& m = fixtureHost.model();
+    const Id owner = fx::addOwner(m, c.associationKind, elements, onFixture.tset.status);
+    ASSERT_TRUE(m.setOwningSet(owner, onFixture.tset.set));
+    ASSERT_EQ(owner, written);
+    EXPECT_EQ(m.find(owner)->sibling().counters.classWord, classWord);
+    made.push_back(owner);
+    EXPECT_EQ(fx::firstDifference(fx::snapshot(m, fx::TagsAndEnumerations::Aside),
+                                  fx::snapshot(writerHost.model(), fx::TagsAndEnumerations::Aside)),
+              "");
+  }
 }
 
 // Counters written in the first form (class word as computed) and in the second (negated, with
@@ -414,13 +551,13 @@ TEST_F(Associations, TagsAndVersionStamps) {
   sing(face(2));
   EXPECT_FALSE(m().hasMark(face(2), rel::kMarkSelectedFace));
 
-  // A temporary face of path code -249: level 7; it stays itself.
+  // A temporary face of path code -249: level 7; its counterpart is collected.
   const Id temporary = inSet(fx::addTemporaryFace(m(), face(3), part.set));
   m().setPath(temporary, -249, 1);
   const Result flagged = wsa({temporary});
   ASSERT_EQ(flagged.status, 0) << flagged.err;
   EXPECT_EQ(level(flagged.association), 7);
-  EXPECT_EQ(m().pointedSet(flagged.association), std::vector<Id>{temporary});
+  EXPECT_EQ(m().pointedSet(flagged.association), std::vector<Id>{face(3)});
 
   // A creation set of host subtype 2: level 4.
   m().find(tset.status)->subtype = 2;
@@ -469,8 +606,9 @@ TEST_F(Associations, VersionStamps) {
        [&] { return wsa({face(1)}); }, 1, 1},
       {"Curve", [] {}, [&] { return wsa({curve}); }, 1, 1},
       {"TtrsOverASingOnType20", [] {}, [&] { return wsa({onEdge, onFace}, kFamily, 0); }, 1, 4},
-      {"TtrsOverAnotherSurfaceAssociation",
-       [&] { m().find(onEdge)->sibling().answers.surfaceAssociation = 1; },
+      // A display record over the edge (its class word negative) is a surface association.
+      {"TtrsOverASingOnType20OfANegativeClassWord",
+       [&] { m().find(onEdge)->sibling().counters.classWord = -3; },
        [&] { return ws3({onEdge, onFace}, kFamily, 0); }, 0, 1},
       {"Ws2FoundWithAPlainPathFace", [&] { m().setPath(face(2), -6, 1); },
        [&] { return ws2(face(2), face(3)); }, 1, 6},

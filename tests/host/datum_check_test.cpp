@@ -492,29 +492,34 @@ TEST_F(BuiltDatum, NotEnoughTargets) {
   }
 }
 
+// A's targets rated -1: a warning where A counts as a surface association (a single planar
+// face's owner, rated in mode 2 from its geometry; several planar faces), a refusal elsewhere
+// (an owner over a host plane element, classified planar, is no surface association).
 TEST_F(BuiltDatum, SpecialRating) {
   const Id first = frame.targets[0][0];
   ASSERT_TRUE(fx::setTargetRating(m(), first, -1));
+  const Id plane = m().create(minihost::model::type::kPlane, 0, frame.part.set);
+  m().find(plane)->geometry = {0, 0, 40, 0, 0, 1};
   struct Case {
     const char* what;
     Classification a;
-    std::int32_t association;  // gt3xsa's answer for A
+    bool onPlaneElement;  // A over a plane element instead of its face
     Code code;
     std::vector<std::int32_t> warnings;
     std::int32_t geometryReads;
   };
   const Case cases[] = {
-      {"a planar surface association", {2, 1, 0, 220, 0, 0}, 1, 0, {kTargetsOnAssociation}, 1},
-      {"a planar face that is no association", {2, 1, 0, 220, 0, 0}, 0, kNotEnoughTargets, {}, 0},
-      {"several planar faces", {2, 4, 0, 220, 0, 0}, 0, 0, {kTargetsOnAssociation}, 1},
-      {"a planar pair of flag 0: geometry, no association", {2, 2, 0, 222, 0, 0}, 0,
+      {"a planar face's owner", {2, 1, 0, 220, 0, 0}, false, 0, {kTargetsOnAssociation}, 1},
+      {"a plane element's owner", {2, 1, 0, 220, 0, 0}, true, kNotEnoughTargets, {}, 0},
+      {"several planar faces", {2, 4, 0, 220, 0, 0}, true, 0, {kTargetsOnAssociation}, 1},
+      {"a planar pair of flag 0: geometry, no association", {2, 2, 0, 222, 0, 0}, false,
        kNotEnoughTargets, {}, 1},
-      {"a prismatic pair of flag 0", {6, 2, 0, 226, 0, 0}, 0, kNotEnoughTargets, {}, 1},
-      {"a cylindrical association", {3, 1, 0, 330, 0, 0}, 1, kNotEnoughTargets, {}, 0},
+      {"a prismatic pair of flag 0", {6, 2, 0, 226, 0, 0}, false, kNotEnoughTargets, {}, 1},
+      {"a cylindrical association", {3, 1, 0, 330, 0, 0}, false, kNotEnoughTargets, {}, 0},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(m().setClassification(a(), c.a));
-    m().find(a())->sibling().answers.surfaceAssociation = c.association;
+    ASSERT_TRUE(m().setPointedSet(a(), {c.onPlaneElement ? plane : frame.faces[0]}));
     const Id o = built({a(), b()}, {6, 2, 0, 226, 0, 0});
     for (std::int32_t word : {0, -1}) {
       host().siblingModeWord = word;
@@ -668,7 +673,6 @@ TEST_F(BuiltDatum, FaultSweep) {
   const Id made = built({b(), c()}, {2, 2, 2, 222, 0, 0});
   const Id fromMade = built({made, a()}, {6, 2, 1, 226, 0, 0});
   sweep([&] { return check(fromMade, 2, "", 0); }, true, "the first built from B and C");
-  m().find(a())->sibling().answers.surfaceAssociation = 1;
   const Id o = built({a(), b()}, {6, 2, 0, 226, 0, 0});
   sweep([&] { return check(o, 2, "", 0); }, true, "A rated as an association");
   ASSERT_TRUE(fx::setTargetRating(m(), frame.targets[0][0], -1));

@@ -75,23 +75,36 @@ class Numbering : public HostTest {
     for (std::size_t k = 0; k < specs.size(); ++k) {
       const Id o = fx::addOwner(m(), kind::kSing, {part.faces[k]}, part.set, 2);
       m().setOwningSet(o, part.set);
-      m().find(o)->sibling().answers.surfaceAssociation = 1;
-      if (specs[k].datum) fx::addDatum(m(), o, kBaseDatum, specs[k].datum);
-      owners.push_back(o);
-      annotations.emplace_back();
-      std::int32_t j = 0;
-      for (const std::string& label : specs[k].targets) {
-        ++j;
-        const Id point = m().create(minihost::model::type::kPoint, 1);
-        fx::addDatumTarget(m(), o, 111, j, point, {});
-        Id a = 0;
-        if (label != "-") {
-          a = fx::addMainAnnotation(m(), o, targetNumber(111, j));
-          EXPECT_TRUE(fx::setAnnotationText(m(), a, label));
-        }
-        annotations.back().push_back(a);
-      }
+      equip(o, specs[k]);
     }
+  }
+  // Gives owner `o` its datum and targets, and takes it into `owners`.
+  void equip(Id o, const OwnerSpec& spec) {
+    if (spec.datum) fx::addDatum(m(), o, kBaseDatum, spec.datum);
+    owners.push_back(o);
+    annotations.emplace_back();
+    std::int32_t j = 0;
+    for (const std::string& label : spec.targets) {
+      ++j;
+      const Id point = m().create(minihost::model::type::kPoint, 1);
+      fx::addDatumTarget(m(), o, 111, j, point, {});
+      Id a = 0;
+      if (label != "-") {
+        a = fx::addMainAnnotation(m(), o, targetNumber(111, j));
+        EXPECT_TRUE(fx::setAnnotationText(m(), a, label));
+      }
+      annotations.back().push_back(a);
+    }
+  }
+  // The SING owner GT3WSA finds or makes over `element`.
+  Id associate(Id element) {
+    const std::int32_t selection = stackOf(host(), {element});
+    std::int32_t owner = 0, created = 0, classWord = 0, err = 0;
+    EXPECT_EQ(module().call<exp::GT3WSA>(kModel, selection, 1, 0, owner, created, classWord, err),
+              0)
+        << err;
+    host().freeStack(selection);
+    return owner;
   }
   std::vector<std::vector<std::string>> labels() {
     std::vector<std::vector<std::string>> out;
@@ -311,15 +324,63 @@ TEST_F(Numbering, HandsTheOtherRankedOwnerToTheSibling) {
   EXPECT_TRUE(m().relabelRequests.empty());
 }
 
+// Datum owners as the association writer makes them: over a planar face a surface association
+// of class 2, numbered 3-2-1; over a host plane element (classified planar) none, which takes no
+// part and no rank.
+TEST_F(Numbering, OwnersTheAssociationWriterMakes) {
+  const fx::ToleranceSet tset = fx::addToleranceSet(m(), 100, {}, part.faces);
+  host().tagFlags["ZOR_FR7_VXNT"] = 1;  // a plane element may be picked
+  const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
+  m().find(plane)->geometry = {0, 0, 80, 0, 0, 1};
+  ASSERT_TRUE(m().setOwningSet(plane, tset.set));
+  const Id onPlane = associate(plane);
+  ASSERT_NE(onPlane, 0);
+  ASSERT_TRUE(m().setClassification(onPlane, {.featureClass = 2, .featureCase = 1}));
+  equip(onPlane, {"P", {"P1", "P2"}});
+  const std::vector<OwnerSpec> specs = {{"A", {"A1", "A2", "A3", "-"}}, {"B", {"B4", "B5"}},
+                                        {"C", {"C6"}}};
+  for (std::size_t k = 0; k < specs.size(); ++k) {
+    const Id o = associate(part.faces[k]);
+    ASSERT_NE(o, 0);
+    equip(o, specs[k]);
+  }
+  struct Case {
+    const char* what;
+    std::size_t who;  // 0: the owner on the plane element, then A, B, C
+    std::int32_t index, mode, outcome, number;
+  };
+  const Case cases[] = {
+      {"primary index 2", 1, 2, 0, 1, 2},
+      {"secondary index 2", 2, 2, 0, 1, 5},
+      {"tertiary index 1", 3, 1, 0, 1, 6},
+      {"a fourth target of the primary", 1, 4, 0, 1, 7},
+      {"a fourth target of the primary, labels not looked at", 1, 4, 1, 1, 7},
+      {"the owner on a plane element", 0, 2, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markModel();
+    markLedger();
+    std::int32_t outcome = -1, n = -1, err = -1;
+    EXPECT_EQ(number(owners[c.who], c.index, c.mode, outcome, n, err), 0) << err;
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(n, c.number);
+    expectModelUnchanged();
+    expectBalanced();
+  }
+}
+
 TEST_F(Numbering, AnOwnerOutsideTheNumberingKeepsTheIndex) {
   struct Case {
     const char* what;
-    std::int32_t option, association, featureClass;
+    std::int32_t option;
+    bool onPlaneElement;  // the owner over a host plane element, classified planar
+    std::int32_t featureClass;
   };
   const Case cases[] = {
-      {"the option word is not 1", 0, 1, 2},
-      {"not a surface association", 1, 0, 2},
-      {"FeatureClass 3", 1, 1, 3},
+      {"the option word is not 1", 0, false, 2},
+      {"not a surface association", 1, true, 2},
+      {"FeatureClass 3", 1, false, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -327,10 +388,14 @@ TEST_F(Numbering, AnOwnerOutsideTheNumberingKeepsTheIndex) {
     SetUp();
     build({{"A", {"A1", "A2"}}});
     host().optionWord = c.option;
-    m().find(owners[0])->sibling().answers.surfaceAssociation = c.association;
-    if (c.featureClass != 2) {
+    if (c.onPlaneElement) {
+      const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
+      ASSERT_TRUE(m().setPointedSet(owners[0], {plane}));
+    }
+    if (c.featureClass != 2 || c.onPlaneElement) {
       minihost::model::Classification k;
       k.featureClass = c.featureClass;
+      k.featureCase = 1;
       ASSERT_TRUE(m().setClassification(owners[0], k));
     }
     std::int32_t outcome = -1, err = -1;

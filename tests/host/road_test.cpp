@@ -167,6 +167,10 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
   builtAgain.definition.subtype = 2;
   std::vector<fx::RoadWarning> w18112(1);
   w18112[0].code = 18112;
+  // A face a fixture owner outside the tolerancing set holds: the road makes an owner of its
+  // own over it, and takes it back.
+  const Id held = free(2);
+  fx::addOwner(m(), gdt::kind::kSing, {held}, frame.part.set);
   struct Case {
     std::string what;
     RoadRequest request;
@@ -185,6 +189,9 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
       {"a type-7 definition on a new owner",
        {.picked = {free(1)}, .definition = {.type = 7, .subtype = 1}},
        nullptr, RoadStep::kCheck, 18104, 0},
+      {"a type-7 definition on a face a fixture owner of another set holds",
+       {.picked = {held}, .definition = {.type = 7, .subtype = 1}}, nullptr, RoadStep::kCheck,
+       18104, 0},
       {"seven integers, beyond the definition's six",
        {.picked = {free(1)},
         .definition = {.type = 2, .subtype = 1, .ints = {0, 0, 0, 0, 0, 0, 0}, .reals = {0.05}}},

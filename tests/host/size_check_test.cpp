@@ -318,13 +318,22 @@ TEST_F(SizeCheck, PairCodeIsReplacedByTheRelationOfItsTwoSides) {
 }
 
 TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
-  // A pattern owner related to the width: case 30. Its inspected set is its components under
+  // A pattern owner related to a width: case 30. Its inspected set is its components under
   // key 2; the width's own size (7, given) is taken unless its PointedSet is a pair to be
-  // examined, whose two faces stand 100 apart.
+  // examined. The width's sides are SING owners over two host plane elements 100 apart, which
+  // are no surface associations: the pair's size is the planes'.
   const Id owner = fx::addOwner(m(), 3, {part.holeFace});
   m().setClassification(owner, {3, 3, 0, 330, 0, 1});
-  ASSERT_TRUE(fx::setRelatedElement(m(), owner, part.width));
-  m().setNominalSize(part.width, 7.0, 7.0, 1);
+  std::vector<Id> sides;
+  for (double x : {100.0, 0.0}) {
+    const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
+    m().find(plane)->geometry = {x, 0, 0, x > 0 ? 1.0 : -1.0, 0, 0};
+    sides.push_back(fx::addOwner(m(), 1, {plane}, part.set));
+  }
+  const Id width = fx::addOwner(m(), 20, sides, part.set);
+  ASSERT_TRUE(m().setClassification(width, {2, 2, 0, 222, 0, 2}));  // planar, as its faces were
+  ASSERT_TRUE(fx::setRelatedElement(m(), owner, width));
+  m().setNominalSize(width, 7.0, 7.0, 1);
   ASSERT_TRUE(m().setComponents(owner, 2, {part.sideOwner}));
   fx::addSize(m(), part.sideOwner, 0, 1, {0}, 200.0, 180.0);
   fx::addSize(m(), owner, 0, 1, {0}, 200.0, 180.0);  // the owner is not inspected
@@ -334,7 +343,7 @@ TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
   };
   for (const Case& c : {Case{0, 7.0}, Case{1, 100.0}}) {
     SCOPED_TRACE(c.pairWord);
-    m().find(part.width)->sibling().answers.pointedSetWord = c.pairWord;
+    m().find(width)->sibling().answers.pointedSetWord = c.pairWord;
     Result r = run(owner, limits(1, 150.0, 0.0));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.answer, 1);
@@ -345,7 +354,7 @@ TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
     SCOPED_TRACE(subtype);
     const Def d = limits(subtype, 0.1, -0.1);
     expectRefused(run(owner, d), d, kInvalidElement);
-    EXPECT_EQ(elementParams(ec()), (std::array<std::int32_t, 3>{part.width, 130, 30}));
+    EXPECT_EQ(elementParams(ec()), (std::array<std::int32_t, 3>{width, 130, 30}));
   }
 }
 

@@ -513,11 +513,16 @@ TEST_F(Type4Targets, RatesTheTargetsOfG) {
     std::optional<std::int32_t> rating;                  // t3gvptg's answer for A's targets
     Code code;                                            // 0: accepted
     std::vector<std::int32_t> warnings;
+    bool onPlaneElement = false;  // A over a host plane element instead of its face
   };
+  const Id plane = m().create(minihost::model::type::kPlane, 0, frame.part.set);
+  m().find(plane)->geometry = {0, 0, 40, 0, 0, 1};
   const std::vector<Case> cases = {
       {"three targets of a three-point frame", {}, {}, 0, {}},
       {"rated 0", {}, 0, 18163, {}},
-      {"rated -1 on a single face", {}, -1, 18163, {}},
+      {"rated -1 on a single planar face: a surface association", {}, -1, 0, {18198}},
+      {"rated -1 on a plane element, classified planar: no surface association",
+       {{.featureClass = 2, .featureCase = 1}}, -1, 18163, {}, true},
       {"rated -1 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, -1,
        0, {18198}},
       {"rated 0 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, 0,
@@ -534,6 +539,7 @@ TEST_F(Type4Targets, RatesTheTargetsOfG) {
        {{.featureClass = 6, .featureCase = 2}}, 0, 18163, {}},
   };
   for (const Case& c : cases) {
+    ASSERT_TRUE(m().setPointedSet(a, {c.onPlaneElement ? plane : frame.faces[0]}));
     const Id o = ownerOn(a);
     if (c.g) {
       ASSERT_TRUE(m().setClassification(a, *c.g));

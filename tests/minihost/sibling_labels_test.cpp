@@ -239,14 +239,16 @@ TEST_F(SiblingLabels, RelabellingRequestsAreKeptInOrderAndSeenInTheSnapshot) {
 
 // --- what the datum reference frame and the creation road give them ---------------------------
 
-TEST_F(SiblingLabels, AMarkedDatumOwnerIsASurfaceAssociation) {
+// The frame's datum owners, SING owners over planar faces, are surface associations as the
+// sibling derives it from the model; a fixture's answer overrides that.
+TEST_F(SiblingLabels, ADatumOwnerOverAFaceIsASurfaceAssociation) {
   for (Id o : frame.owners) {
     std::int32_t flag = 5;
     ASSERT_EQ(gt3xsa(mh, o, flag, err), 0);
-    EXPECT_EQ(flag, 0) << "the frame leaves its owners to the association search";
-    ASSERT_TRUE(fx::setSurfaceAssociation(m, o, true));
-    ASSERT_EQ(gt3xsa(mh, o, flag, err), 0);
     EXPECT_EQ(flag, 1) << o;
+    ASSERT_TRUE(fx::setSurfaceAssociation(m, o, false));
+    ASSERT_EQ(gt3xsa(mh, o, flag, err), 0);
+    EXPECT_EQ(flag, 0) << "overridden: " << o;
   }
   EXPECT_FALSE(fx::setSurfaceAssociation(m, 0, true));
 }

@@ -13,6 +13,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/sibling/sibling.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
@@ -375,14 +376,64 @@ TEST_F(SiblingSets, TheCurveEdgeAndThreadAnswersAreTheKernelsOrAFixtures) {
   EXPECT_EQ(err, 0);
 }
 
-TEST_F(SiblingSets, SurfaceAssociationAndPointedSetAnswersDefaultAndFollowAFixture) {
-  std::int32_t flag = -1;
-  EXPECT_EQ(gt3xsa(mh, sing, flag, err), 0);
-  EXPECT_EQ(flag, 0) << "what the module creates is no surface association";
-  m.find(sing)->sibling().answers.surfaceAssociation = 1;
-  EXPECT_EQ(gt3xsa(mh, sing, flag, err), 0);
-  EXPECT_EQ(flag, 1);
+// gt3xsa: a TolerancingElement over surfaces, faces, skins and faces of a solid, or over
+// associations that are surface associations themselves, or one of a negative class word (a
+// display record); nothing else. A fixture's answer comes first, also for an item.
+TEST_F(SiblingSets, SurfaceAssociationFollowsTheRuleAndAFixture) {
+  const auto made = [&](std::int32_t type) { return m.create(type, 0); };
+  const Id point = made(model::type::kPoint), plane = made(model::type::kPlane);
+  const Id onFace = association({made(model::type::kFace)});
+  const Id onPoint = association({point});
+  const Id overridden = association({point}), refused = association({top});
+  m.find(overridden)->sibling().answers.surfaceAssociation = 1;
+  m.find(refused)->sibling().answers.surfaceAssociation = 0;
+  const Id display = association({made(3)});
+  m.find(display)->sibling().counters.classWord = -2;
+  const Id old = m.create(model::type::kTolerancingOld, gdt::kind::kSing);
+  ASSERT_TRUE(m.setPointedSet(old, {top}));
+  const Id gone = made(model::type::kFace), onGone = association({gone});
+  ASSERT_TRUE(m.erase(gone));
+  const Id a = association({top}), b = association({a});
+  ASSERT_TRUE(m.setPointedSet(a, {b}));  // a cycle
+  struct Case {
+    const char* what;
+    Id element;
+    std::int32_t flag;
+  };
+  const Case cases[] = {
+      {"over the face of a solid", sing, 1},
+      {"over a face", onFace, 1},
+      {"over a surface", association({made(model::type::kSurface)}), 1},
+      {"over a skin", association({made(model::type::kSkin)}), 1},
+      {"over a face and a skin", association({top, made(model::type::kSkin)}), 1},
+      {"of host type 40", old, 1},
+      {"a TTRS over two of them", association(gdt::kind::kTtrs, {sing, onFace}), 1},
+      {"a display record over a curve", display, 1},
+      {"over a point", onPoint, 0},
+      {"over a plane element", association({plane}), 0},
+      {"over a line", association({made(2)}), 0},
+      {"over a reference", association({made(model::type::kReference)}), 0},
+      {"over a face and a point", association({top, point}), 0},
+      {"over an erased face", onGone, 0},
+      {"with an empty PointedSet", association({}), 0},
+      {"a TTRS over one of them and one over a point",
+       association(gdt::kind::kTtrs, {sing, onPoint}), 0},
+      {"a face itself", top, 0},
+      {"in a cycle", a, 0},
+      {"over a point, answering 1 by a fixture", overridden, 1},
+      {"a TTRS over that one", association(gdt::kind::kTtrs, {onFace, overridden}), 1},
+      {"over a face, answering 0 by a fixture", refused, 0},
+  };
+  for (const Case& c : cases) {
+    std::int32_t flag = -1;
+    EXPECT_EQ(gt3xsa(mh, c.element, flag, err), 0) << c.what;
+    EXPECT_EQ(flag, c.flag) << c.what;
+    EXPECT_EQ(sibling::isSurfaceAssociation(m, c.element), c.flag == 1) << c.what;
+  }
+  EXPECT_EQ(err, 0);
+}
 
+TEST_F(SiblingSets, ThePointedSetAnswerIs1UnlessAFixtureSaysOtherwise) {
   std::int32_t answer = -1;
   EXPECT_EQ(t3gqceg(1, 2, 220, 1, 2, 6, 0, answer, err), 0);
   EXPECT_EQ(answer, 1);
