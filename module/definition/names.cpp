@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "definition/definition.hpp"
+#include "definition/journal.hpp"
 #include "frame/frame.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -64,7 +65,7 @@ int gt3wnoa(const std::int32_t& model, const std::int32_t& satellite, const std:
   Element owner = 0;
   std::int32_t type = 0, subtype = 0, nI = 0, nR = 0, nS = 0;
   if (gt3rtl(model, satellite, owner, type, subtype, nI, nR, nS, f.status)) return f.fail();
-  if (t3gwver(model, owner, kNameVersion, f.status)) return f.fail();
+  if (definition::raiseLevel(f, model, owner, kNameVersion)) return f.fail();
   return f.done();
 }
 
@@ -128,16 +129,18 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
 }
 
 
-// Hands a text of `length` characters (0..80) to the sibling for an element and stamps
-// VersionLevel 4 on the element.
+// Hands a text of `length` characters (0..80) to the sibling for an element and raises the
+// element to VersionLevel 4 (a higher level stays).
 int gt3adt(const std::int32_t& model, const std::int32_t& element, TextIn text,
            const std::int32_t& length, std::int32_t& err) {
   Frame f(spec("gt3adt"), err);
   if (length < 0 || length > kMaxIdentifier) return f.raise(kBadArgument);
   if (f.selectPool()) return f.fail();
   if (t3gmad3(model, element, text, length, f.status)) return f.fail();
-  const std::int32_t level = kTextVersion;
-  if (t3gwver(model, element, level, f.status)) return f.fail();
+  // The level read goes back should the stamp report a failure after its work.
+  definition::Journal log(f, model);
+  if (definition::raiseLevel(f, model, element, kTextVersion, &log))
+    return log.failed(0, [](const definition::JournalEntry&, std::int32_t&) { return kGoOn; });
   return f.done();
 }
 

@@ -835,16 +835,11 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
              r.reals.data(), r.nStr, r.strs.in(), f.status))
     return j.failed(0);
 
-  // The level, stamped without comparing (a lower one too); read only to be put back.
+  // The level the new values need, stamped only over a lower one.
   std::int32_t stamp = 0;
   if (type == 4 && nr > 2) stamp = 2;
   if (type == 5 || (type == 3 && subtype == 2 && ni > 1) || (type == 2 && nr > 2)) stamp = 6;
-  if (stamp != 0) {
-    std::int32_t level = 0;
-    if (t3grver(model, owner, level, f.status) || j.remember(wrote::kVersion, owner, level) ||
-        t3gwver(model, owner, stamp, f.status))
-      return j.failed(0);
-  }
+  if (stamp != 0 && definition::raiseLevel(f, model, owner, stamp, &j.log)) return j.failed(0);
   // Flagged last: nothing takes the flag back.
   std::int32_t internal = 0;
   const std::int32_t none = 0;

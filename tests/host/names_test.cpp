@@ -53,6 +53,8 @@ TEST_F(Names, Gt3wnoaWritesTheNameRecordAndStampsTheOwner) {
 }
 
 TEST_F(Names, Gt3wnoaFaultSweep) {
+  // Each run starts from the owner's level, which the stamp raises.
+  const std::int32_t level = m().find(part.owner)->sibling().versionLevel;
   sweepFaults(host(), {.routine = "gt3wnoa",
                        .call = [&](std::int32_t& e) { return wnoa(e); },
                        .check =
@@ -60,6 +62,7 @@ TEST_F(Names, Gt3wnoaFaultSweep) {
                              EXPECT_EQ(status, 1) << p;
                              EXPECT_EQ(e, 9999) << p;  // every code passes unchanged
                            },
+                       .reset = [&] { m().find(part.owner)->sibling().versionLevel = level; },
                        .writes = true,
                        .keepsOnFailure = true});
 }

@@ -483,18 +483,22 @@ TEST_F(Writer, RewriteKeepsTheMarkOfAnElementAnotherOwnerTargets) {
   }
 }
 
-// GT3MTS stamps the level without reading it: a lower one too.
-TEST_F(Writer, RewriteStampsWithoutComparing) {
-  m().find(part.owner)->sibling().versionLevel = 7;
+// GT3MTS stamps the level the new values need only over a lower one: a higher level stays.
+TEST_F(Writer, RewriteKeepsAHigherLevel) {
   const std::array<std::int32_t, 1> ints{0};
-  const std::array<double, 3> reals{0.1, 0.2, 0.3};
+  const std::array<double, 3> reals{0.1, 0.2, 0.3};  // a type-2 tolerance with three reals: 6
   const std::string none = "        ";
-  std::int32_t err = -1;
-  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 3, reals.data(), 0,
-                                       TextIn{none.data(), 8}, err),
-            0)
-      << err;
-  EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, 6);
+  // The owner's level before the call and after it.
+  const std::vector<std::array<std::int32_t, 2>> levels = {{1, 6}, {6, 6}, {7, 7}};
+  for (const auto& [before, after] : levels) {
+    m().find(part.owner)->sibling().versionLevel = before;
+    std::int32_t err = -1;
+    ASSERT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 3, reals.data(), 0,
+                                         TextIn{none.data(), 8}, err),
+              0)
+        << err;
+    EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, after) << before;
+  }
 }
 
 // The 51st target of a subtype has no slot: refused with 18125, nothing written.
