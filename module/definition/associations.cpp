@@ -539,16 +539,10 @@ struct Writer {
   }
   std::int32_t firstDetail = 0;
 
-  // Stamps a VersionLevel on the association. A found association gets the level it had back
-  // should the call fail.
+  // Stamps a VersionLevel on the association, only over a lower one. A found association gets
+  // the level it had back should the call fail.
   int stamp(std::int32_t level) {
-    if (!created) {
-      std::int32_t now = 0;
-      if (t3grver(model, association, now, f.status) ||
-          remember(wrote::kVersion, association, now))
-        return kFailed;
-    }
-    return t3gwver(model, association, level, f.status);
+    return definition::raiseLevel(f, model, association, level, created ? nullptr : &log);
   }
 
   // Step 10a: whether a created association gets level 1.

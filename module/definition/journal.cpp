@@ -1,4 +1,5 @@
-// The writers' journal of what one call changed, and its take-back on the error path.
+// The writers' journal of what one call changed, its take-back on the error path, and the
+// VersionLevel stamp that never lowers a level.
 #include "definition/journal.hpp"
 
 #include "frame/codes.hpp"
@@ -165,6 +166,14 @@ int Journal::exit(bool ok, Code code, Code own) {
   }
   f_.status = code;
   return own != 0 ? f_.raise(own) : f_.fail();
+}
+
+int raiseLevel(frame::Frame& f, const Model& model, Element e, std::int32_t level, Journal* log) {
+  std::int32_t now = 0;
+  if (t3grver(model, e, now, f.status)) return kFailed;
+  if (now >= level) return kGoOn;
+  if (log && log->remember(wrote::kVersion, e, now)) return kFailed;
+  return t3gwver(model, e, level, f.status);
 }
 
 }  // namespace gdt::definition

@@ -176,4 +176,9 @@ class Journal {
   bool lost_ = false;
 };
 
+// Stamps VersionLevel `level` on `e` only over a lower level: a level never goes down. With a
+// journal, the level read is remembered before the stamp, for the error exit to stamp it again.
+[[nodiscard]] int raiseLevel(frame::Frame& f, const Model& model, Element e, std::int32_t level,
+                             Journal* log = nullptr);
+
 }  // namespace gdt::definition

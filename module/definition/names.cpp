@@ -69,8 +69,7 @@ int gt3wnoa(const std::int32_t& model, const std::int32_t& satellite, const std:
       gmdwri(model, satellite, rel::kRecordName, nInt, ints.data(), none, nullptr, none, nullptr,
              nText, TextIn{texts.chars, kTextItem}, f.status))
     return j.failed();
-  if (j.rememberLevel(owner)) return j.failed();
-  if (t3gwver(model, owner, kNameVersion, f.status)) return j.failed();
+  if (definition::raiseLevel(f, model, owner, kNameVersion, &j)) return j.failed();
   return f.done();
 }
 
@@ -167,16 +166,18 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
 }
 
 
-// Hands a text of `length` characters (0..80) to the sibling for an element and stamps
-// VersionLevel 4 on the element.
+// Hands a text of `length` characters (0..80) to the sibling for an element and raises the
+// element to VersionLevel 4 (a higher level stays).
 int gt3adt(const std::int32_t& model, const std::int32_t& element, TextIn text,
            const std::int32_t& length, std::int32_t& err) {
   Frame f(spec("gt3adt"), err);
   if (length < 0 || length > kMaxIdentifier) return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
   if (t3gmad3(model, element, text, length, f.status)) return f.fail();
-  const std::int32_t level = kTextVersion;
-  if (t3gwver(model, element, level, f.status)) return f.fail();
+  // The level read goes back should the stamp report a failure after its work.
+  definition::Journal log(f, model);
+  if (definition::raiseLevel(f, model, element, kTextVersion, &log))
+    return log.failed(0, [](const definition::JournalEntry&, std::int32_t&) { return kGoOn; });
   return f.done();
 }
 

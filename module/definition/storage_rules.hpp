@@ -2,6 +2,8 @@
 // ToleranceRecord (t3goats), and a fit code into its two limits (gt3xtd).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "frame/routines.hpp"
@@ -34,6 +36,18 @@ namespace gdt {
   return t3goats(model, owner, d.type, d.subtype, d.nInt, d.ints.data(), d.nReal, d.reals.data(),
                  d.nStr, d.strs.in(), r.nInt, r.ints.data(), r.nR4, r.r4.data(), r.nReal,
                  r.reals.data(), r.nStr, r.strs.arg(), err);
+}
+
+// Record integer k (from 1) of a stored form of record type 2, 3, 4 or 6 as the record reader
+// hands it back: stored integer k + 1, the first being the subtype; 0 past the stored ones.
+[[nodiscard]] constexpr std::int32_t recordInteger(const ToleranceRecord& r, std::int32_t k) {
+  return k >= 1 && k < r.nInt && k < static_cast<std::int32_t>(kStoredInts)
+             ? r.ints[static_cast<std::size_t>(k)]
+             : 0;
+}
+// The number of record integers the reader hands back for such a stored form.
+[[nodiscard]] constexpr std::int32_t recordIntegerCount(const ToleranceRecord& r) {
+  return std::clamp(r.nInt - 1, 0, static_cast<std::int32_t>(kStoredInts) - 1);
 }
 
 // The two limits (upper first) of an alphanumerical fit code for the nominal size of `element`

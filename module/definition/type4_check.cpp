@@ -429,10 +429,6 @@ struct Check {
     storedMade = true;
     return kGoOn;
   }
-  std::int32_t storedInteger(std::int32_t k) const {
-    return k + 1 <= stored.nInt && k + 1 < static_cast<std::int32_t>(kStoredInts) ? stored.ints[static_cast<std::size_t>(k)]
-                                                       : 0;
-  }
 
   // The owner's own type-4 records.
   int compareOwn() {
@@ -449,7 +445,7 @@ struct Check {
   }
 
   int sameSubtype(const cmp::Record& r) {
-    const std::int32_t mine = storedInteger(3), theirs = r.integer(3);
+    const std::int32_t mine = recordInteger(stored, 3), theirs = r.integer(3);
     if (mine != theirs) return kGoOn;
     if (mine != 0) {
       answer = 1;
@@ -540,7 +536,7 @@ struct Check {
   int otherSubtype(const cmp::Record& r) {
     if (readRows()) return kFailed;
     const std::int32_t rs = rankOf(r.subtype), rd = rankOf(subtype);
-    const std::int32_t m1 = storedInteger(1), m2 = storedInteger(2);
+    const std::int32_t m1 = recordInteger(stored, 1), m2 = recordInteger(stored, 2);
     const std::int32_t d1 = r.integer(1) - m1;
     const bool modifierMatches = applies == 0 || d1 == 0 || d1 == 10 || d1 == -10;
     if (!modifierMatches || (datumModifier && r.integer(2) != m2)) return kGoOn;

@@ -2,6 +2,7 @@
 // entries gt3wdt, gt3wbt, gt3wat and gt3wmt), and an existing tolerance takes new values
 // (gt3mts).
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 
@@ -43,6 +44,11 @@ constexpr std::int32_t kComponentKey = 1;  // gt3rcs: an owner's components
 constexpr std::int32_t kMaxCounterValues = 6;
 constexpr std::int32_t kWalkByType = 1;  // gisetl: the elements of one host type
 constexpr std::int32_t kAnySubtype = 0;
+constexpr std::int32_t kSubtypeTarget111 = 111;  // the targets whose slots t3gqre2 reads
+
+// The slots of one numbering: the 20 records of a type, the 50 targets of a subtype.
+static_assert(kMaxTargets >= kMaxRecordsOfAType);
+using Slots = std::bitset<kMaxTargets>;
 
 constexpr TextIn kState{kStateRepoint};
 constexpr TextIn kNoErase{kOptionNoErase};
@@ -202,8 +208,10 @@ struct Writer {
     return girtps(model, owner, hostType, kindOf, temporary, f.status);
   }
 
-  // Step 4: a type-3 satellite of the owner that carries the reuse mark and matches.
-  int reuse(bool& found) {
+  // Step 4: a type-3 satellite of the owner that carries the reuse mark and matches: the same
+  // type and subtype and, for subtype 1, as many integers stored as the stored form `r` holds
+  // (both counted as the reader gives them back; the values are not compared).
+  int reuse(const ToleranceRecord& r, bool& found) {
     found = false;
     records::SatelliteHeader h;
     for (Element s = 0;;) {
@@ -217,19 +225,21 @@ struct Writer {
       std::int32_t type = 0, subtype = 0, n = 0, nReal = 0, nStr = 0;
       if (gt3rtl(model, s, o, type, subtype, n, nReal, nStr, f.status)) return kFailed;
       if (type != def.type || subtype != def.subtype) continue;
-      if (type == 3 && subtype == 1 && n != nInt) continue;
+      if (type == 3 && subtype == 1 && n != recordIntegerCount(r)) continue;
       satellite = s;
       found = true;
       return kGoOn;
     }
   }
 
-  // Step 6: the number, refused when it is taken on the owner.
+  // Step 6: the number. Types 2 to 6 take the counters' number or, when a satellite holds it
+  // (a gap an erase left), the first free one of the type; datum targets the slot after the last
+  // target of their subtype; the others are refused when their number is taken.
   int numberIt() {
     const bool condition = targetOwnerCondition(kindOf, c.classWord);
     const std::int32_t type = def.type, subtype = def.subtype;
     if (type == 1) {
-      if (isTarget(type, subtype)) {
+      if (subtype == kSubtypeTarget111) {
         std::int32_t count = 0;
         Handle list = 0;
         const std::int32_t flag = 0;
@@ -239,9 +249,16 @@ struct Writer {
             f.release(list))
           return kFailed;
         std::int32_t gap = 0, slots = 0;
-        if (subtype == 111 && t3gqre2(model, owner, gap, slots, f.status)) return kFailed;
+        if (t3gqre2(model, owner, gap, slots, f.status)) return kFailed;
         if (gap != 0 ? slots >= kMaxTargets : count >= kMaxTargets) return refuse(code::kTaken);
-        number = targetBase(subtype) + 1 + (gap != 0 ? slots : count);
+        number = targetNumber(subtype, 1 + (gap != 0 ? slots : count));
+      } else if (isTarget(type, subtype)) {
+        Slots taken;
+        if (takenSlots(targetNumber(subtype, 1), 1, kMaxTargets, taken)) return kFailed;
+        std::int32_t last = kMaxTargets;
+        while (last > 0 && !taken.test(static_cast<std::size_t>(last - 1))) --last;
+        if (last >= kMaxTargets) return refuse(code::kTaken);
+        number = targetNumber(subtype, last + 1);
       } else if (subtype == 1) {
         if (condition) return forbidden();
         number = kBaseDatum;
@@ -260,7 +277,31 @@ struct Writer {
     }
     Element o = owner, s = 0;
     if (gt3rs1(model, o, number, s, f.status)) return kFailed;
-    return s != 0 ? refuse(code::kTaken) : kGoOn;
+    if (s == 0) return kGoOn;
+    if (type == 1) return refuse(code::kTaken);
+    Slots taken;
+    if (takenSlots(numberOf(type, 0), kNumberStep, kMaxRecordsOfAType, taken)) return kFailed;
+    for (std::int32_t k = 0; k < kMaxRecordsOfAType; ++k) {
+      if (taken.test(static_cast<std::size_t>(k))) continue;
+      number = numberOf(type, k);
+      return kGoOn;
+    }
+    return refuse(code::kTaken);
+  }
+
+  // Which of the numbers first + step x k (k from 0 to count - 1) the owner's ToleranceSatellites
+  // hold, found in one walk of its satellites.
+  int takenSlots(std::int32_t first, std::int32_t step, std::int32_t count, Slots& taken) {
+    taken.reset();
+    records::SatelliteHeader h;
+    for (Element s = 0;;) {
+      if (records::nextApplication(model, owner, s, h, f.status)) return kFailed;
+      if (s == 0) return kGoOn;
+      if (!records::isToleranceSatellite(h) || h.number < first || (h.number - first) % step != 0)
+        continue;
+      const std::int32_t k = (h.number - first) / step;
+      if (k < count) taken.set(static_cast<std::size_t>(k));
+    }
   }
 
   int forbidden() {
@@ -553,11 +594,12 @@ int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn
   const TextIn texts = w.def.strs.in();
 
   if (w.readOwner()) return w.j.failed(0);
+  // The storage rules before the reuse step, which compares stored forms; they write nothing.
+  ToleranceRecord r;
+  if (mode != Mode::Paired && t3goats(model, owner, w.def, r, f.status)) return w.j.failed(0);
   bool reused = false;
-  if ((mode == Mode::Bt || mode == Mode::At) && w.reuse(reused)) return w.j.failed(0);
+  if ((mode == Mode::Bt || mode == Mode::At) && w.reuse(r, reused)) return w.j.failed(0);
   if (!reused) {
-    ToleranceRecord r;
-    if (mode != Mode::Paired && t3goats(model, owner, w.def, r, f.status)) return w.j.failed(0);
     if (w.numberIt()) return w.j.failed(w.own);
     if (w.count() || w.record(r) || w.createSatellite()) return w.j.failed(0);
   }
@@ -800,16 +842,11 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
              r.reals.data(), r.nStr, r.strs.in(), f.status))
     return j.failed(0);
 
-  // The level, stamped without comparing (a lower one too); read only to be put back.
+  // The level the new values need, stamped only over a lower one.
   std::int32_t stamp = 0;
   if (type == 4 && nr > 2) stamp = 2;
   if (type == 5 || (type == 3 && subtype == 2 && ni > 1) || (type == 2 && nr > 2)) stamp = 6;
-  if (stamp != 0) {
-    std::int32_t level = 0;
-    if (t3grver(model, owner, level, f.status) || j.remember(wrote::kVersion, owner, level) ||
-        t3gwver(model, owner, stamp, f.status))
-      return j.failed(0);
-  }
+  if (stamp != 0 && definition::raiseLevel(f, model, owner, stamp, &j.log)) return j.failed(0);
   // Flagged last: nothing takes the flag back.
   std::int32_t internal = 0;
   const std::int32_t none = 0;

@@ -564,8 +564,8 @@ TEST_F(Associations, TagsAndVersionStamps) {
   EXPECT_EQ(level(sing(face(4))), 4);
   m().find(tset.status)->subtype = 0;
 
-  // A pattern whose first SING has class word 2: level 6, also when found again, whatever level
-  // it had. The tag goes on the set once.
+  // A pattern whose first SING has class word 2: level 6, also when found again; a higher level
+  // it had stays. The tag goes on the set once.
   const Id a = sing(face(0)), b = sing(face(5));
   const Result patt = wsa({a, b}, kPatt);
   ASSERT_EQ(patt.status, 0) << patt.err;
@@ -575,15 +575,16 @@ TEST_F(Associations, TagsAndVersionStamps) {
     const Result found = wsa({a, b}, kPatt);
     EXPECT_EQ(found.association, patt.association);
     EXPECT_EQ(found.created, 0);
-    EXPECT_EQ(level(patt.association), 6) << had;
+    EXPECT_EQ(level(patt.association), std::max(had, 6)) << had;
   }
   EXPECT_EQ(tags(), std::vector<std::string>{kTagWritten});
 }
 
-// Level 1 for an element that is not a face of kind 1, 2 or 10 (the stamp counted, as a new
-// association is at level 1 already); level 4 for a TTRS over a SING association built on an
-// element of host type 20; level 6 for GT3WS2 given a face of path code -6, also when the
-// sibling finds the association.
+// Level 1 for an element that is not a face of kind 1, 2 or 10 (the stamps asked for are counted
+// by their reads of the level, as a new association is at level 1 already and a level is stamped
+// only over a lower one); level 4 for a TTRS over a SING association built on an element of
+// host type 20; level 6 for GT3WS2 given a face of path code -6, also when the sibling finds the
+// association.
 TEST_F(Associations, VersionStamps) {
   const Id edge = inSet(m().create(20, 0, part.set));
   const Id onEdge = owner(gdt::kind::kSing, {edge});
@@ -616,10 +617,10 @@ TEST_F(Associations, VersionStamps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
-    const std::int32_t before = log().count("t3gwver");
+    const std::int32_t before = log().count("t3grver");
     const Result r = c.call();
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(log().count("t3gwver") - before, c.stamps);
+    EXPECT_EQ(log().count("t3grver") - before, c.stamps);
     EXPECT_EQ(level(r.association), c.level);
   }
 }

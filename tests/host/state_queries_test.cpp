@@ -35,10 +35,12 @@ class Queries : public HostTest {
 
 // One sweep per routine: a failure gives the code the standard selection gives, but for the
 // services whose code the routine passes unchanged; a failure the routine forgives ends with
-// status 0 (which the sweep checks against the error word).
+// status 0 (which the sweep checks against the error word). `reset` puts the model back before
+// each failed run.
 void sweepStandard(minihost::Host& host, const char* entry,
                    const std::function<int(std::int32_t&)>& call, bool writes = false,
-                   const std::vector<std::string>& passed = {}) {
+                   const std::vector<std::string>& passed = {},
+                   const std::function<void()>& reset = {}) {
   for (std::int32_t code : {9999, 198})
     sweepFaults(host, {.routine = entry,
                        .call = call,
@@ -50,6 +52,7 @@ void sweepStandard(minihost::Host& host, const char* entry,
                              EXPECT_EQ(e, passes ? code : (code == 198 ? 36 : 18100)) << p;
                            },
                        .code = code,
+                       .reset = reset,
                        .writes = writes,
                        .afterWork = true});
 }
@@ -247,13 +250,19 @@ TEST_F(Queries, Gt3adtKeepsTheTextAndStampsTheElement) {
   ASSERT_EQ(module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 19, err), 0);
   EXPECT_EQ(m().find(e)->sibling().keptText, text);
   EXPECT_EQ(m().find(e)->sibling().versionLevel, 4);
+  // A higher level stays.
+  m().find(e)->sibling().versionLevel = 7;
+  ASSERT_EQ(module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 19, err), 0);
+  EXPECT_EQ(m().find(e)->sibling().versionLevel, 7);
   EXPECT_EQ(module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 81, err), 1);
   EXPECT_EQ(err, 18151);
   EXPECT_EQ(m().find(e)->sibling().keptText, text);
+  // Each run from level 1, so that the stamp is made.
+  m().find(e)->sibling().versionLevel = 1;
   sweepStandard(
       host(), "gt3adt",
       [&](std::int32_t& er) { return module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 19, er); },
-      true);
+      true, {}, [&] { m().find(e)->sibling().versionLevel = 1; });
 }
 
 }  // namespace

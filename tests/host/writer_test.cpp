@@ -92,6 +92,17 @@ class Writer : public BoxPartTest {
   const minihost::model::OwnerCounters& counters(Id owner) {
     return m().find(owner)->sibling().counters;
   }
+  // A write that took `number` or, for 0, was refused with 18125 leaving the model as marked.
+  void expectNumbered(const Result& r, std::int32_t number) {
+    if (number == 0) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, 18125);
+      expectModelUnchanged();
+      return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(numberOf(r.satellite), number);
+  }
   // A fresh SING owner over the box's bottom face with a class word.
   Id singOwner(std::int32_t classWord) {
     return fx::addOwner(m(), gdt::kind::kSing, {part.bottom}, 0, classWord);
@@ -162,6 +173,47 @@ TEST_F(Writer, TheTwentyFirstRecordOfATypeIsRefused) {
   EXPECT_EQ(r.err, 18125);
   expectModelUnchanged("21st");
   EXPECT_EQ(counters(owner).counts[4], 20);
+}
+
+// When the counters' number is taken (by a record an erase left behind, its gap not closed),
+// the record takes the first number of its type that no satellite of the owner holds; only with
+// all 20 taken is it refused.
+TEST_F(Writer, NumbersInTheGapsOfTheNumbering) {
+  struct Case {
+    const char* what;
+    Def def;
+    std::vector<std::int32_t> taken;  // the c of the numbers base + 10c the owner's satellites hold
+    std::int32_t counted;             // counts(type) as the owner keeps them
+    std::int32_t number;              // 0: refused with 18125
+  };
+  const Def type2{2, 1, {0}, {0.05}, {}}, type6{6, 0, {}, {}, {}};
+  std::vector<std::int32_t> all(kMaxRecordsOfAType);
+  for (std::int32_t c = 0; c < kMaxRecordsOfAType; ++c) all[static_cast<std::size_t>(c)] = c;
+  const std::vector<Case> cases = {
+      {"no gap", type2, {0, 1}, 2, 1221},
+      {"the second one erased", type2, {0, 2}, 2, 1211},
+      {"the first one erased", kType4, {1, 2}, 2, 1601},
+      {"two erased", kType4, {0, 3, 4}, 3, 1611},
+      {"the second one erased, type 6", type6, {0, 2, 3}, 3, 811},
+      {"all twenty taken, nineteen counted", type2, all, 19, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id owner = singOwner(0);
+    const auto type = static_cast<std::size_t>(c.def.type);
+    for (std::int32_t k : c.taken) fx::addSatellite(m(), owner, gdt::numberOf(c.def.type, k));
+    auto& counts = m().find(owner)->sibling().counters.counts;
+    counts[type] = c.counted;
+    counts[0] = c.counted;
+    markModel();
+    const Result r = write(Entry::Wmt, owner, c.def);
+    expectNumbered(r, c.number);
+    if (c.number == 0 || r.status != 0) continue;
+    EXPECT_EQ(counters(owner).counts[type], c.counted + 1);
+    if (c.def.type != 6) {
+      EXPECT_NE(m().record(owner, c.number), nullptr);
+    }
+  }
 }
 
 // Two datums of different subtypes on an owner without the condition both want 1001: the
@@ -244,25 +296,44 @@ TEST_F(Writer, TheSecondFormOfTheCountersKeepsItsValues) {
   EXPECT_EQ(counters(owner).classWord, -2);
 }
 
-// GT3WAT reuses a type-3 satellite marked 108 of the same type and subtype (and, for subtype 1,
-// the same integer count), also when the type-3 numbers have a gap.
+// GT3WAT and GT3WBT reuse a type-3 satellite carrying their mark (108, 109) of the same type and
+// subtype and, for subtype 1, with as many integers stored as the definition stores (the values
+// are not compared), also when the type-3 numbers have a gap.
 TEST_F(Writer, ReuseThroughTheMarkedSatellite) {
-  const Id owner = singOwner(0);
-  const Result first = write(Entry::Wat, owner, kSize);
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.created, 1);
-  EXPECT_TRUE(m().hasMark(first.satellite, rel::kMarkReusableAt));
-  const Result again = write(Entry::Wat, owner, kSize);
-  ASSERT_EQ(again.status, 0);
-  EXPECT_EQ(again.created, 0);
-  EXPECT_EQ(again.satellite, first.satellite);
-  EXPECT_EQ(counters(owner).counts[3], 1);
-  Def more = kSize;
-  more.ints = {0, 0};
-  const Result other = write(Entry::Wat, owner, more);
-  ASSERT_EQ(other.status, 0);
-  EXPECT_EQ(other.created, 1);
-  EXPECT_NE(other.satellite, first.satellite);
+  struct Case {
+    const char* what;
+    Entry entry;
+    bool diameter;  // an owner whose size is a diameter: a second integer 1 is stored
+    Def first, second;
+    bool reused;
+  };
+  const Def modifierAndZero{3, 1, {3, 0}, {0.1, 0.2}, {}};  // the 0 is not stored
+  const std::vector<Case> cases = {
+      {"the same definition", Entry::Wat, false, kSize, kSize, true},
+      {"(modifier, 0) twice", Entry::Wat, false, modifierAndZero, modifierAndZero, true},
+      {"(modifier, 0) twice, paired", Entry::Wbt, false, modifierAndZero, modifierAndZero, true},
+      {"other values, one integer stored each", Entry::Wat, false, kSize, modifierAndZero, true},
+      {"a second integer stored", Entry::Wat, true, kSize, {3, 1, {3, 1}, {0.1, 0.2}, {}}, false},
+      {"another subtype", Entry::Wat, false, kSize, {3, 2, {0}, {0.1, 0.2}, {}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id owner = singOwner(0);
+    if (c.diameter) {
+      ASSERT_TRUE(m().setClassification(owner, {3, 1, 0, 330, 0, 1}));
+    }
+    const Result first = write(c.entry, owner, c.first, part.top);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.created, 1);
+    const std::int32_t mark =
+        c.entry == Entry::Wat ? rel::kMarkReusableAt : rel::kMarkReusableBt;
+    EXPECT_TRUE(m().hasMark(first.satellite, mark));
+    const Result again = write(c.entry, owner, c.second, part.top);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.created, c.reused ? 0 : 1);
+    EXPECT_EQ(again.satellite == first.satellite, c.reused);
+    EXPECT_EQ(counters(owner).counts[3], c.reused ? 1 : 2);
+  }
 
   // A gap: the marked satellite is 1411 while the counts say one type-3 record.
   const Id gapped = singOwner(0);
@@ -483,18 +554,22 @@ TEST_F(Writer, RewriteKeepsTheMarkOfAnElementAnotherOwnerTargets) {
   }
 }
 
-// GT3MTS stamps the level without reading it: a lower one too.
-TEST_F(Writer, RewriteStampsWithoutComparing) {
-  m().find(part.owner)->sibling().versionLevel = 7;
+// GT3MTS stamps the level the new values need only over a lower one: a higher level stays.
+TEST_F(Writer, RewriteKeepsAHigherLevel) {
   const std::array<std::int32_t, 1> ints{0};
-  const std::array<double, 3> reals{0.1, 0.2, 0.3};
+  const std::array<double, 3> reals{0.1, 0.2, 0.3};  // a type-2 tolerance with three reals: 6
   const std::string none = "        ";
-  std::int32_t err = -1;
-  ASSERT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 3, reals.data(), 0,
-                                       TextIn{none.data(), 8}, err),
-            0)
-      << err;
-  EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, 6);
+  // The owner's level before the call and after it.
+  const std::vector<std::array<std::int32_t, 2>> levels = {{1, 6}, {6, 6}, {7, 7}};
+  for (const auto& [before, after] : levels) {
+    m().find(part.owner)->sibling().versionLevel = before;
+    std::int32_t err = -1;
+    ASSERT_EQ(module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 3, reals.data(), 0,
+                                         TextIn{none.data(), 8}, err),
+              0)
+        << err;
+    EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, after) << before;
+  }
 }
 
 // The 51st target of a subtype has no slot: refused with 18125, nothing written.
@@ -565,20 +640,30 @@ TEST_F(Writer, FaultSweepOfTheRewriteOfADatumTarget) {
                        .afterWork = true});
 }
 
-// A subtype-111 target takes the slot after the last target found: after a gap that is past
-// the targets, not in the gap.
+// A datum target takes the slot after the last target of its subtype found: after a gap that
+// is past the targets, not in the gap; with slot 50 taken there is none.
 TEST_F(Writer, TargetNumbersAfterAGap) {
   struct Case {
+    std::int32_t subtype;
     std::vector<std::int32_t> slots;
-    std::int32_t number;
+    std::int32_t number;  // 0: refused with 18125
   };
-  const std::vector<Case> cases = {{{}, 1002}, {{1, 2, 3}, 1005}, {{1, 2, 4}, 1006}, {{2}, 1004}};
+  const std::vector<Case> cases = {
+      {111, {}, 1002},        {111, {1, 2, 3}, 1005}, {111, {1, 2, 4}, 1006},
+      {111, {2}, 1004},       {112, {}, 1062},        {112, {1, 2, 3}, 1065},
+      {112, {1, 2, 4}, 1066}, {112, {1, 3}, 1065},    {113, {2}, 1124},
+      {113, {50}, 0},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.subtype << " after " << c.slots.size() << " targets");
     const Id owner = singOwner(0);
-    for (std::int32_t j : c.slots) ASSERT_NE(fx::addDatumTarget(m(), owner, 111, j, part.top, {}), 0);
-    const Result r = write(Entry::Wts, owner, {1, 111, {part.bottom, 0}, {}, {}});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(numberOf(r.satellite), c.number) << c.slots.size();
+    for (std::int32_t j : c.slots)
+      ASSERT_NE(fx::addDatumTarget(m(), owner, c.subtype, j, part.top, {}), 0);
+    markModel();
+    const Result r = write(Entry::Wts, owner, {1, c.subtype, {part.bottom, 0}, {}, {}});
+    expectNumbered(r, c.number);
+    if (c.number == 0 || r.status != 0) continue;
+    EXPECT_EQ(m().linksOfClass(owner, rel::targetGeometry(c.number)).size(), 1u);
   }
 }
 
@@ -664,6 +749,8 @@ TEST_F(Writer, VersionLevelRules) {
 TEST_F(Writer, FaultSweep) {
   const Id owner = singOwner(0);
   ASSERT_EQ(write(Entry::Wmt, owner, kType4).status, 0);
+  // A type-2 satellite left at the second number: the counters' number is taken.
+  fx::addSatellite(m(), owner, kBaseType2 + kNumberStep);
   struct Run {
     const char* routine;
     Entry entry;
@@ -678,6 +765,7 @@ TEST_F(Writer, FaultSweep) {
       {"gt3wts", Entry::Wts, {1, 112, {0, 0}, {}, {}}},
       {"gt3wts", Entry::Wts, {1, 111, {0, 0}, {}, {}}},
       {"gt3wbt", Entry::Wbt, kSize},
+      {"gt3wmt", Entry::Wmt, {2, 1, {0}, {0.05}, {}}},
   };
   // Puts back what a run that returned 0 wrote.
   const Id baseline = m().lastId();

@@ -161,6 +161,28 @@ class StorageRules : public HostTest {
     return e;
   }
 
+  // A stored form written as record `number` of `owner` with its satellite, then read back
+  // with gt3rto.
+  ::testing::AssertionResult readBack(Id owner, std::int32_t number, const Outputs& stored,
+                                      ToleranceDefinition& read) {
+    DataRecord r;
+    const StoredForm s = stored.form();
+    r.ints = s.ints;
+    r.r8 = s.reals;
+    for (std::int32_t i = 0; i < stored.nStr; ++i) {
+      std::array<char, 8> t;
+      std::copy_n(stored.texts.data() + 8 * i, 8, t.begin());
+      r.texts.push_back(t);
+    }
+    m().writeRecord(owner, number, r);
+    const Id satellite = fx::addSatellite(m(), owner, number);
+    Element readOwner = 0;
+    if (gt3rto(kModel, satellite, readOwner, read.type, read.subtype, read.nInt, read.ints.data(),
+               read.nReal, read.reals.data(), read.nStr, read.strs.arg(), err) != 0)
+      return ::testing::AssertionFailure() << "gt3rto failed with " << err;
+    return ::testing::AssertionSuccess();
+  }
+
   std::int32_t err = -1;
 };
 
@@ -309,25 +331,8 @@ TEST_F(StorageRules, SizeTolerancesKeepTheirRecordThroughTheReader) {
     const Id owner = hole20();
     Outputs first;
     ASSERT_EQ(first.store(kModel, owner, cs.d, err), 0) << cs.what;
-    const std::int32_t number = numberOf(3, c++);
-    DataRecord r;
-    const StoredForm s = first.form();
-    r.ints = s.ints;
-    r.r8 = s.reals;
-    for (std::int32_t i = 0; i < first.nStr; ++i) {
-      std::array<char, 8> t;
-      std::copy_n(first.texts.data() + 8 * i, 8, t.begin());
-      r.texts.push_back(t);
-    }
-    m().writeRecord(owner, number, r);
-    const Id satellite = fx::addSatellite(m(), owner, number);
-
     ToleranceDefinition read;
-    Element readOwner = 0;
-    ASSERT_EQ(gt3rto(kModel, satellite, readOwner, read.type, read.subtype, read.nInt,
-                     read.ints.data(), read.nReal, read.reals.data(), read.nStr, read.strs.arg(), err),
-              0)
-        << cs.what;
+    ASSERT_TRUE(readBack(owner, numberOf(3, c++), first, read)) << cs.what;
     EXPECT_EQ(read.type, 3) << cs.what;
     EXPECT_EQ(read.subtype, cs.d.subtype) << cs.what;
     const std::vector<double> readReals(read.reals.begin(), read.reals.begin() + read.nReal);
@@ -340,6 +345,41 @@ TEST_F(StorageRules, SizeTolerancesKeepTheirRecordThroughTheReader) {
     ASSERT_EQ(again.store(kModel, owner, read, err), 0) << cs.what;
     EXPECT_EQ(again.form(), first.form()) << cs.what;
     expectBalanced(cs.what);
+  }
+}
+
+// Record integer k of a stored form (as the type-4 check and the writer's reuse read it) is the
+// k-th integer the record reader hands back, the type-4 reference count (stored integer 5)
+// included, and its count is the reader's.
+TEST_F(StorageRules, RecordIntegersOfAStoredFormAreTheReadersOnes) {
+  struct Case {
+    const char* what;
+    bool diameter;  // on a cylinder, else on a plane
+    ToleranceDefinition d;
+  };
+  const Case cases[] = {
+      {"type 4 reference form", false, def(4, 1, {1, 2, 7, 3}, {0.2, 0.0, 0.1})},
+      {"type 4, three integers", false, def(4, 2, {1, 2, 5}, {0.2})},
+      {"type 2 with its switch", false, def(2, 1, {2, 1, 1}, {0.05})},
+      {"size, one integer stored", false, def(3, 1, {3, 0}, {0.2, 0.1})},
+      {"size, two integers stored", true, def(3, 1, {3, 1}, {0.2, 0.1})},
+      {"label set", false, def(6, 2, {7}, {}, {"A", "B"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id owner = c.diameter ? cylinder() : plane();
+    Outputs out;
+    ASSERT_EQ(out.store(kModel, owner, c.d, err), 0) << err;
+    ToleranceDefinition read;
+    ASSERT_TRUE(readBack(owner, numberOf(c.d.type, 0), out, read));
+    ToleranceRecord stored;
+    stored.nInt = out.nInt;
+    std::copy_n(out.ints.begin(), kStoredInts, stored.ints.begin());
+    EXPECT_EQ(recordIntegerCount(stored), read.nInt);
+    for (std::int32_t k = 1; k <= kRecordInts; ++k)
+      EXPECT_EQ(recordInteger(stored, k),
+                k <= read.nInt ? read.ints[static_cast<std::size_t>(k - 1)] : 0)
+          << k;
   }
 }
 
