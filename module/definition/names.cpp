@@ -165,7 +165,6 @@ int gt3wudb(const std::int32_t& model, const std::int32_t& element, const std::i
   return f.done();
 }
 
-
 // Hands a text of `length` characters (0..80) to the sibling for an element and raises the
 // element to VersionLevel 4 (a higher level stays).
 int gt3adt(const std::int32_t& model, const std::int32_t& element, TextIn text,
@@ -173,11 +172,11 @@ int gt3adt(const std::int32_t& model, const std::int32_t& element, TextIn text,
   Frame f(spec("gt3adt"), err);
   if (length < 0 || length > kMaxIdentifier) return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
-  if (t3gmad3(model, element, text, length, f.status)) return f.fail();
-  // The level read goes back should the stamp report a failure after its work.
+  // The level goes first: the sibling keeps no text to put back, so the text is the last write
+  // and a failure takes back the level.
   definition::Journal log(f, model);
-  if (definition::raiseLevel(f, model, element, kTextVersion, &log))
-    return log.failed(0, [](const definition::JournalEntry&, std::int32_t&) { return kGoOn; });
+  if (definition::raiseLevel(f, model, element, kTextVersion, &log)) return log.failed();
+  if (t3gmad3(model, element, text, length, f.status)) return log.failed();
   return f.done();
 }
 

@@ -40,7 +40,8 @@ class Queries : public HostTest {
 void sweepStandard(minihost::Host& host, const char* entry,
                    const std::function<int(std::int32_t&)>& call, bool writes = false,
                    const std::vector<std::string>& passed = {},
-                   const std::function<void()>& reset = {}) {
+                   const std::function<void()>& reset = {},
+                   const std::function<bool(const FaultPoint&)>& keeps = {}) {
   for (std::int32_t code : {9999, 198})
     sweepFaults(host, {.routine = entry,
                        .call = call,
@@ -54,6 +55,7 @@ void sweepStandard(minihost::Host& host, const char* entry,
                        .code = code,
                        .reset = reset,
                        .writes = writes,
+                       .keeps = keeps,
                        .afterWork = true});
 }
 
@@ -257,12 +259,19 @@ TEST_F(Queries, Gt3adtKeepsTheTextAndStampsTheElement) {
   EXPECT_EQ(module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 81, err), 1);
   EXPECT_EQ(err, 18151);
   EXPECT_EQ(m().find(e)->sibling().keptText, text);
-  // Each run from level 1, so that the stamp is made.
-  m().find(e)->sibling().versionLevel = 1;
+  // Each run from level 1 and no text, so that a failed run that kept either shows.
+  const auto reset = [&] {
+    m().find(e)->sibling().versionLevel = 1;
+    m().find(e)->sibling().keptText.clear();
+  };
+  reset();
   sweepStandard(
       host(), "gt3adt",
       [&](std::int32_t& er) { return module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 19, er); },
-      true, {}, [&] { m().find(e)->sibling().versionLevel = 1; });
+      true, {}, reset,
+      // The text is the last write, and the sibling keeps no text to put back: a failure after
+      // its work keeps the text, with the level taken back.
+      [](const FaultPoint& p) { return p.service == "t3gmad3" && p.afterWork; });
 }
 
 }  // namespace
