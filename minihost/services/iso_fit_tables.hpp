@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+// clang-format off: the rows are aligned by hand.
 namespace minihost::iso {
 
 inline constexpr std::int32_t X = std::numeric_limits<std::int32_t>::min();
@@ -176,3 +177,4 @@ inline constexpr std::array<ShaftRow, kSteps> kShafts{{
 }};
 
 }  // namespace minihost::iso
+// clang-format on

@@ -3,6 +3,7 @@
 
 // Included by particulars.hpp only.
 
+// clang-format off: the rows are aligned by hand.
 namespace gdt::frame {
 namespace rows {
 
@@ -582,3 +583,4 @@ using rows::kEntries;
 using rows::kRoutines;
 
 }  // namespace gdt::frame
+// clang-format on

@@ -68,11 +68,13 @@ struct BoxSide {
   double area;
   double across;
 };
+// clang-format off
 constexpr BoxSide kBoxSides[] = {
     {"+x", {1, 0, 0}, kDy * kDz, kDx}, {"-x", {-1, 0, 0}, kDy * kDz, kDx},
     {"+y", {0, 1, 0}, kDx * kDz, kDy}, {"-y", {0, -1, 0}, kDx * kDz, kDy},
     {"+z", {0, 0, 1}, kDx * kDy, kDz}, {"-z", {0, 0, -1}, kDx * kDy, kDz},
 };
+// clang-format on
 
 TEST_F(Geometry, BoxBecomesSolidSixFacesTwelveEdgesEightVerticesWithTheModelsIds) {
   const SolidElements b = box();
