@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "gdt/classification.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/model/assembly_state.hpp"
@@ -61,15 +62,7 @@ struct OwnerCounters : gdt::OwnerCounters {
 };
 
 // The sibling module's classification words of a feature (gt3rc1's outputs in order).
-struct Classification {
-  std::int32_t featureClass = 0;  // 1..7
-  std::int32_t featureCase = 0;
-  std::int32_t flag = 0;
-  std::int32_t featureCode = 0;   // three digits
-  std::int32_t work = 0;
-  std::int32_t countWord = 0;
-  friend bool operator==(const Classification&, const Classification&) = default;
-};
+using Classification = gdt::Classification;
 
 // ---- Refined classification of the sibling module ----
 // The refined classification words of a feature (t3grsct, t3grsc1): modifier word, association

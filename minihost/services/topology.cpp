@@ -30,7 +30,6 @@ constexpr std::int32_t kFaceItem = 2;
 constexpr std::int32_t kWalkMode = 1;       // giset1, gisetl: the only mode
 constexpr std::int32_t kRelatedMode = 1;    // girrski: the only mode
 constexpr std::int32_t kEdgeMode = 0;       // gisedg: the only mode
-constexpr std::int32_t kWorkspace = 1;      // the host's one workspace
 constexpr std::int32_t kOnSolid = 1;        // gisedg's word for an edge of a solid
 
 // The kernel's items of an element: a solid's faces, a face's edges, an edge's vertices; none

@@ -282,11 +282,11 @@ class Classifier {
   model::Classification ofGroup(const std::vector<model::Id>& items, std::int32_t featureCase,
                                 int depth) const {
     const model::Classification first = of(items.front(), depth + 1);
-    std::int32_t cls = first.featureClass, count = first.countWord;
+    std::int32_t cls = first.featureClass, count = first.count;
     for (model::Id item : items) {
       const model::Classification c = of(item, depth + 1);
       if (c.featureClass != cls || c.featureClass == 0) cls = kComplex;
-      if (c.countWord != count) count = 0;
+      if (c.count != count) count = 0;
     }
     if (featureCase == kComposite) count = 0;
     return {cls, featureCase, 0, codeOfOne(cls), 0, count};
@@ -379,7 +379,7 @@ int gt3rc1(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   flag = c.flag;
   featureCode = c.featureCode;
   work = c.work;
-  countWord = c.countWord;
+  countWord = c.count;
   return 0;
 }
 

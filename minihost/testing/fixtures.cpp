@@ -282,7 +282,7 @@ model::Classification classifyFace(Host& host, Id face) {
 
 void makeTwoSided(Host& host, Id pair) {
   model::Classification c = sibling::classify(host.model(), host.geometry(), pair);
-  c.countWord = 2;
+  c.count = 2;
   host.model().setClassification(pair, c);
 }
 

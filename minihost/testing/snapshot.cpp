@@ -143,7 +143,7 @@ void elementFields(F&& f, const E&... e) {
   f("classification flag", e.classification.flag...);
   f("feature code", e.classification.featureCode...);
   f("classification work", e.classification.work...);
-  f("classification count word", e.classification.countWord...);
+  f("classification count word", e.classification.count...);
   f("owning set", e.owningSet...);
   f("LinkArray", e.attached...);
   f("status element", e.setData.statusElement...);

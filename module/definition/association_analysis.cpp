@@ -316,7 +316,7 @@ class Analysis {
       if (k.featureCase == kCaseOne && r.type == 1 &&
           (r.subtype == 1 || r.subtype == 11 || r.subtype == 12 || r.subtype == 13))
         v = kBothSides;
-      if (v == 0) continue;
+      if (v == kSideNone) continue;
       if (v == kSide1) seen1 = true;
       if (v == kSide2) seen2 = true;
       const bool matches = v == d || (v == kBothSides && (d == kSide1 || d == kSide2)) ||
@@ -725,7 +725,7 @@ struct Offer {
       if (rows.find(r.type, r.subtype) != 0 && lastItems == 1 &&
           (s1 == kSide1 || s2 == kSide1) && firstIntegerOne(r))
         sv = kSide1;
-      if (sv == 0) return kGoOn;
+      if (sv == kSideNone) return kGoOn;
       bool covers = false;
       if (sv == s1) covered1 = covers = true;
       if (sv == s2) covered2 = covers = true;

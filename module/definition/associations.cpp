@@ -479,7 +479,7 @@ struct Writer {
         }
       }
       if (mode == Mode::Pair) {
-        if (gmalng(model, association, e, TextIn{kOptionNoErase}, 0, f.status) ||
+        if (gmalng(model, association, e, kOptionNoErase, 0, f.status) ||
             writePosition(e, k) || link(e, rel::kLinkPairElement, pair[0]) ||
             link(e, rel::kLinkPairElement, pair[1]))
           return kFailed;
@@ -491,7 +491,7 @@ struct Writer {
           if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
         }
         if (type == type::kLine &&
-            gmalng(model, association, e, TextIn{kOptionNoErase}, 0, f.status))
+            gmalng(model, association, e, kOptionNoErase, 0, f.status))
           return kFailed;
       }
     }

@@ -128,7 +128,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
     const std::int32_t noInts[1] = {0};
     const double noReals[1] = {0.0};
     const std::int32_t noLengths[1] = {0};
-    if (t3gawrn(code::kAlreadyDefinedWarning, none, noInts, none, noReals, none, TextIn{" "},
+    if (t3gawrn(code::kAlreadyDefinedWarning, none, noInts, none, noReals, none, " ",
                 noLengths, codes, counts, intStack, realStack, textStack, lengthStack, f.status))
       return f.fail();  // t3gawrn has released the list
   }

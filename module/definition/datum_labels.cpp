@@ -235,9 +235,9 @@ int planarAssociation(Frame& f, const Model& model, Element e, bool& yes) {
   std::int32_t flag = 0;
   if (gt3xsa(model, e, flag, f.status)) return kFailed;
   if (flag != 1) return kGoOn;
-  std::int32_t cls = 0, featureCase = 0, cflag = 0, code = 0, work = 0;
-  if (gt3rcl(model, e, cls, featureCase, cflag, code, work, f.status)) return kFailed;
-  yes = cls == kPlanarClass;
+  Classification c;
+  if (records::classify(f, model, e, c)) return kFailed;
+  yes = c.featureClass == kPlanarClass;
   return kGoOn;
 }
 

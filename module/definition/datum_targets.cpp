@@ -120,7 +120,7 @@ class SlotMove {
   }
 
   int change() {
-    const TextIn newClass{kStateNewClass};
+    const TextIn newClass = kStateNewClass;
     if (defined_ != 0) {
       deleted_ = true;
       if (gmddel(model_, owner_, n_, f_.status)) return kFailed;
@@ -163,15 +163,15 @@ class SlotMove {
     }
     renumbered_ = true;
     const std::int32_t mode = kRenumber;
-    return g7lsrp(model_, satellite_, mode, m_, TextIn{" "}, f_.status);
+    return g7lsrp(model_, satellite_, mode, m_, " ", f_.status);
   }
 
   // Puts back what change() did or tried, last first; what fails here is left as it is.
   void undo() {
     std::int32_t st = 0;
-    const TextIn newClass{kStateNewClass};
+    const TextIn newClass = kStateNewClass;
     const std::int32_t mode = kRenumber;
-    if (renumbered_) (void)g7lsrp(model_, satellite_, mode, n_, TextIn{" "}, st);
+    if (renumbered_) (void)g7lsrp(model_, satellite_, mode, n_, " ", st);
     st = 0;
     if (targetMoved_) {
       const std::int32_t cls = rel::targetGeometry(n_);

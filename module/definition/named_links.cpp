@@ -44,10 +44,11 @@ int identifierOf(Frame& f, const Model& model, Element object, Name& identifier)
   return giride(model, object, length, identifier, f.status);
 }
 
-// GT3ATTW passes no code through: 36, 198 and 200 give 36, any other 18100 (0: the default).
+// GT3ATTW passes no code through: an allocation failure gives 36, any other code 18100 (0: the
+// default).
 Code mapped(Code s) {
   if (s == 0) return 0;
-  return s == 36 || s == 198 || s == 200 ? code::kAllocation : code::kInternal;
+  return frame::isAllocation(s) ? code::kAllocation : code::kInternal;
 }
 int failMapped(Frame& f) {
   const Code own = mapped(f.status);

@@ -207,7 +207,7 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
       return call.abandon(f.status == host_code::kNotCreated ? code::kWrongElementType : 0);
     f.forgive();
     const std::int32_t one = 1;
-    if (gmaeid(model, one, &kKindMarker, TextIn{kMarkerKindName}, f.status)) return call.abandon();
+    if (gmaeid(model, one, &kKindMarker, kMarkerKindName, f.status)) return call.abandon();
     if (gmaces(model, attributes, kKindMarker, none, word1, word2, call.made, f.status))
       return call.abandon(f.status == host_code::kNotCreated ? code::kWrongElementType : 0);
   }
@@ -240,7 +240,7 @@ int gt3wmp(const std::int32_t& model, const std::int32_t& element, const std::in
     f.status = 0;
   }
 
-  if (gmawmp(model, attributes, TextIn{kMarkerTag}, f.status)) return call.abandon();
+  if (gmawmp(model, attributes, kMarkerTag, f.status)) return call.abandon();
   if (f.releaseTemporary(temporary)) return call.abandon();
   marker = call.made;
   return f.done();
@@ -317,7 +317,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
   }
   if (!released(targets) || !released(links)) return j.failed();
   if (j.finish([&](const definition::JournalEntry& e, std::int32_t&) {
-        if (t3glmod(model, e[1], e[2], TextIn{kStateUpdate}, e[3], f.status)) f.forgive();
+        if (t3glmod(model, e[1], e[2], kStateUpdate, e[3], f.status)) f.forgive();
         return kGoOn;
       }))
     return j.failed();
@@ -395,7 +395,7 @@ struct Display {
         return gicdrs(model, at, w[0], w[1], w[2], w[3], w[4], w[5], w[6], st);
       case wrote::kThickness: return gicthk(model, at, e[2], st);
       case wrote::kTextAttribute: return gictxt(model, at, e[2], st);
-      case wrote::kGraphic: return gicgra(model, at, TextIn{kVisualisation}, e[2], e[3], st);
+      case wrote::kGraphic: return gicgra(model, at, kVisualisation, e[2], e[3], st);
       default: return kFailed;
     }
   }
@@ -511,11 +511,11 @@ int adjust(Frame& f, Display& d, Element element, const Settings& s, Handle& mad
 
   if (s.d > 0 && expanded) {
     std::int32_t value = 0, second = 0;
-    if (girgra(model, element, TextIn{kVisualisation}, value, second, f.status)) return kFailed;
+    if (girgra(model, element, kVisualisation, value, second, f.status)) return kFailed;
     const std::int32_t wanted = s.d - 1;
     if (value != wanted &&
         (j.remember(wrote::kGraphic, element, value, second) ||
-         gicgra(model, element, TextIn{kVisualisation}, wanted, second, f.status)))
+         gicgra(model, element, kVisualisation, wanted, second, f.status)))
       return kFailed;
   }
   return f.release(adjusted);

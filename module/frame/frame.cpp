@@ -17,8 +17,6 @@ namespace gdt::frame {
 
 namespace {
 
-bool isAllocationCode(Code c) { return c == code::kAllocation || c == 198 || c == 200; }
-
 bool listed(std::string_view routines, std::string_view name) {
   while (!routines.empty()) {
     const std::size_t sp = routines.find(' ');
@@ -74,9 +72,11 @@ std::string_view ownText(Code code, std::string_view routine) {
   return any ? any->text : kNoMessage;
 }
 
+bool isAllocation(Code c) { return c == code::kAllocation || c == 198 || c == 200; }
+
 Selection selection(const RoutineParticulars& r, Code code) {
   if (r.style != Style::Style1 || r.pass.contains(code)) return Selection::Passed;
-  return isAllocationCode(code) ? Selection::Allocation : Selection::Default;
+  return isAllocation(code) ? Selection::Allocation : Selection::Default;
 }
 
 Frame::Frame(Spec s, std::int32_t& err)

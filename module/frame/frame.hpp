@@ -60,9 +60,11 @@ inline constexpr std::string_view kPoolTolerance = "TOLERANC";
 // The text a routine reports with an own code: its row of the code table, else "AUCUN".
 std::string_view ownText(Code code, std::string_view routine);
 
+// Whether a failed call's code is an allocation failure (36, 198 and 200; reported as 36).
+[[nodiscard]] bool isAllocation(Code code);
+
 // How fail() takes a failed call's code: passed on (a code of a style-1 routine's pass set, or
-// any code of another style), as an allocation failure (36, 198 and 200 give 36), or replaced by
-// the default.
+// any code of another style), as an allocation failure, or replaced by the default.
 enum class Selection : std::uint8_t { Passed, Allocation, Default };
 [[nodiscard]] Selection selection(const RoutineParticulars& r, Code code);
 

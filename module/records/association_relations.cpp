@@ -23,6 +23,7 @@ namespace {
 using frame::Frame;
 using frame::Spec;
 using frame::spec;
+using records::classifyCounted;
 using records::heldList;
 
 // gt3rsp's selectors: records referencing an element, records joining the elements given.
@@ -107,9 +108,9 @@ int pairOf(Frame& f, const Model& model, Element x, Handle planar, Element& pair
     std::array<Element, 2> ends{};
     if (records::firstPointed(f, model, y, ends)) return kFailed;
     const Element z = ends[0] == x ? ends[1] : ends[0];
-    std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, countWord = 0;
-    if (gt3rc1(model, y, cls, fcase, flag, code, work, countWord, f.status)) return kFailed;
-    if (cls != kPlanarClass || z == 0) continue;
+    Classification c;
+    if (classifyCounted(f, model, y, c)) return kFailed;
+    if (c.featureClass != kPlanarClass || z == 0) continue;
     std::int32_t present = 0;
     if (asgusd(planar, z, present, f.status)) return kFailed;
     if (present == 1) pair = y;
@@ -171,14 +172,14 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
       if (carries(f, model, e, rel::kRecordZoneDisplay, display)) return f.fail();
       if (!display) continue;
     }
-    std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, countWord = 0;
-    if (gt3rc1(model, e, cls, fcase, flag, code, work, countWord, f.status)) return f.fail();
+    Classification c;
+    if (classifyCounted(f, model, e, c)) return f.fail();
     std::int32_t pushed = 0;
-    if (cls == kPlanarClass) {
+    if (c.featureClass == kPlanarClass) {
       if (two.push(e, pushed, f.status)) return f.fail();
       if (c2 < kPerClass) slots[kFirstPlanarSlot + static_cast<std::size_t>(c2)] = e;
       ++c2;
-    } else if (cls == kCylindricalClass) {
+    } else if (c.featureClass == kCylindricalClass) {
       if (three.push(e, pushed, f.status)) return f.fail();
       if (c3 < kPerClass) slots[kFirstCylindricalSlot + static_cast<std::size_t>(c3)] = e;
       ++c3;
@@ -306,12 +307,10 @@ int sideRecords(Frame& f, const Model& model, Element x, const Classification& w
       return append(f, list, part);
     case 2:
       if (w.flag == 0) {
-        std::int32_t count = 0;
-        if (w.featureCode == kPairOfPlanesCode) {
-          std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0;
-          if (gt3rc1(model, x, cls, fcase, flag, code, work, count, f.status)) return kFailed;
-        }
-        if (count != 0) return appendOne(f, list, x);
+        Classification pair;  // count 0 unless the pair of planes gives one
+        if (w.featureCode == kPairOfPlanesCode && classifyCounted(f, model, x, pair))
+          return kFailed;
+        if (pair.count != 0) return appendOne(f, list, x);
         std::int32_t word = 0;
         if (heldList(f, part, [&] { return gt3rps(model, x, word, n, part, f.status); }))
           return kFailed;
@@ -356,9 +355,9 @@ int anyMeetsClassRule(Frame& f, const Model& model, Items<Element>& ids, std::in
   for (std::int32_t i = 1; i <= n && !yes; ++i) {
     Element e = 0;
     if (ids.read(i, e, f.status)) return kFailed;
-    std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, count = 0;
-    if (gt3rc1(model, e, cls, fcase, flag, code, work, count, f.status)) return kFailed;
-    yes = classRule(cls, count);
+    Classification c;
+    if (classifyCounted(f, model, e, c)) return kFailed;
+    yes = classRule(c.featureClass, c.count);
   }
   return kGoOn;
 }
@@ -547,13 +546,13 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   if (!type::isTolerancing(hostType) || k == kind::kSing ||
       k == kind::kTtrs) {
     if (k != kind::kSing || !sideRule) return f.done();
-    std::int32_t cls = 0, fcase = 0, flag = 0, code = 0, work = 0, n = 0;
-    if (gt3rc1(model, e, cls, fcase, flag, code, work, n, f.status)) return f.fail();
-    bool yes = classRule(cls, n);
-    if (!yes && (cls == 6 || cls == 7)) {
+    Classification c;
+    if (classifyCounted(f, model, e, c)) return f.fail();
+    bool yes = classRule(c.featureClass, c.count);
+    if (!yes && (c.featureClass == 6 || c.featureClass == 7)) {
       std::int32_t modifier = 0, association = 0, other = 0, caseOut = 0, variant = 0;
       std::array<std::int32_t, 2> sizeFlags{};
-      if (t3grsc1(model, e, fcase, modifier, association, other, caseOut, sizeFlags.data(),
+      if (t3grsc1(model, e, c.featureCase, modifier, association, other, caseOut, sizeFlags.data(),
                   variant, f.status))
         return f.fail();
       constexpr std::int32_t kRelatedVariant = 78;

@@ -106,9 +106,9 @@ int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtyp
   related = 0;
   count = 0;
   if (subtype == kind::kTtrs) {
-    std::int32_t cls = 0, cas = 0, flag = 0, code = 0, work = 0, countWord = 0;
-    if (gt3rc1(model, e, cls, cas, flag, code, work, countWord, f.status)) return kFailed;
-    if (countWord == kTwoSides) {
+    Classification c;
+    if (records::classifyCounted(f, model, e, c)) return kFailed;
+    if (c.count == kTwoSides) {
       std::int32_t word = 0;
       return records::heldList(
           f, related, [&] { return gt3rps(model, e, word, count, related, f.status); });

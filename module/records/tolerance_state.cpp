@@ -143,7 +143,7 @@ int gt3qtf(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   if (gt3rmk(model, element, mainMark, f.status)) return f.fail();
   if (mainMark != 0) return f.done();
   std::int32_t keyed = 0;
-  if (gt3rtp(model, element, TextIn{"        "}, keyed, f.status)) return f.fail();
+  if (gt3rtp(model, element, "        ", keyed, f.status)) return f.fail();
   const auto update = [&] {
     mustUpdate = 1;
     return f.done();

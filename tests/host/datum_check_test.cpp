@@ -78,9 +78,6 @@ Handed listOf(const Result& r) {
   return h;
 }
 
-// A planar SING owner's words, and a pair's.
-constexpr Classification kPlanarFace{2, 1, 0, 220, 0, 0};
-
 class DatumCheck : public HostTest {
  protected:
   void SetUp() override {

@@ -35,8 +35,8 @@ class Names : public BoxPartTest {
     return out;
   }
   int wnoa(std::int32_t& e) {
-    return module().call<exp::GT3WNOA>(kModel, tolerance, 3, TextIn{"NAME"},
-                                       TextIn{"FIRSTTEXTSIXTEEN"}, TextIn{"SECOND"}, 9, e);
+    return module().call<exp::GT3WNOA>(kModel, tolerance, 3, TextIn("NAME"),
+                                       TextIn("FIRSTTEXTSIXTEEN"), TextIn("SECOND"), 9, e);
   }
   std::int32_t err = -1;
 };

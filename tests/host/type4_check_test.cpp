@@ -945,7 +945,7 @@ TEST_F(Type4Check, RankedRecordsMatchTheStoredDatumModifierWhenItApplies) {
   const Id ref = addOwner(m(), gdt::kind::kSing, {part.faces[3]});
   ASSERT_TRUE(m().setDatumReferences(datum, {ref}));
   ASSERT_TRUE(m().setOrdering(feature, ref, {1, 1}));
-  ASSERT_TRUE(m().setClassification(ref, {.featureClass = 3, .featureCase = 1, .countWord = 1}));
+  ASSERT_TRUE(m().setClassification(ref, {.featureClass = 3, .featureCase = 1, .count = 1}));
   ASSERT_TRUE(m().setClassification(
       owner, {.featureClass = 6, .featureCase = 2, .flag = 1, .featureCode = 223}));
   const auto words = applicability(owner);

@@ -20,7 +20,6 @@ namespace {
 
 using model::Id;
 
-constexpr std::int32_t kTypePoint = 1;
 constexpr std::int32_t kTypeTolerancing = 130;
 
 class PointsAndLinkArrays : public ::testing::Test, public HostFixture {

@@ -140,13 +140,18 @@ TEST_F(RelatedElements, FaultSweep) {
   assoc({a, side}, words(6, 0, 0));
   std::int32_t related = 0;
   std::set<std::int32_t> steps;
-  for (const auto& [target, mode] : {std::pair{a, 1}, std::pair{side, 2}}) {
+  struct Asked {
+    Id target;
+    std::int32_t mode;
+  };
+  for (const Asked& asked : {Asked{a, 1}, Asked{side, 2}}) {
     for (const std::int32_t code : {9999, 1, 2}) {
       sweepFaults(host(), {.routine = "t3grpp",
                            .call =
                                [&](std::int32_t& e) {
                                  Id parent = 0;
-                                 return t3grpp(kModel, target, mode, related, parent, e);
+                                 return t3grpp(kModel, asked.target, asked.mode, related, parent,
+                                               e);
                                },
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t e) {

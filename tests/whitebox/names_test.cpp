@@ -48,14 +48,14 @@ TEST_F(IdentifierText, TheFirstFreeNumberFrom401) {
   for (const Case& c : cases) {
     const Id e = withRecords(c.taken);
     markLedger();
-    ASSERT_EQ(gt3wudb(kModel, e, 3, TextIn{"ABC"}, number, err), 0) << c.what;
+    ASSERT_EQ(gt3wudb(kModel, e, 3, "ABC", number, err), 0) << c.what;
     EXPECT_EQ(number, c.number) << c.what;
     EXPECT_EQ(pieces(e, c.number), "ABC     ") << c.what;
     expectBalanced(c.what);
   }
   const Id full = withRecords(all);
   markLedger();
-  EXPECT_EQ(gt3wudb(kModel, full, 3, TextIn{"ABC"}, number, err), 1);
+  EXPECT_EQ(gt3wudb(kModel, full, 3, "ABC", number, err), 1);
   EXPECT_EQ(err, 4);
   EXPECT_EQ(number, 0);
   expectBalanced("every number taken");
@@ -78,13 +78,13 @@ TEST_F(IdentifierText, ThePiecesOfTheText) {
 TEST_F(IdentifierText, RefusesALengthBeyondItsFieldAndAnUnseenNumbering) {
   const Id e = withRecords({});
   for (std::int32_t n : {-1, 81}) {
-    EXPECT_EQ(gt3wudb(kModel, e, n, TextIn{"ABC"}, number, err), 1) << n;
+    EXPECT_EQ(gt3wudb(kModel, e, n, "ABC", number, err), 1) << n;
     EXPECT_EQ(err, 18151) << n;
     EXPECT_EQ(host().model().record(e, 401), nullptr) << n;
   }
   // The numbers could not be read: nothing is written over a record never seen.
   host().faults().failCall("gmdrnd", 1, 9999);
-  EXPECT_EQ(gt3wudb(kModel, e, 3, TextIn{"ABC"}, number, err), 1);
+  EXPECT_EQ(gt3wudb(kModel, e, 3, "ABC", number, err), 1);
   EXPECT_EQ(err, 9999);
   EXPECT_EQ(host().model().record(e, 401), nullptr);
 }
@@ -93,7 +93,7 @@ TEST_F(IdentifierText, FaultSweep) {
   const Id e = withRecords({401, 402});
   sweepFaults(host(), {.routine = "gt3wudb",
                        .call = [&](std::int32_t& er) {
-                         return gt3wudb(kModel, e, 3, TextIn{"ABC"}, number, er);
+                         return gt3wudb(kModel, e, 3, "ABC", number, er);
                        },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t er) {

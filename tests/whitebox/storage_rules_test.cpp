@@ -437,7 +437,7 @@ TEST_F(StorageRules, FitCodesGiveTheLimitsOfTheHostTables) {
     ASSERT_EQ(tczchk(code, a, b, third, st), 0) << c.code;
     double upper = 0.0, lower = 0.0;
     const double nominal = 20.0;
-    ASSERT_EQ(tczcal(nominal, a, b, TextIn{"ISO"}, upper, lower, third, st), 0) << c.code;
+    ASSERT_EQ(tczcal(nominal, a, b, "ISO", upper, lower, third, st), 0) << c.code;
     EXPECT_DOUBLE_EQ(upper, limits[0]) << c.code;
     EXPECT_DOUBLE_EQ(lower, limits[1]) << c.code;
 
@@ -453,14 +453,14 @@ TEST_F(StorageRules, FitCodesGiveTheLimitsOfTheHostTables) {
   const Id inchHole = cylinder();
   ASSERT_TRUE(m().setNominalSize(inchHole, 20.0 / 25.4, 20.0 / 25.4, -1));
   std::array<double, 2> limits{-1.0, -1.0};
-  ASSERT_EQ(gt3xtd(kModel, inchHole, TextIn{"H7"}, limits.data(), err), 0);
+  ASSERT_EQ(gt3xtd(kModel, inchHole, "H7", limits.data(), err), 0);
   EXPECT_NEAR(limits[0], 0.021 / 25.4, 1e-12);
   EXPECT_NEAR(limits[1], 0.0, 1e-12);
   m().unit = 1.0;
 
   // A code the tables refuse.
   limits = {-1.0, -1.0};
-  EXPECT_EQ(gt3xtd(kModel, hole, TextIn{"Q99"}, limits.data(), err), 1);
+  EXPECT_EQ(gt3xtd(kModel, hole, "Q99", limits.data(), err), 1);
   EXPECT_EQ(err, 18118);
   EXPECT_EQ(trimmed(log().last("asftier")->message), "WRONG ALPHANUMERICAL TOLERANCE");
   EXPECT_EQ(std::string(ec().name, 8), "GT3XTD  ");
@@ -471,7 +471,7 @@ TEST_F(StorageRules, FitCodesGiveTheLimitsOfTheHostTables) {
   EXPECT_TRUE(out.clean());
 
   // An element without a nominal size: the sibling's failure is mapped.
-  EXPECT_EQ(gt3xtd(kModel, plane(), TextIn{"H7"}, limits.data(), err), 1);
+  EXPECT_EQ(gt3xtd(kModel, plane(), "H7", limits.data(), err), 1);
   EXPECT_EQ(err, 18100);
 }
 
@@ -492,7 +492,7 @@ TEST_F(StorageRules, Gt3xtdFaultSweep) {
   for (Code code : {9999, 198, 3}) {
     std::array<double, 2> limits{};
     sweepFaults(host(), {.routine = "gt3xtd",
-                         .call = [&](std::int32_t& e) { return gt3xtd(kModel, hole, TextIn{"H7"}, limits.data(), e); },
+                         .call = [&](std::int32_t& e) { return gt3xtd(kModel, hole, "H7", limits.data(), e); },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                EXPECT_EQ(status, 1) << p;

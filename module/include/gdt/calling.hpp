@@ -45,7 +45,9 @@ struct TextIn {
       : chars(s.data()), len(static_cast<std::int32_t>(s.size())) {}
   // A string literal stands for a text of its own length ("TOLERANC" is 8 characters). Only a
   // literal converts implicitly: a run-time array does not compile, nor does a constant one
-  // that is not a literal's exact shape (a terminator last and nowhere before).
+  // that is not a literal's exact shape (a terminator last and nowhere before). Pass the literal
+  // itself (or TextIn("...")): clang 14 crashes on a braced TextIn{"..."} beside another
+  // immediate call in one function.
   template <std::size_t N>
   consteval TextIn(const char (&literal)[N])  // NOLINT: implicit from a literal is the point
       : chars(literal), len(static_cast<std::int32_t>(N - 1)) {

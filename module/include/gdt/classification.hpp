@@ -1,4 +1,5 @@
-// The sibling's classification of a feature, as its classification services give it.
+// The sibling's classification of a feature, as its classification services give it; the host
+// keeps it in this shape.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace gdt {
 struct Classification {
   std::int32_t featureClass = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0;
   std::int32_t count = 0;
+  friend bool operator==(const Classification&, const Classification&) = default;
 };
 
 }  // namespace gdt
