@@ -74,7 +74,8 @@ struct RoadResult {
   std::int32_t classWord = 0;  // GT3WSA's class word
   model::Id satellite = 0;     // the writer's satellite (0 unless written)
   std::int32_t number = 0;     // its SatelliteNumber (0 unless written)
-  std::int32_t satelliteCreated = 0;  // the created word of GT3WBT, GT3WAT, GT3WMT; 1 for the others
+  // the created word of GT3WBT, GT3WAT, GT3WMT; 1 for the others
+  std::int32_t satelliteCreated = 0;
   bool ownerRemoved = false;          // the created owner was removed again after a failure
   std::int32_t removeCode = 0;        // gt3esa's code when that removal failed (0 otherwise)
   // The check's warnings, in list order; the road reads and releases the list. On refusal

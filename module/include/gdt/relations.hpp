@@ -11,31 +11,38 @@
 namespace gdt::rel {
 
 // Links.
-inline constexpr std::int32_t kLinkPlain = 0;             // annotation -> plane; association -> elements
+// annotation -> plane; association -> elements
+inline constexpr std::int32_t kLinkPlain = 0;
 inline constexpr std::int32_t kLinkExternal1 = 1;         // made outside the module
 inline constexpr std::int32_t kLinkExternal2 = 2;         // made outside the module
-inline constexpr std::int32_t kLinkCompanion = 10;        // constructed element <-> its display geometry
+// constructed element <-> its display geometry
+inline constexpr std::int32_t kLinkCompanion = 10;
 inline constexpr std::int32_t kLinkGroupAttached = 14;    // base annotation -> attached annotation
 inline constexpr std::int32_t kLinkGroupBase = 15;        // attached annotation -> its base
-inline constexpr std::int32_t kLinkAttachedUnder = 28;    // thread or constructed element -> where it hangs
-inline constexpr std::int32_t kLinkNextFrame = 37;        // one datum/box frame annotation -> the next
+// thread or constructed element -> where it hangs
+inline constexpr std::int32_t kLinkAttachedUnder = 28;
+// one datum/box frame annotation -> the next
+inline constexpr std::int32_t kLinkNextFrame = 37;
 inline constexpr std::int32_t kLinkPartnerToSatellite = 88;
 inline constexpr std::int32_t kLinkSatelliteToPartner = 89;
 inline constexpr std::int32_t kLinkZoneFirstPoint = 100;
 inline constexpr std::int32_t kLinkZoneSecondPoint = 101;
-inline constexpr std::int32_t kLinkSatelliteZone = 102;   // satellite <-> projected-zone graphic; older annotation layout
+// satellite <-> projected-zone graphic; older annotation layout
+inline constexpr std::int32_t kLinkSatelliteZone = 102;
 inline constexpr std::int32_t kLinkZoneElement = 103;
 inline constexpr std::int32_t kLinkPairElement = 104;
 inline constexpr std::int32_t kLinkReusableBt = 109;      // satellite of GT3WBT <-> its partner
 inline constexpr std::int32_t kLinkReplacement = 112;     // old reference element <-> new one
-inline constexpr std::int32_t kLinkAdditionalText = 115;  // main annotation <-> additional-text annotation
+// main annotation <-> additional-text annotation
+inline constexpr std::int32_t kLinkAdditionalText = 115;
 inline constexpr std::int32_t kLinkThread = 119;
 inline constexpr std::int32_t kLinkMarkerPair = 120;
 inline constexpr std::int32_t kLinkThreadRing = 121;
 inline constexpr std::int32_t kLinkNameLabel = 126;       // element with a name label <-> the label
 inline constexpr std::int32_t kLinkCopiedText = 201;
 inline constexpr std::int32_t kLinkRebuild = 16001;
-inline constexpr std::int32_t kLinkConstructed = 46001;   // set <-> constructed element and its display
+// set <-> constructed element and its display
+inline constexpr std::int32_t kLinkConstructed = 46001;
 inline constexpr std::int32_t kLinkZonePartDrafting = -1401;
 inline constexpr std::int32_t kIdentifierFirst = 401;     // identifier records and links: 401 ..
 inline constexpr std::int32_t kIdentifierEnd = 16000;     // .. below 16000
@@ -48,7 +55,8 @@ inline constexpr std::int32_t kMarkUpdated = 29;
 inline constexpr std::int32_t kMarkDisplay104 = 104;
 inline constexpr std::int32_t kMarkReusableAt = 108;      // type-3 satellite reusable by GT3WAT
 inline constexpr std::int32_t kMarkReusableBt = 109;      // type-3 satellite reusable by GT3WBT
-inline constexpr std::int32_t kMarkHasConstructed = 109;  // association built on a constructed element
+// association built on a constructed element
+inline constexpr std::int32_t kMarkHasConstructed = 109;
 inline constexpr std::int32_t kMarkRelatedPlane = 111;
 inline constexpr std::int32_t kMarkReplacement = 112;
 inline constexpr std::int32_t kMarkDatumTarget = 113;     // datum-target geometry
@@ -62,11 +70,13 @@ inline constexpr std::int32_t kMarkValued131 = 131;
 inline constexpr std::int32_t kMarkUpdating = 133;
 
 // Data records (several are also marks of the same number).
-inline constexpr std::int32_t kRecordLeaderOffset = 1;    // on a satellite: the leader offset; on an annotation: its 2D position
+// on a satellite: the leader offset; on an annotation: its 2D position
+inline constexpr std::int32_t kRecordLeaderOffset = 1;
 inline constexpr std::int32_t kRecordName = 2;            // name record: 2 integers, 5 texts
 inline constexpr std::int32_t kRecordOwnerFlag92 = 92;    // tested by the satellite iterators
 inline constexpr std::int32_t kRecordUpdate93 = 93;
-inline constexpr std::int32_t kRecordDimension = 94;      // dimension annotation showing a size tolerance
+// dimension annotation showing a size tolerance
+inline constexpr std::int32_t kRecordDimension = 94;
 inline constexpr std::int32_t kRecordUpdate95 = 95;
 inline constexpr std::int32_t kRecordRegenerated = 96;
 inline constexpr std::int32_t kRecordUpdate99 = 99;
