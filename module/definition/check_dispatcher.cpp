@@ -14,6 +14,7 @@
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/numbering.hpp"
 #include "gdt/tolerance_definition.hpp"
 #include "host/stubs.hpp"
 
@@ -26,8 +27,6 @@ using frame::spec;
 
 constexpr std::int32_t kField = kToleranceTextLength;
 
-constexpr std::int32_t kTypeDatum = 1, kType2 = 2, kTypeSize = 3, kType4 = 4, kTypeText = 5,
-                       kTypeLabels = 6;
 constexpr std::int32_t kFirstTargetSubtype = 111, kLastTargetSubtype = 113;
 constexpr std::string_view kThread = "MTHR_CHO";
 
@@ -82,7 +81,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       if (r != kGoOn) return f.pass();
       return f.done();  // the datum family gives no warning 18124
     }
-    case kType2: {
+    case kTypeForm: {
       const std::int32_t more = nr < 2 || b.reals[1] == 0.0 ? 0 : (nr == 2 ? 1 : 2);
       if (gt3vtf(m, o, sub, b.ints[1], b.ints[0], b.reals[0], more, b.reals.data() + 1,
                  noExclusions, empty, answer, codes, counts, intStack, realStack, textStack,
@@ -107,7 +106,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
         return f.pass();
       break;
     }
-    case kType4: {
+    case kTypeLocation: {
       const std::int32_t more = nr < 2 || b.reals[1] == 0.0 ? 0 : 1;
       // A sixth integer is used by no check: the checker is given what its buffer holds.
       const std::int32_t n = std::min(ni, kDefinitionIntsRead);
@@ -116,8 +115,8 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
         return f.pass();
       break;
     }
-    case kTypeText:
-    case kTypeLabels:
+    case kTypeFreeText:
+    case kTypeLabelSet:
       break;
     default:
       return f.raise(code::kWrongTypeOfTolerance);

@@ -92,7 +92,6 @@ using definition::DatumSlot;
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kDatum = 1, kBuiltDatum = 2;
 constexpr std::int32_t kLabelledDatums = 10;  // gt3rts: the labelled datums of the family
 constexpr std::int32_t kLabelLength = 8;

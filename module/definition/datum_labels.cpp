@@ -23,7 +23,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kSubtypeDatum = 1;
 constexpr std::int32_t kTargetGroup = 111;  // gt3rts: the datum targets of an owner
 constexpr std::int32_t kPlanarClass = 2;

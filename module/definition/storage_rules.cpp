@@ -8,6 +8,7 @@
 
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "records/records.hpp"
 
@@ -29,8 +30,6 @@ constexpr std::int32_t kConvertibleLength = 141;  // gt3cvcf: the text's declare
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // Record types and the subtypes the rules tell apart.
-constexpr std::int32_t kTypeDatum = 1, kTypeForm = 2, kTypeSize = 3, kTypeLocation = 4;
-constexpr std::int32_t kTypeFreeText = 5, kTypeLabelSet = 6;
 constexpr std::int32_t kSizeSubtypeTwo = 2;
 
 bool isDatumTarget(std::int32_t subtype) { return subtype >= 111 && subtype <= 113; }

@@ -16,7 +16,6 @@ namespace gdt::definition {
 namespace {
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseComposite = 4;
 constexpr std::int32_t kPlanar = 2, kPrismatic = 6;
-constexpr std::int32_t kTypeDatum = 1;
 constexpr std::int32_t kGroupOfFrame = 100;  // frame subtype 11 rates targets of subtype 111
 
 // The sibling's mode word switched back when it is still switched; run on every exit.

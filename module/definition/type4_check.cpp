@@ -41,7 +41,6 @@ constexpr std::int32_t kFirstSubtype = 1, kLastSubtype = 10;
 constexpr CountBounds kCheckBounds{kDefinitionIntsRead, kRecordReals, 0};
 constexpr std::int32_t kMaxInts = kCheckBounds.ints, kMaxReals = kCheckBounds.reals;
 constexpr std::int32_t kMaxReferences = 3;
-constexpr std::int32_t kTypeDatum = 1, kTypeForm = 2, kTypeSize = 3, kTypeLocation = 4;
 constexpr std::int32_t kAllDatums = 0;  // gt3rts selection: every datum-family satellite
 constexpr std::int32_t kTextItem = 80;
 constexpr std::int32_t kAnnotationLink = 0;   // the element an annotation stands on

@@ -36,7 +36,6 @@ constexpr std::int32_t kTwoSided = 2;  // count word of a two-sided pair
 constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic = 6;
 // The sibling's variant codes; the rules compare the values only.
 constexpr std::int32_t kVariant28 = 28, kVariant78 = 78, kVariant124 = 124;
-constexpr std::int32_t kSizeType = 3, kType4 = 4;
 constexpr std::int32_t kComponentKey = 0;  // gt3rcs: every component
 
 constexpr bool oneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
@@ -361,7 +360,7 @@ int applicable(Spec s, const Classified& c, const Refinement* r, std::int32_t& n
 std::int32_t lastType4(const std::int32_t* pairs, std::int32_t n,
                        std::initializer_list<std::int32_t> subtypes) {
   for (std::int32_t i = n; i >= 1; --i)
-    if (pairs[2 * i - 2] == kType4 && oneOf(pairs[2 * i - 1], subtypes)) return i;
+    if (pairs[2 * i - 2] == kTypeLocation && oneOf(pairs[2 * i - 1], subtypes)) return i;
   return 0;
 }
 
@@ -397,7 +396,7 @@ int insertProposal(Frame& f, Proposal routine, const Model& model, Element recor
 // type 4. The component list is freed.
 int dropSizeOnComponent(Frame& f, const Model& model, Element record, std::int32_t* pairs,
                         std::int32_t& n) {
-  const std::int32_t at = firstPair(pairs, n, kSizeType, 5);
+  const std::int32_t at = firstPair(pairs, n, kTypeSize, 5);
   if (at == 0) return kGoOn;
   std::int32_t count = 0;
   Handle components = 0;
@@ -657,7 +656,7 @@ int t3gxdlo(const std::int32_t& model, const std::int32_t& element, std::int32_t
   }
   if (!ordered) return f.done();
   count = 1;
-  pairs[0] = kType4;
+  pairs[0] = kTypeLocation;
   pairs[1] = 3;
   rank = 2;
 
@@ -737,7 +736,7 @@ int t3gxdli(const std::int32_t& model, const std::int32_t& element, std::int32_t
   else if (relation == 331) subtype = 5;
   if (subtype == 0) return f.done();
   count = 1;
-  pairs[0] = kType4;
+  pairs[0] = kTypeLocation;
   pairs[1] = subtype;
   rank = 1;
   return f.done();

@@ -18,7 +18,6 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kTypeDatumFamily = 1;
 constexpr std::int32_t kAsList = 1;      // gt3rts: the satellites as a list
 constexpr std::array<std::int32_t, 3> kTargetSubtypes = {111, 112, 113};
 constexpr std::array<std::int32_t, 2> kTargetOwnerKinds = {kind::kSing, kind::kProf};
@@ -31,7 +30,7 @@ int targetsOf(Frame& f, const Model& model, Element e, std::int32_t subtype, Ite
   Handle got = 0;
   std::int32_t n = 0;
   if (records::heldList(f, got, [&] {
-        return gt3rts(model, e, kTypeDatumFamily, subtype, kAsList, n, got, f.status);
+        return gt3rts(model, e, kTypeDatum, subtype, kAsList, n, got, f.status);
       }))
     return kFailed;
   Items<Element> sats(got);

@@ -24,7 +24,6 @@ using frame::Spec;
 using frame::spec;
 using records::SatelliteHeader;
 
-constexpr std::int32_t kType3 = 3;
 constexpr std::int32_t kLimits = 1;
 constexpr std::int32_t kFitText = 2;
 
@@ -193,7 +192,7 @@ int gt3rtd(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   const auto& reals = r.reals;
   const auto& texts = r.texts;
   const std::int32_t nStr = r.nStr;
-  if (r.type != kType3) return f.raise(code::kWrongTypeOfTolerance);
+  if (r.type != kTypeSize) return f.raise(code::kWrongTypeOfTolerance);
   values[0] = reals[0];
   values[1] = reals[1];
   if (nStr > 0) {

@@ -9,6 +9,7 @@
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -34,7 +35,6 @@ constexpr std::int32_t kVariantSized = 78;
 constexpr std::int32_t kKeyAll = 0, kKeyComponents = 1, kKeySides = 2;
 
 // Record types and subtypes the rules count or test.
-constexpr std::int32_t kTypeDatum = 1, kTypeForm = 2, kTypeSize = 3, kTypeLocation = 4;
 constexpr std::int32_t kSizeSubtype = 1;
 constexpr std::int32_t kFormSizedSubtype = 6;
 constexpr std::int32_t kLocationPairSubtype = 8;

@@ -6,6 +6,7 @@
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/view_frame.hpp"
 #include "host/host_codes.hpp"
@@ -25,7 +26,6 @@ constexpr std::int32_t kViewOfElement = 1;  // gytudb: the view that carries the
 constexpr std::int32_t kValueSecondAxis = 2;  // mark 131: the zone width runs along the second axis
 constexpr double kQuarterTurn = 90.0;
 
-constexpr std::int32_t kTypeForm = 2, kTypeSize = 3, kTypeOrientation = 4;
 constexpr std::int32_t kClassSpherical = 1, kClassPlanar = 2, kClassCylindrical = 3;
 constexpr std::int32_t kCasePair = 3;  // FeatureCase of an element made of two features
 
@@ -115,7 +115,7 @@ std::int32_t recordInt(const records::WholeRecord& r, std::int32_t k) {
 // record integer 3 of a type-4 one (0 for the other types, whose zones have no direction).
 std::int32_t switchInteger(const records::WholeRecord& r) {
   if (r.type == kTypeForm) return recordInt(r, 2);
-  if (r.type == kTypeOrientation) return recordInt(r, 3);
+  if (r.type == kTypeLocation) return recordInt(r, 3);
   return 0;
 }
 
@@ -200,7 +200,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
       }
       return f.done();
     }
-    case kTypeOrientation:
+    case kTypeLocation:
       return type4Zone(f, *model, r, zone, *secondary);
     default:
       // The datum family, free texts and label sets have no toleranced zone.
@@ -234,7 +234,7 @@ int gt3qzp(const std::int32_t& type, const std::int32_t& subtype, const std::int
            std::int32_t& err) {
   Frame f(spec("gt3qzp"), err);
   bool directed = false;
-  if (type == kTypeOrientation) {
+  if (type == kTypeLocation) {
     directed = nInt < 3 || switchInt == 0 || subtype == 7;
   } else if (type == kTypeForm) {
     directed = (nInt >= 2 && switchInt == 0) || subtype == 5 ||
@@ -268,7 +268,7 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   if (directed == 0) return f.done();
 
   const bool inPlane =
-      (r.type == kTypeOrientation && r.subtype == 7) ||
+      (r.type == kTypeLocation && r.subtype == 7) ||
       (r.type == kTypeForm && (r.subtype == 5 || (r.subtype == 3 && owner.featureClass == kClassSpherical) ||
                                (r.subtype == 1 && owner.featureClass == kClassPlanar)));
   const std::int32_t directionCode = inPlane ? 1 : 2;
