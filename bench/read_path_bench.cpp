@@ -72,7 +72,7 @@ Tally readThroughModule(const Readers& readers, const minihost::model::Model& m,
       double reals[gdt::kRecordReals];
       char texts[8 * gdt::kRecordTexts];
       if (readers.rto(kModel, next, o, type, subtype, nInt, ints, nReal, reals, nStr,
-              gdt::Text{texts, 8}, err) != 0) {
+                      gdt::Text{texts, 8}, err) != 0) {
         t.fail("GT3RTO failed with " + std::to_string(err));
         return t;
       }

@@ -67,8 +67,8 @@ void BM_SatellitesOfOneOwner(benchmark::State& state) {
       std::int32_t type, subtype, nInt, nReal, nStr, ints[gdt::kRecordInts];
       double reals[gdt::kRecordReals];
       char texts[8 * gdt::kRecordTexts];
-      if (rto(kModel, next, o, type, subtype, nInt, ints, nReal, reals, nStr,
-              gdt::Text{texts, 8}, err) != 0 ||
+      if (rto(kModel, next, o, type, subtype, nInt, ints, nReal, reals, nStr, gdt::Text{texts, 8},
+              err) != 0 ||
           o != owner) {
         state.SkipWithError(("GT3RTO failed with " + std::to_string(err)).c_str());
         return;
@@ -139,8 +139,7 @@ void BM_LinkOfOneClass(benchmark::State& state) {
   minihost::Host host;
   host.log().setEnabled(false);
   minihost::model::Model& m = host.model();
-  const Id holder =
-      fx::addLinkHolder(m, static_cast<std::int32_t>(state.range(0)), kWanted, 1);
+  const Id holder = fx::addLinkHolder(m, static_cast<std::int32_t>(state.range(0)), kWanted, 1);
   const std::int32_t start = 0, n = 1;
   for (auto _ : state) {
     std::int32_t target = 0, link = 0, err = 0;

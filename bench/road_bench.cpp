@@ -116,7 +116,12 @@ void BM_RoadInOneSet(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   measure(state, n, fx::kTolerancesPerPart, true);
 }
-BENCHMARK(BM_RoadInOneSet)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_RoadInOneSet)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

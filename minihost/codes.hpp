@@ -10,28 +10,28 @@ namespace minihost {
 // The host's codes: those the module tests for, and the host's own.
 namespace code {
 using namespace gdt::host_code;
-inline constexpr std::int32_t kNotProvided = 9001;    // the service is not provided by this host
+inline constexpr std::int32_t kNotProvided = 9001;  // the service is not provided by this host
 // no work stack or work array with this handle
 inline constexpr std::int32_t kBadHandle = 9002;
-inline constexpr std::int32_t kOutOfRange = 9003;     // item index outside 1..count
-inline constexpr std::int32_t kBadItemSize = 9004;    // item size not one of the nine
-inline constexpr std::int32_t kBadArgument = 9005;    // a count or length outside its field
-inline constexpr std::int32_t kNotExported = 9006;    // the module exports no routine of this name
-inline constexpr std::int32_t kBadModel = 9007;       // no model with this handle
+inline constexpr std::int32_t kOutOfRange = 9003;   // item index outside 1..count
+inline constexpr std::int32_t kBadItemSize = 9004;  // item size not one of the nine
+inline constexpr std::int32_t kBadArgument = 9005;  // a count or length outside its field
+inline constexpr std::int32_t kNotExported = 9006;  // the module exports no routine of this name
+inline constexpr std::int32_t kBadModel = 9007;     // no model with this handle
 // a stored record larger than the reader's buffers
 inline constexpr std::int32_t kRecordTooLarge = 9008;
 // gusini given the handle of a live work stack
 inline constexpr std::int32_t kLiveHandle = 9009;
-inline constexpr std::int32_t kServiceFault = 9010;   // the service stopped on an unexpected fault
-inline constexpr std::int32_t kNotAFitCode = 9011;    // the text is no ISO fit code
-inline constexpr std::int32_t kFitNotDefined = 9012;  // the fit code has no limits for this size
-inline constexpr std::int32_t kSizeOutOfRange = 9013; // a nominal size <= 0 or above 3150 mm
-inline constexpr std::int32_t kNotANumber = 9014;     // the text is no number
+inline constexpr std::int32_t kServiceFault = 9010;    // the service stopped on an unexpected fault
+inline constexpr std::int32_t kNotAFitCode = 9011;     // the text is no ISO fit code
+inline constexpr std::int32_t kFitNotDefined = 9012;   // the fit code has no limits for this size
+inline constexpr std::int32_t kSizeOutOfRange = 9013;  // a nominal size <= 0 or above 3150 mm
+inline constexpr std::int32_t kNotANumber = 9014;      // the text is no number
 // the face has no solid behind it in the kernel
 inline constexpr std::int32_t kNoSolid = 9015;
-inline constexpr std::int32_t kZeroVector = 4710;     // a zero vector has no direction
-inline constexpr std::int32_t kIdentifierTaken = 1760; // another element holds the identifier
-inline constexpr std::int32_t kNoPart = 18108;         // the object points at no part
+inline constexpr std::int32_t kZeroVector = 4710;       // a zero vector has no direction
+inline constexpr std::int32_t kIdentifierTaken = 1760;  // another element holds the identifier
+inline constexpr std::int32_t kNoPart = 18108;          // the object points at no part
 }  // namespace code
 
 }  // namespace minihost

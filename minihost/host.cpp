@@ -31,8 +31,7 @@ void* CommonAreas::area(gdt::desc::Area a) {
   return nullptr;
 }
 
-Host::Host()
-    : areas_(std::make_unique<CommonAreas>()) {
+Host::Host() : areas_(std::make_unique<CommonAreas>()) {
   std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
   // The switch block sits at a non-zero offset inside ensor, as in the host.
   const std::int32_t switchBlock = 1024;

@@ -23,7 +23,9 @@ std::vector<Binder*>& bound() {
   return b;
 }
 
-std::string text(const std::uint8_t* p, std::size_t n) { return {reinterpret_cast<const char*>(p), n}; }
+std::string text(const std::uint8_t* p, std::size_t n) {
+  return {reinterpret_cast<const char*>(p), n};
+}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -113,7 +115,8 @@ bool Binder::check(std::string& error) const {
   }
   if (!checkImportRecords(error)) return false;
   for (std::uint32_t i = 0; i < exportCount(); ++i) {
-    const std::uint32_t routine = d::loadWord(im + d::kExportTable + 4 + i * d::kExportEntrySize + 8);
+    const std::uint32_t routine =
+        d::loadWord(im + d::kExportTable + 4 + i * d::kExportEntrySize + 8);
     if (routine >= d::kExportCapacity || !head_->native.exports[routine]) {
       error = "descriptor: export without a routine";
       return false;
@@ -143,8 +146,7 @@ bool Binder::checkImportRecords(std::string& error) const {
     }
     const std::uint32_t cell = d::loadWord(rec + d::kRecCell);
     if (cell != d::kZeroCell && cell != d::cellOffset(i)) {
-      error = where + " names cell " + std::to_string(cell) +
-              ", neither the zero cell nor its own";
+      error = where + " names cell " + std::to_string(cell) + ", neither the zero cell nor its own";
       return false;
     }
   }
@@ -227,11 +229,13 @@ bool Binder::resolved(std::uint32_t index) const {
 }
 
 std::uint32_t Binder::exportCount() const {
-  return d::loadWord(head_->image.data() + d::loadWord(head_->image.data() + d::kExportTablePointer));
+  return d::loadWord(head_->image.data() +
+                     d::loadWord(head_->image.data() + d::kExportTablePointer));
 }
 
 std::uint32_t Binder::importCount() const {
-  return d::loadWord(head_->image.data() + d::loadWord(head_->image.data() + d::kImportCountPointer));
+  return d::loadWord(head_->image.data() +
+                     d::loadWord(head_->image.data() + d::kImportCountPointer));
 }
 
 const void* Binder::exportEntry(std::string_view name) const {

@@ -222,8 +222,8 @@ Result<SolidHandle> Kernel::makeBox(Vec3 origin, double dx, double dy, double dz
 
 Result<SolidHandle> Kernel::makeBoxWithHole(Vec3 origin, double dx, double dy, double dz,
                                             Vec3 axisPoint, double radius) {
-  if (!finite(origin) || !finite(axisPoint) || !positive(dx) || !positive(dy) ||
-      !positive(dz) || !positive(radius))
+  if (!finite(origin) || !finite(axisPoint) || !positive(dx) || !positive(dy) || !positive(dz) ||
+      !positive(radius))
     return fail<SolidHandle>(Status::InvalidArgument);
   const bool inside = axisPoint.x - radius > origin.x && axisPoint.x + radius < origin.x + dx &&
                       axisPoint.y - radius > origin.y && axisPoint.y + radius < origin.y + dy;
@@ -256,7 +256,8 @@ Result<SolidHandle> Kernel::makeCone(Vec3 base, double baseRadius, double topRad
                                      double height) {
   const bool radii = std::isfinite(baseRadius) && std::isfinite(topRadius) && baseRadius >= 0 &&
                      topRadius >= 0 && baseRadius != topRadius;
-  if (!finite(base) || !radii || !positive(height)) return fail<SolidHandle>(Status::InvalidArgument);
+  if (!finite(base) || !radii || !positive(height))
+    return fail<SolidHandle>(Status::InvalidArgument);
   return guarded<SolidHandle>([&] {
     BRepPrimAPI_MakeCone cone(gp_Ax2(toPnt(base), gp_Dir(0, 0, 1)), baseRadius, topRadius, height);
     return ok(impl_->keep(cone.Solid()));
@@ -333,9 +334,8 @@ Result<SurfaceKind> Kernel::surfaceKind(model::Id face) const {
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<SurfaceKind>(why);
   return measured(e->measures.kind, [&] {
-    return guarded<SurfaceKind>([&] {
-      return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType()));
-    });
+    return guarded<SurfaceKind>(
+        [&] { return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType())); });
   });
 }
 

@@ -109,8 +109,8 @@ class Kernel {
   // Solids. Sizes and the radius must be positive; the hole's circle must lie inside the box's
   // footprint, so that it goes through the top and the bottom face and nothing else.
   Result<SolidHandle> makeBox(Vec3 origin, double dx, double dy, double dz);
-  Result<SolidHandle> makeBoxWithHole(Vec3 origin, double dx, double dy, double dz,
-                                      Vec3 axisPoint, double radius);
+  Result<SolidHandle> makeBoxWithHole(Vec3 origin, double dx, double dy, double dz, Vec3 axisPoint,
+                                      double radius);
   Result<SolidHandle> makeSphere(Vec3 centre, double radius);
   // A cone along +z from `base`: radii at its base and top (one may be 0, not both, and they
   // differ), height positive.

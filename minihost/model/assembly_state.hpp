@@ -34,8 +34,8 @@ inline constexpr std::int32_t kScanPartSets = 4;
 // item removed (erased) leaves the order but keeps its place, so that a walk still goes on
 // after it.
 struct OrderedIds {
-  std::map<std::size_t, Id> live;                 // place -> item, the items not removed
-  std::unordered_map<Id, std::size_t> place;      // every item ever added
+  std::map<std::size_t, Id> live;             // place -> item, the items not removed
+  std::unordered_map<Id, std::size_t> place;  // every item ever added
   bool add(Id id) {
     if (place.count(id)) return false;
     const std::size_t at = place.size();
@@ -80,20 +80,20 @@ struct Workspace {
 };
 
 struct AssemblyState {
-  bool inAssembly = false;                     // gt3qas
-  std::vector<Workspace> others;               // the other workspaces, in creation order
+  bool inAssembly = false;        // gt3qas
+  std::vector<Workspace> others;  // the other workspaces, in creation order
   Workspace current;
   std::unordered_map<Id, std::int32_t> workspaceOf;  // element -> handle (absent: current)
   std::unordered_map<Id, std::int32_t> scanKindOf;   // element -> 3 or 4
-  std::map<Id, bool> eligible;                 // gt3qip (absent: eligible)
-  std::map<Id, OrderedIds> instances;          // gt3smp: the part instances of an element
-  std::map<Id, Id> partOf;                     // gt3mppt (0: points at nothing)
-  std::map<Id, std::int32_t> partFileOf;       // gt3mpft (absent: 0)
-  std::map<Id, std::int32_t> pickStates;       // giitnp
-  std::map<Id, bool> pickRefused;              // giitnp fails with 2002 for them
-  OrderedIds named;                            // giswin, in creation order
-  std::map<Id, std::vector<Id>> projectedZones;  // t3grptz, by tolerance
-  std::map<Id, std::vector<Id>> related;         // gt3xss overrides, by element
+  std::map<Id, bool> eligible;                       // gt3qip (absent: eligible)
+  std::map<Id, OrderedIds> instances;                // gt3smp: the part instances of an element
+  std::map<Id, Id> partOf;                           // gt3mppt (0: points at nothing)
+  std::map<Id, std::int32_t> partFileOf;             // gt3mpft (absent: 0)
+  std::map<Id, std::int32_t> pickStates;             // giitnp
+  std::map<Id, bool> pickRefused;                    // giitnp fails with 2002 for them
+  OrderedIds named;                                  // giswin, in creation order
+  std::map<Id, std::vector<Id>> projectedZones;      // t3grptz, by tolerance
+  std::map<Id, std::vector<Id>> related;             // gt3xss overrides, by element
 
   // The workspace of handle `h`, null for a handle that names none.
   Workspace* workspace(std::int32_t h) {

@@ -939,8 +939,7 @@ std::map<Id, std::string> Model::relativeIdentifiersFrom(Id base) const {
 bool Model::addTag(Id set, std::string_view tag) {
   HostSettings* s = settingsFor(set);
   if (!s) return false;
-  if (std::find(s->tags.begin(), s->tags.end(), tag) == s->tags.end())
-    s->tags.emplace_back(tag);
+  if (std::find(s->tags.begin(), s->tags.end(), tag) == s->tags.end()) s->tags.emplace_back(tag);
   return true;
 }
 

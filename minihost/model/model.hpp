@@ -52,7 +52,9 @@ struct DataRecord {
   std::vector<double> r8;
   std::vector<std::array<char, 8>> texts;
 
-  [[nodiscard]] bool isFlag() const { return ints.empty() && r4.empty() && r8.empty() && texts.empty(); }
+  [[nodiscard]] bool isFlag() const {
+    return ints.empty() && r4.empty() && r8.empty() && texts.empty();
+  }
   friend bool operator==(const DataRecord&, const DataRecord&) = default;
 };
 
@@ -80,7 +82,7 @@ struct Refinement {
 struct Link {
   Id holder = 0;
   std::int32_t cls = 0;
-  Id target = 0;          // 0 once the target is erased
+  Id target = 0;  // 0 once the target is erased
   char state[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::int32_t value = 0;
   bool alive = false;
@@ -178,20 +180,20 @@ struct GivenGeometry {
 // Answers the model cannot derive from its geometry; a fixture sets them per element.
 struct SiblingAnswers {
   std::int32_t surfaceAssociation = -1;  // gt3xsa's answer; -1: derived from the model
-  std::int32_t closedCurve = 0;         // t3gqcvc
-  std::int32_t edgeFlag = -1;           // t3gqedg; -1: derived from the kernel
+  std::int32_t closedCurve = 0;          // t3gqcvc
+  std::int32_t edgeFlag = -1;            // t3gqedg; -1: derived from the kernel
   std::array<Id, 2> boundingEdges{0, 0};
-  ThreadData thread;                    // t3grthv
-  GivenGeometry geometry;               // gt3xeg
+  ThreadData thread;       // t3grthv
+  GivenGeometry geometry;  // gt3xeg
   // Resolution, associations and reference elements.
-  Substitution substitution;            // t3geskd, t3gesk1
-  Id tolerancingOwner = 0;              // gt3xte
-  Extent extent;                        // gt3xe1
-  std::int32_t faceAnswer = 0;          // t3gxged
-  std::map<Id, PairAnswer> pairs;       // t3gwedg, by the second element
-  std::int32_t markAnswer = 1;          // t3gvons
-  std::int32_t pointedSetWord = 0;      // gt3rps: its first output word
-  Expansion expansion;                  // gt3gefa
+  Substitution substitution;        // t3geskd, t3gesk1
+  Id tolerancingOwner = 0;          // gt3xte
+  Extent extent;                    // gt3xe1
+  std::int32_t faceAnswer = 0;      // t3gxged
+  std::map<Id, PairAnswer> pairs;   // t3gwedg, by the second element
+  std::int32_t markAnswer = 1;      // t3gvons
+  std::int32_t pointedSetWord = 0;  // gt3rps: its first output word
+  Expansion expansion;              // gt3gefa
   // ---- Definition checks of the sibling module ----
   // Each map is read on the element it is keyed by (for relationCode, on either of the two):
   // t3gvptg's result for a target stack whose first item is the key, whatever the count;
@@ -458,8 +460,8 @@ class Model {
 
   // Model-wide settings.
   std::array<double, 5> tolerances{0.001, 0.01, 0.001, 0.0001, 0.01};  // girtol t1..t5
-  double unit = 1.0;                                                  // 25.4 = inch
-  std::map<std::int32_t, std::string> enumerations;                   // value -> 4-character name
+  double unit = 1.0;                                                   // 25.4 = inch
+  std::map<std::int32_t, std::string> enumerations;                    // value -> 4-character name
   // ---- Resolution, associations and reference elements of the sibling module ----
   // The tolerancing visualisation settings a, b, c, d (t3grnsr).
   std::array<std::int32_t, 4> visualisation{0, 0, 0, 0};
@@ -582,7 +584,7 @@ class Model {
   [[nodiscard]] std::int32_t decodedKind(Id e) const;
   bool setLowLevelType(Id e, std::int32_t type, std::int32_t subtype);
   [[nodiscard]] std::array<std::int32_t, 2> lowLevelType(Id e) const;
-  bool setCounterpart(Id temporaryFace, Id permanent);  // 0 clears
+  bool setCounterpart(Id temporaryFace, Id permanent);   // 0 clears
   [[nodiscard]] Id counterpart(Id temporaryFace) const;  // 0 when none or no longer live
   // The state word (girspa, gbmvpa) and the display state (girhlt, giihlt; 1 = highlighted).
   [[nodiscard]] std::int32_t stateWord(Id e) const;
@@ -593,7 +595,7 @@ class Model {
   // setIdentifier gives false when the text is longer or another live element holds it.
   static constexpr std::size_t kMaxIdentifier = 80;
   bool setIdentifier(Id e, std::string_view identifier);
-  [[nodiscard]] std::string identifier(Id e) const;                  // "" none
+  [[nodiscard]] std::string identifier(Id e) const;                        // "" none
   [[nodiscard]] Id holderOfIdentifier(std::string_view identifier) const;  // 0 none
   // The identifier of `element` relative to `base` ("" none; at most kMaxIdentifier).
   bool setRelativeIdentifier(Id base, Id element, std::string_view identifier);
@@ -780,7 +782,7 @@ class Model {
   std::map<Id, std::int32_t> componentChecks_;
   std::map<Id, std::vector<Id>> datumReferences_;
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> orderings_;  // (a, b) -> pair
-  std::set<std::pair<Id, Id>> orderedBy_;                                // (b, a) of each
+  std::set<std::pair<Id, Id>> orderedBy_;                               // (b, a) of each
   // ---- end of the refined classification and relations ----
   // Sizes, standard, view frames and set walk.
   void dropSizingState(Id e);

@@ -21,8 +21,8 @@ constexpr std::int32_t kGraphicName = 16;  // characters of a graphic property's
 
 // The seven line-style words of an element.
 int girdrs(const std::int32_t& model, const std::int32_t& element, std::int32_t& w1,
-           std::int32_t& w2, std::int32_t& w3, std::int32_t& w4, std::int32_t& w5,
-           std::int32_t& w6, std::int32_t& w7, std::int32_t& err) {
+           std::int32_t& w2, std::int32_t& w3, std::int32_t& w4, std::int32_t& w5, std::int32_t& w6,
+           std::int32_t& w7, std::int32_t& err) {
   const model::Id id = element;  // read before the outputs, which may share them
   model::Model* m = modelOf(model, err);
   const model::Element* e = elementIn(m, id, err);

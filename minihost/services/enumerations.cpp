@@ -91,13 +91,13 @@ int gmaeid(const std::int32_t& model, const std::int32_t& n, const std::int32_t*
 }
 
 // Writes a tag (16 characters, blank-padded) on a host set; a tag written again is kept once.
-int gmawmp(const std::int32_t& model, const std::int32_t& set, gdt::TextIn tag,
-           std::int32_t& err) {
+int gmawmp(const std::int32_t& model, const std::int32_t& set, gdt::TextIn tag, std::int32_t& err) {
   model::Model* m = modelOf(model, err);
   const model::Element* s = elementIn(m, set, err);
   if (!s) return 1;
   std::string_view name;
-  if (s->type != model::type::kSet || !access::nameIn(tag, kTag, name)) return fail(err, code::kBadArgument);
+  if (s->type != model::type::kSet || !access::nameIn(tag, kTag, name))
+    return fail(err, code::kBadArgument);
   std::string padded(name);
   padded.resize(kTag, ' ');
   m->addTag(set, padded);

@@ -20,8 +20,10 @@ void giurdb() {}
 
 std::int32_t giufin(const std::int32_t& code) { return Host::current().giufinAnswer(code); }
 
-void asilerr(const std::int32_t& status) { Host& h = Host::current();
-  h.log().report({"asilerr", status}, h.errorContext()); }
+void asilerr(const std::int32_t& status) {
+  Host& h = Host::current();
+  h.log().report({"asilerr", status}, h.errorContext());
+}
 
 void asftier(const std::int32_t& code, const std::int32_t& step, gdt::TextIn message) {
   Host& h = Host::current();

@@ -38,16 +38,16 @@ constexpr std::int32_t kGrades = 18;
 constexpr std::int32_t kShaftOffset = 1;  // b = 2k + 1: odd
 constexpr std::int32_t kHoleOffset = 2;   // b = 2k + 2: even
 constexpr std::int32_t kStandardLength = 3;
-constexpr double kLargestSize = 3150.0;   // mm
-constexpr double kSmallSize = 1.0;        // mm: up to it no a, b, A, B, N above IT8, IT14 to IT18
-constexpr double kCloseEnough = 1e-9;     // relative: a size converted from inches on a bound
-constexpr std::size_t kM6Step = 10;       // M6 over 250 up to 315 mm has its own ES
+constexpr double kLargestSize = 3150.0;  // mm
+constexpr double kSmallSize = 1.0;       // mm: up to it no a, b, A, B, N above IT8, IT14 to IT18
+constexpr double kCloseEnough = 1e-9;    // relative: a size converted from inches on a bound
+constexpr std::size_t kM6Step = 10;      // M6 over 250 up to 315 mm has its own ES
 constexpr double kM6Deviation = -9.0;
 
 // The deviations as written in a code, in the order of Letter.
 constexpr std::string_view kSpelling[iso::kLetters] = {
-    "a", "b", "c", "cd", "d", "e", "ef", "f", "fg", "g", "h", "js", "j", "k",
-    "m", "n", "p", "r", "s", "t", "u", "v", "x", "y", "z", "za", "zb", "zc"};
+    "a", "b", "c", "cd", "d", "e", "ef", "f", "fg", "g", "h", "js", "j",  "k",
+    "m", "n", "p", "r",  "s", "t", "u",  "v", "x",  "y", "z", "za", "zb", "zc"};
 
 struct Fit {
   Letter letter;
@@ -145,21 +145,14 @@ Limits symmetric(std::int32_t grade, double it) {
   return {it / 2.0, -it / 2.0};
 }
 
-std::optional<Limits> shaft(Letter l, std::int32_t grade, double it, std::size_t step,
-                            double mm) {
+std::optional<Limits> shaft(Letter l, std::int32_t grade, double it, std::size_t step, double mm) {
   const iso::ShaftRow& row = iso::kShafts[step];
   std::int32_t ei = X;
   switch (l) {
-    case iso::kH:
-      return Limits{0.0, -it};
-    case iso::kJS:
-      return symmetric(grade, it);
-    case iso::kJ:
-      ei = row.j[grade <= 6 ? 0 : static_cast<std::size_t>(grade - 6)];
-      break;
-    case iso::kK:
-      ei = grade >= 4 && grade <= 7 ? row.k : 0;
-      break;
+    case iso::kH: return Limits{0.0, -it};
+    case iso::kJS: return symmetric(grade, it);
+    case iso::kJ: ei = row.j[grade <= 6 ? 0 : static_cast<std::size_t>(grade - 6)]; break;
+    case iso::kK: ei = grade >= 4 && grade <= 7 ? row.k : 0; break;
     default:
       if (l < iso::kH) {
         if ((l == iso::kA || l == iso::kB) && within(mm, kSmallSize)) return std::nullopt;
@@ -179,10 +172,8 @@ std::optional<Limits> hole(Letter l, std::int32_t grade, double it, std::size_t 
   const bool delta500 = main > 0 && main < iso::kStepsTo500;  // where delta is not 0
   double es = 0.0;
   switch (l) {
-    case iso::kH:
-      return Limits{it, 0.0};
-    case iso::kJS:
-      return symmetric(grade, it);
+    case iso::kH: return Limits{it, 0.0};
+    case iso::kJS: return symmetric(grade, it);
     case iso::kJ:
       if (main >= iso::kStepsTo500) return std::nullopt;
       es = iso::kHoleJ[main][static_cast<std::size_t>(grade - 6)];
@@ -256,8 +247,7 @@ int tczcal(const double& nominal, const std::int32_t& a, const std::int32_t& b,
   const double size = nominal;  // read before the outputs, which may share them
   const std::optional<Fit> f = decode(a, b, third);
   upper = lower = 0.0;
-  if (!f || !standard.chars || standard.len < kStandardLength)
-    return fail(err, code::kBadArgument);
+  if (!f || !standard.chars || standard.len < kStandardLength) return fail(err, code::kBadArgument);
   const double unit = Host::current().model().unit;  // millimetres per model unit
   if (!std::isfinite(unit) || unit <= 0.0) return fail(err, code::kBadArgument);
   Limits l;

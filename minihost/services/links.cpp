@@ -39,8 +39,8 @@ const model::Link* linkOf(model::Model& m, model::Id holder, model::LinkId l, st
 }
 
 // Model, holder and link of a link service, or null with the code for the first that fails.
-const model::Link* heldLink(std::int32_t handle, model::Id holder, model::LinkId l, model::Model*& m,
-                      std::int32_t& err) {
+const model::Link* heldLink(std::int32_t handle, model::Id holder, model::LinkId l,
+                            model::Model*& m, std::int32_t& err) {
   m = modelOf(handle, err);
   if (!elementIn(m, holder, err)) return nullptr;
   return linkOf(*m, holder, l, err);

@@ -167,15 +167,15 @@ struct Registry {
   std::array<bool, kCount> reportsStatus{};
 
   Registry() : routine(undeclaredTable(std::make_index_sequence<kCount>{})) {
-#define GDT_SERVICE(name, errWord, ret, params)   \
-  routine[gdt::imp::index(Id::name)] =            \
+#define GDT_SERVICE(name, errWord, ret, params)                          \
+  routine[gdt::imp::index(Id::name)] =                                   \
       reinterpret_cast<gdt::desc::AnyRoutine>(&Missing<Id::name>::call); \
   reportsStatus[gdt::imp::index(Id::name)] = Service<Id::name>::err == ErrWord::Yes;
 #include "host/services.def"
 #undef GDT_SERVICE
-#define GDT_PROVIDE(name)                                                              \
-  routine[gdt::imp::index(Id::name)] =                                                 \
-      reinterpret_cast<gdt::desc::AnyRoutine>(&Wrapped<Id::name, &svc::name>::call);  \
+#define GDT_PROVIDE(name)                                                            \
+  routine[gdt::imp::index(Id::name)] =                                               \
+      reinterpret_cast<gdt::desc::AnyRoutine>(&Wrapped<Id::name, &svc::name>::call); \
   provided[gdt::imp::index(Id::name)] = true;
 #include "minihost/services/provided.def"
 #include "minihost/sibling/provided.def"

@@ -79,15 +79,16 @@ int crcflt(const std::int32_t& n, gdt::TextIn text, double& value, std::int32_t&
   if (s.front() == '+') s.remove_prefix(1);  // from_chars takes no plus sign
   double v = 0.0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return access::fail(err, code::kNotANumber);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+    return access::fail(err, code::kNotANumber);
   value = v;
   return 0;
 }
 
 namespace {
 
-constexpr std::int32_t kInteger = 103;  // bcnv: the integer in decimal
-constexpr std::int32_t kFixed = 102;    // bcnv: fixed notation
+constexpr std::int32_t kInteger = 103;      // bcnv: the integer in decimal
+constexpr std::int32_t kFixed = 102;        // bcnv: fixed notation
 constexpr double kLargestInteger = 9.0e15;  // beyond it a double holds no exact integer
 
 // `value` as bcnv writes it, or "" when the format cannot write it.

@@ -27,10 +27,10 @@ constexpr std::int32_t kVertexItem = 0;
 constexpr std::int32_t kEdgeItem = 1;
 constexpr std::int32_t kFaceItem = 2;
 
-constexpr std::int32_t kWalkMode = 1;       // giset1, gisetl: the only mode
-constexpr std::int32_t kRelatedMode = 1;    // girrski: the only mode
-constexpr std::int32_t kEdgeMode = 0;       // gisedg: the only mode
-constexpr std::int32_t kOnSolid = 1;        // gisedg's word for an edge of a solid
+constexpr std::int32_t kWalkMode = 1;     // giset1, gisetl: the only mode
+constexpr std::int32_t kRelatedMode = 1;  // girrski: the only mode
+constexpr std::int32_t kEdgeMode = 0;     // gisedg: the only mode
+constexpr std::int32_t kOnSolid = 1;      // gisedg's word for an edge of a solid
 
 // The kernel's items of an element: a solid's faces, a face's edges, an edge's vertices; none
 // for an element the kernel does not know.
@@ -69,10 +69,9 @@ bool ofType(const model::Element& e, std::int32_t type, std::int32_t subtype) {
 
 // The first live element of the type after `after` in creation order within `scope`; 0 past
 // the last. Elements of another subtype are stepped over.
-model::Id scanAfter(const model::Model& m, model::Id after, std::int32_t type,
-                    std::int32_t subtype, model::Model::Scope scope) {
-  for (model::Id id = m.nextOfType(type, after, scope); id != 0;
-       id = m.nextOfType(type, id, scope))
+model::Id scanAfter(const model::Model& m, model::Id after, std::int32_t type, std::int32_t subtype,
+                    model::Model::Scope scope) {
+  for (model::Id id = m.nextOfType(type, after, scope); id != 0; id = m.nextOfType(type, id, scope))
     if (ofType(*m.find(id), type, subtype)) return id;
   return 0;
 }
@@ -297,8 +296,8 @@ int gisetl(const std::int32_t& model, const std::int32_t& mode, const std::int32
   const std::int32_t handle = model, md = mode, t = type, st = subtype;
   const model::Id cur = current;  // read before the outputs, which may share them
   model::Model& host = Host::current().model();
-  model::Workspace* w = handle >= model::kFirstOtherWorkspace
-                            ? host.assemblyData().workspace(handle) : nullptr;
+  model::Workspace* w =
+      handle >= model::kFirstOtherWorkspace ? host.assemblyData().workspace(handle) : nullptr;
   if (!w) {
     return walkStep(handle, md, t, st, cur, false, next, end, err);
   }

@@ -23,7 +23,8 @@ WorkArray& keep(WorkArray a, std::int32_t& handle) {
 
 }  // namespace
 
-int giali4(const std::int32_t& count, std::int32_t& handle, std::int32_t*& items, std::int32_t& err) {
+int giali4(const std::int32_t& count, std::int32_t& handle, std::int32_t*& items,
+           std::int32_t& err) {
   if (badCount(count, err)) return 1;
   WorkArray a;
   a.ints.assign(static_cast<std::size_t>(count), 0);

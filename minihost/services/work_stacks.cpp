@@ -150,8 +150,9 @@ int asgusm(const std::int32_t& handle, const std::int32_t& index, const void* it
     err = code::kOutOfRange;
     return 1;
   }
-  std::memcpy(s->bytes.data() + static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(s->itemSize),
-              item, static_cast<std::size_t>(s->itemSize));
+  std::memcpy(
+      s->bytes.data() + static_cast<std::size_t>(index - 1) * static_cast<std::size_t>(s->itemSize),
+      item, static_cast<std::size_t>(s->itemSize));
   return 0;
 }
 

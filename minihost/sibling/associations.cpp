@@ -36,8 +36,8 @@ int gt3rps2(const std::int32_t& model, const std::int32_t& element, std::int32_t
 // fixture gave it (SiblingAnswers::extent); without one, the FeatureClass the classification
 // derives for it, the values and detail words 0.
 int gt3xe1(const std::int32_t& model, const std::int32_t& element, std::int32_t& classWord,
-           double* values1, double* values2, double* values3, double* values4,
-           std::int32_t* detail, std::int32_t& err) {
+           double* values1, double* values2, double* values3, double* values4, std::int32_t* detail,
+           std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
   const model::Id id = element;
   double* const arrays[kExtentArrays] = {values1, values2, values3, values4};
@@ -81,8 +81,7 @@ int t3gxged(const std::int32_t& model, const std::int32_t& face, std::int32_t& w
 // otherwise a new 4-byte stack owned by the caller of the elements the fixture gave (the live
 // ones), or of the two elements themselves when it gave none (each once). The word is set to 0.
 int t3gwedg(const std::int32_t& model, const std::int32_t& element1, const std::int32_t& element2,
-            std::int32_t& stack, std::int32_t& association, std::int32_t& word,
-            std::int32_t& err) {
+            std::int32_t& stack, std::int32_t& association, std::int32_t& word, std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
   const model::Id a = element1, b = element2;
   stack = 0;

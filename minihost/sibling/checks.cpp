@@ -125,8 +125,7 @@ int t3gvptg(const std::int32_t& model, const std::int32_t& /*zero*/, const std::
   if (!m) return 1;
   const WorkStack* s = Host::current().stack(handle);
   if (!s || s->itemSize != 4 || s->count() != n || frame < kFirstFrame || frame > kLastFrame ||
-      std::find(std::begin(kRatingModes), std::end(kRatingModes), rating) ==
-          std::end(kRatingModes))
+      std::find(std::begin(kRatingModes), std::end(kRatingModes), rating) == std::end(kRatingModes))
     return fail(err, code::kBadArgument);
   std::set<model::Id> live;
   for (std::int32_t i = 1; i <= n; ++i) {

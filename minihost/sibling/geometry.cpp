@@ -195,8 +195,7 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
       word3 = 1;
       put(g1, f.value.point);
       break;
-    default:
-      break;
+    default: break;
   }
   return 0;
 }
@@ -244,8 +243,9 @@ int t3gqedg(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (a.edgeFlag >= 0) {
     flag = a.edgeFlag;
   } else {
-    const bool solidPart = e->type == geometry::kEdgeType ||
-                           (e->type == geometry::kVertexType && e->subtype == geometry::kVertexSubtype);
+    const bool solidPart =
+        e->type == geometry::kEdgeType ||
+        (e->type == geometry::kVertexType && e->subtype == geometry::kVertexSubtype);
     flag = solidPart && Host::current().kernel(model)->knows(id) ? 1 : 0;
   }
   edge1 = m->find(a.boundingEdges[0]) ? a.boundingEdges[0] : 0;

@@ -39,9 +39,8 @@ bool partOf(const model::Model& m, model::Id part, model::Id whole) {
 model::Id datumSatellite(const model::Model& m, model::Id owner) {
   for (model::Id a = m.nextApplication(owner, 0); a != 0; a = m.nextApplication(owner, a)) {
     const model::Element* app = m.find(a);
-    if (sibling::isSatellite(*app) &&
-        std::find(kDatumNumbers.begin(), kDatumNumbers.end(), app->application()->number) !=
-            kDatumNumbers.end())
+    if (sibling::isSatellite(*app) && std::find(kDatumNumbers.begin(), kDatumNumbers.end(),
+                                                app->application()->number) != kDatumNumbers.end())
       return a;
   }
   return 0;
@@ -72,8 +71,8 @@ int t3grta1(const std::int32_t& model, const std::int32_t& element1, const std::
     words = *given;
   } else {
     const bool planes = relation / 100 == kPlanar && relation / 10 % 10 == kPlanar;
-    const bool strict = partOf(*m, a, b) || partOf(*m, b, a) ||
-                        (relation % 10 == kCoincident && !planes);
+    const bool strict =
+        partOf(*m, a, b) || partOf(*m, b, a) || (relation % 10 == kCoincident && !planes);
     const bool onePart = ea->set() != 0 && ea->set() == eb->set();
     const std::int32_t setA = ea->sibling().owningSet, setB = eb->sibling().owningSet;
     words = {strict ? 1 : 0, onePart || (setA != 0 && setA == setB) ? 1 : 0};

@@ -100,15 +100,14 @@ int t3glesc(const std::int32_t& model, const std::int32_t& holder, const std::in
 }
 
 int t3glanl(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
-            std::int32_t& linkClass, std::int32_t& target, std::int32_t& state,
-            std::int32_t& err) {
+            std::int32_t& linkClass, std::int32_t& target, std::int32_t& state, std::int32_t& err) {
   return gmlanl(model, holder, link, linkClass, target, state, err);
 }
 
 // As t3glanl, with the value last given with the link's state as a further word.
 int t3granl(const std::int32_t& model, const std::int32_t& holder, const std::int32_t& link,
-            std::int32_t& linkClass, std::int32_t& target, std::int32_t& state,
-            std::int32_t& word, std::int32_t& err) {
+            std::int32_t& linkClass, std::int32_t& target, std::int32_t& state, std::int32_t& word,
+            std::int32_t& err) {
   model::Model* m = nullptr;
   const model::Link* k = holderLink(model, holder, link, err, &m);
   if (!k) return 1;

@@ -14,11 +14,11 @@ namespace minihost::sibling {
 namespace {
 
 constexpr std::string_view kThreadKeyword = "MTHR_CHO";
-constexpr std::int32_t kTextItem = 8;              // the reader's texts are 8-character items
-constexpr std::int32_t kMaxCounterValues = 6;      // 64-bit values of the second counter form
-constexpr std::int32_t kHighestStamp = 8;          // one writer stamps 8, above kVersionHighest
+constexpr std::int32_t kTextItem = 8;          // the reader's texts are 8-character items
+constexpr std::int32_t kMaxCounterValues = 6;  // 64-bit values of the second counter form
+constexpr std::int32_t kHighestStamp = 8;      // one writer stamps 8, above kVersionHighest
 constexpr std::size_t kDetailWords = 6;
-constexpr std::size_t kCountWords = 7;             // counts(0) total, counts(1..6) per type
+constexpr std::size_t kCountWords = 7;  // counts(0) total, counts(1..6) per type
 
 using Text8 = std::array<char, 8>;
 
@@ -92,7 +92,8 @@ Reading readRecord(const model::Model& m, const model::Element& owner, std::int3
   out.texts = r.texts;
   if (type == 1 && gdt::targetBase(out.subtype) != 0) {
     // A datum target: its element, its number of sizes and its index; the label of its datum.
-    const std::vector<model::LinkId> link = m.linksOfClass(owner.id, gdt::rel::targetGeometry(n), 0, 1);
+    const std::vector<model::LinkId> link =
+        m.linksOfClass(owner.id, gdt::rel::targetGeometry(n), 0, 1);
     const std::int32_t target = link.empty() ? 0 : m.findLink(link.front())->target;
     out.ints = {target, static_cast<std::int32_t>(r.r8.size()),
                 targetIndex(m, owner, out.subtype, n)};
@@ -112,7 +113,8 @@ Reading readRecord(const model::Model& m, const model::Element& owner, std::int3
     out.ints.assign(r.ints.begin() + 1, r.ints.end());
   }
   // A thread's reals read as the storage rules take them back: the pitch as real 3.
-  if (isThread(type, r)) out.reals = r.r8.empty() ? std::vector<double>{} : std::vector<double>{0.0, 0.0, r.r8.front()};
+  if (isThread(type, r))
+    out.reals = r.r8.empty() ? std::vector<double>{} : std::vector<double>{0.0, 0.0, r.r8.front()};
   return out;
 }
 

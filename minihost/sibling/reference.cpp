@@ -47,9 +47,9 @@ int t3grst2(const std::int32_t& model, const std::int32_t& set, const std::int32
 // Whether an element may be marked against an association: the element's answer
 // (SiblingAnswers::markAnswer, 1 unless a fixture set another), a new empty 4-byte stack owned
 // by the caller, and two words 0.
-int t3gvons(const std::int32_t& model, const std::int32_t& element,
-            const std::int32_t& association, std::int32_t& stack, std::int32_t& answer,
-            std::int32_t& word1, std::int32_t& word2, std::int32_t& err) {
+int t3gvons(const std::int32_t& model, const std::int32_t& element, const std::int32_t& association,
+            std::int32_t& stack, std::int32_t& answer, std::int32_t& word1, std::int32_t& word2,
+            std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
   const model::Id id = element, with = association;
   stack = answer = word1 = word2 = 0;

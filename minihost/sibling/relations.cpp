@@ -144,8 +144,8 @@ int gt3rsp(const std::int32_t& model, const std::int32_t& elements, const std::i
   model::Model* m = modelOf(model, err);
   if (!m) return 1;
   const bool all = sel == kPointsAtAll;
-  if (!all && std::find(std::begin(kPointsAtAny), std::end(kPointsAtAny), sel) ==
-                  std::end(kPointsAtAny))
+  if (!all &&
+      std::find(std::begin(kPointsAtAny), std::end(kPointsAtAny), sel) == std::end(kPointsAtAny))
     return fail(err, code::kBadArgument);
   const WorkStack* given = Host::current().stack(list);
   if (!given) return fail(err, code::kBadHandle);
@@ -309,10 +309,10 @@ void t3gqdec(gdt::TextIn key, std::int32_t& flag) {
 // and g3 are not read: the kind tells what g1 and g2 hold. A kind outside 1..3, or a plane or
 // axis without a direction, relates to nothing: 0. Both work words are set to 0.
 int t3grta3(const std::int32_t& model, const std::int32_t& kindA, const std::int32_t* /*wordsA*/,
-            const double* g1A, const double* g2A, const double* /*g3A*/,
-            const std::int32_t& kindB, const std::int32_t* /*wordsB*/, const double* g1B,
-            const double* g2B, const double* /*g3B*/, std::int32_t& work1,
-            std::int32_t& relation, std::int32_t& work2, std::int32_t& err) {
+            const double* g1A, const double* g2A, const double* /*g3A*/, const std::int32_t& kindB,
+            const std::int32_t* /*wordsB*/, const double* g1B, const double* g2B,
+            const double* /*g3B*/, std::int32_t& work1, std::int32_t& relation, std::int32_t& work2,
+            std::int32_t& err) {
   const std::int32_t ka = kindA, kb = kindB;  // read before the outputs, which may share them
   model::Model* m = modelOf(model, err);
   if (!m) return 1;

@@ -34,8 +34,7 @@ bool resolve(std::int32_t handle, model::Id element, Resolved& out, std::int32_t
   out.working = s.working;
   out.key = live(*m, s.key);
   out.base = live(*m, s.base);
-  if (m->find(s.given))
-    out.temporary = s.given;
+  if (m->find(s.given)) out.temporary = s.given;
   else if (s.temporaryType != 0)
     out.temporary = m->create(s.temporaryType, s.temporarySubtype, 0, /*temporary=*/true);
   return true;
@@ -59,8 +58,7 @@ int resolveAndGive(std::int32_t handle, model::Id element, std::int32_t& err, Gi
 // element and a temporary element made for the call (0 = none; the caller deletes it); flag 0
 // and 0s otherwise.
 int t3geskd(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
-            std::int32_t& working, std::int32_t& key, std::int32_t& temporary,
-            std::int32_t& err) {
+            std::int32_t& working, std::int32_t& key, std::int32_t& temporary, std::int32_t& err) {
   return resolveAndGive(model, element, err, [&](const Resolved& r) {
     flag = r.flag;
     working = r.working;
@@ -71,8 +69,7 @@ int t3geskd(const std::int32_t& model, const std::int32_t& element, std::int32_t
 
 // As t3geskd, giving the base element in place of the key element, before the working one.
 int t3gesk1(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
-            std::int32_t& base, std::int32_t& working, std::int32_t& temporary,
-            std::int32_t& err) {
+            std::int32_t& base, std::int32_t& working, std::int32_t& temporary, std::int32_t& err) {
   return resolveAndGive(model, element, err, [&](const Resolved& r) {
     flag = r.flag;
     base = r.base;

@@ -65,9 +65,9 @@ int t3grstp(const std::int32_t& model, const std::int32_t& set, const std::int32
 // (blank-padded to the text's length), the integer group of 3 (its third integer the character
 // size in percent, 100 unless set) and four further words. A caller that compares "the second
 // output" with one value reads the group's first integer.
-int t3grtsi(const std::int32_t& model, const std::int32_t& set, gdt::Text font,
-            std::int32_t* style, std::int32_t& word1, std::int32_t& word2, std::int32_t& word3,
-            std::int32_t& word4, std::int32_t& err) {
+int t3grtsi(const std::int32_t& model, const std::int32_t& set, gdt::Text font, std::int32_t* style,
+            std::int32_t& word1, std::int32_t& word2, std::int32_t& word3, std::int32_t& word4,
+            std::int32_t& err) {
   model::Model* m = modelOf(model, err);
   const model::Element* s = m ? setOf(*m, set, err) : nullptr;
   if (!s) return 1;
@@ -100,8 +100,7 @@ int gt3rpl(const std::int32_t& model, const std::int32_t& set, std::int32_t& pla
 // set it was given as owning set, under the AssociationKind it had then. A cursor need not be of
 // the walk: the walk goes on from its id. A kind or cursor below 0 is a bad argument.
 int gt3sss(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
-           const std::int32_t& cursor, std::int32_t& found, std::int32_t& done,
-           std::int32_t& err) {
+           const std::int32_t& cursor, std::int32_t& found, std::int32_t& done, std::int32_t& err) {
   const model::Id id = set, after = cursor;  // read before the outputs, which may share them
   const std::int32_t k = kind;
   found = 0;

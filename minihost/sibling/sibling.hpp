@@ -61,7 +61,8 @@ inline std::int32_t newIdStack(const std::vector<std::int32_t>& ids) {
 // and its number is above 800, as the module checks a satellite.
 [[nodiscard]] inline bool isSatellite(const model::Element& app) {
   const model::ApplicationHeader* h = app.application();
-  return h && std::string_view(h->name).substr(0, gdt::kSatelliteName.size()) == gdt::kSatelliteName &&
+  return h &&
+         std::string_view(h->name).substr(0, gdt::kSatelliteName.size()) == gdt::kSatelliteName &&
          h->number >= gdt::kFirstSatelliteNumber;
 }
 

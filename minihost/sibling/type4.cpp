@@ -17,9 +17,9 @@ using sibling::modelOf;
 namespace {
 
 constexpr std::int32_t kReferenceTextLength = 80;  // gt3xir's text
-constexpr std::int32_t kTextItem = 8;               // the reader's texts
-constexpr std::int32_t kDistanceMode = 2;           // t3gxdi1: plane from plane
-constexpr std::int32_t kPlaneKind = 2;              // gt3xeg: g1 a point, g2 the normal
+constexpr std::int32_t kTextItem = 8;              // the reader's texts
+constexpr std::int32_t kDistanceMode = 2;          // t3gxdi1: plane from plane
+constexpr std::int32_t kPlaneKind = 2;             // gt3xeg: g1 a point, g2 the normal
 
 // A plane as gt3xeg gives the element: a point of it and its unit normal. False with err set
 // when gt3xeg fails, when the element is no plane (kBadArgument) or when its normal has no

@@ -68,7 +68,8 @@ Id nextStoredTolerance(const model::Model& m, Id owner, Id prev, StoredReading& 
     r.subtype = hasSubtype ? stored->ints.front() : 1;
     r.nInt = r.nReal = r.nStr = 0;
     if (!stored) return app;
-    for (std::size_t i = hasSubtype ? 1 : 0; i < stored->ints.size() && r.nInt < gdt::kRecordInts; ++i)
+    for (std::size_t i = hasSubtype ? 1 : 0; i < stored->ints.size() && r.nInt < gdt::kRecordInts;
+         ++i)
       r.ints[r.nInt++] = stored->ints[i];
     for (std::size_t i = 0; i < stored->r8.size() && r.nReal < gdt::kRecordReals; ++i)
       r.reals[r.nReal++] = stored->r8[i];

@@ -12,10 +12,10 @@
 namespace minihost::testing {
 
 struct Call {
-  std::string service;              // lower-case service name
-  std::vector<std::int64_t> ints;   // integer details (codes, handles, counts)
-  std::string text;                 // text detail (message, name)
-  bool failed = false;              // the service reported a failure
+  std::string service;             // lower-case service name
+  std::vector<std::int64_t> ints;  // integer details (codes, handles, counts)
+  std::string text;                // text detail (message, name)
+  bool failed = false;             // the service reported a failure
 };
 
 // One error report: asftier, asilerr, guepar or gueror.
@@ -23,13 +23,13 @@ struct ErrorReport {
   ErrorReport(std::string s, std::int32_t c, std::int32_t st = 0, std::string m = {})
       : service(std::move(s)), code(c), step(st), message(std::move(m)) {}
   std::string service;
-  std::int32_t code = 0;            // asftier, guepar, gueror: the code; asilerr: the status word
-  std::int32_t step = 0;            // asftier
-  std::string message;              // asftier; guepar: text parameter 1
-  std::vector<std::int32_t> ints;   // guepar: integer parameters
-  std::vector<double> reals;        // guepar: real parameters
+  std::int32_t code = 0;           // asftier, guepar, gueror: the code; asilerr: the status word
+  std::int32_t step = 0;           // asftier
+  std::string message;             // asftier; guepar: text parameter 1
+  std::vector<std::int32_t> ints;  // guepar: integer parameters
+  std::vector<double> reals;       // guepar: real parameters
   // The ErrorContext as the module left it when it reported.
-  std::string routine;              // name at +0
+  std::string routine;  // name at +0
   std::int32_t intCount = 0, realCount = 0, textCount = 0;
 };
 

@@ -44,8 +44,8 @@ std::vector<std::int32_t> withSubtype(std::int32_t subtype, std::vector<std::int
 }
 
 constexpr std::int32_t kInAssociation = 2;  // the state word of a face in an association
-constexpr std::int32_t kDecoded = 35;        // a temporary face's decoded kind that keeps none
-constexpr std::int32_t kNoRelation = -1;     // the relation word of an owner that is no pair
+constexpr std::int32_t kDecoded = 35;       // a temporary face's decoded kind that keeps none
+constexpr std::int32_t kNoRelation = -1;    // the relation word of an owner that is no pair
 constexpr std::int32_t kSetLevel = 4, kPlanarPatternLevel = 6;
 constexpr std::int32_t kSetSubtypeLevel = 2, kEdgeType = 20, kPlanarClass = 2;
 
@@ -87,8 +87,8 @@ Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> eleme
   for (Id e : elements) m.link(o, gdt::rel::kLinkPlain, e);
   if (associationKind == gdt::kind::kSing) {
     for (Id e : elements)
-      if (const model::Element* x = m.find(e); x && x->type == model::type::kSolidFace &&
-                                                 !x->passive && m.decodedKind(e) != kDecoded)
+      if (const model::Element* x = m.find(e);
+          x && x->type == model::type::kSolidFace && !x->passive && m.decodedKind(e) != kDecoded)
         m.setStateWord(e, kInAssociation);
   }
   const bool pair = associationKind >= gdt::kind::kTtrs && associationKind <= gdt::kind::kTtr3 &&
@@ -97,9 +97,8 @@ Id addOwner(model::Model& m, std::int32_t associationKind, std::vector<Id> eleme
   c.relation = kNoRelation;
   c.classWord = classWord;
   if (const geometry::Kernel* k = Host::kernelOf(m)) {
-    const model::Classification words = pair
-                                            ? sibling::classifyPair(m, *k, elements[0], elements[1])
-                                            : sibling::classify(m, *k, o);
+    const model::Classification words =
+        pair ? sibling::classifyPair(m, *k, elements[0], elements[1]) : sibling::classify(m, *k, o);
     if (classWord == 0) c.classWord = words.featureClass;
     if (pair) c.relation = words.featureCode;
   }
@@ -139,8 +138,9 @@ Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t 
 
 Id addType2(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
             std::vector<std::int32_t> afterSubtype, std::vector<double> reals) {
-  return writeTolerance(m, owner, gdt::numberOf(2, c),
-                        stored(withSubtype(subtype, std::move(afterSubtype)), std::move(reals), {}));
+  return writeTolerance(
+      m, owner, gdt::numberOf(2, c),
+      stored(withSubtype(subtype, std::move(afterSubtype)), std::move(reals), {}));
 }
 
 Id addSize(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
@@ -148,8 +148,9 @@ Id addSize(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
            std::string_view text) {
   std::vector<std::string_view> texts;
   if (!text.empty()) texts.push_back(text);
-  return writeTolerance(m, owner, gdt::numberOf(3, c),
-                        stored(withSubtype(subtype, std::move(afterSubtype)), {upper, lower}, texts));
+  return writeTolerance(
+      m, owner, gdt::numberOf(3, c),
+      stored(withSubtype(subtype, std::move(afterSubtype)), {upper, lower}, texts));
 }
 
 Id addThread(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
@@ -163,8 +164,9 @@ Id addThread(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
 
 Id addType4(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
             std::vector<std::int32_t> afterSubtype, std::vector<double> reals) {
-  return writeTolerance(m, owner, gdt::numberOf(4, c),
-                        stored(withSubtype(subtype, std::move(afterSubtype)), std::move(reals), {}));
+  return writeTolerance(
+      m, owner, gdt::numberOf(4, c),
+      stored(withSubtype(subtype, std::move(afterSubtype)), std::move(reals), {}));
 }
 
 Id addFreeText(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
@@ -179,8 +181,8 @@ Id addFreeText(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
   return writeTolerance(m, owner, gdt::numberOf(5, c), stored(ints, {}, pieces));
 }
 
-Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
-               std::int32_t value, std::vector<std::string_view> labels) {
+Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype, std::int32_t value,
+               std::vector<std::string_view> labels) {
   return writeTolerance(m, owner, gdt::numberOf(6, c), stored({subtype, value}, {}, labels));
 }
 

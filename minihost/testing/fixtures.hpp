@@ -37,7 +37,8 @@ Id addSatellite(model::Model& m, Id owner, std::int32_t number);
 Id addForeignBlock(model::Model& m, Id owner, std::string_view name, std::int32_t number);
 
 // Stored records, in the layout of the storage rules. Each returns the satellite.
-Id addDatum(model::Model& m, Id owner, std::int32_t number, std::string_view label);  // label "" = none
+Id addDatum(model::Model& m, Id owner, std::int32_t number,
+            std::string_view label);  // label "" = none
 // Target j (1..50) of subtype 111, 112 or 113, with its N x 1000 link and mark 113; 0 when j
 // or the subtype is out of range.
 Id addDatumTarget(model::Model& m, Id owner, std::int32_t subtype, std::int32_t j, Id target,
@@ -53,8 +54,8 @@ Id addType4(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
             std::vector<std::int32_t> afterSubtype, std::vector<double> reals);
 Id addFreeText(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
                std::string_view text, bool withSwitch);
-Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype,
-               std::int32_t value, std::vector<std::string_view> labels);
+Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype, std::int32_t value,
+               std::vector<std::string_view> labels);
 
 // A stored record written as it stands (for records a writer would not make).
 void writeStored(model::Model& m, Id owner, std::int32_t number, std::vector<std::int32_t> ints,

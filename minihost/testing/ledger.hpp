@@ -7,12 +7,12 @@
 namespace minihost::testing {
 
 struct Ledger {
-  std::int32_t stacks = 0;             // live work stacks
-  std::int32_t arrays = 0;             // live work arrays
-  std::int32_t temporaries = 0;        // temporary elements
-  std::int32_t frames = 0;             // open execution frames
-  std::int32_t draftingContexts = 0;   // saved drafting contexts
-  std::int32_t operandGroups = 0;      // open operand groups (soopgr), of every model
+  std::int32_t stacks = 0;            // live work stacks
+  std::int32_t arrays = 0;            // live work arrays
+  std::int32_t temporaries = 0;       // temporary elements
+  std::int32_t frames = 0;            // open execution frames
+  std::int32_t draftingContexts = 0;  // saved drafting contexts
+  std::int32_t operandGroups = 0;     // open operand groups (soopgr), of every model
 
   friend bool operator==(const Ledger&, const Ledger&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Ledger& l) {

@@ -130,9 +130,8 @@ RoadResult runRoad(const Binder& module, Host& host, const RoadRequest& request)
     s->bytes.insert(s->bytes.end(), p, p + sizeof id);
   }
   std::int32_t owner = 0, created = 0, classWord = 0, err = 0;
-  const int associated = module.call<gdt::exp::GT3WSA>(kModel, selection, request.kind,
-                                                       request.subKind, owner, created,
-                                                       classWord, err);
+  const int associated = module.call<gdt::exp::GT3WSA>(
+      kModel, selection, request.kind, request.subKind, owner, created, classWord, err);
   host.freeStack(selection);
   if (associated != 0) return stop(RoadStep::kAssociate, err);
   res.owner = owner;

@@ -40,8 +40,8 @@ struct RoadDefinition {
 
 struct RoadRequest {
   std::vector<model::Id> picked = {};  // the selection handed to GT3WSA, in order
-  std::int32_t kind = 1;          // AssociationKind request: 1 SING, 2 TTRS family, 3 PATT, 4 PROF
-  std::int32_t subKind = 0;       // read for kind 2 only
+  std::int32_t kind = 1;     // AssociationKind request: 1 SING, 2 TTRS family, 3 PATT, 4 PROF
+  std::int32_t subKind = 0;  // read for kind 2 only
   RoadDefinition definition = {};
   WriterEntry writer = WriterEntry::kWts;
   model::Id partner = 0;  // GT3WDT and GT3WBT only
@@ -66,18 +66,18 @@ enum class RoadStep {
 };
 
 struct RoadResult {
-  int status = -1;         // 0 = written; 1 = refused or failed, with `code`
-  std::int32_t code = 0;   // the error word of the step that failed
+  int status = -1;        // 0 = written; 1 = refused or failed, with `code`
+  std::int32_t code = 0;  // the error word of the step that failed
   RoadStep step = RoadStep::kDone;
-  model::Id owner = 0;     // GT3WSA's association (0 when it was created and then removed)
+  model::Id owner = 0;         // GT3WSA's association (0 when it was created and then removed)
   std::int32_t created = 0;    // GT3WSA's created flag
   std::int32_t classWord = 0;  // GT3WSA's class word
   model::Id satellite = 0;     // the writer's satellite (0 unless written)
   std::int32_t number = 0;     // its SatelliteNumber (0 unless written)
   // the created word of GT3WBT, GT3WAT, GT3WMT; 1 for the others
   std::int32_t satelliteCreated = 0;
-  bool ownerRemoved = false;          // the created owner was removed again after a failure
-  std::int32_t removeCode = 0;        // gt3esa's code when that removal failed (0 otherwise)
+  bool ownerRemoved = false;    // the created owner was removed again after a failure
+  std::int32_t removeCode = 0;  // gt3esa's code when that removal failed (0 otherwise)
   // The check's warnings, in list order; the road reads and releases the list. On refusal
   // 18126 these are the warnings the datum check appended before answering.
   std::vector<RoadWarning> warnings;

@@ -39,35 +39,35 @@ struct ElementState {
   std::vector<model::Id> members;                     // a set's members, in order
   std::map<std::int32_t, model::DataRecord> records;  // data records and marks
   std::int32_t mainMark = 0;
-  std::vector<LinkState> links;                       // in the holder's order
-  std::string appName;                                // application element header
+  std::vector<LinkState> links;  // in the holder's order
+  std::string appName;           // application element header
   std::int32_t appNumber = 0;
   std::int32_t appKind = 0;
   model::Id owner = 0;
   std::vector<double> geometry;
-  std::vector<model::Id> pointedSet;                  // as its class-0 links give it
+  std::vector<model::Id> pointedSet;  // as its class-0 links give it
   model::OwnerCounters counters;
   std::int32_t versionLevel = 0;
-  bool classified = false;                            // a classification override is set
-  model::Classification classification;               // the override (0s when none)
+  bool classified = false;               // a classification override is set
+  model::Classification classification;  // the override (0s when none)
   std::int32_t owningSet = 0;
-  std::vector<model::Id> attached;                    // its LinkArray's entries, in order
-  model::SetData setData;                             // a tolerancing set's sibling data
+  std::vector<model::Id> attached;                            // its LinkArray's entries, in order
+  model::SetData setData;                                     // a tolerancing set's sibling data
   std::map<std::int32_t, std::vector<model::Id>> components;  // given under keys
   std::map<std::string, std::int32_t> keyedValues;
   model::SiblingAnswers answers;
   std::string keptText;
-  std::vector<model::Id> draftingGroup;               // on a group's leader: its members in order
+  std::vector<model::Id> draftingGroup;  // on a group's leader: its members in order
   // The sibling's refined classification and relations, as a fixture set them.
-  bool refined = false;                               // a refinement override is set
-  model::Refinement refinement;                       // the override (0s when none)
-  std::int32_t featureOfSize = -1;                    // the override, -1 when none
+  bool refined = false;             // a refinement override is set
+  model::Refinement refinement;     // the override (0s when none)
+  std::int32_t featureOfSize = -1;  // the override, -1 when none
   std::int32_t componentCheck = 0;
-  std::vector<model::Id> datumReferences;             // the live ones
+  std::vector<model::Id> datumReferences;                      // the live ones
   std::map<model::Id, std::array<std::int32_t, 2>> orderings;  // from this element, by the other
-  bool sized = false;                                 // a nominal-size override is set
-  model::Model::NominalSize nominalSize;               // the override (0s when none)
-  bool framed = false;                                // a view frame is set
+  bool sized = false;                                          // a nominal-size override is set
+  model::Model::NominalSize nominalSize;                       // the override (0s when none)
+  bool framed = false;                                         // a view frame is set
   std::array<double, 9> viewFrame{};
   // The host's face states, identifiers, tags and display settings.
   std::int32_t pathCode = 0;
@@ -83,20 +83,20 @@ struct ElementState {
   std::int32_t thickness = 0;
   std::int32_t textAttribute = 0;
   std::map<std::string, std::array<std::int32_t, 2>> graphics;
-  bool edgesSet = false;                              // face edges are set
-  std::vector<model::Id> edges;                       // the live ones
+  bool edgesSet = false;         // face edges are set
+  std::vector<model::Id> edges;  // the live ones
   bool expandable = true;
   std::array<model::Id, 2> edgeWords{};
-  std::vector<std::string> tags;                      // on a set, in order
+  std::vector<std::string> tags;  // on a set, in order
   // The host's solid update state.
-  bool mustUpdate = false;                            // a solid that must be updated
+  bool mustUpdate = false;  // a solid that must be updated
   // The flags numflg gave it, in order, and the sibling's leader offset flag.
   std::vector<std::int32_t> changeFlags;
   std::int32_t leaderOffsetFlag = 0;
   // Annotation texts, base surfaces, skins and relation words.
   std::string annotationText;
   model::Id baseSurface = 0;
-  std::vector<std::pair<model::Id, std::int32_t>> skinFaces;  // (face, sense) in order
+  std::vector<std::pair<model::Id, std::int32_t>> skinFaces;       // (face, sense) in order
   std::map<model::Id, std::array<std::int32_t, 2>> relationWords;  // from this lower id
   // Its workspace (handle), its scan kind (0 none) and its pick state (-1 never given).
   std::int32_t workspace = 1;
@@ -106,8 +106,8 @@ struct ElementState {
 
 struct SnapshotCounts {
   std::int32_t elements = 0;
-  std::int32_t records = 0;     // data records with content
-  std::int32_t marks = 0;       // records without content
+  std::int32_t records = 0;  // data records with content
+  std::int32_t marks = 0;    // records without content
   std::int32_t links = 0;
   std::int32_t satellites = 0;  // tolerance satellites
   friend bool operator==(const SnapshotCounts&, const SnapshotCounts&) = default;

@@ -161,8 +161,7 @@ struct Side {
 
 class Analysis {
  public:
-  Analysis(Frame& f, Model model, Handle selection)
-      : f_(f), model_(model), selection_(selection) {}
+  Analysis(Frame& f, Model model, Handle selection) : f_(f), model_(model), selection_(selection) {}
 
   int run(Element set) {
     f_.step(20);
@@ -218,8 +217,7 @@ class Analysis {
       nSides = 2;
       for (Side& s : sides) {
         if (takeList(f_, s.surfaces, [&] {
-              return gt3rcs(model_, s.element, kSurfacesKey, s.surfaces.n, s.surfaces.h,
-                            f_.status);
+              return gt3rcs(model_, s.element, kSurfacesKey, s.surfaces.n, s.surfaces.h, f_.status);
             }))
           return kFailed;
       }
@@ -253,10 +251,8 @@ class Analysis {
       if (at == 0) continue;
       f_.step(100);
       if (s.hits.items.push(at, s.hits.n, f_.status)) return kFailed;
-      if (s.code == 0)
-        s.code = side;
-      else if (side != s.code)
-        s.code = kBothSides;
+      if (s.code == 0) s.code = side;
+      else if (side != s.code) s.code = kBothSides;
     }
     f_.step(110);
     return f_.release(s.surfaces.h);
@@ -278,12 +274,9 @@ class Analysis {
     if (nSides == 2) {
       accepted = s1.hits.n >= 1 && s2.hits.n >= 1 &&
                  !(s1.hits.n == 1 && s2.hits.n == 1 && s1.code != s2.code);
-      if (s1.hits.n == 1)
-        d = s1.code;
-      else if (s2.hits.n == 1)
-        d = s2.code;
-      else
-        d = s1.code == s2.code ? s1.code : kBothSides;
+      if (s1.hits.n == 1) d = s1.code;
+      else if (s2.hits.n == 1) d = s2.code;
+      else d = s1.code == s2.code ? s1.code : kBothSides;
     } else {
       accepted = (s1.hits.n == 1 && s1.count() == 1) || s1.hits.n >= 2;
     }
@@ -526,9 +519,9 @@ class Distinct {
     if (typeOf(w, type, subtype)) return kFailed;
     if (!type::isTolerancing(type)) return examine(e, type);
     Ids parts;
-    if (subtype != kSingSubtype &&
-        takeList(f_, parts,
-                 [&] { return gt3rcs(model_, e, kPartsKey, parts.n, parts.h, f_.status); }))
+    if (subtype != kSingSubtype && takeList(f_, parts, [&] {
+          return gt3rcs(model_, e, kPartsKey, parts.n, parts.h, f_.status);
+        }))
       return kFailed;
     Ids joined;
     if (makeList(f_, joined)) return kFailed;
@@ -644,10 +637,8 @@ struct Offer {
         covering = false;
         break;
       }
-      if (code == 0)
-        code = side;
-      else if (side != code)
-        code = kMixedSides;
+      if (code == 0) code = side;
+      else if (side != code) code = kMixedSides;
     }
     if (nItems == 2 && code == kMixedSides) {
       covering = false;
@@ -672,9 +663,8 @@ struct Offer {
         if (pointed.items.read(k, side, f.status)) return kFailed;
         Ids inner;
         std::int32_t innerWord = 0;
-        if (takeList(f, inner, [&] {
-              return gt3rps(m, side, innerWord, inner.n, inner.h, f.status);
-            }))
+        if (takeList(f, inner,
+                     [&] { return gt3rps(m, side, innerWord, inner.n, inner.h, f.status); }))
           return kFailed;
         const bool qualifies = inner.n == 1 && innerWord == 0;
         if (qualifies && inner.items.read(1, e, f.status)) return kFailed;
@@ -722,8 +712,8 @@ struct Offer {
       records::WholeRecord r;
       if (r.read(m, t, f.status)) return kFailed;
       std::int32_t sv = rows.sideValue(r.type, r.subtype);
-      if (rows.find(r.type, r.subtype) != 0 && lastItems == 1 &&
-          (s1 == kSide1 || s2 == kSide1) && firstIntegerOne(r))
+      if (rows.find(r.type, r.subtype) != 0 && lastItems == 1 && (s1 == kSide1 || s2 == kSide1) &&
+          firstIntegerOne(r))
         sv = kSide1;
       if (sv == kSideNone) return kGoOn;
       bool covers = false;
@@ -798,8 +788,8 @@ int gt3ass(const std::int32_t& model, const std::int32_t& set, const std::int32_
 // every row of its table.
 int gt3asa(const std::int32_t& model, const std::int32_t& association,
            const std::int32_t& selections, std::int32_t& result, std::int32_t& nOthers,
-           std::int32_t* others, std::int32_t& nPairs, std::int32_t* pairs,
-           std::int32_t& sideList, std::int32_t& err) {
+           std::int32_t* others, std::int32_t& nPairs, std::int32_t* pairs, std::int32_t& sideList,
+           std::int32_t& err) {
   const Model m = model;  // read before the outputs, which may share them
   const Element a = association;
   Handle given = selections;
@@ -812,9 +802,8 @@ int gt3asa(const std::int32_t& model, const std::int32_t& association,
   f.step(10);
   if (f.selectPool()) return failed();
   Ids components;
-  if (takeList(f, components, [&] {
-        return gt3rcs(m, a, kSurfacesKey, components.n, components.h, f.status);
-      }))
+  if (takeList(f, components,
+               [&] { return gt3rcs(m, a, kSurfacesKey, components.n, components.h, f.status); }))
     return failed();
   if (components.n == 0) {
     if (f.release(components.h)) return failed();

@@ -42,14 +42,14 @@ constexpr std::int32_t kPathPlain = -6, kPathFlagged = -249;
 constexpr std::int32_t kDecodedKind = 35;
 constexpr std::array<std::int32_t, 3> kFaceKinds{1, 2, 10};
 constexpr std::int32_t kLowLevelType = 253, kLowLevelFirst = 50, kLowLevelLast = 51;
-constexpr std::int32_t kStateSelected = 2;    // the face's state word once it is in an association
+constexpr std::int32_t kStateSelected = 2;  // the face's state word once it is in an association
 constexpr std::int32_t kHighlighted = 1;
 constexpr std::int32_t kSizeThreshold = 421;  // t3grtsi value above which t3gxged is asked
 constexpr std::int32_t kMarkAnswer = 2;       // t3gxged: mark the face
 constexpr std::int32_t kPlanarClass = 2;
 constexpr std::int32_t kSetSubtypeLevel4 = 2;
-constexpr std::int32_t kStatusMake = 1;       // t3grstp: find or create the status element
-constexpr std::int32_t kComponentKey = 21;    // gt3rcs: the components gt3msa places
+constexpr std::int32_t kStatusMake = 1;     // t3grstp: find or create the status element
+constexpr std::int32_t kComponentKey = 21;  // gt3rcs: the components gt3msa places
 
 // VersionLevels the writer stamps.
 constexpr std::int32_t kLevelPlain = 1, kLevelGiven = 2, kLevelSet = 4, kLevelFace = 6,
@@ -57,9 +57,8 @@ constexpr std::int32_t kLevelPlain = 1, kLevelGiven = 2, kLevelSet = 4, kLevelFa
 
 constexpr TextIn kTagQueried{"ZOR_FR7_VXNT    "};
 constexpr TextIn kTagWritten{"ZOR_VXNT_FR8    "};
-constexpr std::array<std::int32_t, 7> kKindValues{kind::kSing, kind::kTtrs, kind::kTtr1,
-                                                  kind::kTtr2, kind::kTtr3, kind::kPatt,
-                                                  kind::kProf};
+constexpr std::array<std::int32_t, 7> kKindValues{
+    kind::kSing, kind::kTtrs, kind::kTtr1, kind::kTtr2, kind::kTtr3, kind::kPatt, kind::kProf};
 constexpr TextIn kKindNames{"SINGTTRSTTR1TTR2TTR3PATTPROF", 4};
 
 // What the call wrote on elements other than the association, to be taken back should it fail:
@@ -89,7 +88,7 @@ struct Writer {
   bool created = false;
   bool tagFlag = false, edgeRecord = false, type2 = false, faceFlag = false, pathFlag = false,
        constructed = false;
-  std::int32_t classWord = 0;  // as computed (GT3WS1: as given)
+  std::int32_t classWord = 0;     // as computed (GT3WS1: as given)
   const Element* pair = nullptr;  // GT3WS2: the two given elements
   Code own = 0;                   // an own code to raise on the error path
 
@@ -235,8 +234,7 @@ struct Writer {
     for (std::int32_t i = 1; i <= count; ++i) {
       Element item = 0, work = 0, take = 0;
       bool substituted = false, member = false;
-      if (items.read(i, item, f.status) || resolve(item, work, take, substituted))
-        return kFailed;
+      if (items.read(i, item, f.status) || resolve(item, work, take, substituted)) return kFailed;
       std::int32_t type = 0, subtype = 0, temporary = 0;
       if (girtps(model, work, type, subtype, temporary, f.status)) return kFailed;
       if (mode == Mode::Given && type == type::kLine) type2 = true;
@@ -346,7 +344,8 @@ struct Writer {
       failed = gmaces(model, creationSet, target, flag, w1, w2, association, f.status) != kGoOn;
     }
     created = association != 0;
-    if (failed) return f.status == host_code::kNotCreated ? refuse(code::kCreationRefused) : kFailed;
+    if (failed)
+      return f.status == host_code::kNotCreated ? refuse(code::kCreationRefused) : kFailed;
     if (!created) return kFailed;
     const std::int32_t none = 0;
     if (edgeRecord && gmdwri(model, association, rel::kRecordPair, none, nullptr, none, nullptr,
@@ -395,8 +394,8 @@ struct Writer {
                      : remember(wrote::kNoRecord, e, rel::kRecordPair))
       return kFailed;
     const std::int32_t one = 1, none = 0;
-    return gmdwri(model, e, rel::kRecordPair, one, &k, none, nullptr, none, nullptr, none,
-                  TextIn{}, f.status);
+    return gmdwri(model, e, rel::kRecordPair, one, &k, none, nullptr, none, nullptr, none, TextIn{},
+                  f.status);
   }
 
   // The per-element work of step 7 on a SING element: faces made permanent and selected,
@@ -441,8 +440,7 @@ struct Writer {
       Text8 font;
       std::array<std::int32_t, 3> style{};
       std::int32_t w1 = 0, w2 = 0, w3 = 0, w4 = 0;
-      if (t3grtsi(model, creationSet, font, style.data(), w1, w2, w3, w4, f.status))
-        return kFailed;
+      if (t3grtsi(model, creationSet, font, style.data(), w1, w2, w3, w4, f.status)) return kFailed;
       sizeValue = style[0];
       sizeRead = true;
     }
@@ -479,9 +477,8 @@ struct Writer {
         }
       }
       if (mode == Mode::Pair) {
-        if (gmalng(model, association, e, kOptionNoErase, 0, f.status) ||
-            writePosition(e, k) || link(e, rel::kLinkPairElement, pair[0]) ||
-            link(e, rel::kLinkPairElement, pair[1]))
+        if (gmalng(model, association, e, kOptionNoErase, 0, f.status) || writePosition(e, k) ||
+            link(e, rel::kLinkPairElement, pair[0]) || link(e, rel::kLinkPairElement, pair[1]))
           return kFailed;
       }
       if (link(association, rel::kLinkPlain, one)) return kFailed;
@@ -490,8 +487,7 @@ struct Writer {
           std::int32_t subtype = 0, temporary = 0;
           if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
         }
-        if (type == type::kLine &&
-            gmalng(model, association, e, kOptionNoErase, 0, f.status))
+        if (type == type::kLine && gmalng(model, association, e, kOptionNoErase, 0, f.status))
           return kFailed;
       }
     }
@@ -534,8 +530,7 @@ struct Writer {
       return kFailed;
     }
     firstDetail = detail[0];
-    return t3gmads(model, association, classWord, relation, detail.data(), counts.data(),
-                   f.status);
+    return t3gmads(model, association, classWord, relation, detail.data(), counts.data(), f.status);
   }
   std::int32_t firstDetail = 0;
 
@@ -552,8 +547,7 @@ struct Writer {
       for (std::int32_t k = 1; k <= n && !plain; ++k) {
         Element e = 0;
         std::int32_t type = 0, subtype = 0, temporary = 0;
-        if (collected.read(k, e, f.status) ||
-            girtps(model, e, type, subtype, temporary, f.status))
+        if (collected.read(k, e, f.status) || girtps(model, e, type, subtype, temporary, f.status))
           return kFailed;
         if (type != type::kSolidFace) {
           plain = true;
@@ -570,8 +564,7 @@ struct Writer {
         }
         std::int32_t path = 0, faceKind = 0;
         if (girfst(model, e, path, faceKind, f.status)) return kFailed;
-        plain = faceKind != kFaceKinds[0] && faceKind != kFaceKinds[1] &&
-                faceKind != kFaceKinds[2];
+        plain = faceKind != kFaceKinds[0] && faceKind != kFaceKinds[1] && faceKind != kFaceKinds[2];
       }
       return kGoOn;
     }
@@ -663,8 +656,8 @@ struct Writer {
       case wrote::kRecord104: {
         const std::int32_t one = e[2] >= 0 ? 1 : 0, none = 0;
         const std::int32_t value = e[2];
-        return gmdwri(model, at, rel::kRecordPair, one, &value, none, nullptr, none, nullptr,
-                      none, TextIn{}, st);
+        return gmdwri(model, at, rel::kRecordPair, one, &value, none, nullptr, none, nullptr, none,
+                      TextIn{}, st);
       }
       default: return kFailed;
     }
@@ -739,8 +732,7 @@ int writeAssociation(Spec s, Mode mode, const Model& model, const Handle* select
     if (w.collect(picked, kind, subKind) || w.creationSets() ||
         (mode == Mode::FindOrCreate && w.search()))
       return w.failed(association, created);
-    if (w.association == 0 && (w.create() || w.elements()))
-      return w.failed(association, created);
+    if (w.association == 0 && (w.create() || w.elements())) return w.failed(association, created);
     if (w.counters(&count, values) || w.tagAndLevels(w.creationSet))
       return w.failed(association, created);
   }
@@ -764,18 +756,16 @@ int gt3wsa(const std::int32_t& model, const std::int32_t& selection, const std::
 int gt3ws3(const std::int32_t& model, const std::int32_t& selection, const std::int32_t& kind,
            const std::int32_t& subKind, std::int32_t& association, std::int32_t& created,
            std::int32_t& classWord, std::int32_t& err) {
-  return writeAssociation(spec("gt3ws3"), Mode::Create, model, &selection, &kind, &subKind,
-                          nullptr, nullptr, nullptr, nullptr, association, created, &classWord,
-                          err);
+  return writeAssociation(spec("gt3ws3"), Mode::Create, model, &selection, &kind, &subKind, nullptr,
+                          nullptr, nullptr, nullptr, association, created, &classWord, err);
 }
 
 int gt3ws1(const std::int32_t& model, const std::int32_t& selection, const std::int32_t& kind,
            const std::int32_t& subKind, const std::int32_t& count, const double* values,
            std::int32_t& association, std::int32_t& created, const std::int32_t& classWord,
            std::int32_t& err) {
-  return writeAssociation(spec("gt3ws1"), Mode::Given, model, &selection, &kind, &subKind,
-                          nullptr, &count, values, &classWord, association, created, nullptr,
-                          err);
+  return writeAssociation(spec("gt3ws1"), Mode::Given, model, &selection, &kind, &subKind, nullptr,
+                          &count, values, &classWord, association, created, nullptr, err);
 }
 
 int gt3ws2(const std::int32_t& model, const std::int32_t* elements, std::int32_t& association,

@@ -100,9 +100,9 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       if (thread) std::copy_n(b.strs.chars.chars + kField, kField, texts.begin() + kField);
       std::array<double, 3> values{b.reals[0], b.reals[1], 0.0};
       if (thread) values[2] = nr < 3 ? 1.0 : b.reals[2];
-      if (gt3vtd(m, o, sub, kind, TextIn{texts.data(), kField}, length, values.data(),
-                 noExclusions, empty, answer, codes, counts, intStack, realStack, textStack,
-                 lengthStack, f.status))
+      if (gt3vtd(m, o, sub, kind, TextIn{texts.data(), kField}, length, values.data(), noExclusions,
+                 empty, answer, codes, counts, intStack, realStack, textStack, lengthStack,
+                 f.status))
         return f.pass();
       break;
     }
@@ -110,16 +110,14 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       const std::int32_t more = nr < 2 || b.reals[1] == 0.0 ? 0 : 1;
       // A sixth integer is used by no check: the checker is given what its buffer holds.
       const std::int32_t n = std::min(ni, kDefinitionIntsRead);
-      if (gt3vtp(m, o, sub, n, b.ints.data(), nr, b.reals.data(), more, noExclusions, empty,
-                 answer, codes, counts, intStack, realStack, textStack, lengthStack, f.status))
+      if (gt3vtp(m, o, sub, n, b.ints.data(), nr, b.reals.data(), more, noExclusions, empty, answer,
+                 codes, counts, intStack, realStack, textStack, lengthStack, f.status))
         return f.pass();
       break;
     }
     case kTypeFreeText:
-    case kTypeLabelSet:
-      break;
-    default:
-      return f.raise(code::kWrongTypeOfTolerance);
+    case kTypeLabelSet: break;
+    default: return f.raise(code::kWrongTypeOfTolerance);
   }
 
   if (answer == 1) {
@@ -127,8 +125,8 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
     const std::int32_t noInts[1] = {0};
     const double noReals[1] = {0.0};
     const std::int32_t noLengths[1] = {0};
-    if (t3gawrn(code::kAlreadyDefinedWarning, none, noInts, none, noReals, none, " ",
-                noLengths, codes, counts, intStack, realStack, textStack, lengthStack, f.status))
+    if (t3gawrn(code::kAlreadyDefinedWarning, none, noInts, none, noReals, none, " ", noLengths,
+                codes, counts, intStack, realStack, textStack, lengthStack, f.status))
       return f.fail();  // t3gawrn has released the list
   }
   return f.done();

@@ -98,7 +98,7 @@ constexpr std::int32_t kLabelLength = 8;
 constexpr std::string_view kLabelAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::string_view kForbiddenFirst = "IOQ";
 constexpr std::int32_t kKindTtrsFamily = 2, kSubKindTtr3 = 3;  // gt3wsa: a TTR3 association
-constexpr std::int32_t kRemove = 1;                              // gt3esa
+constexpr std::int32_t kRemove = 1;                            // gt3esa
 constexpr std::int32_t kCaseSingle = 1;
 constexpr std::int32_t kPlanar = 2;
 constexpr std::int32_t kSpecialRating = -1;
@@ -270,8 +270,8 @@ int checkBuilt(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   s.first.flag = w1.flag;
   s.second.featureClass = w2.featureClass;
   s.second.flag = w2.flag;
-  if (o.flag != 2 && ((o.flag == 3 && w1.featureClass >= o.featureClass) ||
-                      w2.featureClass >= o.featureClass)) {
+  if (o.flag != 2 &&
+      ((o.flag == 3 && w1.featureClass >= o.featureClass) || w2.featureClass >= o.featureClass)) {
     if (warn(f, x.list, code::kClassNotBelow)) return x.pass();
   }
 
@@ -350,9 +350,8 @@ int gt3vrf(const std::int32_t& model, const std::int32_t& owner, const std::int3
     Handle none = 0;
     std::int32_t count = 0;
     const std::int32_t type = kTypeDatum, countOnly = 0;
-    if (records::heldList(f, none, [&] {
-          return gt3rts(md, o, type, sub, countOnly, count, none, f.status);
-        }) ||
+    if (records::heldList(
+            f, none, [&] { return gt3rts(md, o, type, sub, countOnly, count, none, f.status); }) ||
         f.release(none))
       return f.pass();
     if (count > 0) defined = 1;

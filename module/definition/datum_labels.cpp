@@ -26,13 +26,13 @@ using frame::spec;
 constexpr std::int32_t kSubtypeDatum = 1;
 constexpr std::int32_t kTargetGroup = 111;  // gt3rts: the datum targets of an owner
 constexpr std::int32_t kPlanarClass = 2;
-constexpr std::int32_t kLabelRoom = 3;      // characters of a target label
+constexpr std::int32_t kLabelRoom = 3;  // characters of a target label
 constexpr std::int32_t kAnnotationText = 132;
 constexpr std::int32_t kReferenceText = 254;
 constexpr std::int32_t kLabelLength = 8;
 constexpr std::int32_t kMaxLabels = 2;
-constexpr std::int32_t kRanked = 3;         // primary, secondary, tertiary
-constexpr std::int32_t kFixedNumbers = 6;   // numbers 1 .. 6 are the ranked capacities
+constexpr std::int32_t kRanked = 3;        // primary, secondary, tertiary
+constexpr std::int32_t kFixedNumbers = 6;  // numbers 1 .. 6 are the ranked capacities
 // The annotation's label cell, read and written.
 constexpr std::int32_t kReadAddress[4] = {1, 0, 2, 1};
 constexpr std::int32_t kWriteAddress[4] = {0, 0, 2, 1};
@@ -72,8 +72,7 @@ std::int32_t buildLabel(const records::WholeRecord& r, std::int32_t k,
                         std::array<char, kLabelRoom>& label) {
   const std::int32_t letters = letterCount(r);
   label.fill(' ');
-  for (std::int32_t i = 0; i < letters; ++i)
-    label[static_cast<std::size_t>(i)] = r.texts.chars[i];
+  for (std::int32_t i = 0; i < letters; ++i) label[static_cast<std::size_t>(i)] = r.texts.chars[i];
   const std::int32_t room = kLabelRoom - letters;
   const std::int32_t digits = digitCount(k);
   if (digits > room) {
@@ -114,8 +113,7 @@ int collectLabels(Frame& f, const Model& model, Element satellite, Items<Chars8>
   const std::int32_t two = 2;
   if (pointed.read(two, second, f.status)) return kFailed;
   std::int32_t n = 0;
-  const bool failed =
-      gt3xtr(model, second, n, lists.satellites, lists.owners, f.status) != kGoOn;
+  const bool failed = gt3xtr(model, second, n, lists.satellites, lists.owners, f.status) != kGoOn;
   f.holdStack(lists.satellites);
   f.holdStack(lists.owners);
   if (failed) return kFailed;
@@ -536,10 +534,9 @@ int gt3gtdr(const std::int32_t& model, const std::int32_t& satellite, std::int32
   return f.done();
 }
 
-int gt3dats(const std::int32_t& model, TextIn text, const std::int32_t& length,
-            std::int32_t& count, std::int32_t& labels, std::int32_t& lengths,
-            std::int32_t& elements, std::int32_t& separators, std::int32_t& allFound,
-            std::int32_t& err) {
+int gt3dats(const std::int32_t& model, TextIn text, const std::int32_t& length, std::int32_t& count,
+            std::int32_t& labels, std::int32_t& lengths, std::int32_t& elements,
+            std::int32_t& separators, std::int32_t& allFound, std::int32_t& err) {
   Frame f(spec("gt3dats"), err);
   const std::int32_t L = std::clamp(length, 0, std::min(kReferenceText, std::max(text.len, 0)));
   count = 0;
@@ -645,8 +642,8 @@ int t3grtgv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (r.read(model, satellite, f.status)) return f.fail();
   const std::string_view rest = label.view().substr(0, static_cast<std::size_t>(L));
   const std::int32_t from = numberStart(r, rest);
-  if (from >= L || rest.find_first_of("0123456789", static_cast<std::size_t>(from)) ==
-                       std::string_view::npos)
+  if (from >= L ||
+      rest.find_first_of("0123456789", static_cast<std::size_t>(from)) == std::string_view::npos)
     return f.raise(code::kInternal);
   const std::int32_t n = L - from;
   std::int32_t value = 0;

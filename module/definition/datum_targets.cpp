@@ -22,8 +22,8 @@ using frame::Frame;
 using frame::spec;
 
 constexpr std::string_view kNoAutonumber = "ZORDRAW.VXR.DATUM.NO_AUTONUMBER";
-constexpr std::int32_t kLinkBatch = 10;   // links of class -n taken per t3grcs2 call
-constexpr std::int32_t kRenumber = 2;     // g7lsrp mode
+constexpr std::int32_t kLinkBatch = 10;  // links of class -n taken per t3grcs2 call
+constexpr std::int32_t kRenumber = 2;    // g7lsrp mode
 constexpr std::int32_t kSubtypeTarget111 = 111;
 
 // The target element of the owner's link of class n x 1000 (0 when none) and that link.
@@ -147,8 +147,7 @@ class SlotMove {
         const std::int32_t start = 0, one = 1, cls = rel::draftingToOwner(n_);
         Element to = 0;
         LinkId backLink = 0;
-        if (t3grcsa(model_, annotation, cls, start, one, &to, &backLink, f_.status))
-          return kFailed;
+        if (t3grcsa(model_, annotation, cls, start, one, &to, &backLink, f_.status)) return kFailed;
         if (backLink == 0) continue;
         if (logged(annotation, backLink, cls)) return kFailed;
         if (gmlmod(model_, annotation, backLink, newClass, back, f_.status)) return kFailed;

@@ -29,24 +29,24 @@ namespace gdt {
 // failed call leaves nothing it wrote.
 [[nodiscard]] int gt3wsa(const std::int32_t& model, const std::int32_t& selection,
                          const std::int32_t& kind, const std::int32_t& subKind,
-                         std::int32_t& association, std::int32_t& created,
-                         std::int32_t& classWord, std::int32_t& err);
+                         std::int32_t& association, std::int32_t& created, std::int32_t& classWord,
+                         std::int32_t& err);
 [[nodiscard]] int gt3ws3(const std::int32_t& model, const std::int32_t& selection,
                          const std::int32_t& kind, const std::int32_t& subKind,
-                         std::int32_t& association, std::int32_t& created,
-                         std::int32_t& classWord, std::int32_t& err);
+                         std::int32_t& association, std::int32_t& created, std::int32_t& classWord,
+                         std::int32_t& err);
 [[nodiscard]] int gt3ws1(const std::int32_t& model, const std::int32_t& selection,
                          const std::int32_t& kind, const std::int32_t& subKind,
-                         const std::int32_t& count, const double* values,
-                         std::int32_t& association, std::int32_t& created,
-                         const std::int32_t& classWord, std::int32_t& err);
+                         const std::int32_t& count, const double* values, std::int32_t& association,
+                         std::int32_t& created, const std::int32_t& classWord, std::int32_t& err);
 [[nodiscard]] int gt3ws2(const std::int32_t& model, const std::int32_t* elements,
-                         std::int32_t& association, std::int32_t& created,
-                         std::int32_t& classWord, std::int32_t& err);
+                         std::int32_t& association, std::int32_t& created, std::int32_t& classWord,
+                         std::int32_t& err);
 
 // Applies the model's tolerancing visualisation settings to a referenced element and its edges
 // (exported as T3GSRRP).
-[[nodiscard]] int t3gsrrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err);
+[[nodiscard]] int t3gsrrp(const std::int32_t& model, const std::int32_t& element,
+                          std::int32_t& err);
 
 // The type-4 definition check (exported as GT3VTP): the subtype (1..10), nInt (0..5) integers
 // (modifier, datum modifier, the further value, the number of datum references), nReal (0..3)
@@ -60,8 +60,8 @@ namespace gdt {
                          const double* reals, const std::int32_t& more,
                          const std::int32_t& exclusionCount, const std::int32_t* exclusions,
                          std::int32_t& answer, std::int32_t& codes, std::int32_t& counts,
-                         std::int32_t& intStack, std::int32_t& realStack,
-                         std::int32_t& textStack, std::int32_t& lengthStack, std::int32_t& err);
+                         std::int32_t& intStack, std::int32_t& realStack, std::int32_t& textStack,
+                         std::int32_t& lengthStack, std::int32_t& err);
 
 // The number written in a datum target's label (0 when it has no annotation) and the annotation:
 // the satellite's main annotation, or the element itself when it is no satellite. The number

@@ -151,8 +151,8 @@ bool Journal::madeAnyway(const JournalEntry& e, std::int32_t st) {
     }
   } else if (e[0] == wrote::kNoRecord) {
     std::int32_t defined = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
-    made = gmdrdl(model_, e[1], e[2], defined, nInt, nR4, nR8, nText, check) == kGoOn &&
-           defined == 0;
+    made =
+        gmdrdl(model_, e[1], e[2], defined, nInt, nR4, nR8, nText, check) == kGoOn && defined == 0;
   }
   if (check != 0) guedis(check, none);
   if (made) guedis(st, none);

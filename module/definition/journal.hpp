@@ -56,8 +56,7 @@ class Journal {
   Journal& operator=(const Journal&) = delete;
 
   // Remembers a write before it is made; a failure here fails the call before the write.
-  [[nodiscard]] int remember(std::int32_t kind, Element e, std::int32_t a = 0,
-                             std::int32_t b = 0);
+  [[nodiscard]] int remember(std::int32_t kind, Element e, std::int32_t a = 0, std::int32_t b = 0);
   // Remembers what a call made (`a` not 0), also when the call reported a failure after its
   // work, keeping that call's code; `failed` is the call's result, passed on. One of the
   // journal's own kinds: what cannot be remembered is taken back at once.

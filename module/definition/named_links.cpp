@@ -268,8 +268,8 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
     LinkId made = 0;
     const int st = host ? gmlecr(model, holder, r, to, made, f.status)
                         : t3glecr(model, holder, r, to, made, f.status);
-    return j.made(st, host ? definition::wrote::kHostLink : definition::wrote::kSiblingLink,
-                  holder, made);
+    return j.made(st, host ? definition::wrote::kHostLink : definition::wrote::kSiblingLink, holder,
+                  made);
   };
 
   if (satellite && count >= 1) {
@@ -284,9 +284,8 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
     if (t != 0 && first < t) {
       std::int32_t reached = 0;
       Handle reach = 0;
-      if (records::heldList(f, reach, [&] {
-            return gt3xael(model, holder, r, reached, reach, f.status);
-          }))
+      if (records::heldList(f, reach,
+                            [&] { return gt3xael(model, holder, r, reached, reach, f.status); }))
         return failed();
       bool linkT = reach == 0;
       if (!linkT) {

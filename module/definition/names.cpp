@@ -20,8 +20,8 @@ using frame::Frame;
 using frame::spec;
 
 constexpr std::int32_t kTextItem = 8;
-constexpr std::int32_t kNameVersion = 7;   // stamped on the owner by a name record
-constexpr std::int32_t kTextVersion = 4;   // stamped on an element given a text
+constexpr std::int32_t kNameVersion = 7;  // stamped on the owner by a name record
+constexpr std::int32_t kTextVersion = 4;  // stamped on an element given a text
 constexpr std::int32_t kMaxIdentifier = 80;
 
 // Notes for deletion the links of class 126 that `holder` holds to `target`, but for the first
@@ -41,8 +41,7 @@ int dropLaterLinksTo(Frame& f, const Model& model, definition::Journal& j, Eleme
       kept = true;
       continue;
     }
-    if (j.later(definition::wrote::kSiblingLink, holder, link, rel::kLinkNameLabel))
-      return kFailed;
+    if (j.later(definition::wrote::kSiblingLink, holder, link, rel::kLinkNameLabel)) return kFailed;
   }
 }
 }  // namespace
@@ -84,8 +83,8 @@ int gt3tnoa(const std::int32_t& model, const std::int32_t& element, const std::i
   if (f.selectPool()) return f.fail();
   definition::Journal j(f, model);
   // E's earlier pair, read before anything is written.
-  LinkId kept = 0;      // E's link 126 re-pointed to L
-  Element keptTo = 0;   // its label
+  LinkId kept = 0;        // E's link 126 re-pointed to L
+  Element keptTo = 0;     // its label
   bool backHeld = false;  // L holds its link back to E already
   for (std::int32_t start = 1;; ++start) {
     const std::int32_t one = 1;
@@ -109,8 +108,8 @@ int gt3tnoa(const std::int32_t& model, const std::int32_t& element, const std::i
   const std::array<double, 2> offsets{offset1, offset2};
   const std::int32_t one = 1, none = 0, two = 2;
   if (j.rememberRecord(element, rel::kRecordNameLabel) ||
-      gmdwri(model, element, rel::kRecordNameLabel, one, &side, none, nullptr, two,
-             offsets.data(), none, TextIn{}, f.status))
+      gmdwri(model, element, rel::kRecordNameLabel, one, &side, none, nullptr, two, offsets.data(),
+             none, TextIn{}, f.status))
     return j.failed();
   LinkId link = 0;
   if (kept == 0) {

@@ -18,13 +18,13 @@ namespace {
 constexpr std::int32_t kMaxExclusions = std::numeric_limits<std::int32_t>::max() / 2;
 constexpr std::int32_t kTextItem = 80;
 constexpr std::int32_t kTextWidth = 8;
-constexpr std::int32_t kAllOfTheType = 0;   // gt3rts selection
-constexpr std::int32_t kAsList = 1;         // gt3rts list flag
-constexpr std::int32_t kKeySides = 1;       // gt3rcs keys of the inspected set
+constexpr std::int32_t kAllOfTheType = 0;  // gt3rts selection
+constexpr std::int32_t kAsList = 1;        // gt3rts list flag
+constexpr std::int32_t kKeySides = 1;      // gt3rcs keys of the inspected set
 constexpr std::int32_t kKeyFaces = 2;
-constexpr std::int32_t kRelatedSets = 3;    // gt3rsp selectors
+constexpr std::int32_t kRelatedSets = 3;  // gt3rsp selectors
 constexpr std::int32_t kTolerances = 21;
-constexpr std::int32_t kRelatedMode = 1;    // t3gxstp mode
+constexpr std::int32_t kRelatedMode = 1;  // t3gxstp mode
 constexpr std::int32_t kCaseRelated = 3;
 constexpr std::int32_t kCasePlanar = 30;
 constexpr std::int32_t kCaseOther = 31;
@@ -258,9 +258,8 @@ int inspectedSet(frame::Frame& f, Stop& stop, const Model& model, Element e,
   if (featureCase != kCaseRelated && featureCase != kCasePlanar && featureCase != kCaseOther)
     return single(f, stop, e, set);
   const std::int32_t key = featureCase == kCaseRelated ? kKeySides : kKeyFaces;
-  if (records::heldList(f, set.handle, [&] {
-        return gt3rcs(model, e, key, set.count, set.handle, f.status);
-      }))
+  if (records::heldList(f, set.handle,
+                        [&] { return gt3rcs(model, e, key, set.count, set.handle, f.status); }))
     return stop.unchanged();
   Items<Element> ids(set.handle);
   if (ids.receive(f.status)) return stop.unchanged();

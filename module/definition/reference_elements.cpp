@@ -31,8 +31,8 @@ using frame::spec;
 constexpr std::int32_t kKindMarker = 100;
 constexpr char kMarkerKindName[] = "MP  ";
 constexpr char kMarkerTag[] = "ZOR_F21.0_VXNT  ";
-constexpr std::int32_t kFindOrMake = 1;    // t3grst2: the attribute set, made when missing
-constexpr std::int32_t kSelectNext = 1;    // gmasel: the next element of the kind
+constexpr std::int32_t kFindOrMake = 1;  // t3grst2: the attribute set, made when missing
+constexpr std::int32_t kSelectNext = 1;  // gmasel: the next element of the kind
 constexpr std::int32_t kIdentifierRoom = 72;
 constexpr std::string_view kMarkerPrefix = "MP_";
 constexpr std::string_view kUnknownIdentifier = "UNKNOWN_ID";
@@ -50,8 +50,8 @@ struct MarkerCall {
   const Element& association;
   std::int32_t& marker;
   std::int32_t& created;
-  Element made = 0;      // the marker this call created
-  LinkId backLink = 0;   // the association's link 120 to it
+  Element made = 0;     // the marker this call created
+  LinkId backLink = 0;  // the association's link 120 to it
 
   // The error exit: the marker created here goes (the association's link to it first), with
   // `own` as the code when non-zero, else the failed call's code unchanged. A failed undo gives
@@ -311,8 +311,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     if (held.receive(f.status)) return j.failed();
     for (std::int32_t i = 1; i <= nLinks; ++i) {
       LinkId link = 0;
-      if (held.read(i, link, f.status) || j.later(kUpdated, newer, link, word))
-        return j.failed();
+      if (held.read(i, link, f.status) || j.later(kUpdated, newer, link, word)) return j.failed();
     }
   }
   if (!released(targets) || !released(links)) return j.failed();
@@ -513,9 +512,8 @@ int adjust(Frame& f, Display& d, Element element, const Settings& s, Handle& mad
     std::int32_t value = 0, second = 0;
     if (girgra(model, element, kVisualisation, value, second, f.status)) return kFailed;
     const std::int32_t wanted = s.d - 1;
-    if (value != wanted &&
-        (j.remember(wrote::kGraphic, element, value, second) ||
-         gicgra(model, element, kVisualisation, wanted, second, f.status)))
+    if (value != wanted && (j.remember(wrote::kGraphic, element, value, second) ||
+                            gicgra(model, element, kVisualisation, wanted, second, f.status)))
       return kFailed;
   }
   return f.release(adjusted);

@@ -27,9 +27,9 @@ using frame::Frame;
 using frame::spec;
 using namespace definition::comparison;
 
-constexpr std::int32_t kField = 8;             // each of the two texts
-constexpr std::int32_t kStandardPrefix = 3;    // tczcal reads the standard's first three
-constexpr std::int32_t kOneElement = 1;        // t3gxdim modes
+constexpr std::int32_t kField = 8;           // each of the two texts
+constexpr std::int32_t kStandardPrefix = 3;  // tczcal reads the standard's first three
+constexpr std::int32_t kOneElement = 1;      // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
 
 // FeatureCases.
@@ -83,9 +83,7 @@ struct Nominal {
 [[nodiscard]] int pairSize(Frame& f, Stop& stop, const Model& model, Element e, Nominal& out) {
   Handle list = 0;
   std::int32_t count = 0, pairWord = 0;
-  if (records::heldList(f, list, [&] {
-        return gt3rps(model, e, pairWord, count, list, f.status);
-      }))
+  if (records::heldList(f, list, [&] { return gt3rps(model, e, pairWord, count, list, f.status); }))
     return stop.unchanged();
   Items<Element> ids(list);
   if (ids.receive(f.status)) return stop.unchanged();
@@ -93,12 +91,10 @@ struct Nominal {
   std::int32_t mode = kOneElement;
   if (pairWord == 1 && count >= 2) {
     std::array<Element, 2> sides{};
-    if (ids.read(1, sides[0], f.status) || ids.read(2, sides[1], f.status))
-      return stop.unchanged();
+    if (ids.read(1, sides[0], f.status) || ids.read(2, sides[1], f.status)) return stop.unchanged();
     std::int32_t association = 0;
     if (gt3xsa(model, sides[0], association, f.status)) return stop.unchanged();
-    if (association == 0 && gt3xsa(model, sides[1], association, f.status))
-      return stop.unchanged();
+    if (association == 0 && gt3xsa(model, sides[1], association, f.status)) return stop.unchanged();
     if (association == 0) {
       std::array<Element, 1> first1{}, first2{};
       if (records::firstPointed(f, model, sides[0], first1) ||
@@ -150,8 +146,8 @@ struct Check {
   Classification owner{};  // its FeatureCase as the nominal size refines it
   Text16 standard{};       // the current drafting standard
   Nominal nominal{};
-  Element related = 0;     // the element a related owner's size is taken from (0 when none)
-  bool keyword = false;    // a keyword, not a fit code or limits
+  Element related = 0;   // the element a related owner's size is taken from (0 when none)
+  bool keyword = false;  // a keyword, not a fit code or limits
 
   int run(Outcome& out) {
     if (f.selectPool()) return stop.unchanged();
@@ -300,8 +296,8 @@ struct Check {
         std::int32_t a = 0, b = 0, third = 0;
         if (tczchk(fit, a, b, third, f.status)) return stop.own(code::kWrongFitCode);
         double fitUpper = 0.0, fitLower = 0.0;
-        if (tczcal(nominal.size, a, b, TextIn{standard.chars, kStandardPrefix}, fitUpper,
-                   fitLower, third, f.status))
+        if (tczcal(nominal.size, a, b, TextIn{standard.chars, kStandardPrefix}, fitUpper, fitLower,
+                   third, f.status))
           return stop.own(code::kWrongFitCode);
         upper = fitUpper;
         lower = fitLower;
@@ -336,8 +332,7 @@ struct Check {
     // The zone against the nominal size, when one was determined.
     const double zone = upper - lower;
     if ((sub == 1 || sub == 3) && nominal.sign != 0 && nominal.size <= zone)
-      if (warnings.add(f, stop, code::kZoneAboveNominal, {}, {nominal.size, zone}))
-        return kFailed;
+      if (warnings.add(f, stop, code::kZoneAboveNominal, {}, {nominal.size, zone})) return kFailed;
     return kGoOn;
   }
 
@@ -433,8 +428,8 @@ int gt3vtd(const std::int32_t& model, const std::int32_t& owner, const std::int3
            std::int32_t& intStack, std::int32_t& realStack, std::int32_t& textStack,
            std::int32_t& lengthStack, std::int32_t& err) {
   Frame f(spec("gt3vtd"), err);
-  const Definition d{model,      owner, subtype, kindWord,  textLength, exclusionCount,
-                     texts,      values, exclusions};
+  const Definition d{model,          owner, subtype, kindWord,  textLength,
+                     exclusionCount, texts, values,  exclusions};
   answer = 0;
   Warnings warnings({&codeStack, &countStack, &intStack, &realStack, &textStack, &lengthStack});
   Stop stop;

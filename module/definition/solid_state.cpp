@@ -16,9 +16,8 @@ constexpr std::int32_t kAllComponents = 0;  // gt3rcs key
 int solidsUpToDate(frame::Frame& f, const Model& model, Element owner) {
   Handle list = 0;
   std::int32_t count = 0;
-  if (records::heldList(f, list, [&] {
-        return gt3rcs(model, owner, kAllComponents, count, list, f.status);
-      }))
+  if (records::heldList(
+          f, list, [&] { return gt3rcs(model, owner, kAllComponents, count, list, f.status); }))
     return kFailed;
   Items<Element> components(list);
   if (components.receive(f.status)) return kFailed;

@@ -203,8 +203,7 @@ int storeSize(Frame& f, const Model& model, Element owner, Stored& s,
     s.setText(1, code);
     s.nStr = 1;
     // A blank text is no fit code: the limits stay as entered.
-    if (!isBlank(code) && !keepsLimits(code) &&
-        gt3xtd(model, owner, code, limits.data(), f.status))
+    if (!isBlank(code) && !keepsLimits(code) && gt3xtd(model, owner, code, limits.data(), f.status))
       return kFailed;
   }
   s.reals[0] = limits[0];
@@ -288,9 +287,9 @@ bool isLetter(const char& c) {
 int t3goats(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& type,
             const std::int32_t& subtype, const std::int32_t& nInt, const std::int32_t* ints,
             const std::int32_t& nReal, const double* reals, const std::int32_t& nStr,
-            TextIn givenStrs, std::int32_t& outNInt, std::int32_t* outInts, std::int32_t& nR4, float* r4,
-            std::int32_t& outNReal, double* outReals, std::int32_t& outNStr, Text outStrs,
-            std::int32_t& err) {
+            TextIn givenStrs, std::int32_t& outNInt, std::int32_t* outInts, std::int32_t& nR4,
+            float* r4, std::int32_t& outNReal, double* outReals, std::int32_t& outNStr,
+            Text outStrs, std::int32_t& err) {
   Frame f(spec("t3goats"), err);
   // Read before the outputs are cleared: a caller may pass one variable for both.
   ToleranceDefinition d;

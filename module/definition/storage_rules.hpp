@@ -23,11 +23,10 @@ namespace gdt {
 [[nodiscard]] int t3goats(const std::int32_t& model, const std::int32_t& owner,
                           const std::int32_t& type, const std::int32_t& subtype,
                           const std::int32_t& nInt, const std::int32_t* ints,
-                          const std::int32_t& nReal, const double* reals,
-                          const std::int32_t& nStr, TextIn strs, std::int32_t& outNInt,
-                          std::int32_t* outInts, std::int32_t& nR4, float* r4,
-                          std::int32_t& outNReal, double* outReals, std::int32_t& outNStr,
-                          Text outStrs, std::int32_t& err);
+                          const std::int32_t& nReal, const double* reals, const std::int32_t& nStr,
+                          TextIn strs, std::int32_t& outNInt, std::int32_t* outInts,
+                          std::int32_t& nR4, float* r4, std::int32_t& outNReal, double* outReals,
+                          std::int32_t& outNStr, Text outStrs, std::int32_t& err);
 
 // t3goats on the two forms.
 [[nodiscard]] inline int t3goats(const Model& model, const Element& owner,

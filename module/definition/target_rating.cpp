@@ -107,8 +107,7 @@ int rateGathered(frame::Frame& f, ModeBracket& mode, const Model& model, Element
   if (rating != kRatingPlain) {
     std::int32_t kind = 0, w1 = 0, w2 = 0, w3 = 0;
     mode.open();
-    const int read =
-        gt3xeg(model, e, kind, w1, w2, w3, g1.data(), g2.data(), g3.data(), f.status);
+    const int read = gt3xeg(model, e, kind, w1, w2, w3, g1.data(), g2.data(), g3.data(), f.status);
     mode.close();
     if (read != kGoOn || f.status != 0) return kFailed;
   }

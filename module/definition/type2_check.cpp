@@ -248,15 +248,14 @@ int gt3vtf(const std::int32_t& model, const std::int32_t& owner, const std::int3
   // The inputs are read before the outputs are cleared: they may share a variable.
   const Model m = model;
   const Element o = owner;
-  const std::int32_t sub = subtype, sec = second, mod = modifier, word = more,
-                     nEx = exclusionCount;
+  const std::int32_t sub = subtype, sec = second, mod = modifier, word = more, nEx = exclusionCount;
   const double value = v;
   answer = 0;
   cmp::Warnings warnings({&codes, &counts, &ints, &reals, &texts, &lengths});
   if (f.selectPool()) return f.pass();
   if (definition::solidsUpToDate(f, m, o)) return f.pass();
   cmp::Stop stop;
-  Check check{f,    stop,   warnings, m,          o,      sub, sec, mod, value,
+  Check check{f,    stop,   warnings, m,          o,      sub, sec, mod,   value,
               word, values, nEx,      exclusions, answer, 0.0, {},  false, {}};
   const int r = check.run();
   if (r != kGoOn) answer = 0;

@@ -43,8 +43,8 @@ constexpr std::int32_t kMaxInts = kCheckBounds.ints, kMaxReals = kCheckBounds.re
 constexpr std::int32_t kMaxReferences = 3;
 constexpr std::int32_t kAllDatums = 0;  // gt3rts selection: every datum-family satellite
 constexpr std::int32_t kTextItem = 80;
-constexpr std::int32_t kAnnotationLink = 0;   // the element an annotation stands on
-constexpr std::int32_t kPlaneMode = 2;        // t3gxdi1: the plane carried in the work word
+constexpr std::int32_t kAnnotationLink = 0;  // the element an annotation stands on
+constexpr std::int32_t kPlaneMode = 2;       // t3gxdi1: the plane carried in the work word
 constexpr std::int32_t kFrame3 = 11, kFrame2 = 12;
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCaseRelated = 3;
 constexpr std::int32_t kPlanar = 2, kCylindrical = 3, kRevolute = 5, kPrismatic = 6;
@@ -62,8 +62,7 @@ bool admittedDatumModifier(std::int32_t m) {
 
 // The zone value may be 0 only with a modifier that says so.
 bool zeroAllowed(std::int32_t applies, std::int32_t modifier) {
-  return applies != 0 &&
-         (modifier == 2 || modifier == 3 || modifier == 12 || modifier == 13);
+  return applies != 0 && (modifier == 2 || modifier == 3 || modifier == 12 || modifier == 13);
 }
 
 bool revolute(std::int32_t featureClass) {
@@ -234,15 +233,15 @@ struct Check {
       }
     }
     if (!referenceForm || references < 1) return kGoOn;
-    const std::int64_t seconds = static_cast<std::int64_t>(ordering[0][1]) + ordering[1][1] +
-                                 ordering[2][1];
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(ordering[0][1]) + ordering[1][1] + ordering[2][1];
     if (seconds == 0) {
       rate = false;
       return warnings.add(f, stop, code::kNoOrdering, {feature}, {});
     }
-    const bool notIncreasing =
-        references == 1 ? ordering[0][0] == 0
-                        : ordering[references - 2][0] >= ordering[references - 1][0];
+    const bool notIncreasing = references == 1
+                                   ? ordering[0][0] == 0
+                                   : ordering[references - 2][0] >= ordering[references - 1][0];
     if (notIncreasing) {
       rate = false;
       return warnings.add(f, stop, code::kOrderingNotIncreasing, {feature}, {});
@@ -283,7 +282,8 @@ struct Check {
   int rateTargets() {
     const Classification& g = holderClass;
     if (holder == 0 || g.flag == 1 || g.flag == 3) return kGoOn;
-    if (g.featureCase == kCaseSingle && (g.featureClass == kPrismatic || g.featureClass == kComplex))
+    if (g.featureCase == kCaseSingle &&
+        (g.featureClass == kPrismatic || g.featureClass == kComplex))
       return kGoOn;
     if (g.flag != 2) return rate(holder, kFrame3);
     Handle list = 0;
@@ -385,8 +385,7 @@ struct Check {
       // Record integer 2 of a type-2 record is its switch word.
       const bool skipped = s == 3 || s == 4 || (s == 6 && cF == kSpherical) ||
                            (s == 1 && cF == kCylindrical && r.integer(2) == 1);
-      if (!skipped && v <= value &&
-          warnings.add(f, stop, code::kConflict, {owner, u}, {v, value}))
+      if (!skipped && v <= value && warnings.add(f, stop, code::kConflict, {owner, u}, {v, value}))
         return kFailed;
       if (referenceForm && answer == 0 && w <= value &&
           warnings.add(f, stop, code::kConflict, {owner, u}, {w, value}))

@@ -22,7 +22,7 @@ using frame::Frame;
 using frame::OnError;
 using frame::spec;
 
-constexpr Code kPassed = 7;             // T3GEWRN hands this host code on unchanged
+constexpr Code kPassed = 7;  // T3GEWRN hands this host code on unchanged
 constexpr std::int32_t kTextItem = 80;
 constexpr std::size_t kStacks = 6;
 
@@ -129,18 +129,17 @@ int copyWarning(Frame& f, List& from, List& to, const Warning& w, const Counts3&
 // with 18151 and nothing pushed. A failed stack call loses the whole list: all six stacks are
 // released and their handles set to 0 (code 18100; 4 when a release fails too).
 int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32_t* ints,
-            const std::int32_t& nReal, const double* reals, const std::int32_t& nText,
-            TextIn texts, const std::int32_t* textLengths, std::int32_t& codeStack,
-            std::int32_t& countStack, std::int32_t& intStack, std::int32_t& realStack,
-            std::int32_t& textStack, std::int32_t& lengthStack, std::int32_t& err) {
+            const std::int32_t& nReal, const double* reals, const std::int32_t& nText, TextIn texts,
+            const std::int32_t* textLengths, std::int32_t& codeStack, std::int32_t& countStack,
+            std::int32_t& intStack, std::int32_t& realStack, std::int32_t& textStack,
+            std::int32_t& lengthStack, std::int32_t& err) {
   Frame f(spec("t3gawrn"), err);
   const std::array<Handle*, kStacks> handles{&codeStack, &countStack, &intStack,
                                              &realStack, &textStack,  &lengthStack};
   if (nInt < 0 || nReal < 0 || nText < 0 || (nInt > 0 && !ints) || (nReal > 0 && !reals))
     return f.raise(code::kBadArgument);
   if (nText > 0) {
-    if (texts.len < 0 || texts.len > kTextItem || (texts.len > 0 && !texts.chars) ||
-        !textLengths)
+    if (texts.len < 0 || texts.len > kTextItem || (texts.len > 0 && !texts.chars) || !textLengths)
       return f.raise(code::kBadArgument);
     for (std::int32_t i = 0; i < nText; ++i)
       if (textLengths[i] < 0 || textLengths[i] > kTextItem) return f.raise(code::kBadArgument);
@@ -152,8 +151,7 @@ int t3gawrn(const std::int32_t& code, const std::int32_t& nInt, const std::int32
   const int taken = list.codes.receive(f.status) || list.counts.receive(f.status) ||
                     (nInt > 0 && list.ints.receive(f.status)) ||
                     (nReal > 0 && list.reals.receive(f.status)) ||
-                    (nText > 0 && (list.texts.receive(f.status) ||
-                                   list.lengths.receive(f.status)));
+                    (nText > 0 && (list.texts.receive(f.status) || list.lengths.receive(f.status)));
   if (taken && f.status == 0) return f.raise(code::kBadArgument);  // a stack of another item size
   // From here on the list goes with a failure: the error exit releases every stack of it.
   for (Handle* h : handles) {

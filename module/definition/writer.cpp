@@ -61,13 +61,13 @@ constexpr std::int32_t magnitude(std::int32_t x) { return x < 0 ? -x : x; }
 // The writer's own kinds of write, taken back by Undo.
 namespace wrote {
 using namespace definition::wrote;
-inline constexpr std::int32_t kCounters = kOwn;        // e: the owner, the counts as read
-inline constexpr std::int32_t kAttached = kOwn + 1;    // e: owner, a: member (not attached)
-inline constexpr std::int32_t kRepointed = kOwn + 2;   // e: holder, a: host link, b: old target
-inline constexpr std::int32_t kRepointedT = kOwn + 3;  // the same, a sibling link
+inline constexpr std::int32_t kCounters = kOwn;         // e: the owner, the counts as read
+inline constexpr std::int32_t kAttached = kOwn + 1;     // e: owner, a: member (not attached)
+inline constexpr std::int32_t kRepointed = kOwn + 2;    // e: holder, a: host link, b: old target
+inline constexpr std::int32_t kRepointedT = kOwn + 3;   // the same, a sibling link
 inline constexpr std::int32_t kSubstituted = kOwn + 4;  // e: owner, a: entry, b: old member
-inline constexpr std::int32_t kUnlinked = kOwn + 5;    // e: owner, a: entry, b: old member
-inline constexpr std::int32_t kOldRecord = kOwn + 6;   // e: owner, a: N, the record in `old`
+inline constexpr std::int32_t kUnlinked = kOwn + 5;     // e: owner, a: entry, b: old member
+inline constexpr std::int32_t kOldRecord = kOwn + 6;    // e: owner, a: N, the record in `old`
 }  // namespace wrote
 
 // What one call changes, with the means to take it back.
@@ -87,8 +87,8 @@ struct Undo {
   int writeCounters(const Element& owner, const std::array<std::int32_t, 7>& counts,
                     std::int32_t& st) {
     if (!secondForm)
-      return t3gmads(model, owner, counters.classWord, counters.relation,
-                     counters.detail.data(), counts.data(), st);
+      return t3gmads(model, owner, counters.classWord, counters.relation, counters.detail.data(),
+                     counts.data(), st);
     return t3gmad1(model, owner, counters.classWord, counters.relation, counters.detail.data(),
                    values.data(), counts.data(), st);
   }
@@ -99,8 +99,8 @@ struct Undo {
     switch (x[0]) {
       case wrote::kCounters: return writeCounters(e, counters.counts, st);
       case wrote::kOldRecord:
-        return gmdwri(model, e, a, old.nInt, old.ints.data(), old.nR4, old.r4.data(),
-                      old.nReal, old.reals.data(), old.nStr, old.strs.in(), st);
+        return gmdwri(model, e, a, old.nInt, old.ints.data(), old.nR4, old.r4.data(), old.nReal,
+                      old.reals.data(), old.nStr, old.strs.in(), st);
       case wrote::kAttached: return detach(e, a, st);
       case wrote::kRepointed: return gmlmod(model, e, a, kState, b, st);
       case wrote::kRepointedT: return t3glmod(model, e, a, kState, b, st);
@@ -181,9 +181,9 @@ struct Writer {
   std::int32_t hostType = 0, kindOf = 0;  // the owner's host type and AssociationKind
   std::int32_t number = 0;
   Element satellite = 0;
-  bool made = false;        // a new satellite
-  Element target = 0;       // a datum target's element
-  Code own = 0;             // an own code to raise on the error path
+  bool made = false;   // a new satellite
+  Element target = 0;  // a datum target's element
+  Code own = 0;        // an own code to raise on the error path
 
   Writer(Frame& fr, const Model& m, Mode md, Element o, Element p)
       : f(fr), model(m), mode(md), owner(o), partner(p), j(fr, m), c(j.counters) {}
@@ -201,8 +201,7 @@ struct Writer {
   int readOwner() {
     if (f.selectPool()) return kFailed;
     if (t3grver(model, owner, level, f.status)) return kFailed;
-    if (t3grads(model, owner, c.classWord, c.relation, c.detail.data(), c.counts.data(),
-                f.status))
+    if (t3grads(model, owner, c.classWord, c.relation, c.detail.data(), c.counts.data(), f.status))
       return kFailed;
     std::int32_t temporary = 0;
     return girtps(model, owner, hostType, kindOf, temporary, f.status);
@@ -243,9 +242,9 @@ struct Writer {
         std::int32_t count = 0;
         Handle list = 0;
         const std::int32_t flag = 0;
-        if (records::heldList(f, list, [&] {
-              return gt3rts(model, owner, type, subtype, flag, count, list, f.status);
-            }) ||
+        if (records::heldList(
+                f, list,
+                [&] { return gt3rts(model, owner, type, subtype, flag, count, list, f.status); }) ||
             f.release(list))
           return kFailed;
         std::int32_t gap = 0, slots = 0;
@@ -345,8 +344,8 @@ struct Writer {
   int createSatellite() {
     const std::int32_t length = kSatelliteNameLength, kind = kSatelliteKind;
     Element s = 0;
-    const int result = g7lscr(model, owner, length, TextIn{kSatelliteName.data(), length},
-                              number, kind, s, f.status);
+    const int result = g7lscr(model, owner, length, TextIn{kSatelliteName.data(), length}, number,
+                              kind, s, f.status);
     if (j.log.made(result, wrote::kSatellite, s, s)) return kFailed;
     satellite = s;
     made = true;
@@ -375,8 +374,7 @@ struct Writer {
   // Step 10.1: the TTRS owner's pointed elements whose first pointed element is a plane that
   // a record references.
   int markPointed() {
-    if (kindOf != kind::kTtrs ||
-        (c.relation != 220 && c.relation != 222 && c.relation != 223))
+    if (kindOf != kind::kTtrs || (c.relation != 220 && c.relation != 222 && c.relation != 223))
       return kGoOn;
     Handle list = 0;
     std::int32_t n = 0;
@@ -497,8 +495,7 @@ struct Writer {
         if (type != type::kSolidFace) {
           seven = true;
         } else {
-          std::int32_t featureCase = 0, modifier = 0, word = 0, other = 0, caseOut = 0,
-                       answer = 0;
+          std::int32_t featureCase = 0, modifier = 0, word = 0, other = 0, caseOut = 0, answer = 0;
           std::array<std::int32_t, 2> sizeFlags{};
           if (t3grsc1(model, e, featureCase, modifier, word, other, caseOut, sizeFlags.data(),
                       answer, f.status))
@@ -508,8 +505,8 @@ struct Writer {
       }
       if (!seven && t == 3 && nStr >= 1) {
         const std::string_view first(strs.chars, 8);
-        seven = first == choice::kParenthesis || first == choice::kMinimum ||
-                first == choice::kMaximum;
+        seven =
+            first == choice::kParenthesis || first == choice::kMinimum || first == choice::kMaximum;
       }
       if (!seven && (t == 2 || t == 4) && nInt >= 1 && def.ints[0] >= 10) seven = true;
       if (!seven && t == 1 && (s == 1 || (s >= 11 && s <= 13))) {
@@ -548,9 +545,8 @@ struct Writer {
         return kGoOn;
       }
     }
-    if (level < 4 &&
-        ((t == 3 && s == 5) || (t == 3 && s == 2 && m == 5) ||
-         (isTarget(t, s) && m == 3 && c.detail[0] > 0 && targetType == type::kLine))) {
+    if (level < 4 && ((t == 3 && s == 5) || (t == 3 && s == 2 && m == 5) ||
+                      (isTarget(t, s) && m == 3 && c.detail[0] > 0 && targetType == type::kLine))) {
       stamp = 4;
       return kGoOn;
     }
@@ -577,11 +573,10 @@ struct Writer {
 
 // The writer's body, steps 1 to 13.
 int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn,
-                   const Element& partnerIn, const std::int32_t& type,
-                   const std::int32_t& subtype, const std::int32_t& nInt, const std::int32_t* ints,
-                   const std::int32_t& nReal, const double* reals, const std::int32_t& nStr,
-                   TextIn strs, std::int32_t& satellite, std::int32_t* created,
-                   std::int32_t& err) {
+                   const Element& partnerIn, const std::int32_t& type, const std::int32_t& subtype,
+                   const std::int32_t& nInt, const std::int32_t* ints, const std::int32_t& nReal,
+                   const double* reals, const std::int32_t& nStr, TextIn strs,
+                   std::int32_t& satellite, std::int32_t* created, std::int32_t& err) {
   const Element owner = ownerIn, partner = partnerIn;
   const std::int32_t t = type, st = subtype, ni = nInt, nr = nReal, ns = nStr;
   Frame f(s, err);
@@ -750,8 +745,7 @@ struct Repoint {
         for (Element at = 0;;) {
           Element next = 0;
           std::int32_t end = 0;
-          if (gisetl(ws, kWalkByType, type, kAnySubtype, at, next, end, f.status))
-            return kFailed;
+          if (gisetl(ws, kWalkByType, type, kAnySubtype, at, next, end, f.status)) return kFailed;
           if (end != 0 || next == 0) break;
           if (targets(next, used)) return kFailed;
           if (used) return kGoOn;
@@ -821,10 +815,9 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   ToleranceRecord& was = j.old;
   if (gmdrdl(model, owner, number, defined, was.nInt, was.nR4, was.nReal, was.nStr, f.status))
     return j.failed(0);
-  if (defined != 0 &&
-      (was.nInt > static_cast<std::int32_t>(kStoredInts) || was.nR4 > 1 ||
-       was.nReal > static_cast<std::int32_t>(kStoredReals) ||
-       was.nStr > static_cast<std::int32_t>(kStoredTexts))) {
+  if (defined != 0 && (was.nInt > static_cast<std::int32_t>(kStoredInts) || was.nR4 > 1 ||
+                       was.nReal > static_cast<std::int32_t>(kStoredReals) ||
+                       was.nStr > static_cast<std::int32_t>(kStoredTexts))) {
     f.status = code::kInternal;
     return j.failed(0);
   }
@@ -858,14 +851,13 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
   return f.done();
 }
 
-
 int gt3wts(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& type,
            const std::int32_t& subtype, const std::int32_t& nInt, const std::int32_t* ints,
            const std::int32_t& nReal, const double* reals, const std::int32_t& nStr, TextIn strs,
            std::int32_t& satellite, std::int32_t& err) {
   const Element none = 0;
-  return writeTolerance(spec("gt3wts"), Mode::Create, model, owner, none, type, subtype, nInt,
-                        ints, nReal, reals, nStr, strs, satellite, nullptr, err);
+  return writeTolerance(spec("gt3wts"), Mode::Create, model, owner, none, type, subtype, nInt, ints,
+                        nReal, reals, nStr, strs, satellite, nullptr, err);
 }
 
 int gt3wdt(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& partner,
@@ -881,8 +873,8 @@ int gt3wbt(const std::int32_t& model, const std::int32_t& owner, const std::int3
            const std::int32_t* ints, const std::int32_t& nReal, const double* reals,
            const std::int32_t& nStr, TextIn strs, std::int32_t& satellite, std::int32_t& created,
            std::int32_t& err) {
-  return writeTolerance(spec("gt3wbt"), Mode::Bt, model, owner, partner, type, subtype, nInt,
-                        ints, nReal, reals, nStr, strs, satellite, &created, err);
+  return writeTolerance(spec("gt3wbt"), Mode::Bt, model, owner, partner, type, subtype, nInt, ints,
+                        nReal, reals, nStr, strs, satellite, &created, err);
 }
 
 int gt3wat(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& type,
@@ -899,8 +891,8 @@ int gt3wmt(const std::int32_t& model, const std::int32_t& owner, const std::int3
            const std::int32_t& nReal, const double* reals, const std::int32_t& nStr, TextIn strs,
            std::int32_t& satellite, std::int32_t& created, std::int32_t& err) {
   const Element none = 0;
-  return writeTolerance(spec("gt3wmt"), Mode::Plain, model, owner, none, type, subtype, nInt,
-                        ints, nReal, reals, nStr, strs, satellite, &created, err);
+  return writeTolerance(spec("gt3wmt"), Mode::Plain, model, owner, none, type, subtype, nInt, ints,
+                        nReal, reals, nStr, strs, satellite, &created, err);
 }
 
 }  // namespace gdt

@@ -85,7 +85,9 @@ constexpr void putUpper(Image& im, std::uint32_t at, std::string_view text, std:
     im[at + i] = static_cast<std::uint8_t>(upperCase(i < text.size() ? text[i] : ' '));
   }
 }
-constexpr void putWord(Image& im, std::uint32_t at, std::uint32_t v) { storeWord(im.data() + at, v); }
+constexpr void putWord(Image& im, std::uint32_t at, std::uint32_t v) {
+  storeWord(im.data() + at, v);
+}
 
 // One record of the tag chain; returns the offset of the next record.
 constexpr std::uint32_t putTag(Image& im, std::uint32_t at, std::string_view tag,
@@ -195,7 +197,8 @@ __attribute__((visibility("default"))) constinit gdt::desc::Descriptor zorhead =
 __attribute__((visibility("default"))) constinit std::uint8_t pic[gdt::desc::kPicSize] = {};
 __attribute__((visibility("default"))) constinit std::uint8_t t3gcvxr[gdt::desc::kCvxrSize] = {};
 // ascoerr is the parameter area handed to guepar; its reals lie at +0.
-alignas(8) __attribute__((visibility("default"))) constinit std::uint8_t ascoerr[gdt::desc::kAscoerrSize] = {};
+alignas(8) __attribute__((
+    visibility("default"))) constinit std::uint8_t ascoerr[gdt::desc::kAscoerrSize] = {};
 }
 
 // The module reaches its descriptor through a hidden alias: a direct reference that no other

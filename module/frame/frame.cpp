@@ -349,8 +349,7 @@ int Frame::errorExit(bool chosen) {
       err_ = restoreCode_;
       return result_ = kGoOn;
     case ExitKind::Asftier:
-    case ExitKind::None:
-      break;
+    case ExitKind::None: break;
   }
   asftier(err_, step_, message_);
   if (!framed_) return result_ = kFailed;

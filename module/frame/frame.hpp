@@ -162,11 +162,11 @@ class Frame {
   enum class Held : std::uint8_t { Stack, Array, Temporary };
   struct Slot {
     Held kind;
-    std::int32_t value;   // handle or element; 0 once freed
-    Model model;          // for temporary elements
-    bool result;          // handed over to the caller
+    std::int32_t value;  // handle or element; 0 once freed
+    Model model;         // for temporary elements
+    bool result;         // handed over to the caller
     OnError onError;
-    std::int32_t* out;    // the result argument, for a result
+    std::int32_t* out;  // the result argument, for a result
   };
   static constexpr std::size_t kMaxHeld = 24;
   static constexpr std::size_t kMaxRestores = 8;
@@ -202,7 +202,7 @@ class Frame {
   bool leaveRestoreCode_ = false;
   Code restoreCode_ = 0;  // the first failed restore's, when the routine leaves it
   std::int32_t* zeroOnError_ = nullptr;
-  bool fault_ = false;   // the routine misused the frame: its next exit fails with the default
+  bool fault_ = false;  // the routine misused the frame: its next exit fails with the default
   bool exited_ = false;
   int result_ = kFailed;  // the status the exit taken gave
 };

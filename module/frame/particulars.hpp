@@ -57,24 +57,24 @@ enum class NameWrite : std::uint8_t {
 
 // Particulars of one routine body (shared by all its entry points).
 struct RoutineParticulars {
-  std::string_view routine;        // system name, lower case
+  std::string_view routine;  // system name, lower case
   Kind kind;
   ExitKind exit;
   Style style;
-  PassSet pass;                    // meaningful for Style1 only
-  std::int32_t defaultCode;        // 0 = no default code
-  bool callsAsilerr;               // false for the few routines that never call asilerr
-  std::string_view stepMarkers;    // documentation of the StepMarker values ("" = always 0)
+  PassSet pass;                  // meaningful for Style1 only
+  std::int32_t defaultCode;      // 0 = no default code
+  bool callsAsilerr;             // false for the few routines that never call asilerr
+  std::string_view stepMarkers;  // documentation of the StepMarker values ("" = always 0)
 };
 
 // One name under which a routine body is entered.
 struct EntryParticulars {
-  std::string_view entry;          // system name, lower case
-  std::string_view routine;        // the body it enters
-  std::int8_t mode;                // EntrySelector value (0 for the routine's own name)
+  std::string_view entry;    // system name, lower case
+  std::string_view routine;  // the body it enters
+  std::int8_t mode;          // EntrySelector value (0 for the routine's own name)
   NameWrite nameWrite;
-  std::string_view written;        // for NameWrite::Text: exactly what is written (up to 8)
-  bool exported;                   // in the export table
+  std::string_view written;  // for NameWrite::Text: exactly what is written (up to 8)
+  bool exported;             // in the export table
 };
 
 // One row of the code and message table. A code can carry a different text in
@@ -83,7 +83,7 @@ struct EntryParticulars {
 // style-1 code selection alone.
 struct CodeText {
   std::int32_t code;
-  std::string_view text;           // "AUCUN" when the code has no text
+  std::string_view text;  // "AUCUN" when the code has no text
   std::string_view routines;
 };
 

@@ -6,20 +6,20 @@
 
 namespace gdt::host_code {
 
-inline constexpr std::int32_t kNoElement = 3;             // the element does not exist
-inline constexpr std::int32_t kPassiveElement = 5;        // t3gwmk: a passive element takes no mark
-inline constexpr std::int32_t kCannotExpand = 27;         // gsfaed, gt3gefa: no edges to give
+inline constexpr std::int32_t kNoElement = 3;       // the element does not exist
+inline constexpr std::int32_t kPassiveElement = 5;  // t3gwmk: a passive element takes no mark
+inline constexpr std::int32_t kCannotExpand = 27;   // gsfaed, gt3gefa: no edges to give
 inline constexpr std::int32_t kWorkspaceBelowFirst = 274;  // gisfws: a counter below 0
-inline constexpr std::int32_t kNoMoreWorkspaces = 275;    // gisfws: past the last workspace
-inline constexpr std::int32_t kNotCreated = 302;          // gmaces: the element was refused
-inline constexpr std::int32_t kNoCounterpart = 306;       // soptpp: no permanent counterpart
-inline constexpr std::int32_t kNoLink = 954;              // the element holds no link
-inline constexpr std::int32_t kUnknownPool = 1706;        // gmupps: no such pool
-inline constexpr std::int32_t kNotRegistered = 1716;      // gmaces: the kind is not registered
+inline constexpr std::int32_t kNoMoreWorkspaces = 275;     // gisfws: past the last workspace
+inline constexpr std::int32_t kNotCreated = 302;           // gmaces: the element was refused
+inline constexpr std::int32_t kNoCounterpart = 306;        // soptpp: no permanent counterpart
+inline constexpr std::int32_t kNoLink = 954;               // the element holds no link
+inline constexpr std::int32_t kUnknownPool = 1706;         // gmupps: no such pool
+inline constexpr std::int32_t kNotRegistered = 1716;       // gmaces: the kind is not registered
 inline constexpr std::int32_t kNotRegisteredOther = 1717;
-inline constexpr std::int32_t kNoRecord = 1726;           // no such data record
-inline constexpr std::int32_t kPickRefused = 2002;        // giitnp: no pick state for it
-inline constexpr std::int32_t kAxesNotUnit = 4722;        // a frame's axes are not of unit length
+inline constexpr std::int32_t kNoRecord = 1726;     // no such data record
+inline constexpr std::int32_t kPickRefused = 2002;  // giitnp: no pick state for it
+inline constexpr std::int32_t kAxesNotUnit = 4722;  // a frame's axes are not of unit length
 
 // gt3xte's answer for an element that belongs to a tolerancing element.
 inline constexpr std::int32_t kMember = 12;

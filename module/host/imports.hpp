@@ -45,12 +45,12 @@ namespace sig {
 // Static facts about a declared service, for the stubs and the host's registry.
 template <Id I>
 struct Service;
-#define GDT_SERVICE(name_, errWord, ret, params)                 \
-  template <>                                                    \
-  struct Service<Id::name_> {                                    \
-    using Sig = sig::name_;                                      \
-    static constexpr std::string_view name = #name_;             \
-    static constexpr ErrWord err = ErrWord::errWord;             \
+#define GDT_SERVICE(name_, errWord, ret, params)     \
+  template <>                                        \
+  struct Service<Id::name_> {                        \
+    using Sig = sig::name_;                          \
+    static constexpr std::string_view name = #name_; \
+    static constexpr ErrWord err = ErrWord::errWord; \
   };
 #include "host/services.def"
 #undef GDT_SERVICE

@@ -65,9 +65,7 @@ inline constexpr bool kItemService =
 
 template <Id I, class R, class... A>
 struct Stub<I, R(A...)> {
-  [[nodiscard]] R operator()(A... a) const
-    requires(!kItemService<I>)
-  {
+  [[nodiscard]] R operator()(A... a) const requires(!kItemService<I>) {
     return call(std::forward<A>(a)...);
   }
 
@@ -90,8 +88,7 @@ struct Stub<I, R(A...)> {
 }  // namespace gdt::imp
 
 namespace gdt {
-#define GDT_SERVICE(name, errWord, ret, params) \
-  inline constexpr imp::Stub<imp::Id::name> name{};
+#define GDT_SERVICE(name, errWord, ret, params) inline constexpr imp::Stub<imp::Id::name> name{};
 #include "host/services.def"
 #undef GDT_SERVICE
 }  // namespace gdt

@@ -27,8 +27,7 @@ namespace gdt {
 
 // The documented item sizes of a work stack, in bytes.
 template <class T>
-concept StackItem =
-    std::is_trivially_copyable_v<T> &&
+concept StackItem = std::is_trivially_copyable_v<T> &&
     (sizeof(T) == 1 || sizeof(T) == 4 || sizeof(T) == 8 || sizeof(T) == 12 || sizeof(T) == 16 ||
      sizeof(T) == 20 || sizeof(T) == 76 || sizeof(T) == 80 || sizeof(T) == 132);
 

@@ -92,7 +92,8 @@ class Pairs {
   constexpr void append(Ranked p) { insert(n_, p); }
   constexpr void removeAt(std::int32_t i) {
     if (i < 1 || i > n_) return;
-    for (; i < n_; ++i) items_[static_cast<std::size_t>(i - 1)] = items_[static_cast<std::size_t>(i)];
+    for (; i < n_; ++i)
+      items_[static_cast<std::size_t>(i - 1)] = items_[static_cast<std::size_t>(i)];
     --n_;
   }
   constexpr void drop(std::int32_t type, std::int32_t subtype) { removeAt(find(type, subtype)); }
@@ -178,7 +179,8 @@ constexpr CodeRow kCodeRows[] = {
      {{4, 4, 3}, {4, 8, 3}, {4, 7, 3}}},
     {{263}, {{4, 2, 2}, {4, 8, 2}, {4, 7, 2}}},
     {{330}, {{4, 4, 3}, {4, 3, 2}, {4, 8, 3}, {4, 7, 3}, {3, 1, 1}, {3, 2, 2}}},
-    {{331, 351, 551}, {{4, 4, 3}, {4, 5, 3}, {4, 1, 2}, {4, 9, 3}, {4, 10, 0}, {4, 8, 3}, {4, 7, 3}}},
+    {{331, 351, 551},
+     {{4, 4, 3}, {4, 5, 3}, {4, 1, 2}, {4, 9, 3}, {4, 10, 0}, {4, 8, 3}, {4, 7, 3}}},
     {{333}, {{4, 4, 3}, {4, 2, 2}, {4, 8, 3}, {4, 7, 3}, {3, 1, 1}, {3, 2, 2}}},
     {{334}, {{4, 4, 3}, {4, 6, 3}, {4, 3, 2}, {4, 8, 3}, {4, 7, 3}, {3, 2, 2}}},
     {{335}, {{4, 4, 3}, {4, 6, 3}, {4, 2, 2}, {4, 8, 3}, {4, 7, 3}, {3, 2, 2}}},
@@ -306,15 +308,13 @@ void refinePair(const Classified& c, const Refinement& r, Pairs& l) {
       if ((code == 551 || (code == 351 && mod != 1)) && ttr &&
           !oneOf(r.otherCode, {233, 253, 351, 551}))
         l = kAxisPairOfTtr;
-      else if (oneOf(r.otherCode, {233, 253}))
-        l = kAxisPairOther253;
+      else if (oneOf(r.otherCode, {233, 253})) l = kAxisPairOther253;
       else if (code == 351 && mod == 2 && r.association != kind::kSing &&
                !oneOf(r.otherCode, {351, 551}))
         l = kAxisPair351;
       if (code == 551 && bothSizes && r.count == 1) l.append({3, 1, 0});
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -383,8 +383,8 @@ using Proposal = int (*)(const std::int32_t& model, const std::int32_t& element,
 
 // The proposal of `routine` for `record`, inserted after pair p of the caller's list; `fits`
 // is false, the list unchanged, when it would take the list past its limit.
-int insertProposal(Frame& f, Proposal routine, const Model& model, Element record,
-                   std::int32_t p, std::int32_t* pairs, std::int32_t& n, bool& fits) {
+int insertProposal(Frame& f, Proposal routine, const Model& model, Element record, std::int32_t p,
+                   std::int32_t* pairs, std::int32_t& n, bool& fits) {
   std::int32_t m = 0, rank = 0;
   std::array<std::int32_t, 2> proposal{};
   if (routine(model, record, m, proposal.data(), rank, f.status)) return kFailed;
@@ -534,8 +534,8 @@ bool insertPairs(std::int32_t* pairs, std::int32_t& n, std::int32_t p, const std
 int gt3rtt(const std::int32_t& featureClass, const std::int32_t& featureCase,
            const std::int32_t& featureCode, const std::int32_t& modifier, std::int32_t& n,
            std::int32_t* pairs, std::int32_t* ranks, std::int32_t& err) {
-  return applicable(spec("gt3rtt"), {featureClass, featureCase, featureCode, modifier}, nullptr,
-                    n, pairs, ranks, err);
+  return applicable(spec("gt3rtt"), {featureClass, featureCase, featureCode, modifier}, nullptr, n,
+                    pairs, ranks, err);
 }
 
 // gt3rtt with the variant rules of the refined classification (association word, other code,
@@ -566,8 +566,8 @@ int gt3xst(const std::int32_t& model, const std::int32_t& element, const std::in
   std::int32_t n = 0;
   std::array<std::int32_t, 2 * kMaxApplicablePairs> pairs{};
   std::array<std::int32_t, kMaxApplicablePairs> ranks{};
-  if (gt3rtt(c.featureClass, c.featureCase, c.featureCode, modifier, n, pairs.data(),
-             ranks.data(), f.status))
+  if (gt3rtt(c.featureClass, c.featureCase, c.featureCode, modifier, n, pairs.data(), ranks.data(),
+             f.status))
     return f.fail();
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
     if (pairs[2 * i] == type && pairs[2 * i + 1] == subtype) {

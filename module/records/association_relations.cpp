@@ -210,10 +210,8 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
       Element y = 0;
       if (pairOf(f, model, x, planar, y)) return f.fail();
       if (y == 0) continue;
-      if (slots[kPairSlot1] == 0)
-        slots[kPairSlot1] = y;
-      else
-        slots[kPairSlot2] = y;
+      if (slots[kPairSlot1] == 0) slots[kPairSlot1] = y;
+      else slots[kPairSlot2] = y;
     }
     if (c3 == 2 && marked == 0) {
       Element joining = 0;
@@ -226,8 +224,7 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
     }
     if (slots[kPairSlot1] != 0 && slots[kPairSlot2] != 0) {
       Element joining = 0;
-      if (firstJoining(f, model, {slots[kPairSlot1], slots[kPairSlot2]}, joining))
-        return f.fail();
+      if (firstJoining(f, model, {slots[kPairSlot1], slots[kPairSlot2]}, joining)) return f.fail();
       if (joining != 0) {
         slots[kJoinSlot] = joining;
         if (fourAndFour) kind = 2;
@@ -247,8 +244,8 @@ int associationRecords(Spec s, bool pairing, const Model& model, Element element
 bool connected(std::int32_t s, std::int32_t t) {
   switch (s) {
     case kind::kSing:
-      return oneOf(t, {kind::kPatt, kind::kProf, kind::kTtrs, kind::kTtr1, kind::kTtr2,
-                       kind::kTtr3});
+      return oneOf(t,
+                   {kind::kPatt, kind::kProf, kind::kTtrs, kind::kTtr1, kind::kTtr2, kind::kTtr3});
     case kind::kPatt:
     case kind::kProf: return oneOf(t, {kind::kTtr1, kind::kTtr2, kind::kTtr3});
     case kind::kTtrs:
@@ -292,8 +289,7 @@ int componentsOf(Frame& f, const Model& model, Element e, std::int32_t key, Hand
 constexpr std::int32_t kPairOfPlanesCode = 222;
 
 // The records of one side element `x` appended to `list`, by its classification.
-int sideRecords(Frame& f, const Model& model, Element x, const Classification& w,
-                Handle& list) {
+int sideRecords(Frame& f, const Model& model, Element x, const Classification& w, Handle& list) {
   Handle part = 0;
   std::int32_t n = 0;
   switch (w.featureCase) {
@@ -374,9 +370,8 @@ int related(Frame& f, const Model& model, Element a, Element b, bool strict, boo
 
 // The association records of FeatureClass 2 and 3 on a geometric element (the candidates given
 // in `candidates`, or 0 to collect them), their pairs and the record joining the pairs.
-int gt3rslo(const std::int32_t& model, const std::int32_t& element,
-            const std::int32_t& candidates, std::int32_t& found, std::int32_t* slots,
-            std::int32_t& kindWord, std::int32_t& err) {
+int gt3rslo(const std::int32_t& model, const std::int32_t& element, const std::int32_t& candidates,
+            std::int32_t& found, std::int32_t* slots, std::int32_t& kindWord, std::int32_t& err) {
   return associationRecords(spec("gt3rslo"), true, model, element, &candidates, found, slots,
                             kindWord, err);
 }
@@ -384,8 +379,8 @@ int gt3rslo(const std::int32_t& model, const std::int32_t& element,
 // The association records of FeatureClass 2 and 3 on a geometric element, without pairing.
 int gt3rsl1(const std::int32_t& model, const std::int32_t& element, std::int32_t& found,
             std::int32_t* slots, std::int32_t& kindWord, std::int32_t& err) {
-  return associationRecords(spec("gt3rsl1"), false, model, element, nullptr, found, slots,
-                            kindWord, err);
+  return associationRecords(spec("gt3rsl1"), false, model, element, nullptr, found, slots, kindWord,
+                            err);
 }
 
 // An element and the elements of its set connected to it: a new list, the caller's, with its
@@ -446,8 +441,8 @@ int gt3rspa(const std::int32_t& model, const std::int32_t& element, std::int32_t
 // lists, and the constructed elements linked to it; every list is the caller's.
 int gt3qebd(const std::int32_t& model, const std::int32_t& record, const std::int32_t& which,
             std::int32_t& first, std::int32_t& firstCount, std::int32_t& second,
-            std::int32_t& secondCount, std::int32_t& constructed,
-            std::int32_t& constructedCount, std::int32_t& err) {
+            std::int32_t& secondCount, std::int32_t& constructed, std::int32_t& constructedCount,
+            std::int32_t& err) {
   Frame f(spec("gt3qebd"), err);
   const Element q = record;
   const std::int32_t mode = which;
@@ -543,8 +538,7 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   const bool strict = t == 4 && oneOf(s, {1, 2, 3});
   const bool sideRule = t == 2 && oneOf(s, {5, 6});
 
-  if (!type::isTolerancing(hostType) || k == kind::kSing ||
-      k == kind::kTtrs) {
+  if (!type::isTolerancing(hostType) || k == kind::kSing || k == kind::kTtrs) {
     if (k != kind::kSing || !sideRule) return f.done();
     Classification c;
     if (classifyCounted(f, model, e, c)) return f.fail();
@@ -568,8 +562,8 @@ int gt3qabd(const std::int32_t& model, const std::int32_t& element, const std::i
   Handle listA = 0, listB = 0, linked = 0;
   std::int32_t nA = 0, nB = 0, nLinked = 0;
   const std::int32_t records = 1;
-  const bool failed = gt3qebd(model, e, records, listA, nA, listB, nB, linked, nLinked,
-                              f.status) != kGoOn;
+  const bool failed =
+      gt3qebd(model, e, records, listA, nA, listB, nB, linked, nLinked, f.status) != kGoOn;
   f.holdStack(listA);
   f.holdStack(listB);
   f.holdStack(linked);

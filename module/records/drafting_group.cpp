@@ -161,9 +161,8 @@ int groupOf(Spec sp, Group mode, const Model& model, Element a, std::int32_t& le
       if (mode != Group::Mode0 && lead == 1) {
         Handle theirs = 0;
         std::int32_t m = 0, theirLead = 0;
-        if (records::heldList(f, theirs, [&] {
-              return gyregp(model, target, theirLead, m, theirs, f.status);
-            }))
+        if (records::heldList(
+                f, theirs, [&] { return gyregp(model, target, theirLead, m, theirs, f.status); }))
           return f.fail();
         if (theirs != 0) {
           std::int32_t present = 0, itemSize = 0;

@@ -18,7 +18,7 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kAsList = 1;      // gt3rts: the satellites as a list
+constexpr std::int32_t kAsList = 1;  // gt3rts: the satellites as a list
 constexpr std::array<std::int32_t, 3> kTargetSubtypes = {111, 112, 113};
 constexpr std::array<std::int32_t, 2> kTargetOwnerKinds = {kind::kSing, kind::kProf};
 
@@ -29,9 +29,8 @@ int targetsOf(Frame& f, const Model& model, Element e, std::int32_t subtype, Ite
               std::int32_t& count, Handle& satellites) {
   Handle got = 0;
   std::int32_t n = 0;
-  if (records::heldList(f, got, [&] {
-        return gt3rts(model, e, kTypeDatum, subtype, kAsList, n, got, f.status);
-      }))
+  if (records::heldList(
+          f, got, [&] { return gt3rts(model, e, kTypeDatum, subtype, kAsList, n, got, f.status); }))
     return kFailed;
   Items<Element> sats(got);
   if (sats.receive(f.status)) return kFailed;

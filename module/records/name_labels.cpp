@@ -69,8 +69,7 @@ int gt3qnoa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const std::int32_t start = 0, one = 1;
   Element target = 0;
   LinkId link = 0;
-  if (t3grcsa(model, s, rel::kLinkNameLabel, start, one, &target, &link, f.status))
-    return f.fail();
+  if (t3grcsa(model, s, rel::kLinkNameLabel, start, one, &target, &link, f.status)) return f.fail();
   hasPair = 1;
   side = theSide;
   offsets[0] = first;
@@ -78,7 +77,6 @@ int gt3qnoa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   label = target;
   return f.done();
 }
-
 
 namespace {
 

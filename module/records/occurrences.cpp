@@ -19,13 +19,13 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kSubtypePart = 1;      // a part: a point of this subtype
-constexpr std::int32_t kScanInstances = 4;   // gmasst: kind-4 elements (sets) of a workspace
-constexpr std::int32_t kScanLinked = 3;      // gmasst: kind-3 elements (sets) of a workspace
-constexpr std::int32_t kKindMarker = 100;    // gmasel: the markers of a set
+constexpr std::int32_t kSubtypePart = 1;    // a part: a point of this subtype
+constexpr std::int32_t kScanInstances = 4;  // gmasst: kind-4 elements (sets) of a workspace
+constexpr std::int32_t kScanLinked = 3;     // gmasst: kind-3 elements (sets) of a workspace
+constexpr std::int32_t kKindMarker = 100;   // gmasel: the markers of a set
 constexpr std::int32_t kSelectMode = 1;
-constexpr std::int32_t kLinkToWorkspace = 1; // the link of a kind-3 set to its workspace
-constexpr std::int32_t kOneMatch = 1;        // t3gvons: the part holds an occurrence
+constexpr std::int32_t kLinkToWorkspace = 1;  // the link of a kind-3 set to its workspace
+constexpr std::int32_t kOneMatch = 1;         // t3gvons: the part holds an occurrence
 
 // The three result stacks of a search: object, workspace, part file, item i of each for hit i.
 struct Found {
@@ -224,8 +224,8 @@ namespace {
 
 // One marker scan of gt3ptmp: the markers of kind 100 of `set` whose part is `part`, recorded
 // under workspace w. A failed gt3mpft is a sibling failure (`sibling` set).
-int markersOf(Frame& f, const Model& model, Element set, Element part, std::int32_t w,
-              Found& found, bool& sibling) {
+int markersOf(Frame& f, const Model& model, Element set, Element part, std::int32_t w, Found& found,
+              bool& sibling) {
   for (Element previous = 0;;) {
     Element object = 0;
     std::int32_t end = 0;
@@ -347,11 +347,14 @@ int picFailed(Frame& f, bool pick) {
 
 bool associationKind(std::int32_t subtype) {
   switch (subtype) {
-    case kind::kSing: case kind::kPatt: case kind::kProf: case kind::kTtrs:
-    case kind::kTtr1: case kind::kTtr2: case kind::kTtr3:
-      return true;
-    default:
-      return false;
+    case kind::kSing:
+    case kind::kPatt:
+    case kind::kProf:
+    case kind::kTtrs:
+    case kind::kTtr1:
+    case kind::kTtr2:
+    case kind::kTtr3: return true;
+    default: return false;
   }
 }
 
@@ -400,9 +403,8 @@ int gt3pic(const std::int32_t& model, const std::int32_t& element, const std::in
     if (main != 0) {
       Handle drafting = 0;
       std::int32_t nDrafting = 0;
-      if (records::heldList(f, drafting, [&] {
-            return gt3rg2(model, satellite, drafting, nDrafting, f.status);
-          }))
+      if (records::heldList(
+              f, drafting, [&] { return gt3rg2(model, satellite, drafting, nDrafting, f.status); }))
         return picFailed(f, pick);
       if (pickAll(f, model, drafting, nDrafting, p, pick)) return picFailed(f, pick);
     }

@@ -30,8 +30,8 @@ namespace gdt {
 // Type rules. gt3qee: whether an element has a size (first) and whether that size is one the
 // size-tolerance rules measure as a diameter (second). t3gxnbl (light): whether a tolerance of
 // type T and subtype S on an element keeps its default presentation (1).
-[[nodiscard]] int gt3qee(const std::int32_t& model, const std::int32_t& element, std::int32_t& first,
-                         std::int32_t& second, std::int32_t& err);
+[[nodiscard]] int gt3qee(const std::int32_t& model, const std::int32_t& element,
+                         std::int32_t& first, std::int32_t& second, std::int32_t& err);
 [[nodiscard]] int t3gxnbl(const std::int32_t& model, const std::int32_t& type,
                           const std::int32_t& subtype, const std::int32_t& element,
                           std::int32_t& flag, std::int32_t& err);

@@ -17,7 +17,8 @@ struct SatelliteHeader {
 };
 
 // Reads the header of an application element (type 151). Status 1: `status` holds the code.
-[[nodiscard]] int readHeader(const Model& model, Element e, SatelliteHeader& h, std::int32_t& status);
+[[nodiscard]] int readHeader(const Model& model, Element e, SatelliteHeader& h,
+                             std::int32_t& status);
 
 // One step of the walk of an owner's application elements: from `app` (0 = before the first)
 // to the next one, with its header read; `app` is 0 at the end of the walk.

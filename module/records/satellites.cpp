@@ -110,8 +110,8 @@ int relatedElements(Frame& f, const Model& model, Element e, std::int32_t subtyp
     if (records::classifyCounted(f, model, e, c)) return kFailed;
     if (c.count == kTwoSides) {
       std::int32_t word = 0;
-      return records::heldList(
-          f, related, [&] { return gt3rps(model, e, word, count, related, f.status); });
+      return records::heldList(f, related,
+                               [&] { return gt3rps(model, e, word, count, related, f.status); });
     }
   }
   Handle one = 0;

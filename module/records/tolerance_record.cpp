@@ -168,8 +168,8 @@ int gt3rto(const std::int32_t& model, const std::int32_t& satellite, std::int32_
            std::int32_t& type, std::int32_t& subtype, std::int32_t& nInt, std::int32_t* ints,
            std::int32_t& nReal, double* reals, std::int32_t& nStr, Text strs, std::int32_t& err) {
   const RecordOut out{ints, reals, strs};
-  return readRecord(spec("gt3rto"), model, satellite, owner, type, subtype, nInt, nReal, nStr,
-                    &out, err);
+  return readRecord(spec("gt3rto"), model, satellite, owner, type, subtype, nInt, nReal, nStr, &out,
+                    err);
 }
 
 // As gt3rto, without the values: the caller's value arrays are not touched.

@@ -82,8 +82,8 @@ int geometryOf(Frame& f, const Model& model, Element owner, bool twoSides, Handl
   const std::int32_t zero = 0;
   std::int32_t scratch = 0;
   const auto geometry = [&](Element x, Handle& list) {
-    return records::heldList(
-        f, list, [&] { return gt3weg(model, x, zero, zero, list, scratch, f.status); });
+    return records::heldList(f, list,
+                             [&] { return gt3weg(model, x, zero, zero, list, scratch, f.status); });
   };
   if (!twoSides) return geometry(owner, result);
   std::array<Element, 2> items{};
@@ -121,8 +121,7 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
     // Every drafting element, the additional text of the first one last; the list is the
     // caller's on both exits, as far as it is filled.
     Handle links = 0;
-    const bool failed =
-        gt3xae1(model, h.owner, drafting, *count, *stack, links, f.status) != kGoOn;
+    const bool failed = gt3xae1(model, h.owner, drafting, *count, *stack, links, f.status) != kGoOn;
     f.holdStack(*stack);
     f.handOver(*stack, frame::OnError::Kept);
     f.holdStack(links);

@@ -61,11 +61,10 @@ int gt3qtld(const std::int32_t& model, const std::int32_t& satellite, std::int32
   return f.done();
 }
 
-
 namespace {
 
-constexpr std::int32_t kStatusFind = 0;      // t3grstp: find the status element, make none
-constexpr std::int32_t kComponentKey = 1;    // gt3rcs: the components of an element
+constexpr std::int32_t kStatusFind = 0;    // t3grstp: find the status element, make none
+constexpr std::int32_t kComponentKey = 1;  // gt3rcs: the components of an element
 constexpr std::int32_t kPercent = 100;
 
 // Whether `e` carries mark n.
@@ -244,8 +243,8 @@ int gt3qfc(const std::int32_t& model, const std::int32_t& element, std::int32_t&
       std::int32_t classWord = 0, word = 0;
       std::array<std::int32_t, 7> counts{};
       if (t3grad1(model, c, classWord, word, counts.data(), f.status)) return f.fail();
-      const bool plain = (classWord == 2 || classWord == -2) &&
-                         counts[1] + counts[3] + counts[5] == counts[0];
+      const bool plain =
+          (classWord == 2 || classWord == -2) && counts[1] + counts[3] + counts[5] == counts[0];
       if (!plain) return f.done();
     }
     bool pointed = false;
@@ -256,10 +255,9 @@ int gt3qfc(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return f.done();
 }
 
-
 namespace {
 
-constexpr std::int32_t kAxisKind = 3;          // gt3xeg: an element with an axis
+constexpr std::int32_t kAxisKind = 3;           // gt3xeg: an element with an axis
 constexpr std::int32_t kZonePlaneRelation = 5;  // asrcbeg: the axis stands on the plane
 constexpr std::int32_t kPlaneLink = 0;          // main annotation -> its annotation plane
 

@@ -26,7 +26,7 @@ using records::pointedSet;
 
 // Classification values the rules compare.
 constexpr std::int32_t kCaseSingle = 1, kCasePair = 2, kCasePattern = 3, kCaseComposite = 4;
-constexpr std::int32_t kCaseOutRefined = 32;   // the refined case that makes a size a pattern's
+constexpr std::int32_t kCaseOutRefined = 32;  // the refined case that makes a size a pattern's
 constexpr std::int32_t kClassSpherical = 1, kClassPlanar = 2, kClassCylindrical = 3;
 constexpr std::int32_t kClassRevolute = 5, kClassPrismatic = 6, kClassComplex = 7;
 constexpr std::int32_t kVariantSized = 78;
@@ -39,7 +39,7 @@ constexpr std::int32_t kSizeSubtype = 1;
 constexpr std::int32_t kFormSizedSubtype = 6;
 constexpr std::int32_t kLocationPairSubtype = 8;
 
-constexpr std::int32_t kKindTtr1 = 21;  // gt3sss: the TTR1 elements of a set
+constexpr std::int32_t kKindTtr1 = 21;    // gt3sss: the TTR1 elements of a set
 constexpr std::int32_t kDrafting16 = 18;  // gyrcpn: one 16-character text
 
 // The count word as the material-condition rules read it: a revolute feature's size is an angle.
@@ -182,8 +182,8 @@ int datumWord(Frame& f, const Model& model, Element ref, std::int32_t& w) {
   Classification r;
   if (records::classifyCounted(f, model, ref, r)) return kFailed;
   const bool pairOfSizes = r.featureCase == kCasePair && r.flag == 2;
-  const bool cylinders = sizeCount(r) < 1 && r.featureClass == kClassCylindrical &&
-                         r.featureCase == kCaseComposite;
+  const bool cylinders =
+      sizeCount(r) < 1 && r.featureClass == kClassCylindrical && r.featureCase == kCaseComposite;
   if (pairOfSizes || cylinders) {
     // Each item a size (a count word below 1, or not exactly 1 for cylinders, gives 0); 1 when
     // one lacks a size tolerance, 2 when all carry one (an empty set counts as all).
@@ -323,8 +323,7 @@ int gt3qee(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   }
   if (c.featureCase == kCasePattern && c.count == 1) {
     std::int32_t modifier = 0, work = 0, caseOut = 0;
-    if (t3grsct(model, element, c.featureCase, modifier, work, caseOut, f.status))
-      return f.fail();
+    if (t3grsct(model, element, c.featureCase, modifier, work, caseOut, f.status)) return f.fail();
     if (caseOut == kCaseOutRefined) second = 1;
   }
   return f.done();
@@ -427,8 +426,7 @@ int t3gxptl(const std::int32_t& model, const std::int32_t& element, const std::i
       if (t == kTypeForm && s == 7) {
         if (material()) return f.fail();
         std::int32_t refined = 0, work = 0, caseOut = 0;
-        if (t3grsct(model, e, c.featureCase, refined, work, caseOut, f.status))
-          return f.fail();
+        if (t3grsct(model, e, c.featureCase, refined, work, caseOut, f.status)) return f.fail();
         if (caseOut == kCaseOutRefined) option = 1;
       }
     } else if ((c.featureCase == kCaseSingle || c.featureCase == kCaseComposite) &&
@@ -494,8 +492,7 @@ int t3gxnbl(const std::int32_t& model, const std::int32_t& type, const std::int3
   Element e = element;
   Classification c;
   if (records::classify(f, model, e, c)) return f.fail();
-  if (c.featureCase == kCasePair && (c.flag == 2 || c.flag == 3))
-    return f.raise(code::kInternal);
+  if (c.featureCase == kCasePair && (c.flag == 2 || c.flag == 3)) return f.raise(code::kInternal);
   if (c.featureCase == kCasePair && c.flag == 1) {
     std::array<Element, 2> items{};
     if (records::firstPointed(f, model, e, items)) return f.fail();
@@ -532,9 +529,8 @@ int t3gxdeq(const std::int32_t& model, const std::int32_t& element, std::int32_t
   Handle group = 0;
   std::int32_t flag = 0, count = 0;
   Element related = 0;
-  if (heldList(f, group, [&] {
-        return gt3qdt(model, tolerance, flag, related, group, count, f.status);
-      }))
+  if (heldList(f, group,
+               [&] { return gt3qdt(model, tolerance, flag, related, group, count, f.status); }))
     return f.fail();
   if (flag == 0) return f.done();
   if (flag == 2) {
@@ -542,9 +538,8 @@ int t3gxdeq(const std::int32_t& model, const std::int32_t& element, std::int32_t
     if (f.release(group)) return f.fail();
     std::int32_t again = 0;
     Element ignored = 0;
-    if (heldList(f, group, [&] {
-          return gt3qdt(model, related, again, ignored, group, count, f.status);
-        }))
+    if (heldList(f, group,
+                 [&] { return gt3qdt(model, related, again, ignored, group, count, f.status); }))
       return f.fail();
   } else {
     related = tolerance;
@@ -600,7 +595,7 @@ int draftingStandard(const Model& model, Text16& name, std::int32_t& context,
   const std::int32_t type = kDrafting16, count = 1;
   context = 0;
   return gyrcpn(model, TextIn{"UNMSTD  "}, type, count, name.chars, context, status) ? kFailed
-                                                                                       : kGoOn;
+                                                                                     : kGoOn;
 }
 
 }  // namespace records

@@ -23,11 +23,11 @@ namespace {
 using frame::Frame;
 using frame::spec;
 
-constexpr std::int32_t kRecordsOfAll = 21;   // gt3rsp: the records pointing at any element given
-constexpr std::int32_t kRecordsOf = 1;       // gt3rsp: the same, as the replacement query asks
-constexpr std::int32_t kModeFirst = 35;      // gt3xrs: the first type-35 element with items
-constexpr std::int32_t kModeRelated = 9;     // gt3xrs: the elements related to those items
-constexpr std::int32_t kWalkByType = 1;      // giset1/gisetl: elements of one host type
+constexpr std::int32_t kRecordsOfAll = 21;  // gt3rsp: the records pointing at any element given
+constexpr std::int32_t kRecordsOf = 1;      // gt3rsp: the same, as the replacement query asks
+constexpr std::int32_t kModeFirst = 35;     // gt3xrs: the first type-35 element with items
+constexpr std::int32_t kModeRelated = 9;    // gt3xrs: the elements related to those items
+constexpr std::int32_t kWalkByType = 1;     // giset1/gisetl: elements of one host type
 constexpr std::int32_t kAnySubtype = 0;
 constexpr std::int32_t kTopologyKind = 2;    // the topology items gt3xrs takes
 constexpr std::int32_t kRelatedMode = 1;     // girrski
@@ -40,7 +40,13 @@ using TopologyItem = std::array<std::int32_t, 2>;
 // Whether a datum-family subtype is one gt3xtf counts: not a datum built from others.
 bool countedDatumSubtype(std::int32_t subtype) {
   switch (subtype) {
-    case 1: case 11: case 12: case 13: case 111: case 112: case 113: return true;
+    case 1:
+    case 11:
+    case 12:
+    case 13:
+    case 111:
+    case 112:
+    case 113: return true;
     default: return false;
   }
 }
@@ -66,9 +72,8 @@ int gt3xtf(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 
   Handle refs = 0;
   std::int32_t nRefs = 0;
-  if (records::heldList(f, refs, [&] {
-        return gt3rsp(model, closure, kRecordsOfAll, nRefs, refs, f.status);
-      }))
+  if (records::heldList(
+          f, refs, [&] { return gt3rsp(model, closure, kRecordsOfAll, nRefs, refs, f.status); }))
     return f.fail();
   Items<Element> refIds(refs);
   if (refIds.receive(f.status)) return f.fail();
@@ -149,13 +154,13 @@ namespace {
 
 // What one gt3xrs call carries from one type-35 element to the next.
 struct RelatedWalk {
-  const Model& model;        // the model given; each workspace walked is a model of its own
+  const Model& model;  // the model given; each workspace walked is a model of its own
   std::int32_t mode;
   Items<Element>& out;
   std::int32_t& count;
-  std::int32_t work = 0;     // girrski's work words, the second one for detes
+  std::int32_t work = 0;  // girrski's work words, the second one for detes
   std::int32_t release = 0;
-  bool finished = false;     // mode 35 found its element
+  bool finished = false;  // mode 35 found its element
 };
 
 // Pushes onto the result the distinct elements among the first k of `related`, in order.
@@ -319,8 +324,7 @@ int gt3qsr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     if (refIds.read(i, r, f.status)) return f.fail();
     Handle pointed = 0;
     std::int32_t word = 0, n = 0;
-    if (records::heldList(f, pointed,
-                          [&] { return gt3rps(model, r, word, n, pointed, f.status); }))
+    if (records::heldList(f, pointed, [&] { return gt3rps(model, r, word, n, pointed, f.status); }))
       return f.fail();
     if (f.release(pointed)) return f.fail();
     if (word == 0 && n == 1) record = r;
@@ -356,9 +360,8 @@ int gt3qsr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     if (girfst(model, e, path, faceKind, f.status)) return f.fail();
     if (path != kPathFromSolid) continue;
     Handle components = 0;
-    if (records::heldList(f, components, [&] {
-          return gircpr(model, e, kComponentKind, components, f.status);
-        }))
+    if (records::heldList(f, components,
+                          [&] { return gircpr(model, e, kComponentKind, components, f.status); }))
       return f.fail();
     Items<Element> parts(components);
     if (parts.receive(f.status)) return f.fail();

@@ -22,7 +22,7 @@ using frame::Frame;
 using frame::Spec;
 using frame::spec;
 
-constexpr std::int32_t kViewOfElement = 1;  // gytudb: the view that carries the element
+constexpr std::int32_t kViewOfElement = 1;    // gytudb: the view that carries the element
 constexpr std::int32_t kValueSecondAxis = 2;  // mark 131: the zone width runs along the second axis
 constexpr double kQuarterTurn = 90.0;
 
@@ -53,40 +53,18 @@ struct ZoneRow {
   std::int8_t unflagged = 0;
 };
 constexpr auto kZoneTable = std::to_array<ZoneRow>({
-    {110, 1, 1},
-    {111, 1, 11},
-    {120, 1, 1}, {120, 2, 9},
-    {121, 1, 1}, {121, 2, 9},
-    {130, 1, 1}, {130, 3, 4},
-    {131, 1, 2}, {131, 3, 7},
-    {150, 1, 2}, {150, 5, 5},
-    {151, 1, 11}, {151, 5, 10},
-    {160, 1, 2}, {160, 6, 10},
-    {170, 1, 11}, {170, 7, 10},
-    {220, 2, 9}, {221, 2, 9}, {222, 2, 9}, {223, 2, 9},
-    {230, 2, 9}, {230, 3, 4},
-    {231, 2, 9}, {231, 3, 4},
-    {232, 2, 9}, {232, 3, 4},
-    {233, 2, 9}, {233, 3, 7},
-    {250, 2, 9}, {250, 5, 5},
-    {253, 2, 9}, {253, 5, 10},
-    {260, 2, 9}, {260, 6, 10},
-    {262, 2, 9}, {262, 6, 10},
-    {263, 2, 9}, {263, 6, 10},
-    {270, 2, 9}, {270, 7, 10},
-    {330, 3, 7}, {331, 3, 7}, {332, 3, 7}, {333, 3, 7}, {334, 3, 7}, {335, 3, 7},
-    {350, 3, 7}, {350, 5, 10},
-    {351, 3, 7}, {351, 5, 7},
-    {352, 3, 7}, {352, 5, 7},
-    {360, 3, 7}, {360, 6, 10},
-    {362, 3, 7}, {362, 6, 10},
-    {370, 3, 7}, {370, 7, 10},
-    {550, 5, 10}, {551, 5, 10}, {552, 5, 10},
-    {560, 5, 10, 7}, {560, 6, 10},
-    {570, 5, 10}, {570, 7, 10},
-    {660, 6, 10}, {662, 6, 10},
-    {670, 6, 10}, {670, 7, 10},
-    {770, 7, 10},
+    {110, 1, 1},  {111, 1, 11}, {120, 1, 1},  {120, 2, 9},     {121, 1, 1},  {121, 2, 9},
+    {130, 1, 1},  {130, 3, 4},  {131, 1, 2},  {131, 3, 7},     {150, 1, 2},  {150, 5, 5},
+    {151, 1, 11}, {151, 5, 10}, {160, 1, 2},  {160, 6, 10},    {170, 1, 11}, {170, 7, 10},
+    {220, 2, 9},  {221, 2, 9},  {222, 2, 9},  {223, 2, 9},     {230, 2, 9},  {230, 3, 4},
+    {231, 2, 9},  {231, 3, 4},  {232, 2, 9},  {232, 3, 4},     {233, 2, 9},  {233, 3, 7},
+    {250, 2, 9},  {250, 5, 5},  {253, 2, 9},  {253, 5, 10},    {260, 2, 9},  {260, 6, 10},
+    {262, 2, 9},  {262, 6, 10}, {263, 2, 9},  {263, 6, 10},    {270, 2, 9},  {270, 7, 10},
+    {330, 3, 7},  {331, 3, 7},  {332, 3, 7},  {333, 3, 7},     {334, 3, 7},  {335, 3, 7},
+    {350, 3, 7},  {350, 5, 10}, {351, 3, 7},  {351, 5, 7},     {352, 3, 7},  {352, 5, 7},
+    {360, 3, 7},  {360, 6, 10}, {362, 3, 7},  {362, 6, 10},    {370, 3, 7},  {370, 7, 10},
+    {550, 5, 10}, {551, 5, 10}, {552, 5, 10}, {560, 5, 10, 7}, {560, 6, 10}, {570, 5, 10},
+    {570, 7, 10}, {660, 6, 10}, {662, 6, 10}, {670, 6, 10},    {670, 7, 10}, {770, 7, 10},
 });
 
 constexpr bool strictlyIncreasing() {
@@ -186,9 +164,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
   records::WholeRecord r;
   if (r.read(*model, *tolerance, f.status)) return f.fail();
   switch (r.type) {
-    case kTypeSize:
-      zone = r.subtype == 2 ? kZoneSizeSubtype2 : kZoneSize;
-      return f.done();
+    case kTypeSize: zone = r.subtype == 2 ? kZoneSizeSubtype2 : kZoneSize; return f.done();
     case kTypeForm: {
       if (r.subtype < 1 || r.subtype > static_cast<std::int32_t>(kType2Zones.size()))
         return f.raise(code::kBadArgument);
@@ -200,8 +176,7 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
       }
       return f.done();
     }
-    case kTypeLocation:
-      return type4Zone(f, *model, r, zone, *secondary);
+    case kTypeLocation: return type4Zone(f, *model, r, zone, *secondary);
     default:
       // The datum family, free texts and label sets have no toleranced zone.
       return f.done();
@@ -269,8 +244,9 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
 
   const bool inPlane =
       (r.type == kTypeLocation && r.subtype == 7) ||
-      (r.type == kTypeForm && (r.subtype == 5 || (r.subtype == 3 && owner.featureClass == kClassSpherical) ||
-                               (r.subtype == 1 && owner.featureClass == kClassPlanar)));
+      (r.type == kTypeForm &&
+       (r.subtype == 5 || (r.subtype == 3 && owner.featureClass == kClassSpherical) ||
+        (r.subtype == 1 && owner.featureClass == kClassPlanar)));
   const std::int32_t directionCode = inPlane ? 1 : 2;
 
   Element main = 0, planeElement = 0;

@@ -60,16 +60,16 @@ class Table : public HostTest {
  protected:
   Answer rtt(std::int32_t cls, std::int32_t cs, std::int32_t code, std::int32_t mod) {
     Answer a = fresh();
-    a.status = module().call<exp::GT3RTT>(cls, cs, code, mod, a.n, a.pairs.data(),
-                                          a.ranks.data(), a.err);
+    a.status =
+        module().call<exp::GT3RTT>(cls, cs, code, mod, a.n, a.pairs.data(), a.ranks.data(), a.err);
     return a;
   }
   Answer rt1(const Words& w) {
     Answer a = fresh();
     const std::array<std::int32_t, 2> flags{w.flag1, w.flag2};
     a.status = module().call<exp::GT3RT1>(w.featureClass, w.featureCase, w.code, w.modifier,
-                                          w.association, w.other, w.count, flags.data(),
-                                          w.variant, a.n, a.pairs.data(), a.ranks.data(), a.err);
+                                          w.association, w.other, w.count, flags.data(), w.variant,
+                                          a.n, a.pairs.data(), a.ranks.data(), a.err);
     return a;
   }
   static Answer fresh() {
@@ -114,10 +114,11 @@ TEST_F(Table, EveryRowByClassAndCase) {
       {"prismatic or complex in case 30", {6, 7}, {30}, "(3,1):0 (2,7):3 (1,1):0"},
       {"prismatic or complex in case 31", {6, 7}, {31}, "(3,2):0 (2,7):3 (1,1):0"},
       {"prismatic or complex in case 32", {6, 7}, {32}, "(3,1):0 (3,4):0 (2,7):3 (1,1):0"},
-      {"pattern of prismatic or complex: subtype 1 first", {6, 7}, {3},
+      {"pattern of prismatic or complex: subtype 1 first",
+       {6, 7},
+       {3},
        "(3,1):0 (2,7):3 (1,1):0 (6,0):0"},
-      {"prismatic or complex in case 33: subtype 1 first", {6, 7}, {33},
-       "(3,1):0 (2,7):3 (1,1):0"},
+      {"prismatic or complex in case 33: subtype 1 first", {6, 7}, {33}, "(3,1):0 (2,7):3 (1,1):0"},
   };
   for (const Row& r : rows)
     for (std::int32_t cls : r.classes)
@@ -163,11 +164,14 @@ TEST_F(Table, EveryRowByFeatureCodeOfAPair) {
       {"250 350", {250, 350}, any, "(4,4):3 (4,3):2 (4,8):3 (4,7):3"},
       {"253 every modifier", {253}, any, "(4,4):3 (4,2):2 (4,8):3 (4,7):3"},
       {"the codes of three pairs",
-       {260, 262, 270, 360, 370, 550, 560, 570, 660, 662, 670, 770}, any,
+       {260, 262, 270, 360, 370, 550, 560, 570, 660, 662, 670, 770},
+       any,
        "(4,4):3 (4,8):3 (4,7):3"},
       {"263", {263}, any, "(4,2):2 (4,8):2 (4,7):2"},
       {"330", {330}, any, "(4,4):3 (4,3):2 (4,8):3 (4,7):3 (3,1):1 (3,2):2"},
-      {"331 351 551", {331, 351, 551}, any,
+      {"331 351 551",
+       {331, 351, 551},
+       any,
        "(4,4):3 (4,5):3 (4,1):2 (4,9):3 (4,10):0 (4,8):3 (4,7):3"},
       {"333", {333}, any, "(4,4):3 (4,2):2 (4,8):3 (4,7):3 (3,1):1 (3,2):2"},
       {"334", {334}, any, "(4,4):3 (4,6):3 (4,3):2 (4,8):3 (4,7):3 (3,2):2"},
@@ -194,15 +198,23 @@ TEST_F(Table, InputsTheTableDoesNotNameAreRefused) {
     std::int32_t cls, cs, code;
   };
   std::vector<Input> inputs = {
-      {"helical feature", 4, 1, 0},       {"helical pattern", 4, 3, 0},
-      {"helical of several faces", 4, 4, 0}, {"helical in case 30", 4, 30, 0},
-      {"sphere in case 3", 1, 3, 0},      {"revolute pattern", 5, 3, 0},
-      {"revolute in case 30", 5, 30, 0},  {"plane in case 32", 2, 32, 0},
-      {"cylinder in case 30", 3, 30, 0},  {"cylinder in case 33", 3, 33, 0},
-      {"case 0", 2, 0, 0},                {"class 0", 0, 1, 0},
+      {"helical feature", 4, 1, 0},
+      {"helical pattern", 4, 3, 0},
+      {"helical of several faces", 4, 4, 0},
+      {"helical in case 30", 4, 30, 0},
+      {"sphere in case 3", 1, 3, 0},
+      {"revolute pattern", 5, 3, 0},
+      {"revolute in case 30", 5, 30, 0},
+      {"plane in case 32", 2, 32, 0},
+      {"cylinder in case 30", 3, 30, 0},
+      {"cylinder in case 33", 3, 33, 0},
+      {"case 0", 2, 0, 0},
+      {"class 0", 0, 1, 0},
       {"class 8", 8, 1, 0},
-      {"pair of an unnamed code", 2, 2, 124}, {"pair of code 0", 2, 2, 0},
-      {"pair of a code beginning with 4", 4, 2, 440}, {"pair of code 552 plus one", 5, 2, 553},
+      {"pair of an unnamed code", 2, 2, 124},
+      {"pair of code 0", 2, 2, 0},
+      {"pair of a code beginning with 4", 4, 2, 440},
+      {"pair of code 552 plus one", 5, 2, 553},
   };
   for (std::int32_t cls = 1; cls <= 7; ++cls) inputs.push_back({"case 5", cls, 5, 220});
   for (std::int32_t cls : {1, 2, 3, 5}) inputs.push_back({"case 31", cls, 31, 0});
@@ -256,35 +268,50 @@ class Variants : public Table {
 
 TEST_F(Variants, OneFeatureByClassAndCase) {
   check({
-      {"sphere, count 0: datum only", {.featureClass = 1, .featureCase = 1, .count = 0},
+      {"sphere, count 0: datum only",
+       {.featureClass = 1, .featureCase = 1, .count = 0},
        "(1,1):0 (6,0):0"},
-      {"sphere, count 1: (3,4) after (3,1)", {.featureClass = 1, .featureCase = 1, .count = 1},
+      {"sphere, count 1: (3,4) after (3,1)",
+       {.featureClass = 1, .featureCase = 1, .count = 1},
        "(3,1):4 (3,4):4 (2,6):1 (2,3):0 (1,1):0 (6,0):0"},
-      {"sphere, count -2: (3,4) after (3,1)", {.featureClass = 1, .featureCase = 1, .count = -2},
+      {"sphere, count -2: (3,4) after (3,1)",
+       {.featureClass = 1, .featureCase = 1, .count = -2},
        "(3,1):4 (3,4):4 (2,6):1 (2,3):0 (1,1):0 (6,0):0"},
-      {"spheres of several faces, count 0", {.featureClass = 1, .featureCase = 4, .count = 0},
+      {"spheres of several faces, count 0",
+       {.featureClass = 1, .featureCase = 4, .count = 0},
        "(1,1):0 (6,0):0"},
-      {"spheres of several faces, count 1", {.featureClass = 1, .featureCase = 4, .count = 1},
+      {"spheres of several faces, count 1",
+       {.featureClass = 1, .featureCase = 4, .count = 1},
        "(2,6):3 (2,5):3 (1,1):0 (6,0):0"},
       {"revolutes of several faces with a modifier: no datum",
-       {.featureClass = 5, .featureCase = 4, .modifier = 1}, "(2,6):3 (2,5):3 (6,0):0"},
+       {.featureClass = 5, .featureCase = 4, .modifier = 1},
+       "(2,6):3 (2,5):3 (6,0):0"},
       {"revolutes of several faces, modifier 0",
-       {.featureClass = 5, .featureCase = 4, .count = 0}, "(2,6):3 (2,5):3 (1,1):0 (6,0):0"},
-      {"pattern of planes, count 0: no (3,1)", {.featureClass = 2, .featureCase = 3, .count = 0},
+       {.featureClass = 5, .featureCase = 4, .count = 0},
+       "(2,6):3 (2,5):3 (1,1):0 (6,0):0"},
+      {"pattern of planes, count 0: no (3,1)",
+       {.featureClass = 2, .featureCase = 3, .count = 0},
        "(2,7):3 (1,1):0 (6,0):0"},
-      {"planes in case 30, count 2: no (3,1)", {.featureClass = 2, .featureCase = 30, .count = 2},
+      {"planes in case 30, count 2: no (3,1)",
+       {.featureClass = 2, .featureCase = 30, .count = 2},
        "(2,7):3 (1,1):0"},
-      {"planes in case 33, count 1", {.featureClass = 2, .featureCase = 33, .count = 1},
+      {"planes in case 33, count 1",
+       {.featureClass = 2, .featureCase = 33, .count = 1},
        "(3,1):0 (2,7):3 (1,1):0"},
       {"planes of several faces, count 1: no (2,2) nor (2,1)",
-       {.featureClass = 2, .featureCase = 4, .count = 1}, "(2,6):3 (2,5):3 (1,1):0 (6,0):0"},
-      {"planes of several faces, count 0", {.featureClass = 2, .featureCase = 4, .count = 0},
+       {.featureClass = 2, .featureCase = 4, .count = 1},
+       "(2,6):3 (2,5):3 (1,1):0 (6,0):0"},
+      {"planes of several faces, count 0",
+       {.featureClass = 2, .featureCase = 4, .count = 0},
        "(2,2):0 (2,6):3 (2,5):3 (2,1):3 (1,1):0 (6,0):0"},
-      {"planes of several faces, count -2", {.featureClass = 2, .featureCase = 4, .count = -2},
+      {"planes of several faces, count -2",
+       {.featureClass = 2, .featureCase = 4, .count = -2},
        "(2,2):0 (2,6):3 (2,5):3 (2,1):3 (1,1):0 (6,0):0"},
-      {"cylinder, count 0", {.featureClass = 3, .featureCase = 1, .count = 0, .variant = 124},
+      {"cylinder, count 0",
+       {.featureClass = 3, .featureCase = 1, .count = 0, .variant = 124},
        "(2,1):3 (1,1):0 (6,0):0"},
-      {"cylinder, variant 124", {.featureClass = 3, .featureCase = 1, .variant = 124},
+      {"cylinder, variant 124",
+       {.featureClass = 3, .featureCase = 1, .variant = 124},
        "(3,1):4 (2,6):1 (2,5):1 (1,1):0 (6,0):0"},
       {"cylinder, another variant",
        {.featureClass = 3, .featureCase = 1, .count = 2, .variant = 78},
@@ -295,58 +322,81 @@ TEST_F(Variants, OneFeatureByClassAndCase) {
       {"cylinders of several faces, count 1: (2,4) before (2,1)",
        {.featureClass = 3, .featureCase = 4, .count = 1},
        "(2,6):3 (2,5):0 (2,4):3 (2,1):3 (1,1):0 (6,0):0"},
-      {"cylinders of several faces, count -2", {.featureClass = 3, .featureCase = 4, .count = -2},
+      {"cylinders of several faces, count -2",
+       {.featureClass = 3, .featureCase = 4, .count = -2},
        "(2,6):3 (2,5):0 (2,1):3 (1,1):0 (6,0):0"},
-      {"pattern of cylinders, count 0", {.featureClass = 3, .featureCase = 3, .count = 0},
+      {"pattern of cylinders, count 0",
+       {.featureClass = 3, .featureCase = 3, .count = 0},
        "(2,7):3 (1,1):0 (6,0):0"},
       {"cylinders in case 32, variant 124: no (3,4)",
-       {.featureClass = 3, .featureCase = 32, .variant = 124}, "(3,1):0 (2,7):3 (1,1):0"},
-      {"cylinders in case 32, count 1", {.featureClass = 3, .featureCase = 32},
+       {.featureClass = 3, .featureCase = 32, .variant = 124},
+       "(3,1):0 (2,7):3 (1,1):0"},
+      {"cylinders in case 32, count 1",
+       {.featureClass = 3, .featureCase = 32},
        "(3,1):0 (3,4):0 (2,7):3 (1,1):0"},
-      {"revolute, count 1", {.featureClass = 5, .featureCase = 1, .count = 1},
+      {"revolute, count 1",
+       {.featureClass = 5, .featureCase = 1, .count = 1},
        "(3,1):4 (3,4):4 (2,6):3 (2,3):0 (1,1):0 (6,0):0"},
-      {"revolute, count 2", {.featureClass = 5, .featureCase = 1, .count = 2},
+      {"revolute, count 2",
+       {.featureClass = 5, .featureCase = 1, .count = 2},
        "(3,1):0 (3,4):0 (2,6):3 (2,5):3 (2,3):0 (1,1):0 (6,0):0"},
-      {"revolute, count -2", {.featureClass = 5, .featureCase = 1, .count = -2},
+      {"revolute, count -2",
+       {.featureClass = 5, .featureCase = 1, .count = -2},
        "(3,2):0 (3,5):0 (2,6):3 (2,3):0 (2,1):0 (1,1):0 (6,0):0"},
-      {"revolute, count 0", {.featureClass = 5, .featureCase = 1, .count = 0},
+      {"revolute, count 0",
+       {.featureClass = 5, .featureCase = 1, .count = 0},
        "(2,6):3 (2,5):3 (2,3):0 (1,1):0 (6,0):0"},
-      {"prismatic in case 31, count 0", {.featureClass = 6, .featureCase = 31, .count = 0},
+      {"prismatic in case 31, count 0",
+       {.featureClass = 6, .featureCase = 31, .count = 0},
        "(2,7):3 (1,1):0"},
-      {"complex pattern, count 2", {.featureClass = 7, .featureCase = 3, .count = 2},
+      {"complex pattern, count 2",
+       {.featureClass = 7, .featureCase = 3, .count = 2},
        "(2,7):3 (1,1):0 (6,0):0"},
       {"prismatic in case 32, variant 124: no (3,4)",
-       {.featureClass = 6, .featureCase = 32, .variant = 124}, "(3,1):0 (2,7):3 (1,1):0"},
-      {"complex in case 30, variant 124", {.featureClass = 7, .featureCase = 30, .variant = 124},
+       {.featureClass = 6, .featureCase = 32, .variant = 124},
        "(3,1):0 (2,7):3 (1,1):0"},
-      {"prismatic in case 33, count 1", {.featureClass = 6, .featureCase = 33},
+      {"complex in case 30, variant 124",
+       {.featureClass = 7, .featureCase = 30, .variant = 124},
        "(3,1):0 (2,7):3 (1,1):0"},
-      {"prismatic of several faces, count 0", {.featureClass = 6, .featureCase = 4, .count = 0},
+      {"prismatic in case 33, count 1",
+       {.featureClass = 6, .featureCase = 33},
+       "(3,1):0 (2,7):3 (1,1):0"},
+      {"prismatic of several faces, count 0",
+       {.featureClass = 6, .featureCase = 4, .count = 0},
        "(2,6):3 (2,5):3 (6,0):0"},
       {"plane, every refined word set",
-       {.featureClass = 2, .featureCase = 1, .modifier = 2, .association = 21, .other = 233,
-        .count = 0, .flag1 = 1, .flag2 = 1, .variant = 124},
+       {.featureClass = 2,
+        .featureCase = 1,
+        .modifier = 2,
+        .association = 21,
+        .other = 233,
+        .count = 0,
+        .flag1 = 1,
+        .flag2 = 1,
+        .variant = 124},
        "(2,2):1 (2,6):1 (2,5):0 (2,1):0 (1,1):0 (6,0):0"},
   });
 }
 
 TEST_F(Variants, AVariantCodeOfOneFeaturePutsASizePairFirst) {
   check({
-      {"plane, variant 28", {.featureClass = 2, .featureCase = 1, .variant = 28},
+      {"plane, variant 28",
+       {.featureClass = 2, .featureCase = 1, .variant = 28},
        "(3,5):0 (2,2):1 (2,6):1 (2,5):0 (2,1):0 (1,1):0 (6,0):0"},
       {"cylinder, variant 28: the longest list",
        {.featureClass = 3, .featureCase = 1, .variant = 28},
        "(3,5):0 (3,1):4 (3,4):4 (2,4):1 (2,6):1 (2,5):1 (2,3):0 (2,1):1 (1,1):0 (6,0):0"},
-      {"plane, variant 78", {.featureClass = 2, .featureCase = 1, .variant = 78},
+      {"plane, variant 78",
+       {.featureClass = 2, .featureCase = 1, .variant = 78},
        "(3,4):4 (2,2):1 (2,6):1 (2,5):0 (2,1):0 (1,1):0 (6,0):0"},
       {"sphere, count 1, variant 78: (3,4) is there already",
        {.featureClass = 1, .featureCase = 1, .variant = 78},
        "(3,1):4 (3,4):4 (2,6):1 (2,3):0 (1,1):0 (6,0):0"},
-      {"sphere, count 0, variant 78", {.featureClass = 1, .featureCase = 1, .count = 0,
-                                       .variant = 78},
+      {"sphere, count 0, variant 78",
+       {.featureClass = 1, .featureCase = 1, .count = 0, .variant = 78},
        "(3,4):4 (1,1):0 (6,0):0"},
-      {"cylinder, count 0, variant 78", {.featureClass = 3, .featureCase = 1, .count = 0,
-                                         .variant = 78},
+      {"cylinder, count 0, variant 78",
+       {.featureClass = 3, .featureCase = 1, .count = 0, .variant = 78},
        "(3,4):4 (2,1):3 (1,1):0 (6,0):0"},
       {"revolute, count 1, variant 78: (3,4) is there already",
        {.featureClass = 5, .featureCase = 1, .variant = 78},
@@ -378,74 +428,82 @@ TEST_F(Variants, PairsByFeatureCode) {
   const char* row352 = "(4,4):3 (4,1):2 (4,8):3 (4,7):3";
   const char* three = "(4,4):3 (4,8):3 (4,7):3";
   check({
-      {"two-sided pair of an unnamed code", {.featureClass = 4, .featureCase = 2, .code = 124,
-                                             .count = 2},
+      {"two-sided pair of an unnamed code",
+       {.featureClass = 4, .featureCase = 2, .code = 124, .count = 2},
        "(3,1):4 (3,3):4 (2,6):3 (2,5):3 (1,1):0"},
-      {"two-sided pair 222", {.featureClass = 2, .featureCase = 2, .code = 222, .count = 2},
+      {"two-sided pair 222",
+       {.featureClass = 2, .featureCase = 2, .code = 222, .count = 2},
        "(3,1):4 (3,3):4 (2,6):3 (2,5):3 (1,1):0"},
       {"two-sided pair 551 takes no further rule",
        {.featureCase = 2, .code = 551, .association = 21, .count = 2, .flag1 = 1, .flag2 = 1},
        "(3,1):4 (3,3):4 (2,6):3 (2,5):3 (1,1):0"},
-      {"pair of an unnamed code, count 0", {.featureClass = 2, .featureCase = 2, .code = 124,
-                                            .count = 0},
+      {"pair of an unnamed code, count 0",
+       {.featureClass = 2, .featureCase = 2, .code = 124, .count = 0},
        nullptr},
       {"helical feature", {.featureClass = 4, .featureCase = 1}, nullptr},
       {"case 5, count 2", {.featureClass = 7, .featureCase = 5, .count = 2}, nullptr},
 
-      {"222, count 0: the last three pairs go", {.featureCase = 2, .code = 222, .count = 0},
+      {"222, count 0: the last three pairs go",
+       {.featureCase = 2, .code = 222, .count = 0},
        "(4,4):3 (4,1):2 (4,8):3 (4,7):3 (3,1):1"},
-      {"222, count 1", {.featureCase = 2, .code = 222},
+      {"222, count 1",
+       {.featureCase = 2, .code = 222},
        "(4,4):3 (4,1):2 (4,8):3 (4,7):3 (3,1):1 (2,2):0 (2,1):0 (1,1):0"},
 
       {"250 of a TTR1, modifier 0: no second pair",
-       {.featureCase = 2, .code = 250, .association = 21}, three},
-      {"350 of a TTR3, modifier 2", {.featureCase = 2, .code = 350, .modifier = 2,
-                                     .association = 23},
+       {.featureCase = 2, .code = 250, .association = 21},
+       three},
+      {"350 of a TTR3, modifier 2",
+       {.featureCase = 2, .code = 350, .modifier = 2, .association = 23},
        three},
       {"253 of a TTR2, modifier 0", {.featureCase = 2, .code = 253, .association = 22}, three},
       {"253 of a TTR2, modifier 2: dropped, nothing inserted",
-       {.featureCase = 2, .code = 253, .modifier = 2, .association = 22}, three},
-      {"250 of a TTR1, modifier 1", {.featureCase = 2, .code = 250, .modifier = 1,
-                                     .association = 21},
+       {.featureCase = 2, .code = 253, .modifier = 2, .association = 22},
+       three},
+      {"250 of a TTR1, modifier 1",
+       {.featureCase = 2, .code = 250, .modifier = 1, .association = 21},
        row250},
       {"250 of a TTRS", {.featureCase = 2, .code = 250, .association = 20}, row250},
       {"253 of a SING, modifier 2: (4,9) (4,10) after the second pair",
        {.featureCase = 2, .code = 253, .modifier = 2},
        "(4,4):3 (4,2):2 (4,9):2 (4,10):0 (4,8):3 (4,7):3"},
       {"250 of a SING, modifier 2", {.featureCase = 2, .code = 250, .modifier = 2}, row250},
-      {"253, count 1 and the first size flag", {.featureCase = 2, .code = 253, .modifier = 1,
-                                                .flag1 = 1},
+      {"253, count 1 and the first size flag",
+       {.featureCase = 2, .code = 253, .modifier = 1, .flag1 = 1},
        "(4,4):3 (4,2):2 (4,8):3 (4,7):3 (3,1):0"},
-      {"253, count 1 and the second size flag", {.featureCase = 2, .code = 253, .modifier = 1,
-                                                 .flag2 = 1},
+      {"253, count 1 and the second size flag",
+       {.featureCase = 2, .code = 253, .modifier = 1, .flag2 = 1},
        "(4,4):3 (4,2):2 (4,8):3 (4,7):3 (3,1):0"},
       {"253, count 1 and no size flag", {.featureCase = 2, .code = 253, .modifier = 1}, row253},
-      {"253, count 0 and a size flag", {.featureCase = 2, .code = 253, .modifier = 1,
-                                        .count = 0, .flag1 = 1},
+      {"253, count 0 and a size flag",
+       {.featureCase = 2, .code = 253, .modifier = 1, .count = 0, .flag1 = 1},
        row253},
       {"253 of a SING, modifier 2, count 1 and a size flag",
        {.featureCase = 2, .code = 253, .modifier = 2, .flag1 = 1},
        "(4,4):3 (4,2):2 (4,9):2 (4,10):0 (4,8):3 (4,7):3 (3,1):0"},
-      {"250, count 1 and both size flags", {.featureCase = 2, .code = 250, .flag1 = 1,
-                                            .flag2 = 1},
+      {"250, count 1 and both size flags",
+       {.featureCase = 2, .code = 250, .flag1 = 1, .flag2 = 1},
        row250},
 
-      {"352 of a TTR1, modifier 0: no (4,1)", {.featureCase = 2, .code = 352, .association = 21},
+      {"352 of a TTR1, modifier 0: no (4,1)",
+       {.featureCase = 2, .code = 352, .association = 21},
        three},
-      {"362 of a TTR2, modifier 1", {.featureCase = 2, .code = 362, .modifier = 1,
-                                     .association = 22},
+      {"362 of a TTR2, modifier 1",
+       {.featureCase = 2, .code = 362, .modifier = 1, .association = 22},
        row352},
-      {"552 of a TTR3, modifier 1: no (4,1)", {.featureCase = 2, .code = 552, .modifier = 1,
-                                               .association = 23},
+      {"552 of a TTR3, modifier 1: no (4,1)",
+       {.featureCase = 2, .code = 552, .modifier = 1, .association = 23},
        three},
       {"352 of a SING", {.featureCase = 2, .code = 352}, row352},
-      {"552, both size flags, count 1", {.featureCase = 2, .code = 552, .flag1 = 1, .flag2 = 1},
+      {"552, both size flags, count 1",
+       {.featureCase = 2, .code = 552, .flag1 = 1, .flag2 = 1},
        "(4,4):3 (4,1):2 (4,8):3 (4,7):3 (3,1):0"},
       {"552, one size flag", {.featureCase = 2, .code = 552, .flag1 = 1}, row352},
-      {"552, both size flags, count 0", {.featureCase = 2, .code = 552, .count = 0, .flag1 = 1,
-                                         .flag2 = 1},
+      {"552, both size flags, count 0",
+       {.featureCase = 2, .code = 552, .count = 0, .flag1 = 1, .flag2 = 1},
        row352},
-      {"362, both size flags, count 1", {.featureCase = 2, .code = 362, .flag1 = 1, .flag2 = 1},
+      {"362, both size flags, count 1",
+       {.featureCase = 2, .code = 362, .flag1 = 1, .flag2 = 1},
        row352},
   });
 }
@@ -458,68 +516,72 @@ TEST_F(Variants, PairsOfTheAxisCodes) {
   check({
       {"551 of a TTR1", {.featureCase = 2, .code = 551, .association = 21}, three},
       {"351 of a TTR2, modifier 0", {.featureCase = 2, .code = 351, .association = 22}, three},
-      {"351 of a TTR3, modifier 2", {.featureCase = 2, .code = 351, .modifier = 2,
-                                     .association = 23},
+      {"351 of a TTR3, modifier 2",
+       {.featureCase = 2, .code = 351, .modifier = 2, .association = 23},
        three},
-      {"351 of a TTR2, modifier 1", {.featureCase = 2, .code = 351, .modifier = 1,
-                                     .association = 22},
+      {"351 of a TTR2, modifier 1",
+       {.featureCase = 2, .code = 351, .modifier = 1, .association = 22},
        row331},
       {"331 of a TTR1", {.featureCase = 2, .code = 331, .association = 21}, row331},
-      {"551 of a TTR1, other code 351", {.featureCase = 2, .code = 551, .association = 21,
-                                         .other = 351},
+      {"551 of a TTR1, other code 351",
+       {.featureCase = 2, .code = 551, .association = 21, .other = 351},
        row331},
       {"551 of a SING", {.featureCase = 2, .code = 551}, row331},
       {"331, other code 233", {.featureCase = 2, .code = 331, .other = 233}, withOther},
-      {"551 of a TTR1, other code 253", {.featureCase = 2, .code = 551, .association = 21,
-                                         .other = 253},
+      {"551 of a TTR1, other code 253",
+       {.featureCase = 2, .code = 551, .association = 21, .other = 253},
        withOther},
-      {"351, modifier 1, other code 233", {.featureCase = 2, .code = 351, .modifier = 1,
-                                           .other = 233},
+      {"351, modifier 1, other code 233",
+       {.featureCase = 2, .code = 351, .modifier = 1, .other = 233},
        withOther},
-      {"351 of a TTRS, modifier 2", {.featureCase = 2, .code = 351, .modifier = 2,
-                                     .association = 20},
+      {"351 of a TTRS, modifier 2",
+       {.featureCase = 2, .code = 351, .modifier = 2, .association = 20},
        of351},
-      {"351 of a PATT, modifier 2, other code 233", {.featureCase = 2, .code = 351,
-                                                     .modifier = 2, .association = 3,
-                                                     .other = 233},
+      {"351 of a PATT, modifier 2, other code 233",
+       {.featureCase = 2, .code = 351, .modifier = 2, .association = 3, .other = 233},
        withOther},
       {"351 of a SING, modifier 2", {.featureCase = 2, .code = 351, .modifier = 2}, row331},
-      {"351 of a TTRS, modifier 2, other code 551", {.featureCase = 2, .code = 351,
-                                                     .modifier = 2, .association = 20,
-                                                     .other = 551},
+      {"351 of a TTRS, modifier 2, other code 551",
+       {.featureCase = 2, .code = 351, .modifier = 2, .association = 20, .other = 551},
        row331},
-      {"351 of a TTRS, modifier 2, other code 351", {.featureCase = 2, .code = 351,
-                                                     .modifier = 2, .association = 20,
-                                                     .other = 351},
+      {"351 of a TTRS, modifier 2, other code 351",
+       {.featureCase = 2, .code = 351, .modifier = 2, .association = 20, .other = 351},
        row331},
-      {"331 of a TTRS, modifier 2", {.featureCase = 2, .code = 331, .modifier = 2,
-                                     .association = 20},
+      {"331 of a TTRS, modifier 2",
+       {.featureCase = 2, .code = 331, .modifier = 2, .association = 20},
        row331},
-      {"551, both size flags, count 1", {.featureCase = 2, .code = 551, .flag1 = 1, .flag2 = 1},
+      {"551, both size flags, count 1",
+       {.featureCase = 2, .code = 551, .flag1 = 1, .flag2 = 1},
        "(4,4):3 (4,5):3 (4,1):2 (4,9):3 (4,10):0 (4,8):3 (4,7):3 (3,1):0"},
       {"551 of a TTR1, both size flags, count 1",
        {.featureCase = 2, .code = 551, .association = 21, .flag1 = 1, .flag2 = 1},
        "(4,4):3 (4,8):3 (4,7):3 (3,1):0"},
-      {"351, both size flags, count 1", {.featureCase = 2, .code = 351, .modifier = 1,
-                                         .flag1 = 1, .flag2 = 1},
+      {"351, both size flags, count 1",
+       {.featureCase = 2, .code = 351, .modifier = 1, .flag1 = 1, .flag2 = 1},
        row331},
   });
 }
 
 TEST_F(Table, OtherCodesOfAPairIgnoreTheRefinedWords) {
   // Words that would fire a rule on any of the codes the rules name.
-  const std::vector<std::int32_t> codes = {110, 111, 120, 121, 130, 131, 150, 151, 160, 170,
-                                           220, 221, 223, 230, 231, 232, 233, 260, 262, 263,
-                                           270, 330, 332, 333, 334, 335, 360, 370, 550, 560,
-                                           570, 660, 662, 670, 770};
+  const std::vector<std::int32_t> codes = {
+      110, 111, 120, 121, 130, 131, 150, 151, 160, 170, 220, 221, 223, 230, 231, 232, 233, 260,
+      262, 263, 270, 330, 332, 333, 334, 335, 360, 370, 550, 560, 570, 660, 662, 670, 770};
   for (std::int32_t code : codes)
     for (std::int32_t mod : {0, 2}) {
       const std::string what = "code " + std::to_string(code) + " modifier " + std::to_string(mod);
       const Answer plain = rtt(3, 2, code, mod);
       for (std::int32_t count : {0, 1}) {
-        const Answer refined = rt1({.featureClass = 3, .featureCase = 2, .code = code,
-                                    .modifier = mod, .association = 21, .other = 233,
-                                    .count = count, .flag1 = 1, .flag2 = 1, .variant = 28});
+        const Answer refined = rt1({.featureClass = 3,
+                                    .featureCase = 2,
+                                    .code = code,
+                                    .modifier = mod,
+                                    .association = 21,
+                                    .other = 233,
+                                    .count = count,
+                                    .flag1 = 1,
+                                    .flag2 = 1,
+                                    .variant = 28});
         ASSERT_EQ(refined.status, 0) << what;
         EXPECT_EQ(refined.list(), plain.list()) << what;
       }
@@ -537,9 +599,8 @@ TEST_F(Table, SweepsOfTheTableRunClean) {
                                                              ranks.data(), e);
                          }});
     sweepFaults(host(), {.routine = "gt3rt1", .call = [&](std::int32_t& e) {
-                           return module().call<exp::GT3RT1>(3, cs, 0, 0, 1, 0, 1, flags.data(),
-                                                             28, n, pairs.data(), ranks.data(),
-                                                             e);
+                           return module().call<exp::GT3RT1>(3, cs, 0, 0, 1, 0, 1, flags.data(), 28,
+                                                             n, pairs.data(), ranks.data(), e);
                          }});
   }
 }
@@ -619,11 +680,19 @@ TEST_F(Features, Gt3xstTheRankOfOnePairInTheTablesList) {
       {"a plane's closing pair", {}, {}, 6, 0, 0},
       {"a pair a plane's list does not hold", {}, {}, 3, 1, 0},
       {"a cylinder's (3,1)", {3, 1, 0, 330, 0, 1}, {}, 3, 1, 4},
-      {"the refined case replaces the case", {3, 1, 0, 131, 0, 1}, {.modifier = 2, .caseOut = 2},
-       4, 9, 2},
+      {"the refined case replaces the case",
+       {3, 1, 0, 131, 0, 1},
+       {.modifier = 2, .caseOut = 2},
+       4,
+       9,
+       2},
       {"the modifier picks the row", {3, 2, 0, 131, 0, 1}, {.modifier = 1}, 4, 9, 0},
-      {"no variant rule: a sphere's (3,4) is not there", {1, 1, 0, 110, 0, 1},
-       {.variant = 78}, 3, 4, 0},
+      {"no variant rule: a sphere's (3,4) is not there",
+       {1, 1, 0, 110, 0, 1},
+       {.variant = 78},
+       3,
+       4,
+       0},
   };
   for (const Case& c : cases) {
     if (c.words.featureClass == 0) m().clearClassification(top);
@@ -652,10 +721,11 @@ TEST_F(Features, Gt3xstFaultSweepPassesEveryCode) {
   std::int32_t rank = -1;
   for (std::int32_t code : {9999, 198, 3})
     sweepFaults(host(), {.routine = "gt3xst",
-                         .call = [&](std::int32_t& e) {
-                           return module().call<exp::GT3XST>(kModel, hole.holeOwner, 3, 1, rank,
-                                                             e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               return module().call<exp::GT3XST>(kModel, hole.holeOwner, 3, 1, rank,
+                                                                 e);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                EXPECT_EQ(status, 1) << p;
@@ -710,18 +780,29 @@ TEST_F(AssociationPairs, TheRefinedTableOfAFeature) {
   };
   const Case cases[] = {
       {"a plane", kPlaneWords, {.associationWord = 1}, "(2,2) (2,6) (2,5) (2,1) (1,1) (6,0)"},
-      {"a plane of variant 28", kPlaneWords, {.associationWord = 1, .variant = 28},
+      {"a plane of variant 28",
+       kPlaneWords,
+       {.associationWord = 1, .variant = 28},
        "(3,5) (2,2) (2,6) (2,5) (2,1) (1,1) (6,0)"},
-      {"a sphere whose count word is 0", {1, 1, 0, 110, 0, 0}, {.associationWord = 1},
+      {"a sphere whose count word is 0",
+       {1, 1, 0, 110, 0, 0},
+       {.associationWord = 1},
        "(1,1) (6,0)"},
-      {"a sphere whose count word is 1", {1, 1, 0, 110, 0, 1}, {.associationWord = 1},
+      {"a sphere whose count word is 1",
+       {1, 1, 0, 110, 0, 1},
+       {.associationWord = 1},
        "(3,1) (3,4) (2,6) (2,3) (1,1) (6,0)"},
-      {"the refined case replaces the case", {3, 1, 2, 131, 0, 1},
+      {"the refined case replaces the case",
+       {3, 1, 2, 131, 0, 1},
        {.modifier = 2, .associationWord = 1, .caseOut = 2},
        "(4,5) (4,9) (4,10) (4,8) (4,7)"},
-      {"the association word of a TTR1", {2, 2, 2, 250, 0, 0}, {.associationWord = 21},
+      {"the association word of a TTR1",
+       {2, 2, 2, 250, 0, 0},
+       {.associationWord = 21},
        "(4,4) (4,8) (4,7)"},
-      {"the other code", {3, 2, 2, 331, 0, 0}, {.associationWord = 20, .otherCode = 233},
+      {"the other code",
+       {3, 2, 2, 331, 0, 0},
+       {.associationWord = 20, .otherCode = 233},
        "(4,4) (4,9) (4,10) (4,8) (4,7)"},
   };
   for (const Case& c : cases) {
@@ -782,24 +863,45 @@ TEST_F(AssociationPairs, ANominalSizeAboveTheSecondToleranceCountsAsOneSize) {
     const char* list;
   };
   const Case cases[] = {
-      {"253, the first size flag, a size above t2", 253, {1, 0}, 2 * t2, true,
+      {"253, the first size flag, a size above t2",
+       253,
+       {1, 0},
+       2 * t2,
+       true,
        "(4,4) (4,2) (4,8) (4,7) (3,1)"},
-      {"253, the second size flag, a size above t2", 253, {0, 1}, 2 * t2, true,
+      {"253, the second size flag, a size above t2",
+       253,
+       {0, 1},
+       2 * t2,
+       true,
        "(4,4) (4,2) (4,8) (4,7) (3,1)"},
       {"253, a size of t2 exactly", 253, {1, 0}, t2, true, "(4,4) (4,2) (4,8) (4,7)"},
       {"253 without a size flag", 253, {0, 0}, 2 * t2, false, "(4,4) (4,2) (4,8) (4,7)"},
-      {"552, both size flags, a size above t2", 552, {1, 1}, 2 * t2, true,
+      {"552, both size flags, a size above t2",
+       552,
+       {1, 1},
+       2 * t2,
+       true,
        "(4,4) (4,1) (4,8) (4,7) (3,1)"},
       {"552, one size flag", 552, {1, 0}, 2 * t2, false, "(4,4) (4,1) (4,8) (4,7)"},
-      {"222, both size flags: count 1 keeps the last pairs", 222, {1, 1}, 2 * t2, true,
+      {"222, both size flags: count 1 keeps the last pairs",
+       222,
+       {1, 1},
+       2 * t2,
+       true,
        "(4,4) (4,1) (4,8) (4,7) (3,1) (2,2) (2,1) (1,1)"},
-      {"222, both size flags, a size below t2", 222, {1, 1}, t2 / 2, true,
+      {"222, both size flags, a size below t2",
+       222,
+       {1, 1},
+       t2 / 2,
+       true,
        "(4,4) (4,1) (4,8) (4,7) (3,1)"},
   };
   for (const Case& c : cases) {
     // A pair of flag 2: neither proposals nor the size-pair removal.
     words(top, {2, 2, 2, c.code, 0, 0});
-    ASSERT_TRUE(m().setRefinement(top, {.modifier = 1, .associationWord = 1, .sizeFlags = c.flags}));
+    ASSERT_TRUE(
+        m().setRefinement(top, {.modifier = 1, .associationWord = 1, .sizeFlags = c.flags}));
     ASSERT_TRUE(m().setNominalSize(top, c.size, c.size, 1));
     log().clear();
     expectList(top, c.list, c.what);
@@ -840,8 +942,8 @@ TEST_F(AssociationPairs, APairOfFlag1TakesTheProposalsOfItsEnds) {
   struct Case {
     const char* what;
     std::int32_t code;
-    bool above;      // B is a plane facing the same way as A (else the facing bottom face)
-    bool ordered;    // A is ordered after B
+    bool above;    // B is a plane facing the same way as A (else the facing bottom face)
+    bool ordered;  // A is ordered after B
     Refinement refined;
     const char* list;
     std::int32_t asked;  // proposal routines called
@@ -865,8 +967,7 @@ TEST_F(AssociationPairs, APairOfFlag1TakesTheProposalsOfItsEnds) {
        "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)", 1},
       {"(4,1) and (4,6) listed: neither is asked", 221, true, true, plain,
        "(4,4) (4,6) (4,1) (4,8) (4,7)", 0},
-      {"the later pairs move up", 110, true, true, plain, "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)",
-       2},
+      {"the later pairs move up", 110, true, true, plain, "(4,4) (4,6) (4,1) (4,8) (4,7) (3,1)", 2},
   };
   for (const Case& c : cases) {
     words(top, kQualifying);
@@ -888,9 +989,10 @@ TEST_F(AssociationPairs, FaultSweeps) {
     for (std::int32_t code : {9999, 198, 3, 7})
       sweepFaults(host(),
                   {.routine = "gt3qtt",
-                   .call = [&](std::int32_t& e) {
-                     return module().call<exp::GT3QTT>(kModel, record, l.n, l.pairs.data(), e);
-                   },
+                   .call =
+                       [&](std::int32_t& e) {
+                         return module().call<exp::GT3QTT>(kModel, record, l.n, l.pairs.data(), e);
+                       },
                    .check =
                        [&](const FaultPoint& p, int status, std::int32_t e) {
                          EXPECT_EQ(status, 1) << p;
@@ -949,7 +1051,7 @@ class Proposals : public Features {
     const char* what;
     std::function<Id()> build;  // the element asked about
     const char* proposal;
-    std::int32_t geometries;    // gt3xeg calls
+    std::int32_t geometries;  // gt3xeg calls
   };
   template <class Export>
   void check(const std::vector<Case>& cases) {
@@ -971,7 +1073,11 @@ class Proposals : public Features {
 
 TEST_F(Proposals, T3gxdloFromTheOrderingOfTheEnds) {
   check<exp::T3GXDLO>({
-      {"a TTRS is no link", [&] { return owner(kind::kTtrs, {top, bottom}); }, "none", 0},
+      {"a TTRS is no link",
+       [&] {
+         return owner(kind::kTtrs, {top, bottom});
+       },
+       "none", 0},
       {"a SING end, a qualifying end ordered after it: facing planes give (4,1)",
        [&] {
          words(top, kQualifying);
@@ -1125,7 +1231,11 @@ TEST_F(Proposals, T3gxdloFromTheOrderingOfTheEnds) {
 
 TEST_F(Proposals, T3gxdliFromTheRelationOfTheEnds) {
   check<exp::T3GXDLI>({
-      {"a TTRS is no link", [&] { return owner(kind::kTtrs, {top, bottom}); }, "none", 0},
+      {"a TTRS is no link",
+       [&] {
+         return owner(kind::kTtrs, {top, bottom});
+       },
+       "none", 0},
       {"planes facing the same way give (4,6)",
        [&] {
          words(top, kQualifying);
@@ -1160,46 +1270,54 @@ TEST_F(Proposals, T3gxdliFromTheRelationOfTheEnds) {
          return link(hole.holeOwner, hole.holeFace);
        },
        "none", 2},
-      {"an end A of class 1", [&] {
+      {"an end A of class 1",
+       [&] {
          words(top, {1, 2, 0, 220, 0, 0});
          return link(top, hole.holeFace);
        },
        "none", 0},
-      {"a prismatic end A that does not qualify", [&] {
+      {"a prismatic end A that does not qualify",
+       [&] {
          words(top, {6, 1, 0, 660, 0, 0});
          return link(top, hole.holeFace);
        },
        "none", 0},
-      {"a prismatic end A that qualifies", [&] {
+      {"a prismatic end A that qualifies",
+       [&] {
          words(top, {6, 2, 0, 220, 0, 0});
          return link(top, planeAbove());
        },
        "(4,6):1", 2},
-      {"a planar end B needs a qualifying end A", [&] {
+      {"a planar end B needs a qualifying end A",
+       [&] {
          const Id b = planeElement({0, 0, 50}, {0, 0, 1});
          words(b, kPlaneWords);
          return link(top, b);
        },
        "none", 0},
-      {"an end B of class 7", [&] {
+      {"an end B of class 7",
+       [&] {
          words(top, kQualifying);
          words(bottom, {7, 1, 0, 770, 0, 0});
          return link(top, bottom);
        },
        "none", 0},
-      {"a pair B of flag 2 and code 221 stands for its first item", [&] {
+      {"a pair B of flag 2 and code 221 stands for its first item",
+       [&] {
          const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
          words(b, {2, 2, 2, 221, 0, 0});
          return link(top, b);
        },
        "(4,6):1", 2},
-      {"a two-sided pair B of flag 2 and code 221 stands for itself", [&] {
+      {"a two-sided pair B of flag 2 and code 221 stands for itself",
+       [&] {
          const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
          words(b, {2, 2, 2, 221, 0, 2});
          return link(top, b);
        },
        "none", 0},
-      {"a pair B of flag 1 and code 221 stands for itself", [&] {
+      {"a pair B of flag 1 and code 221 stands for itself",
+       [&] {
          const Id b = owner(kind::kTtr2, {planeAbove(), sideOwner});
          words(b, {2, 2, 1, 221, 0, 0});
          return link(top, b);
@@ -1228,9 +1346,9 @@ class StatedGeometry : public Proposals {
 };
 
 TEST_F(StatedGeometry, T3gxdloPassesRevoluteAndPrismaticEndsOn) {
-  constexpr Classification kRevoluteEnd{5, 2, 0, 223, 0, 0};     // qualifies
-  constexpr Classification kPrismatic{6, 1, 0, 660, 0, 0};       // does not qualify
-  constexpr Classification kPrismaticEnd{6, 2, 0, 220, 0, 0};    // qualifies
+  constexpr Classification kRevoluteEnd{5, 2, 0, 223, 0, 0};   // qualifies
+  constexpr Classification kPrismatic{6, 1, 0, 660, 0, 0};     // does not qualify
+  constexpr Classification kPrismaticEnd{6, 2, 0, 220, 0, 0};  // qualifies
   check<exp::T3GXDLO>({
       {"a revolute A across the bottom plane: an axis on a plane gives (4,2)",
        [&] {
@@ -1295,10 +1413,14 @@ TEST_F(StatedGeometry, T3gxdloPassesRevoluteAndPrismaticEndsOn) {
 TEST_F(StatedGeometry, T3gxdliTakesARevoluteEndAsAnAxisEvenWhenItQualifies) {
   check<exp::T3GXDLI>({
       {"a revolute A coaxial with the hole gives (4,5)",
-       [&] { return link(end({5, 2, 0, 223, 0, 0}, 5, {50, 30, 0}, {0, 0, 1}), hole.holeOwner); },
+       [&] {
+         return link(end({5, 2, 0, 223, 0, 0}, 5, {50, 30, 0}, {0, 0, 1}), hole.holeOwner);
+       },
        "(4,5):1", 2},
       {"a cylindrical A that qualifies stands for a plane across the hole: none",
-       [&] { return link(end({3, 2, 0, 223, 0, 0}, 3, {50, 30, 0}, {0, 0, 1}), hole.holeOwner); },
+       [&] {
+         return link(end({3, 2, 0, 223, 0, 0}, 3, {50, 30, 0}, {0, 0, 1}), hole.holeOwner);
+       },
        "none", 2},
   });
 }
@@ -1315,27 +1437,29 @@ TEST_F(Proposals, FaultSweepsPassOnly1And7) {
   words(sideOwner, kPlaneWords);
   Proposed p;
   for (std::int32_t code : {9999, 198, 3, 7}) {
-    sweepFaults(host(),
-                {.routine = "t3gxdlo",
-                 .call = [&](std::int32_t& e) {
-                   return module().call<exp::T3GXDLO>(kModel, ordered, p.count, p.pair.data(),
-                                                      p.rank, e);
-                 },
-                 .check =
-                     [&](const FaultPoint& fp, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << fp;
-                       EXPECT_EQ(e, selected(code, {1, 7})) << fp;
-                       const bool proposed = (fp.service == "gt3rc1" && fp.k > 1) ||
-                                             fp.service == "gt3xeg" || fp.service == "t3grta3";
-                       EXPECT_EQ(p.count, proposed ? 1 : 0) << fp;
-                     },
-                 .code = code,
-                 .afterWork = true});
+    sweepFaults(host(), {.routine = "t3gxdlo",
+                         .call =
+                             [&](std::int32_t& e) {
+                               return module().call<exp::T3GXDLO>(kModel, ordered, p.count,
+                                                                  p.pair.data(), p.rank, e);
+                             },
+                         .check =
+                             [&](const FaultPoint& fp, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << fp;
+                               EXPECT_EQ(e, selected(code, {1, 7})) << fp;
+                               const bool proposed = (fp.service == "gt3rc1" && fp.k > 1) ||
+                                                     fp.service == "gt3xeg" ||
+                                                     fp.service == "t3grta3";
+                               EXPECT_EQ(p.count, proposed ? 1 : 0) << fp;
+                             },
+                         .code = code,
+                         .afterWork = true});
     sweepFaults(host(), {.routine = "t3gxdli",
-                         .call = [&](std::int32_t& e) {
-                           return module().call<exp::T3GXDLI>(kModel, related, p.count,
-                                                              p.pair.data(), p.rank, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               return module().call<exp::T3GXDLI>(kModel, related, p.count,
+                                                                  p.pair.data(), p.rank, e);
+                             },
                          .check =
                              [&](const FaultPoint& fp, int status, std::int32_t e) {
                                EXPECT_EQ(status, 1) << fp;

@@ -108,9 +108,9 @@ class AssociationAnalysis : public HostTest {
     markLedger();
     std::vector<std::int32_t> others(static_cast<std::size_t>(room + 4), kUntouched);
     std::vector<std::int32_t> pairs(2 * kRows + 8, kUntouched);
-    r.status = module().call<exp::GT3ASA>(kModel, association, selections, r.result, r.nOthers,
-                                          others.data(), r.nPairs, pairs.data(), r.sideHandle,
-                                          r.err);
+    r.status =
+        module().call<exp::GT3ASA>(kModel, association, selections, r.result, r.nOthers,
+                                   others.data(), r.nPairs, pairs.data(), r.sideHandle, r.err);
     EXPECT_LE(r.nOthers, room);
     EXPECT_LE(r.nPairs, kRows);
     for (std::int32_t i = 0; i < r.nOthers && i < room; ++i)
@@ -388,8 +388,8 @@ TEST_F(AssociationAnalysis, UnreadableRecordsAndMissingRowsBecomeInternalError) 
   };
   const Case cases[] = {
       {"GT3ASS, a record that does not read", false, 0, selection({{box.top, 1}}), 18123, 270},
-      {"GT3ASA, a record that does not read", true, w,
-       selection({{box.top, 2}, {box.bottom, 2}}), 18123, 70},
+      {"GT3ASA, a record that does not read", true, w, selection({{box.top, 2}, {box.bottom, 2}}),
+       18123, 70},
       {"GT3ASA, keys without a row", true, noRows, selection({{sideFaces()[0], 1}}), 18138, 30},
   };
   for (const Case& c : cases) {
@@ -410,8 +410,7 @@ TEST_F(AssociationAnalysis, UnreadableRecordsAndMissingRowsBecomeInternalError) 
     EXPECT_EQ(err, 18100) << c.what;
     EXPECT_EQ(handle, 0) << c.what;
     ASSERT_NE(log().last("asftier"), nullptr) << c.what;
-    EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR")
-        << c.what;
+    EXPECT_EQ(log().last("asftier")->message.substr(0, 26), "TOLERANCING INTERNAL ERROR") << c.what;
     EXPECT_EQ(log().last("asftier")->step, c.step) << c.what;
     ASSERT_NE(log().last("asilerr"), nullptr) << c.what;
     EXPECT_EQ(log().last("asilerr")->code, c.reported) << c.what;
@@ -476,8 +475,7 @@ TEST_F(AssociationAnalysis, Gt3assFaultSweepAndStepMarkers) {
   const Id w2 = owner(kind::kTtr1, {bottom, top}, set);
   m().setClassification(w2, kWidth);
   fx::addType4(m(), w2, 0, 1, {0, 0, 0}, {0.1});  // a side-2 match on the same sides
-  const std::int32_t sel =
-      selection({{box.top, 2}, {box.bottom, 2}, {s[0], 1}, {s[1], 1}});
+  const std::int32_t sel = selection({{box.top, 2}, {box.bottom, 2}, {s[0], 1}, {s[1], 1}});
   std::array<std::int32_t, 3> lists{};
   std::set<std::int32_t> steps;
   for (const std::int32_t code : {9999, 1, 7, 198}) {
@@ -497,7 +495,10 @@ TEST_F(AssociationAnalysis, Gt3assFaultSweepAndStepMarkers) {
                                if (const auto* r = log().last("asftier")) steps.insert(r->step);
                              },
                          .code = code,
-                         .handed = [&] { return Handed{{lists[0], lists[1], lists[2]}, {}, {}}; }});
+                         .handed =
+                             [&] {
+                               return Handed{{lists[0], lists[1], lists[2]}, {}, {}};
+                             }});
   }
   // A selection that finds nothing: the empty lists are released after the walk.
   const std::int32_t none = selection({{s[3], 1}});
@@ -515,9 +516,12 @@ TEST_F(AssociationAnalysis, Gt3assFaultSweepAndStepMarkers) {
                              EXPECT_EQ(e, 18100) << p;
                              if (const auto* r = log().last("asftier")) steps.insert(r->step);
                            },
-                       .handed = [&] { return Handed{{lists[0], lists[1], lists[2]}, {}, {}}; }});
-  EXPECT_EQ(steps, (std::set<std::int32_t>{10, 20, 30, 35, 40, 45, 60, 70, 80, 100, 110, 270, 280,
-                                           300, 305, 310, 330, 350, 400, 420, 500, 520}));
+                       .handed =
+                           [&] {
+                             return Handed{{lists[0], lists[1], lists[2]}, {}, {}};
+                           }});
+  EXPECT_EQ(steps, (std::set<std::int32_t>{10,  20,  30,  35,  40,  45,  60,  70,  80,  100, 110,
+                                           270, 280, 300, 305, 310, 330, 350, 400, 420, 500, 520}));
 }
 
 // --- GT3ASA -------------------------------------------------------------------------------------
@@ -527,7 +531,7 @@ TEST_F(AssociationAnalysis, Gt3asaSideCodesOffersAndOtherTolerances) {
   const Id a = sing({box.top, s[0]});
   const Id b = sing({box.bottom, s[1]});
   const Id w = width(a, b);
-  fx::addSize(m(), w, 0, 1, {0}, 0.1, -0.1);  // (3,1): side 1
+  fx::addSize(m(), w, 0, 1, {0}, 0.1, -0.1);                         // (3,1): side 1
   const Id position = fx::addType4(m(), w, 0, 1, {0, 0, 0}, {0.1});  // (4,1): side 2
   // Rows of a width: (4,4):3 (4,1):2 (4,8):3 (4,7):3 (3,1):1 (2,2):0 (2,1):0 (1,1):0.
   using P = std::vector<std::pair<std::int32_t, std::int32_t>>;
@@ -536,7 +540,7 @@ TEST_F(AssociationAnalysis, Gt3asaSideCodesOffersAndOtherTolerances) {
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.sides, std::vector<Id>{1});
   EXPECT_EQ(r.others, std::vector<Id>{position});  // fits side 2 only
-  EXPECT_EQ(r.pairs, (P{}));                      // side 1 covered by the size tolerance
+  EXPECT_EQ(r.pairs, (P{}));                       // side 1 covered by the size tolerance
   EXPECT_EQ(r.result, 1);
   // A mixed selection of four items over both sides: resolved through the sides to 3 (the
   // side elements hold two surfaces each), both sides covered, nothing offered.
@@ -616,23 +620,32 @@ TEST_F(AssociationAnalysis, Gt3asaSideListPerSelection) {
   };
   const Case cases[] = {
       // A selection that does not cover keeps the code folded before its first miss.
-      {"each selection its code, one not covering", w,
+      {"each selection its code, one not covering",
+       w,
        {selection({{box.top, 2}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
         selection({{box.top, 1}})},
        {2, 0, 1}},
-      {"two items of different codes: 0", w12,
+      {"two items of different codes: 0",
+       w12,
        {selection({{box.top, 1}, {box.bottom, 2}}), selection({{box.top, 2}, {box.bottom, 2}})},
        {0, 2}},
-      {"mixed, both sides of two surfaces: 3", w,
-       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}})}, {3}},
-      {"mixed, side 1 single", w1,
-       {selection({{box.top, 1}, {box.bottom, 2}, {s[1], 2}})}, {1}},
-      {"mixed, both single: side 2's surface", w12,
-       {selection({{box.top, 2}, {box.bottom, 1}, {s[3], 2}})}, {1}},
-      {"mixed, side 1 of two surfaces: side 2 not looked at", w21,
-       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 1}})}, {3}},
-      {"mixed, side 1's set word not 0", wWorded,
-       {selection({{box.top, 1}, {box.bottom, 2}, {s[3], 2}})}, {3}},
+      {"mixed, both sides of two surfaces: 3",
+       w,
+       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}})},
+       {3}},
+      {"mixed, side 1 single", w1, {selection({{box.top, 1}, {box.bottom, 2}, {s[1], 2}})}, {1}},
+      {"mixed, both single: side 2's surface",
+       w12,
+       {selection({{box.top, 2}, {box.bottom, 1}, {s[3], 2}})},
+       {1}},
+      {"mixed, side 1 of two surfaces: side 2 not looked at",
+       w21,
+       {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 1}})},
+       {3}},
+      {"mixed, side 1's set word not 0",
+       wWorded,
+       {selection({{box.top, 1}, {box.bottom, 2}, {s[3], 2}})},
+       {3}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(asa(c.association, stackOf(host(), c.selections)).sides, c.sides) << c.what;
@@ -743,7 +756,7 @@ TEST_F(AssociationAnalysis, Gt3asaFaultSweep) {
   fx::addType2(m(), w, 0, 2, {0}, {0.05});  // (2,2): side value 0, ignored
   const std::int32_t selections =
       stackOf(host(), {selection({{box.top, 1}, {s[0], 2}, {box.bottom, 2}, {s[1], 2}}), 0,
-           selection({{box.top, 1}})});
+                       selection({{box.top, 1}})});
   std::int32_t sideList = 0;
   std::set<std::int32_t> steps;
   for (const std::int32_t code : {9999, 7, 200}) {
@@ -765,7 +778,10 @@ TEST_F(AssociationAnalysis, Gt3asaFaultSweep) {
                                if (const auto* r = log().last("asftier")) steps.insert(r->step);
                              },
                          .code = code,
-                         .handed = [&] { return Handed{{sideList}, {}, {}}; }});
+                         .handed =
+                             [&] {
+                               return Handed{{sideList}, {}, {}};
+                             }});
   }
   EXPECT_EQ(steps, (std::set<std::int32_t>{10, 12, 15, 20, 30, 50, 70}));
 }

@@ -226,25 +226,24 @@ TEST_F(AssociationSlots, FaultSweepPassesEveryCode) {
   // gt3rsl1, gt3rslo collecting its candidates, gt3rslo with a list.
   for (std::int32_t pass = 0; pass < 3; ++pass) {
     const bool pairing = pass > 0;
-    sweepFaults(host(), {.routine = pairing ? "gt3rslo" : "gt3rsl1",
-                         .call =
-                             [&](std::int32_t& er) {
-                               const std::int32_t list = pass == 2 ? given : 0;
-                               return pairing ? module().call<exp::GT3RSLO>(
-                                                    kModel, element, list, found, slots.data(),
-                                                    kindWord, er)
-                                              : module().call<exp::GT3RSL1>(
-                                                    kModel, element, found, slots.data(),
-                                                    kindWord, er);
-                             },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t er) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(er, 9999) << p << ": every code passes";
-                               EXPECT_EQ(found, 0) << p;
-                               EXPECT_EQ(slots, Slots{}) << p;
-                             },
-                         .afterWork = true});
+    sweepFaults(host(),
+                {.routine = pairing ? "gt3rslo" : "gt3rsl1",
+                 .call =
+                     [&](std::int32_t& er) {
+                       const std::int32_t list = pass == 2 ? given : 0;
+                       return pairing ? module().call<exp::GT3RSLO>(kModel, element, list, found,
+                                                                    slots.data(), kindWord, er)
+                                      : module().call<exp::GT3RSL1>(kModel, element, found,
+                                                                    slots.data(), kindWord, er);
+                     },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t er) {
+                       EXPECT_EQ(status, 1) << p;
+                       EXPECT_EQ(er, 9999) << p << ": every code passes";
+                       EXPECT_EQ(found, 0) << p;
+                       EXPECT_EQ(slots, Slots{}) << p;
+                     },
+                 .afterWork = true});
   }
   std::int32_t list = given;
   takeIds(host(), list);
@@ -399,24 +398,28 @@ TEST_F(Sides, FaultSweep) {
   m().link(q, rel::kLinkConstructed, point());
   for (std::int32_t which : {1, 0}) {
     for (std::int32_t code : {9999, 198, 2}) {
-      sweepFaults(host(), {.routine = "gt3qebd",
-                           .call = [&](std::int32_t& er) {
-                             return module().call<exp::GT3QEBD>(kModel, q, which, first, n1,
-                                                                second, n2, constructed, nc, er);
-                           },
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t er) {
-                                 EXPECT_EQ(status, 1) << p;
-                                 const std::int32_t mapped =
-                                     code == 2 ? 2 : code == 198 ? 36 : 18100;
-                                 EXPECT_EQ(er, mapped) << p;
-                                 EXPECT_EQ(first, 0) << p << ": released";
-                                 EXPECT_EQ(second, 0) << p;
-                                 EXPECT_EQ(constructed, 0) << p;
-                               },
-                           .code = code,
-                           .handed = [&] { return Handed{{first, second, constructed}, {}, {}}; },
-                           .afterWork = code == 9999});
+      sweepFaults(host(),
+                  {.routine = "gt3qebd",
+                   .call =
+                       [&](std::int32_t& er) {
+                         return module().call<exp::GT3QEBD>(kModel, q, which, first, n1, second, n2,
+                                                            constructed, nc, er);
+                       },
+                   .check =
+                       [&](const FaultPoint& p, int status, std::int32_t er) {
+                         EXPECT_EQ(status, 1) << p;
+                         const std::int32_t mapped = code == 2 ? 2 : code == 198 ? 36 : 18100;
+                         EXPECT_EQ(er, mapped) << p;
+                         EXPECT_EQ(first, 0) << p << ": released";
+                         EXPECT_EQ(second, 0) << p;
+                         EXPECT_EQ(constructed, 0) << p;
+                       },
+                   .code = code,
+                   .handed =
+                       [&] {
+                         return Handed{{first, second, constructed}, {}, {}};
+                       },
+                   .afterWork = code == 9999});
     }
   }
 }
@@ -501,11 +504,12 @@ TEST_F(SidesRelated, FaultSweepOnASingOwner) {
   classify(owner, 6, 1, 0, 0, 0);
   for (std::int32_t code : {9999, 200, 7}) {
     sweepFaults(host(), {.routine = "gt3qabd",
-                         .call = [&](std::int32_t& er) {
-                           const std::int32_t none = 0;
-                           return module().call<exp::GT3QABD>(kModel, tolerance, none, none, found,
-                                                              answer, er);
-                         },
+                         .call =
+                             [&](std::int32_t& er) {
+                               const std::int32_t none = 0;
+                               return module().call<exp::GT3QABD>(kModel, tolerance, none, none,
+                                                                  found, answer, er);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t er) {
                                EXPECT_EQ(status, 1) << p;
@@ -515,7 +519,6 @@ TEST_F(SidesRelated, FaultSweepOnASingOwner) {
                          .code = code});
   }
 }
-
 
 // Two sides: A (item 1 of the owner's PointedSet) gives the first list, the datum references of B
 // (item 2) and the constructed elements of the owner the second.
@@ -544,10 +547,8 @@ TEST_F(TwoSides, StrictAndLooseRelations) {
     std::int32_t type, subtype, word1, word2, found;
   };
   const Case cases[] = {
-      {"strict, first word", 4, 1, 1, 0, 1},
-      {"strict, second word only", 4, 3, 0, 1, 0},
-      {"loose, second word", 4, 4, 0, 1, 1},
-      {"loose, type 2", 2, 1, 1, 0, 1},
+      {"strict, first word", 4, 1, 1, 0, 1}, {"strict, second word only", 4, 3, 0, 1, 0},
+      {"loose, second word", 4, 4, 0, 1, 1}, {"loose, type 2", 2, 1, 1, 0, 1},
       {"unrelated", 2, 1, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -667,11 +668,12 @@ TEST_F(TwoSides, FaultSweepOverEveryRule) {
   const Id tolerance = fx::addType4(m(), owner, 0, 7, {0}, {0.1});
   for (std::int32_t code : {9999, 198, 1}) {
     sweepFaults(host(), {.routine = "gt3qabd",
-                         .call = [&](std::int32_t& er) {
-                           const std::int32_t none = 0;
-                           return module().call<exp::GT3QABD>(kModel, tolerance, none, none, found,
-                                                              answer, er);
-                         },
+                         .call =
+                             [&](std::int32_t& er) {
+                               const std::int32_t none = 0;
+                               return module().call<exp::GT3QABD>(kModel, tolerance, none, none,
+                                                                  found, answer, er);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t er) {
                                EXPECT_EQ(status, 1) << p;

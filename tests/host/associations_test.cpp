@@ -78,15 +78,15 @@ class Associations : public HostTest {
     Result r;
     r.classWord = classWord;
     r.status = module().call<exp::GT3WS1>(kModel, stackOf(host(), ids), kind, 0, count,
-                                          values.empty() ? nullptr : values.data(),
-                                          r.association, r.created, classWord, r.err);
+                                          values.empty() ? nullptr : values.data(), r.association,
+                                          r.created, classWord, r.err);
     return r;
   }
   Result ws2(Id a, Id b) {
     Result r;
     const std::int32_t pair[2] = {a, b};
-    r.status = module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord,
-                                          r.err);
+    r.status =
+        module().call<exp::GT3WS2>(kModel, pair, r.association, r.created, r.classWord, r.err);
     return r;
   }
   // A SING association made by the writer over one element.
@@ -95,9 +95,7 @@ class Associations : public HostTest {
     EXPECT_EQ(r.status, 0) << r.err;
     return r.association;
   }
-  const minihost::model::OwnerCounters& counters(Id e) {
-    return m().find(e)->sibling().counters;
-  }
+  const minihost::model::OwnerCounters& counters(Id e) { return m().find(e)->sibling().counters; }
   std::int32_t level(Id e) { return m().find(e)->sibling().versionLevel; }
   std::vector<std::string> tags() { return m().tags(tset.status); }
 
@@ -138,28 +136,74 @@ TEST_F(Associations, RefusalsLeaveNothing) {
   const std::vector<Case> cases = {
       {"KindZero", [&] { return wsa({face(0)}, 0); }, 18101, false},
       {"KindFive", [&] { return wsa({face(0)}, 5); }, 18101, false},
-      {"TtrsFamilySubKindFour", [&] { return wsa({s1, s2}, kFamily, 4); }, 18101, false},
+      {"TtrsFamilySubKindFour",
+       [&] {
+         return wsa({s1, s2}, kFamily, 4);
+       },
+       18101, false},
       {"SingEmpty", [&] { return wsa({}); }, 18101, true},
       {"TtrsOneItem", [&] { return wsa({s1}, kFamily, 0); }, 18101, true},
-      {"TtrsOfFaces", [&] { return wsa({face(0), face(1)}, kFamily, 0); }, 18101, true},
-      {"TtrsFromSingAndTtr1", [&] { return wsa({s1, ttr1}, kFamily, 0); }, 18101, true},
-      {"Ttr2FromSingAndTtr1", [&] { return wsa({s1, ttr1}, kFamily, 2); }, 18101, true},
-      {"Ttr1FromTtr1ThenSing", [&] { return wsa({ttr1, s1}, kFamily, 1); }, 18101, true},
-      {"Ttr3FromTwoTtr1", [&] { return wsa({ttr1, ttr1b}, kFamily, 3); }, 18101, true},
-      {"Ttr3FromThreeWithATtr1", [&] { return wsa({s1, s2, ttr1}, kFamily, 3); }, 18101, true},
-      {"PattFromSingAndProf", [&] { return wsa({s1, prof}, kPatt); }, 18101, true},
-      {"ProfFromSingAndTtrs", [&] { return wsa({s1, ttrs}, kProf); }, 18101, true},
+      {"TtrsOfFaces",
+       [&] {
+         return wsa({face(0), face(1)}, kFamily, 0);
+       },
+       18101, true},
+      {"TtrsFromSingAndTtr1",
+       [&] {
+         return wsa({s1, ttr1}, kFamily, 0);
+       },
+       18101, true},
+      {"Ttr2FromSingAndTtr1",
+       [&] {
+         return wsa({s1, ttr1}, kFamily, 2);
+       },
+       18101, true},
+      {"Ttr1FromTtr1ThenSing",
+       [&] {
+         return wsa({ttr1, s1}, kFamily, 1);
+       },
+       18101, true},
+      {"Ttr3FromTwoTtr1",
+       [&] {
+         return wsa({ttr1, ttr1b}, kFamily, 3);
+       },
+       18101, true},
+      {"Ttr3FromThreeWithATtr1",
+       [&] {
+         return wsa({s1, s2, ttr1}, kFamily, 3);
+       },
+       18101, true},
+      {"PattFromSingAndProf",
+       [&] {
+         return wsa({s1, prof}, kPatt);
+       },
+       18101, true},
+      {"ProfFromSingAndTtrs",
+       [&] {
+         return wsa({s1, ttrs}, kProf);
+       },
+       18101, true},
       {"SingOnACurveWithoutTagFlag", [&] { return wsa({curve}); }, 18107, true},
-      {"SameSurfaceTwice", [&] { return wsa({face(2), face(2)}); }, 18171, true},
+      {"SameSurfaceTwice",
+       [&] {
+         return wsa({face(2), face(2)});
+       },
+       18171, true},
       {"TemporaryFaceWithoutCounterpart", [&] { return wsa({noCounterpart}); }, 18101, true},
-      {"PathCode6FaceWithoutCounterpart", [&] { return wsa({face(0), plainPath}); }, 18101,
-       true},
+      {"PathCode6FaceWithoutCounterpart",
+       [&] {
+         return wsa({face(0), plainPath});
+       },
+       18101, true},
       {"PathCode249FaceWithoutCounterpart", [&] { return ws3({flaggedPath}); }, 18101, true},
       {"PassiveTemporaryFace", [&] { return wsa({passive}); }, 18101, true},
       {"DecodedTemporaryFace", [&] { return wsa({decoded}); }, 18101, true},
       {"Ws3SingEmpty", [&] { return ws3({}); }, 18101, true},
-      {"Ws1CountSeven", [&] { return ws1({face(0)}, 7, {1, 2, 3, 4, 5, 6, 7}, 2); }, 18151,
-       false},
+      {"Ws1CountSeven",
+       [&] {
+         return ws1({face(0)}, 7, {1, 2, 3, 4, 5, 6, 7}, 2);
+       },
+       18151, false},
       {"Ws1CountNegative", [&] { return ws1({face(0)}, -1, {}, 2); }, 18151, false},
       {"Ws2WithoutElements", [&] { return ws2(face(3), face(4)); }, 18101, true},
   };
@@ -373,9 +417,8 @@ TEST_F(Associations, TheConstructedLinkIsReadFromTheFirst) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, 9999);
   const auto& calls = log().calls();
-  const auto read = std::find_if(calls.begin(), calls.end(), [](const auto& c) {
-    return c.service == "t3grcsa" && c.failed;
-  });
+  const auto read = std::find_if(calls.begin(), calls.end(),
+                                 [](const auto& c) { return c.service == "t3grcsa" && c.failed; });
   ASSERT_NE(read, calls.end());
   // The code, then model, holder, class, start and count.
   ASSERT_EQ(read->ints.size(), 6u);
@@ -606,11 +649,18 @@ TEST_F(Associations, VersionStamps) {
       {"LowLevelFace", [&] { m().setLowLevelType(face(1), 253, 51); },
        [&] { return wsa({face(1)}); }, 1, 1},
       {"Curve", [] {}, [&] { return wsa({curve}); }, 1, 1},
-      {"TtrsOverASingOnType20", [] {}, [&] { return wsa({onEdge, onFace}, kFamily, 0); }, 1, 4},
+      {"TtrsOverASingOnType20", [] {},
+       [&] {
+         return wsa({onEdge, onFace}, kFamily, 0);
+       },
+       1, 4},
       // A display record over the edge (its class word negative) is a surface association.
       {"TtrsOverASingOnType20OfANegativeClassWord",
        [&] { m().find(onEdge)->sibling().counters.classWord = -3; },
-       [&] { return ws3({onEdge, onFace}, kFamily, 0); }, 0, 1},
+       [&] {
+         return ws3({onEdge, onFace}, kFamily, 0);
+       },
+       0, 1},
       {"Ws2FoundWithAPlainPathFace", [&] { m().setPath(face(2), -6, 1); },
        [&] { return ws2(face(2), face(3)); }, 1, 6},
   };
@@ -789,9 +839,14 @@ TEST_F(Associations, FaultSweep) {
       reset();
       if (!c.registered) return;
       namespace k = gdt::kind;
-      for (const auto& [value, name] : std::vector<std::pair<std::int32_t, std::string>>{
-               {k::kSing, "SING"}, {k::kTtrs, "TTRS"}, {k::kTtr1, "TTR1"}, {k::kTtr2, "TTR2"},
-               {k::kTtr3, "TTR3"}, {k::kPatt, "PATT"}, {k::kProf, "PROF"}})
+      for (const auto& [value, name] :
+           std::vector<std::pair<std::int32_t, std::string>>{{k::kSing, "SING"},
+                                                             {k::kTtrs, "TTRS"},
+                                                             {k::kTtr1, "TTR1"},
+                                                             {k::kTtr2, "TTR2"},
+                                                             {k::kTtr3, "TTR3"},
+                                                             {k::kPatt, "PATT"},
+                                                             {k::kProf, "PROF"}})
         m().enumerations[value] = name;
     };
     start();
@@ -807,29 +862,29 @@ TEST_F(Associations, FaultSweep) {
   // take one back, and those made before one that failed stay, in order.
   std::vector<std::pair<Id, Id>> placedBefore;  // as each run starts
   const std::vector<std::pair<Id, Id>> placing{{face(0), o1}, {face(1), o1}};
-  sweepFaults(host(), {.routine = "gt3msa",
-                       .call = [&](std::int32_t& e) {
-                         return module().call<exp::GT3MSA>(kModel, tset.set, o1, o3, e);
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(e, 18100) << p;
-                             if (p.service != "gmamel") return;
-                             const std::vector<std::pair<Id, Id>> now = m().placements();
-                             // The placements made: those before the failed one, and it too
-                             // when it failed after its work.
-                             const auto made =
-                                 static_cast<std::size_t>(p.afterWork ? p.k : p.k - 1);
-                             std::vector<std::pair<Id, Id>> expected = placedBefore;
-                             expected.insert(expected.end(), placing.begin(),
-                                             placing.begin() + static_cast<std::ptrdiff_t>(made));
-                             EXPECT_EQ(now, expected) << p;
-                           },
-                       .reset = [&] { placedBefore = m().placements(); },
-                       .writes = true,
-                       .keeps = [](const FaultPoint& p) { return p.service == "gmamel"; },
-                       .afterWork = true});
+  sweepFaults(
+      host(),
+      {.routine = "gt3msa",
+       .call =
+           [&](std::int32_t& e) { return module().call<exp::GT3MSA>(kModel, tset.set, o1, o3, e); },
+       .check =
+           [&](const FaultPoint& p, int status, std::int32_t e) {
+             EXPECT_EQ(status, 1) << p;
+             EXPECT_EQ(e, 18100) << p;
+             if (p.service != "gmamel") return;
+             const std::vector<std::pair<Id, Id>> now = m().placements();
+             // The placements made: those before the failed one, and it too
+             // when it failed after its work.
+             const auto made = static_cast<std::size_t>(p.afterWork ? p.k : p.k - 1);
+             std::vector<std::pair<Id, Id>> expected = placedBefore;
+             expected.insert(expected.end(), placing.begin(),
+                             placing.begin() + static_cast<std::ptrdiff_t>(made));
+             EXPECT_EQ(now, expected) << p;
+           },
+       .reset = [&] { placedBefore = m().placements(); },
+       .writes = true,
+       .keeps = [](const FaultPoint& p) { return p.service == "gmamel"; },
+       .afterWork = true});
 }
 
 }  // namespace

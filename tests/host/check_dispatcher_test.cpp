@@ -32,8 +32,8 @@ using minihost::model::Id;
 using Handles = std::array<std::int32_t, 6>;
 
 constexpr std::int32_t kInjected = 9999;
-constexpr Code kInternal = 18100, kBadArgument = 18151, kWrongType = 18104,
-               kAlreadyDefined = 18126, kAlreadyDefinedWarning = 18124;
+constexpr Code kInternal = 18100, kBadArgument = 18151, kWrongType = 18104, kAlreadyDefined = 18126,
+               kAlreadyDefinedWarning = 18124;
 constexpr std::int32_t kStale = 777;
 
 // A ToleranceDefinition as the host passes it: full-size arrays, whatever lies past a count.
@@ -99,7 +99,6 @@ Outcome expected(Outcome checker, bool datum) {
   return checker;
 }
 
-
 class CheckDispatcher : public HostTest {
  protected:
   void SetUp() override {
@@ -115,9 +114,9 @@ class CheckDispatcher : public HostTest {
     for (const std::string& s : d.strs) texts += field(s);
     texts.resize(24 * 8, ' ');
     h.fill(kStale);
-    return module().call<exp::GT3VTL>(kModel, on, d.type, d.subtype, d.nInt, d.ints.data(),
-                                      d.nReal, d.reals.data(), d.nStr, TextIn{texts.data(), 8},
-                                      h[0], h[1], h[2], h[3], h[4], h[5], err);
+    return module().call<exp::GT3VTL>(kModel, on, d.type, d.subtype, d.nInt, d.ints.data(), d.nReal,
+                                      d.reals.data(), d.nStr, TextIn{texts.data(), 8}, h[0], h[1],
+                                      h[2], h[3], h[4], h[5], err);
   }
 
   // The warnings of a list; its stacks are freed.
@@ -178,9 +177,9 @@ class CheckDispatcher : public HostTest {
     Outcome o;
     Handles h{};
     const std::int32_t none[1] = {0};
-    o.status = module().call<exp::GT3VTF>(kModel, on, subtype, second, modifier, v, more,
-                                          values.data(), 0, none, o.answer, h[0], h[1], h[2],
-                                          h[3], h[4], h[5], o.err);
+    o.status =
+        module().call<exp::GT3VTF>(kModel, on, subtype, second, modifier, v, more, values.data(), 0,
+                                   none, o.answer, h[0], h[1], h[2], h[3], h[4], h[5], o.err);
     o.warnings = take(h);
     return o;
   }
@@ -204,8 +203,8 @@ class CheckDispatcher : public HostTest {
     Handles h{};
     const std::int32_t none[1] = {0};
     o.status = module().call<exp::GT3VTP>(kModel, on, subtype, nInt, ints.data(), nReal,
-                                          reals.data(), more, 0, none, o.answer, h[0], h[1],
-                                          h[2], h[3], h[4], h[5], o.err);
+                                          reals.data(), more, 0, none, o.answer, h[0], h[1], h[2],
+                                          h[3], h[4], h[5], o.err);
     o.warnings = take(h);
     return o;
   }
@@ -254,26 +253,50 @@ TEST_F(CheckDispatcher, Type2GetsItsValuesAndTheAdditionalValueWord) {
     return [=, this] { return type2Check(owner, sub, second, modifier, v, more, values); };
   };
   const std::vector<HandOver> cases = {
-      {"no integers: modifier and second value 0, not what lies past the count", owner,
+      {"no integers: modifier and second value 0, not what lies past the count",
+       owner,
        {.type = 2, .subtype = 7, .nInt = 0, .ints = {2, 1}, .nReal = 1, .reals = {0.1}},
-       vtf(7, 0, 0, 0.1, 0, {0.0, 0.0}), false, vtf(7, 1, 2, 0.1, 0, {0.0, 0.0})},
-      {"two reals, the second 0.0: word 0", owner,
+       vtf(7, 0, 0, 0.1, 0, {0.0, 0.0}),
+       false,
+       vtf(7, 1, 2, 0.1, 0, {0.0, 0.0})},
+      {"two reals, the second 0.0: word 0",
+       owner,
        {.type = 2, .subtype = 3, .nInt = 1, .ints = {2}, .nReal = 2, .reals = {0.1, 0.0, 0.5}},
-       vtf(3, 0, 2, 0.1, 0, {0.0, 0.0}), false, vtf(3, 0, 2, 0.1, 1, {0.0, 0.0})},
-      {"two reals: word 1, the third not handed over", owner,
-       {.type = 2, .subtype = 3, .nInt = 1, .ints = {2}, .nReal = 2,
+       vtf(3, 0, 2, 0.1, 0, {0.0, 0.0}),
+       false,
+       vtf(3, 0, 2, 0.1, 1, {0.0, 0.0})},
+      {"two reals: word 1, the third not handed over",
+       owner,
+       {.type = 2,
+        .subtype = 3,
+        .nInt = 1,
+        .ints = {2},
+        .nReal = 2,
         .reals = {0.1, 0.5, 0.1000001}},
-       vtf(3, 0, 2, 0.1, 1, {0.5, 0.0}), false, vtf(3, 0, 2, 0.1, 2, {0.5, 0.1000001})},
-      {"three reals, the second not 0.0: word 2", owner,
-       {.type = 2, .subtype = 3, .nInt = 1, .ints = {2}, .nReal = 3,
+       vtf(3, 0, 2, 0.1, 1, {0.5, 0.0}),
+       false,
+       vtf(3, 0, 2, 0.1, 2, {0.5, 0.1000001})},
+      {"three reals, the second not 0.0: word 2",
+       owner,
+       {.type = 2,
+        .subtype = 3,
+        .nInt = 1,
+        .ints = {2},
+        .nReal = 3,
         .reals = {0.1, 0.5, 0.1000001}},
-       vtf(3, 0, 2, 0.1, 2, {0.5, 0.1000001}), false, vtf(3, 0, 2, 0.1, 1, {0.5, 0.0})},
-      {"the second value of a subtype 2 compared", owner,
+       vtf(3, 0, 2, 0.1, 2, {0.5, 0.1000001}),
+       false,
+       vtf(3, 0, 2, 0.1, 1, {0.5, 0.0})},
+      {"the second value of a subtype 2 compared",
+       owner,
        {.type = 2, .subtype = 2, .nInt = 2, .ints = {1, 0}, .nReal = 2, .reals = {0.3, 0.5}},
        vtf(2, 0, 1, 0.3, 1, {0.5, 0.0})},
-      {"first integer the modifier, second the second value", owner,
+      {"first integer the modifier, second the second value",
+       owner,
        {.type = 2, .subtype = 1, .nInt = 2, .ints = {7, 1}, .nReal = 1, .reals = {0.1}},
-       vtf(1, 1, 7, 0.1, 0, {0.0, 0.0}), false, vtf(1, 7, 1, 0.1, 0, {0.0, 0.0})},
+       vtf(1, 1, 7, 0.1, 0, {0.0, 0.0}),
+       false,
+       vtf(1, 7, 1, 0.1, 0, {0.0, 0.0})},
   };
   expectHandOvers(cases, [this](Id on, const Def& d) { return dispatch(on, d); });
 }
@@ -287,34 +310,63 @@ TEST_F(CheckDispatcher, SizeGetsItsKindWordTextsAndPitch) {
     return [=, this] { return sizeCheck(on, sub, kind, first, second, length, values); };
   };
   const std::vector<HandOver> cases = {
-      {"no text: kind 1, a blank text of length 0", on,
+      {"no text: kind 1, a blank text of length 0",
+       on,
        {.type = 3, .subtype = 1, .nReal = 2, .reals = {0.1, -0.1}, .nStr = 0, .strs = {"Q7"}},
-       vtd(1, 1, "", "", 0, {0.1, -0.1, 0.0}), false, vtd(1, 2, "Q7", "", 2, {0.1, -0.1, 0.0})},
-      {"a fit code: kind 2, its significant length, no second text", on,
+       vtd(1, 1, "", "", 0, {0.1, -0.1, 0.0}),
+       false,
+       vtd(1, 2, "Q7", "", 2, {0.1, -0.1, 0.0})},
+      {"a fit code: kind 2, its significant length, no second text",
+       on,
        {.type = 3, .subtype = 1, .nStr = 2, .strs = {"H7", "8H"}},
        vtd(1, 2, "H7", "", 2, {0.0, 0.0, 0.0})},
-      {"a keyword with its limits", on,
-       {.type = 3, .subtype = 1, .nReal = 3, .reals = {0.1, -0.1, 0.0}, .nStr = 1,
+      {"a keyword with its limits",
+       on,
+       {.type = 3,
+        .subtype = 1,
+        .nReal = 3,
+        .reals = {0.1, -0.1, 0.0},
+        .nStr = 1,
         .strs = {"PARE_CHO"}},
        vtd(1, 2, "PARE_CHO", "", 8, {0.1, -0.1, 0.0})},
-      {"a thread with two reals: pitch 1.0", on,
+      {"a thread with two reals: pitch 1.0",
+       on,
        {.type = 3, .subtype = 1, .nReal = 2, .nStr = 2, .strs = {"MTHR_CHO", "6H"}},
-       vtd(1, 2, "MTHR_CHO", "6H", 8, {0.0, 0.0, 1.0}), false,
+       vtd(1, 2, "MTHR_CHO", "6H", 8, {0.0, 0.0, 1.0}),
+       false,
        vtd(1, 2, "MTHR_CHO", "6H", 8, {0.0, 0.0, 0.0})},
-      {"a thread with three reals: its own pitch", on,
-       {.type = 3, .subtype = 1, .nReal = 3, .reals = {0.0, 0.0, 0.0}, .nStr = 2,
+      {"a thread with three reals: its own pitch",
+       on,
+       {.type = 3,
+        .subtype = 1,
+        .nReal = 3,
+        .reals = {0.0, 0.0, 0.0},
+        .nStr = 2,
         .strs = {"MTHR_CHO", "6H"}},
-       vtd(1, 2, "MTHR_CHO", "6H", 8, {0.0, 0.0, 0.0}), false,
+       vtd(1, 2, "MTHR_CHO", "6H", 8, {0.0, 0.0, 0.0}),
+       false,
        vtd(1, 2, "MTHR_CHO", "6H", 8, {0.0, 0.0, 1.0})},
-      {"a thread's class is the second text", on,
-       {.type = 3, .subtype = 1, .nReal = 3, .reals = {0.0, 0.0, 1.5}, .nStr = 2,
+      {"a thread's class is the second text",
+       on,
+       {.type = 3,
+        .subtype = 1,
+        .nReal = 3,
+        .reals = {0.0, 0.0, 1.5},
+        .nStr = 2,
         .strs = {"MTHR_CHO", "8H"}},
-       vtd(1, 2, "MTHR_CHO", "8H", 8, {0.0, 0.0, 1.5}), false,
+       vtd(1, 2, "MTHR_CHO", "8H", 8, {0.0, 0.0, 1.5}),
+       false,
        vtd(1, 2, "MTHR_CHO", "", 8, {0.0, 0.0, 1.5})},
-      {"a thread's class past the count is blank", on,
-       {.type = 3, .subtype = 1, .nReal = 3, .reals = {0.0, 0.0, 1.5}, .nStr = 1,
+      {"a thread's class past the count is blank",
+       on,
+       {.type = 3,
+        .subtype = 1,
+        .nReal = 3,
+        .reals = {0.0, 0.0, 1.5},
+        .nStr = 1,
         .strs = {"MTHR_CHO", "8H"}},
-       vtd(1, 2, "MTHR_CHO", "", 8, {0.0, 0.0, 1.5}), false,
+       vtd(1, 2, "MTHR_CHO", "", 8, {0.0, 0.0, 1.5}),
+       false,
        vtd(1, 2, "MTHR_CHO", "8H", 8, {0.0, 0.0, 1.5})},
   };
   expectHandOvers(cases, [this](Id o, const Def& d) { return dispatch(o, d); });
@@ -323,28 +375,37 @@ TEST_F(CheckDispatcher, SizeGetsItsKindWordTextsAndPitch) {
 TEST_F(CheckDispatcher, Type4GetsTheCallersCountsAndItsAdditionalValueWord) {
   const Id on = type4Owner();
   const double t1 = m().tolerances[0];
-  const auto vtp = [this, on](std::int32_t sub, std::int32_t nInt,
-                              std::array<std::int32_t, 5> ints, std::int32_t nReal,
-                              std::array<double, 3> reals, std::int32_t more) {
+  const auto vtp = [this, on](std::int32_t sub, std::int32_t nInt, std::array<std::int32_t, 5> ints,
+                              std::int32_t nReal, std::array<double, 3> reals, std::int32_t more) {
     return [=, this] { return type4Check(on, sub, nInt, ints, nReal, reals, more); };
   };
   const std::vector<HandOver> cases = {
-      {"two reals, the second 0.0: word 0", on,
+      {"two reals, the second 0.0: word 0",
+       on,
        {.type = 4, .subtype = 1, .nInt = 2, .ints = {1, 1}, .nReal = 2, .reals = {0.1, 0.0, 0.2}},
-       vtp(1, 2, {1, 1, 0, 0, 0}, 2, {0.1, 0.0, 0.0}, 0), false,
+       vtp(1, 2, {1, 1, 0, 0, 0}, 2, {0.1, 0.0, 0.0}, 0),
+       false,
        vtp(1, 2, {1, 1, 0, 0, 0}, 2, {0.1, 0.0, 0.0}, 1)},
-      {"three reals, the second not 0.0: word 1", on,
+      {"three reals, the second not 0.0: word 1",
+       on,
        {.type = 4, .subtype = 1, .nInt = 2, .ints = {1, 1}, .nReal = 3, .reals = {0.1, t1, 0.0}},
-       vtp(1, 2, {1, 1, 0, 0, 0}, 3, {0.1, t1, 0.0}, 1), false,
+       vtp(1, 2, {1, 1, 0, 0, 0}, 3, {0.1, t1, 0.0}, 1),
+       false,
        vtp(1, 2, {1, 1, 0, 0, 0}, 3, {0.1, t1, 0.0}, 0)},
-      {"what lies past the counts is 0 and 0.0", on,
-       {.type = 4, .subtype = 1, .nInt = 1, .ints = {1, 126, 7, 3}, .nReal = 1,
+      {"what lies past the counts is 0 and 0.0",
+       on,
+       {.type = 4,
+        .subtype = 1,
+        .nInt = 1,
+        .ints = {1, 126, 7, 3},
+        .nReal = 1,
         .reals = {0.1, 5.0, 0.2}},
        vtp(1, 1, {1, 0, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0)},
-      {"six integers: the five of the buffer", on,
-       {.type = 4, .subtype = 1, .nInt = 6, .ints = {1, 1, 0, 0, 0, 9}, .nReal = 1,
-        .reals = {0.1}},
-       vtp(1, 5, {1, 1, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0), false,
+      {"six integers: the five of the buffer",
+       on,
+       {.type = 4, .subtype = 1, .nInt = 6, .ints = {1, 1, 0, 0, 0, 9}, .nReal = 1, .reals = {0.1}},
+       vtp(1, 5, {1, 1, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0),
+       false,
        vtp(1, 6, {1, 1, 0, 0, 0}, 1, {0.1, 0.0, 0.0}, 0)},
   };
   expectHandOvers(cases, [this](Id o, const Def& d) { return dispatch(o, d); });
@@ -355,13 +416,23 @@ TEST_F(CheckDispatcher, DatumGetsItsLabelAndItsLength) {
     return [=, this] { return datumCheck(owner, sub, label, n); };
   };
   const std::vector<HandOver> cases = {
-      {"a label", owner, {.type = 1, .subtype = 1, .nStr = 1, .strs = {"AB"}}, vrf(1, "AB", 2),
-       true, vrf(1, "AB", 8)},
-      {"no text: a blank label of length 0", owner,
-       {.type = 1, .subtype = 1, .nStr = 0, .strs = {"A"}}, vrf(1, "", 0), true,
+      {"a label",
+       owner,
+       {.type = 1, .subtype = 1, .nStr = 1, .strs = {"AB"}},
+       vrf(1, "AB", 2),
+       true,
+       vrf(1, "AB", 8)},
+      {"no text: a blank label of length 0",
+       owner,
+       {.type = 1, .subtype = 1, .nStr = 0, .strs = {"A"}},
+       vrf(1, "", 0),
+       true,
        vrf(1, "A", 1)},
-      {"a datum-target frame", owner, {.type = 1, .subtype = 12, .nStr = 1, .strs = {"C"}},
-       vrf(12, "C", 1), true},
+      {"a datum-target frame",
+       owner,
+       {.type = 1, .subtype = 12, .nStr = 1, .strs = {"C"}},
+       vrf(12, "C", 1),
+       true},
   };
   expectHandOvers(cases, [this](Id o, const Def& d) { return dispatch(o, d); });
 }
@@ -382,7 +453,9 @@ TEST_F(CheckDispatcher, ASolidThatMustBeUpdatedStopsEveryChecker) {
 
 TEST_F(CheckDispatcher, DatumTargetsAndTypes5And6GetNoCheck) {
   const std::vector<Def> cases = {
-      {.type = 1, .subtype = 111}, {.type = 1, .subtype = 112}, {.type = 1, .subtype = 113},
+      {.type = 1, .subtype = 111},
+      {.type = 1, .subtype = 112},
+      {.type = 1, .subtype = 113},
       {.type = 5, .subtype = 0, .nInt = 1, .ints = {3}, .nStr = 1, .strs = {"abc"}},
       {.type = 6, .subtype = 1, .nInt = 1, .ints = {1}, .nStr = 2, .strs = {"A", "B"}},
   };
@@ -419,7 +492,9 @@ TEST_F(CheckDispatcher, RefusesAWrongTypeAndCountsBeyondTheBuffers) {
       {"nReal 4", {.type = 5, .nReal = 4}, kBadArgument, "INVALID ARGUMENT VALUE"},
       {"nStr -1", {.type = 5, .nStr = -1}, kBadArgument, "INVALID ARGUMENT VALUE"},
       {"nStr 25", {.type = 5, .nStr = 25}, kBadArgument, "INVALID ARGUMENT VALUE"},
-      {"counts refused before the type", {.type = 9, .nInt = 7}, kBadArgument,
+      {"counts refused before the type",
+       {.type = 9, .nInt = 7},
+       kBadArgument,
        "INVALID ARGUMENT VALUE"},
   };
   for (const Case& c : cases) {
@@ -444,8 +519,13 @@ TEST_F(CheckDispatcher, RefusesAWrongTypeAndCountsBeyondTheBuffers) {
 
 TEST_F(CheckDispatcher, AcceptsTheFullCountsAndRefusesMissingArrays) {
   // Six integers, three reals and 24 texts are what a definition carries at most.
-  const Def full{.type = 2, .subtype = 2, .nInt = 6, .ints = {1, 0, 0, 0, 0, 9}, .nReal = 3,
-                 .reals = {0.1, 0.0, 0.0}, .nStr = 24};
+  const Def full{.type = 2,
+                 .subtype = 2,
+                 .nInt = 6,
+                 .ints = {1, 0, 0, 0, 0, 9},
+                 .nReal = 3,
+                 .reals = {0.1, 0.0, 0.0},
+                 .nStr = 24};
   EXPECT_EQ(dispatch(full), expected(type2Check(owner, 2, 0, 1, 0.1, 0, {0.0, 0.0}), false));
 
   Handles h{};
@@ -493,11 +573,14 @@ TEST_F(CheckDispatcher, AlreadyDefinedIsWarning18124ForTypes2To4) {
     Def def;
   };
   const std::vector<Case> cases = {
-      {"type 4", on4, {.type = 4, .subtype = 1, .nInt = 3, .ints = {1, 1, 5}, .nReal = 1,
-                       .reals = {0.1}}},
-      {"type 2", owner,
+      {"type 4",
+       on4,
+       {.type = 4, .subtype = 1, .nInt = 3, .ints = {1, 1, 5}, .nReal = 1, .reals = {0.1}}},
+      {"type 2",
+       owner,
        {.type = 2, .subtype = 2, .nInt = 2, .ints = {1, 0}, .nReal = 2, .reals = {0.3, 0.5}}},
-      {"size", hole.holeOwner,
+      {"size",
+       hole.holeOwner,
        {.type = 3, .subtype = 1, .nInt = 1, .ints = {1}, .nReal = 2, .reals = {0.2, -0.1}}},
   };
   for (const Case& c : cases) {
@@ -640,30 +723,30 @@ class CheckDispatcherSweep : public DatumAlreadyDefined {
       EXPECT_EQ(direct.status, 1) << what << " " << p << ": the checker itself goes on";
       return expected(direct, datum).err;
     };
-    sweepFaults(host(),
-                {.routine = "gt3vtl",
-                 .call =
-                     [&](std::int32_t& e) {
-                       const int s = call(on, d, h, e);
-                       last.status = s;
-                       last.err = e;
-                       return s;
-                     },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << what << " " << p;
-                       EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
-                       if (e != kAlreadyDefined) {
-                         EXPECT_EQ(h, Handles{}) << what << " " << p;
-                       }
-                     },
-                 .code = kInjected,
-                 .handed = [&] {
-                   Handed out;
-                   if (last.status == 0 || last.err == kAlreadyDefined)
-                     for (std::int32_t s : h) out.stacks.push_back(s);
-                   return out;
-                 }});
+    sweepFaults(host(), {.routine = "gt3vtl",
+                         .call =
+                             [&](std::int32_t& e) {
+                               const int s = call(on, d, h, e);
+                               last.status = s;
+                               last.err = e;
+                               return s;
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 1) << what << " " << p;
+                               EXPECT_EQ(e, expectedCode(p)) << what << " " << p;
+                               if (e != kAlreadyDefined) {
+                                 EXPECT_EQ(h, Handles{}) << what << " " << p;
+                               }
+                             },
+                         .code = kInjected,
+                         .handed =
+                             [&] {
+                               Handed out;
+                               if (last.status == 0 || last.err == kAlreadyDefined)
+                                 for (std::int32_t s : h) out.stacks.push_back(s);
+                               return out;
+                             }});
   }
 };
 
@@ -682,8 +765,8 @@ TEST_F(CheckDispatcherSweep, Type4AndItsWarning18124) {
   const Id on = type4Owner();
   fx::addType4(m(), on, 0, 1, {2, 111, 5, 0}, {0.3});
   fx::addType2(m(), owner, 0, 2, {0, 0}, {0.9});
-  const Def d{.type = 4, .subtype = 1, .nInt = 3, .ints = {1, 1, 5}, .nReal = 2,
-              .reals = {0.1, 0.05}};
+  const Def d{
+      .type = 4, .subtype = 1, .nInt = 3, .ints = {1, 1, 5}, .nReal = 2, .reals = {0.1, 0.05}};
   const auto checker = [&] { return type4Check(on, 1, 3, {1, 1, 5, 0, 0}, 2, {0.1, 0.05, 0}, 1); };
   const Outcome clean = dispatch(on, d);
   ASSERT_EQ(clean.status, 0) << clean;
@@ -696,24 +779,34 @@ TEST_F(CheckDispatcherSweep, SizeWithAFitCodeAndAThread) {
   const Id on = hole.holeOwner;
   fx::addSize(m(), on, 0, 1, {1}, 0.1, -0.1);
   const Def fit{.type = 3, .subtype = 1, .nStr = 1, .strs = {"H7"}};
-  sweep(on, fit, false, true, [&] { return sizeCheck(on, 1, 2, "H7", "", 2, {0, 0, 0}); },
-        "fit code");
+  sweep(
+      on, fit, false, true,
+      [&] {
+        return sizeCheck(on, 1, 2, "H7", "", 2, {0, 0, 0});
+      },
+      "fit code");
   const Def thread{.type = 3, .subtype = 1, .nReal = 2, .nStr = 2, .strs = {"MTHR_CHO", "6H"}};
-  sweep(on, thread, false, true,
-        [&] { return sizeCheck(on, 1, 2, "MTHR_CHO", "6H", 8, {0, 0, 1.0}); }, "thread");
+  sweep(
+      on, thread, false, true,
+      [&] {
+        return sizeCheck(on, 1, 2, "MTHR_CHO", "6H", 8, {0, 0, 1.0});
+      },
+      "thread");
 }
 
 TEST_F(CheckDispatcherSweep, DatumLabelAndBuiltDatumAlreadyDefined) {
   const Id fresh = fx::addOwner(m(), kind::kSing, {frame.part.faces[3]}, frame.part.set);
   const Def label{.type = 1, .subtype = 1, .nStr = 1, .strs = {"D"}};
-  sweep(fresh, label, true, true, [&] { return datumCheck(fresh, 1, "D", 1); }, "label");
+  sweep(
+      fresh, label, true, true, [&] { return datumCheck(fresh, 1, "D", 1); }, "label");
   // A already holds a datum: no failed call of the label's checks reads as 18126.
   const Id a = frame.owners[0];
-  sweep(a, label, true, true, [&] { return datumCheck(a, 1, "D", 1); }, "label held");
+  sweep(
+      a, label, true, true, [&] { return datumCheck(a, 1, "D", 1); }, "label held");
   const Id held = builtDatum(true);
   const Def built{.type = 1, .subtype = 2};
-  sweep(held, built, true, false, [&] { return datumCheck(held, 2, "", 0); },
-        "built datum held");
+  sweep(
+      held, built, true, false, [&] { return datumCheck(held, 2, "", 0); }, "built datum held");
 }
 
 }  // namespace

@@ -142,8 +142,7 @@ class DatumCheck : public HostTest {
   }
 
   void sweep(const std::function<Result()>& run, bool rated, const char* what,
-             const std::vector<CallRef>& alsoMapped = {},
-             const std::function<void()>& reset = {});
+             const std::vector<CallRef>& alsoMapped = {}, const std::function<void()>& reset = {});
 
   fx::BoxPart part;
   Id tolerancingSet = 0;
@@ -159,16 +158,30 @@ TEST_F(DatumCheck, LabelRules) {
     Code code;
   };
   const Case cases[] = {
-      {"ISO", "A", -1, 0},          {"ISO", "I", -1, 0},         {"ISO", "O", -1, 0},
-      {"ISO", "Q", -1, 0},          {"ANSI", "I", -1, kForbiddenLetter},
-      {"ANSI", "O", -1, kForbiddenLetter},                       {"ASME", "Q", -1, kForbiddenLetter},
-      {"ASME", "IA", -1, kForbiddenLetter},                      {"ANSI", "AI", -1, 0},
-      {"ASME", "BQ", -1, 0},        {"ANSI Y14.5", "O", -1, kForbiddenLetter},
-      {"AS", "O", -1, 0},           {"ISO", "ABCDEFGH", -1, 0},  {"ISO", "Z9", -1, 0},
-      {"ISO", "9", -1, 0},          {"ISO", "", 0, kBadLabel},   {"ISO", "ABCDEFGH", 9, kBadLabel},
-      {"ANSI", "I", 0, kBadLabel},  {"ISO", "a", -1, kBadLabel}, {"ISO", "Ab", -1, kBadLabel},
-      {"ISO", "A-", -1, kBadLabel}, {"ISO", "A B", -1, kBadLabel},
-      {"ISO", "A", 2, kBadLabel},   {"ANSI", "i", -1, kBadLabel},
+      {"ISO", "A", -1, 0},
+      {"ISO", "I", -1, 0},
+      {"ISO", "O", -1, 0},
+      {"ISO", "Q", -1, 0},
+      {"ANSI", "I", -1, kForbiddenLetter},
+      {"ANSI", "O", -1, kForbiddenLetter},
+      {"ASME", "Q", -1, kForbiddenLetter},
+      {"ASME", "IA", -1, kForbiddenLetter},
+      {"ANSI", "AI", -1, 0},
+      {"ASME", "BQ", -1, 0},
+      {"ANSI Y14.5", "O", -1, kForbiddenLetter},
+      {"AS", "O", -1, 0},
+      {"ISO", "ABCDEFGH", -1, 0},
+      {"ISO", "Z9", -1, 0},
+      {"ISO", "9", -1, 0},
+      {"ISO", "", 0, kBadLabel},
+      {"ISO", "ABCDEFGH", 9, kBadLabel},
+      {"ANSI", "I", 0, kBadLabel},
+      {"ISO", "a", -1, kBadLabel},
+      {"ISO", "Ab", -1, kBadLabel},
+      {"ISO", "A-", -1, kBadLabel},
+      {"ISO", "A B", -1, kBadLabel},
+      {"ISO", "A", 2, kBadLabel},
+      {"ANSI", "i", -1, kBadLabel},
       {"ISO", "-A", -1, kBadLabel},
   };
   for (const Case& c : cases) {
@@ -215,15 +228,21 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
     std::int32_t defined;
   };
   const Case cases[] = {
-      {part.owner, 11, "C", kLabelTaken, 0}, {part.owner, 11, "CC", 0, 0},
-      {part.owner, 12, "F2", kLabelTaken, 0}, {part.owner, 13, "F", 0, 0},
-      {part.owner, 1, "E", 0, 1},             {other, 1, "C", 0, 1},
-      {other, 11, "D", kLabelTaken, 0},       {part.owner, 1, "D", 0, 1},
-      {part.owner, 1, "a", kBadLabel, 1},     {unlabelled, 12, "Q", 0, 1},
+      {part.owner, 11, "C", kLabelTaken, 0},
+      {part.owner, 11, "CC", 0, 0},
+      {part.owner, 12, "F2", kLabelTaken, 0},
+      {part.owner, 13, "F", 0, 0},
+      {part.owner, 1, "E", 0, 1},
+      {other, 1, "C", 0, 1},
+      {other, 11, "D", kLabelTaken, 0},
+      {part.owner, 1, "D", 0, 1},
+      {part.owner, 1, "a", kBadLabel, 1},
+      {unlabelled, 12, "Q", 0, 1},
       {lone.owner, 11, "C", 0, 0},  // its part in no tolerancing set: no walk
   };
   for (const Case& c : cases) {
-    const std::string what = std::to_string(c.owner) + " " + std::to_string(c.subtype) + " " + c.label;
+    const std::string what =
+        std::to_string(c.owner) + " " + std::to_string(c.subtype) + " " + c.label;
     log().clear();
     markLedger();
     host().siblingModeWord = 0;
@@ -237,8 +256,7 @@ TEST_F(DatumCheck, LabelUniqueInTheSet) {
     }
     EXPECT_EQ(r.defined, c.defined) << what << ": the answer holds on both exits";
     EXPECT_EQ(host().siblingModeWord, 0) << what << ": switched back";
-    EXPECT_GE(log().count("t3gmrm2"), c.code == kBadLabel || c.owner == lone.owner ? 0 : 2)
-        << what;
+    EXPECT_GE(log().count("t3gmrm2"), c.code == kBadLabel || c.owner == lone.owner ? 0 : 2) << what;
     expectBalanced(what.c_str());
   }
 }
@@ -332,8 +350,7 @@ TEST_F(DatumCheck, BuiltDatumOfFewerThanTwo) {
 // `alsoMapped`: further calls that map the code. With a `reset`, a failed run may leave what
 // the reset removes, and only then.
 void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const char* what,
-                       const std::vector<CallRef>& alsoMapped,
-                       const std::function<void()>& reset) {
+                       const std::vector<CallRef>& alsoMapped, const std::function<void()>& reset) {
   const bool keepsOnFailure = static_cast<bool>(reset);
   SCOPED_TRACE(what);
   log().clear();
@@ -347,40 +364,38 @@ void DatumCheck::sweep(const std::function<Result()>& run, bool rated, const cha
   const minihost::testing::ModelSnapshot before =
       minihost::testing::snapshot(m(), minihost::testing::TagsAndEnumerations::Aside);
   Result r;
-  sweepFaults(host(), {.routine = "gt3vrf",
-                       .call =
-                           [&](std::int32_t& e) {
-                             r = run();
-                             e = r.err;
-                             return r.status;
-                           },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(r.list, Handles{}) << p;
-                             if (keepsOnFailure && !(p.service == "gt3esa" && !p.afterWork)) {
-                               EXPECT_EQ(minihost::testing::firstDifference(
-                                             before, minihost::testing::snapshot(
-                                                         m(), minihost::testing::
-                                                                  TagsAndEnumerations::Aside)),
-                                         "")
-                                   << p;
-                             }
-                             // A failed release on the exit of a refusal gives the default
-                             // code 4; a failed append loses the list with 18100.
-                             if (refused && p.service == "gusend" && e == 4) return;
-                             if ((p.service == "gusini" || p.service == "guspus") &&
-                                 e == kInternal)
-                               return;
-                             const bool also =
-                                 std::find(alsoMapped.begin(), alsoMapped.end(),
-                                           CallRef{p.service, p.k}) != alsoMapped.end();
-                             EXPECT_EQ(e, ph.mapped(p) || also ? kInternal : kInjected) << p;
-                           },
-                       .reset = reset,
-                       .handed = [&] { return listOf(r); },
-                       .keepsOnFailure = keepsOnFailure,
-                       .ignoreTags = true});
+  sweepFaults(host(),
+              {.routine = "gt3vrf",
+               .call =
+                   [&](std::int32_t& e) {
+                     r = run();
+                     e = r.err;
+                     return r.status;
+                   },
+               .check =
+                   [&](const FaultPoint& p, int status, std::int32_t e) {
+                     EXPECT_EQ(status, 1) << p;
+                     EXPECT_EQ(r.list, Handles{}) << p;
+                     if (keepsOnFailure && !(p.service == "gt3esa" && !p.afterWork)) {
+                       EXPECT_EQ(
+                           minihost::testing::firstDifference(
+                               before, minihost::testing::snapshot(
+                                           m(), minihost::testing::TagsAndEnumerations::Aside)),
+                           "")
+                           << p;
+                     }
+                     // A failed release on the exit of a refusal gives the default
+                     // code 4; a failed append loses the list with 18100.
+                     if (refused && p.service == "gusend" && e == 4) return;
+                     if ((p.service == "gusini" || p.service == "guspus") && e == kInternal) return;
+                     const bool also = std::find(alsoMapped.begin(), alsoMapped.end(),
+                                                 CallRef{p.service, p.k}) != alsoMapped.end();
+                     EXPECT_EQ(e, ph.mapped(p) || also ? kInternal : kInjected) << p;
+                   },
+               .reset = reset,
+               .handed = [&] { return listOf(r); },
+               .keepsOnFailure = keepsOnFailure,
+               .ignoreTags = true});
 }
 
 TEST_F(DatumCheck, FaultSweepLabel) {
@@ -442,10 +457,16 @@ TEST_F(BuiltDatum, TargetsRatedAgainstTheSlotsFrame) {
       {"flag 2: C and A against 13", {c(), a()}, pair, 0, 1},
       {"flag 2: B and A against 13: none", {b(), a()}, pair, 0, 0},
       {"C and A against 11: C's one target is not counted", {c(), a()}, other, 0, 1},
-      {"flag 1, the first built: B and C in its place against 12, A against 11", {made, a()},
-       flag1, 0, 2},
-      {"flag 1, both built: B and C against 12, the second takes no slot", {made, alsoMade},
-       flag1, 0, 1},
+      {"flag 1, the first built: B and C in its place against 12, A against 11",
+       {made, a()},
+       flag1,
+       0,
+       2},
+      {"flag 1, both built: B and C against 12, the second takes no slot",
+       {made, alsoMade},
+       flag1,
+       0,
+       1},
       {"flag 1, the first built and the second of flag 1: no slot", {made, paired}, flag1, 0, 0},
   };
   for (const Case& k : cases) {
@@ -509,8 +530,12 @@ TEST_F(BuiltDatum, SpecialRating) {
       {"a planar face's owner", {2, 1, 0, 220, 0, 0}, false, 0, {kTargetsOnAssociation}, 1},
       {"a plane element's owner", {2, 1, 0, 220, 0, 0}, true, kNotEnoughTargets, {}, 0},
       {"several planar faces", {2, 4, 0, 220, 0, 0}, true, 0, {kTargetsOnAssociation}, 1},
-      {"a planar pair of flag 0: geometry, no association", {2, 2, 0, 222, 0, 0}, false,
-       kNotEnoughTargets, {}, 1},
+      {"a planar pair of flag 0: geometry, no association",
+       {2, 2, 0, 222, 0, 0},
+       false,
+       kNotEnoughTargets,
+       {},
+       1},
       {"a prismatic pair of flag 0", {6, 2, 0, 226, 0, 0}, false, kNotEnoughTargets, {}, 1},
       {"a cylindrical association", {3, 1, 0, 330, 0, 0}, false, kNotEnoughTargets, {}, 0},
   };
@@ -575,8 +600,8 @@ TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
     EXPECT_EQ(log().count("gt3esa"), 1) << ownerClass;
     EXPECT_EQ(log().count("t3gvptg"), 0) << ownerClass << ": B and C have no targets of 111";
     EXPECT_EQ(minihost::testing::firstDifference(
-                  before, minihost::testing::snapshot(
-                              m(), minihost::testing::TagsAndEnumerations::Aside)),
+                  before,
+                  minihost::testing::snapshot(m(), minihost::testing::TagsAndEnumerations::Aside)),
               "")
         << ownerClass << ": nothing of the association left";
     expectBalanced();
@@ -587,9 +612,8 @@ TEST_F(BuiltDatum, AssociationOfTheFirstTwo) {
   {
     const std::int32_t selection = stackOf(host(), {a(), b()});
     std::int32_t created = 0, classWord = 0, err = 0;
-    ASSERT_EQ(module().call<exp::GT3WSA>(kModel, selection, 2, 3, existing, created, classWord,
-                                         err),
-              0)
+    ASSERT_EQ(
+        module().call<exp::GT3WSA>(kModel, selection, 2, 3, existing, created, classWord, err), 0)
         << err;
     ASSERT_EQ(created, 1);
     host().freeStack(selection);
@@ -622,9 +646,14 @@ TEST_F(BuiltDatum, LabelsOfTheFrame) {
     std::int32_t defined;
   };
   const Case cases[] = {
-      {d, 1, "A", kLabelTaken, 0}, {d, 11, "B", kLabelTaken, 0}, {d, 13, "C", kLabelTaken, 0},
-      {d, 1, "D", 0, 0},           {d, 1, "AB", 0, 0},           {a(), 1, "A", 0, 1},
-      {b(), 11, "A", kLabelTaken, 0}, {c(), 1, "B", kLabelTaken, 1},
+      {d, 1, "A", kLabelTaken, 0},
+      {d, 11, "B", kLabelTaken, 0},
+      {d, 13, "C", kLabelTaken, 0},
+      {d, 1, "D", 0, 0},
+      {d, 1, "AB", 0, 0},
+      {a(), 1, "A", 0, 1},
+      {b(), 11, "A", kLabelTaken, 0},
+      {c(), 1, "B", kLabelTaken, 1},
   };
   for (const Case& c : cases) {
     const std::string what = std::to_string(c.owner) + " " + c.label;
@@ -649,7 +678,8 @@ TEST_F(BuiltDatum, FaultSweepAssociationMade) {
   const Id last = o + 1000;  // past every element of a run
   const Id firstNew = o + 1;
   sweep([&] { return check(o, 2, "", 0); }, true, "made and removed",
-        {{"gusrea", 6}, {"gt3rcl", 4}}, [&] {
+        {{"gusrea", 6}, {"gt3rcl", 4}},
+        [&] {
           for (Id e = firstNew; e < last; ++e)
             if (const auto* x = m().find(e); x && x->type == minihost::model::type::kTolerancing)
               m().erase(e);

@@ -146,58 +146,189 @@ TEST_F(Numbering, ModesAsTheRankAndTheLabelsGiveThem) {
   const NumberingCase cases[] = {
       {"mode 0: primary index 2 keeps it", {{"A", {"A1", "A2"}}}, 0, 2, 0, 1, 2},
       {"mode 0: secondary index 2 becomes 5", {{"A", {"A1"}}, {"B", {"B4", "B5"}}}, 1, 2, 0, 1, 5},
-      {"mode 0: tertiary index 1 becomes 6", {{"A", {"A1"}}, {"B", {"B4"}}, {"C", {"C6"}}}, 2, 1, 0,
-       1, 6},
+      {"mode 0: tertiary index 1 becomes 6",
+       {{"A", {"A1"}}, {"B", {"B4"}}, {"C", {"C6"}}},
+       2,
+       1,
+       0,
+       1,
+       6},
       {"mode 0: primary index 4 takes the first number from 7 no label uses",
-       {{"A", {"A1", "A2", "A3", "-"}}, {"B", {"B4", "B7"}}}, 0, 4, 0, 1, 8},
+       {{"A", {"A1", "A2", "A3", "-"}}, {"B", {"B4", "B7"}}},
+       0,
+       4,
+       0,
+       1,
+       8},
       {"mode 1: a fourth primary target with none other beyond capacity is 7",
-       {{"A", {"A1", "A2", "A3", "-"}}}, 0, 4, 1, 1, 7},
-      {"mode 1: secondary index 1 is 4, whatever the labels say", {{"A", {"A1"}}, {"B", {"B9"}}},
-       1, 1, 1, 1, 4},
+       {{"A", {"A1", "A2", "A3", "-"}}},
+       0,
+       4,
+       1,
+       1,
+       7},
+      {"mode 1: secondary index 1 is 4, whatever the labels say",
+       {{"A", {"A1"}}, {"B", {"B9"}}},
+       1,
+       1,
+       1,
+       1,
+       4},
       {"mode 1: beyond capacity, 6 and the overflow of the set",
-       {{"A", {"A1", "A2", "A3", "A7"}}, {"B", {"B4", "B5", "B8"}}}, 1, 3, 1, 1, 8},
+       {{"A", {"A1", "A2", "A3", "A7"}}, {"B", {"B4", "B5", "B8"}}},
+       1,
+       3,
+       1,
+       1,
+       8},
       {"mode -1: primary target 1 of 1, 2, 3, 7 removed, the secondary's 4, 5 stay",
-       {{"A", a4}, {"B", {"B4", "B5"}}}, 0, 1, -1, 1, 1,
+       {{"A", a4}, {"B", {"B4", "B5"}}},
+       0,
+       1,
+       -1,
+       1,
+       1,
        {{"A1", "A1", "A2", "A3"}, {"B4", "B5"}}},
       {"mode -1: 8 removed, 9 and 10 become 8 and 9",
-       {{"A", run("A", {1, 2, 3, 7, 8, 9, 10})}}, 0, 5, -1, 1, 5,
+       {{"A", run("A", {1, 2, 3, 7, 8, 9, 10})}},
+       0,
+       5,
+       -1,
+       1,
+       5,
        {run("A", {1, 2, 3, 7, 8, 8, 9})}},
-      {"mode -1: labels A7 and A12 written", {{"A", a7to13}}, 0, 4, -1, 1, 4,
+      {"mode -1: labels A7 and A12 written",
+       {{"A", a7to13}},
+       0,
+       4,
+       -1,
+       1,
+       4,
        {run("A", {1, 2, 3, 7, 7, 8, 9, 10, 11, 12})}},
       {"mode -1: labels AB7 and AB* written",
-       {{"AB", {"AB1", "AB2", "AB3", "AB7", "AB8", "AB9", "AB10", "AB11"}}}, 0, 4, -1, 1, 4,
+       {{"AB", {"AB1", "AB2", "AB3", "AB7", "AB8", "AB9", "AB10", "AB11"}}},
+       0,
+       4,
+       -1,
+       1,
+       4,
        {{"AB1", "AB2", "AB3", "AB7", "AB7", "AB8", "AB9", "AB*"}}},
       {"mode -1: a datum labelled A1 numbers after its two letters",
-       {{"A1", {"A11", "A12", "A13", "A17"}}}, 0, 1, -1, 1, 1, {{"A11", "A11", "A12", "A13"}}},
+       {{"A1", {"A11", "A12", "A13", "A17"}}},
+       0,
+       1,
+       -1,
+       1,
+       1,
+       {{"A11", "A11", "A12", "A13"}}},
       {"mode -1: labels the drafting generator wrote are rewritten in three characters",
-       {{"ABC", {"ABC1", "ABC2", "ABC3", "ABC7"}}, {"A1", {"A1_4", "A1_5", "A1_8"}}}, 0, 1, -1, 1,
-       1, {{"ABC1", "AB1", "AB2", "AB3"}, {"A1_4", "A1_5", "A17"}}},
+       {{"ABC", {"ABC1", "ABC2", "ABC3", "ABC7"}}, {"A1", {"A1_4", "A1_5", "A1_8"}}},
+       0,
+       1,
+       -1,
+       1,
+       1,
+       {{"ABC1", "AB1", "AB2", "AB3"}, {"A1_4", "A1_5", "A17"}}},
       {"mode -1: a target whose datum has no label is its number alone",
-       {{"", {"1", "2", "3", "7"}}}, 0, 1, -1, 1, 1, {{"1", "1", "2", "3"}}},
-      {"mode -1: a target index the table does not hold fails", {{"A", {"A1", "A2"}}}, 0, 3, -1, 1,
-       3, {}, kInternalError},
+       {{"", {"1", "2", "3", "7"}}},
+       0,
+       1,
+       -1,
+       1,
+       1,
+       {{"1", "1", "2", "3"}}},
+      {"mode -1: a target index the table does not hold fails",
+       {{"A", {"A1", "A2"}}},
+       0,
+       3,
+       -1,
+       1,
+       3,
+       {},
+       kInternalError},
       {"mode -2: the only ranked datum has each target removed in turn",
-       {{"A", {"A1", "A2"}}, {nullptr, {}}}, 0, 1, -2, 1, 1, {{"A1", "A1"}, {}}},
-      {"mode -2: the secondary datum is handed to the sibling", {{"A", {"A1"}}, {"B", {"B4"}}}, 0,
-       1, -2, 2, 1},
-      {"mode 0: a label A** met fails", {{"A", {"A1", "A2", "A3", "A**", "-"}}}, 0, 5, 0, 1, 5, {},
+       {{"A", {"A1", "A2"}}, {nullptr, {}}},
+       0,
+       1,
+       -2,
+       1,
+       1,
+       {{"A1", "A1"}, {}}},
+      {"mode -2: the secondary datum is handed to the sibling",
+       {{"A", {"A1"}}, {"B", {"B4"}}},
+       0,
+       1,
+       -2,
+       2,
+       1},
+      {"mode 0: a label A** met fails",
+       {{"A", {"A1", "A2", "A3", "A**", "-"}}},
+       0,
+       5,
+       0,
+       1,
+       5,
+       {},
        kInternalError},
-      {"mode -1: a label AB* met fails", {{"AB", {"AB1", "AB2", "AB*"}}}, 0, 1, -1, 1, 1, {},
+      {"mode -1: a label AB* met fails",
+       {{"AB", {"AB1", "AB2", "AB*"}}},
+       0,
+       1,
+       -1,
+       1,
+       1,
+       {},
        kInternalError},
-      {"mode -2: a label A** met fails", {{"A", {"A1", "A**"}}}, 0, 1, -2, 1, 1, {},
+      {"mode -2: a label A** met fails",
+       {{"A", {"A1", "A**"}}},
+       0,
+       1,
+       -2,
+       1,
+       1,
+       {},
        kInternalError},
       {"a target without annotation other than the new one fails",
-       {{"A", {"-", "A2", "A3", "-"}}}, 0, 4, 0, 1, 4, {}, kInternalError},
+       {{"A", {"-", "A2", "A3", "-"}}},
+       0,
+       4,
+       0,
+       1,
+       4,
+       {},
+       kInternalError},
       {"mode 2: the number stays the index", {{"A", {"A1", "A7"}}}, 0, 2, 2, 1, 2},
-      {"mode -3: the number stays the index, no label rewritten", {{"A", {"A1", "A2"}}}, 0, 1, -3,
-       1, 1},
+      {"mode -3: the number stays the index, no label rewritten",
+       {{"A", {"A1", "A2"}}},
+       0,
+       1,
+       -3,
+       1,
+       1},
       {"mode 0: primary index 0 keeps it", {{"A", {"A1"}}}, 0, 0, 0, 1, 0},
-      {"mode -1: index 0 is no target of the table", {{"A", {"A1"}}}, 0, 0, -1, 1, 0, {},
+      {"mode -1: index 0 is no target of the table",
+       {{"A", {"A1"}}},
+       0,
+       0,
+       -1,
+       1,
+       0,
+       {},
        kInternalError},
       {"the fourth datum owner of a set takes no part",
-       {{"A", {"A1"}}, {"B", {"B4"}}, {"C", {"C6"}}, {"D", {"D7"}}}, 3, 1, 0, 0, 1},
+       {{"A", {"A1"}}, {"B", {"B4"}}, {"C", {"C6"}}, {"D", {"D7"}}},
+       3,
+       1,
+       0,
+       0,
+       1},
       {"an owner without datum after three datum owners takes no part",
-       {{"A", {}}, {"B", {}}, {"C", {}}, {nullptr, {}}}, 3, 1, 0, 0, 1},
+       {{"A", {}}, {"B", {}}, {"C", {}}, {nullptr, {}}},
+       3,
+       1,
+       0,
+       0,
+       1},
   };
   for (const NumberingCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,8 +468,8 @@ TEST_F(Numbering, OwnersTheAssociationWriterMakes) {
   ASSERT_NE(onPlane, 0);
   ASSERT_TRUE(m().setClassification(onPlane, {.featureClass = 2, .featureCase = 1}));
   equip(onPlane, {"P", {"P1", "P2"}});
-  const std::vector<OwnerSpec> specs = {{"A", {"A1", "A2", "A3", "-"}}, {"B", {"B4", "B5"}},
-                                        {"C", {"C6"}}};
+  const std::vector<OwnerSpec> specs = {
+      {"A", {"A1", "A2", "A3", "-"}}, {"B", {"B4", "B5"}}, {"C", {"C6"}}};
   for (std::size_t k = 0; k < specs.size(); ++k) {
     const Id o = associate(part.faces[k]);
     ASSERT_NE(o, 0);
@@ -421,8 +552,11 @@ TEST_F(Numbering, FaultSweep) {
       {"mode 1", {{"A", {"A1", "A2", "A3", "A7"}}, {"B", {"B4", "B5", "B8"}}}, 1, 3, 1},
       {"mode -1 relabelling", {{"A", run("A", {1, 2, 3, 7, 8})}, {"B", {"B4", "B5"}}}, 0, 1, -1},
       {"mode -2 relabelling", {{"A", {"A1", "A2", "A3"}}}, 0, 1, -2},
-      {"mode -1 relabelling the generator's labels", {{"A1", {"A1_1", "A1_2", "A1_3", "A1_7"}}}, 0,
-       1, -1},
+      {"mode -1 relabelling the generator's labels",
+       {{"A1", {"A1_1", "A1_2", "A1_3", "A1_7"}}},
+       0,
+       1,
+       -1},
       {"mode -2 hand-over", {{"A", {"A1"}}, {"B", {"B4"}}}, 1, 1, -2},
   };
   for (const Case& c : cases) {
@@ -438,9 +572,10 @@ TEST_F(Numbering, FaultSweep) {
     };
     std::int32_t outcome = 0, n = 0;
     sweepFaults(host(), {.routine = "t3grtgu",
-                         .call = [&](std::int32_t& e) {
-                           return number(owners[c.who], c.index, c.mode, outcome, n, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               return number(owners[c.who], c.index, c.mode, outcome, n, e);
+                             },
                          .reset = restore,
                          .writes = c.mode < 0,
                          .afterWork = true});
@@ -491,23 +626,24 @@ TEST_F(DatumReferenceLabels, ListsTheLabelsOrNothing) {
 
 TEST_F(DatumReferenceLabels, FaultSweepKeepsWhatWasCollected) {
   std::int32_t labels = 0;
-  sweepFaults(host(), {.routine = "gt3gtdr",
-                       .call = [&](std::int32_t& e) {
-                         e = 0;
-                         return module().call<exp::GT3GTDR>(kModel, tolerance, labels);
-                       },
-                       .check =
-                           [&](const FaultPoint&, int status, std::int32_t) {
-                             EXPECT_EQ(status, 0);
-                             EXPECT_EQ(host().pendingError, 0) << "a pending error is cleared";
-                             const auto got = stackTexts(host(), labels);
-                             const std::vector<std::string> all{"A", "B", "C"};
-                             ASSERT_LE(got.size(), all.size());
-                             EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
-                           },
-                       .handed = [&] {
-                         return Handed{.stacks = {labels}, .arrays = {}, .temporaries = {}};
-                       }});
+  sweepFaults(
+      host(),
+      {.routine = "gt3gtdr",
+       .call =
+           [&](std::int32_t& e) {
+             e = 0;
+             return module().call<exp::GT3GTDR>(kModel, tolerance, labels);
+           },
+       .check =
+           [&](const FaultPoint&, int status, std::int32_t) {
+             EXPECT_EQ(status, 0);
+             EXPECT_EQ(host().pendingError, 0) << "a pending error is cleared";
+             const auto got = stackTexts(host(), labels);
+             const std::vector<std::string> all{"A", "B", "C"};
+             ASSERT_LE(got.size(), all.size());
+             EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
+           },
+       .handed = [&] { return Handed{.stacks = {labels}, .arrays = {}, .temporaries = {}}; }});
 }
 
 // ---- GT3DATS ----
@@ -546,8 +682,8 @@ class DatumSearch : public HostTest {
             ? static_cast<std::int32_t>(significantLength(TextIn{text.data(), 254}))
             : length;
     auto& s = r.stacks;
-    r.status = module().call<exp::GT3DATS>(kModel, TextIn{text.data(), 254}, n, r.count, s[0],
-                                           s[1], s[2], s[3], r.allFound, r.err);
+    r.status = module().call<exp::GT3DATS>(kModel, TextIn{text.data(), 254}, n, r.count, s[0], s[1],
+                                           s[2], s[3], r.allFound, r.err);
     r.labels = stackTexts(host(), s[0]);
     r.lengths = stackIds(host(), s[1]);
     r.elements = stackIds(host(), s[2]);
@@ -634,8 +770,8 @@ TEST_F(DatumSearch, ReportsAFailureItselfAndGoesOn) {
     const char* service;
     Code injected, reported;
   };
-  for (const Case& c : {Case{"gmasel", 9999, 27009}, Case{"gt3qcp", 198, 36},
-                        Case{"t3grstp", 2, 2}}) {
+  for (const Case& c :
+       {Case{"gmasel", 9999, 27009}, Case{"gt3qcp", 198, 36}, Case{"t3grstp", 2, 2}}) {
     SCOPED_TRACE(c.service);
     host().faults().failCall(c.service, 1, c.injected);
     const std::size_t from = log().reports().size();
@@ -705,47 +841,46 @@ TEST_F(DatumSearch, FaultSweep) {
   datumOwner(1, "B");
   Result r;
   std::int32_t left = 0;  // the error word of the run, checked in `check`
-  sweepFaults(host(), {.routine = "gt3dats",
-                       .call =
-                           [&](std::int32_t& e) {
-                             std::string text = "A-B";
-                             text.resize(254, ' ');
-                             auto& s = r.stacks;
-                             s = {};
-                             const std::int32_t n = 3;
-                             const int status = module().call<exp::GT3DATS>(
-                                 kModel, TextIn{text.data(), 254}, n, r.count, s[0], s[1], s[2],
-                                 s[3], r.allFound, e);
-                             // The one code this exit leaves: the sweep sees the 0 it expects.
-                             left = e;
-                             e = 0;
-                             return status;
-                           },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t e) {
-                             EXPECT_EQ(status, 0);
-                             EXPECT_EQ(e, 0);
-                             // Only a switch back that fails leaves its code, and the model
-                             // axes when the switch to them worked.
-                             const bool switched = std::none_of(
-                                 p.kept.begin(), p.kept.end(),
-                                 [](const CallRef& c) { return c.service == "gicaxm"; });
-                             const bool back = p.service == "gicaxm" && p.k == 2;
-                             EXPECT_EQ(m().axes.onModelAxes, back && switched && !p.afterWork)
-                                 << p;
-                             EXPECT_EQ(left, back ? kInjected : 0) << p;
-                           },
-                       .reset = [&] { m().axes.onModelAxes = false; },
-                       .handed =
-                           [&] {
-                             return Handed{.stacks = {r.stacks[0], r.stacks[1], r.stacks[2],
-                                                      r.stacks[3]},
-                                           .arrays = {},
-                                           .temporaries = {}};
-                           },
-                       // What a failure leaves is checked above: the axes, nothing else.
-                       .keepsOnFailure = true,
-                       .afterWork = true});
+  sweepFaults(host(),
+              {.routine = "gt3dats",
+               .call =
+                   [&](std::int32_t& e) {
+                     std::string text = "A-B";
+                     text.resize(254, ' ');
+                     auto& s = r.stacks;
+                     s = {};
+                     const std::int32_t n = 3;
+                     const int status =
+                         module().call<exp::GT3DATS>(kModel, TextIn{text.data(), 254}, n, r.count,
+                                                     s[0], s[1], s[2], s[3], r.allFound, e);
+                     // The one code this exit leaves: the sweep sees the 0 it expects.
+                     left = e;
+                     e = 0;
+                     return status;
+                   },
+               .check =
+                   [&](const FaultPoint& p, int status, std::int32_t e) {
+                     EXPECT_EQ(status, 0);
+                     EXPECT_EQ(e, 0);
+                     // Only a switch back that fails leaves its code, and the model
+                     // axes when the switch to them worked.
+                     const bool switched =
+                         std::none_of(p.kept.begin(), p.kept.end(),
+                                      [](const CallRef& c) { return c.service == "gicaxm"; });
+                     const bool back = p.service == "gicaxm" && p.k == 2;
+                     EXPECT_EQ(m().axes.onModelAxes, back && switched && !p.afterWork) << p;
+                     EXPECT_EQ(left, back ? kInjected : 0) << p;
+                   },
+               .reset = [&] { m().axes.onModelAxes = false; },
+               .handed =
+                   [&] {
+                     return Handed{.stacks = {r.stacks[0], r.stacks[1], r.stacks[2], r.stacks[3]},
+                                   .arrays = {},
+                                   .temporaries = {}};
+                   },
+               // What a failure leaves is checked above: the axes, nothing else.
+               .keepsOnFailure = true,
+               .afterWork = true});
 }
 
 }  // namespace

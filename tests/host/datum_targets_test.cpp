@@ -56,7 +56,8 @@ class DatumTargets : public HostTest {
     s.geometry = m().create(minihost::model::type::kPoint, 1);
     s.satellite = fx::addDatumTarget(m(), owner, subtype, j, s.geometry, {0.5 * j});
     const std::int32_t n = targetNumber(subtype, j);
-    for (int i = 0; i < annotations; ++i) s.annotations.push_back(fx::addMainAnnotation(m(), owner, n));
+    for (int i = 0; i < annotations; ++i)
+      s.annotations.push_back(fx::addMainAnnotation(m(), owner, n));
     s.record = *m().record(owner, n);
     return s;
   }
@@ -107,7 +108,8 @@ class DatumTargets : public HostTest {
       EXPECT_EQ(m().record(owner, n), nullptr);
     }
     EXPECT_EQ(targetsOf(owner, rel::ownerToDrafting(n)), s.annotations);
-    for (Id a : s.annotations) EXPECT_EQ(targetsOf(a, rel::draftingToOwner(n)), std::vector<Id>{owner});
+    for (Id a : s.annotations)
+      EXPECT_EQ(targetsOf(a, rel::draftingToOwner(n)), std::vector<Id>{owner});
     if (s.geometry != 0) {
       EXPECT_EQ(targetsOf(owner, rel::targetGeometry(n)), std::vector<Id>{s.geometry});
     }
@@ -169,12 +171,9 @@ TEST_F(DatumTargets, GapTestsFindTheFirstEmptySlotAmongTheTargets) {
     std::int32_t lost = 0;  // a slot whose geometry was erased: its link stays, target 0
   };
   const std::vector<Case> cases = {
-      {"slots 1 2 4", {1, 2, 4}, 1, 4},
-      {"slots 1 2 3", {1, 2, 3}, 0, 3},
-      {"no targets", {}, 0, 0},
-      {"slot 1 empty", {2, 3}, 1, 3},
-      {"slot 50", {1, 50}, 1, 50},
-      {"slot 2 without geometry", {1, 2, 3}, 1, 3, 2},
+      {"slots 1 2 4", {1, 2, 4}, 1, 4}, {"slots 1 2 3", {1, 2, 3}, 0, 3},
+      {"no targets", {}, 0, 0},         {"slot 1 empty", {2, 3}, 1, 3},
+      {"slot 50", {1, 50}, 1, 50},      {"slot 2 without geometry", {1, 2, 3}, 1, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,7 +276,8 @@ TEST_F(DatumTargets, Gt3mptgMovesTheLastRecordOfATypeIntoTheHole) {
     ASSERT_EQ(close(c.type, gdt::numberOf(c.type, c.erased), 3, err), 0);
     EXPECT_EQ(err, 0);
     for (std::int32_t k = 0; k < 3; ++k)
-      if (k != c.erased) expectWholeAt(slots[static_cast<std::size_t>(k)], gdt::numberOf(c.type, k));
+      if (k != c.erased)
+        expectWholeAt(slots[static_cast<std::size_t>(k)], gdt::numberOf(c.type, k));
     if (c.erased != 3) expectWholeAt(slots[3], gdt::numberOf(c.type, c.erased), "last");
     expectEmptyAt(gdt::numberOf(c.type, 3));
   }
@@ -289,9 +289,9 @@ TEST_F(DatumTargets, Gt3mptgRefusesAnotherTypeAndABadNumber) {
   struct Case {
     std::int32_t type, number, count, code;
   };
-  for (const Case c : {Case{0, 1201, 0, 18100}, Case{7, 1201, 0, 18100}, Case{2, 1205, 0, 18151},
-                       Case{2, 1401, 0, 18151}, Case{2, 1201, -1, 18151},
-                       Case{2, 1201, 20, 18151}}) {
+  for (const Case c :
+       {Case{0, 1201, 0, 18100}, Case{7, 1201, 0, 18100}, Case{2, 1205, 0, 18151},
+        Case{2, 1401, 0, 18151}, Case{2, 1201, -1, 18151}, Case{2, 1201, 20, 18151}}) {
     EXPECT_EQ(close(c.type, c.number, c.count, err), 1) << c.type << " " << c.number;
     EXPECT_EQ(err, c.code) << c.type << " " << c.number << " " << c.count;
     if (c.code == 18100) {
@@ -401,15 +401,16 @@ class DatumTargetSweep : public DatumTargets {
   // work when `afterWork`.
   void sweepMove(const char* routine, const std::function<int(std::int32_t&)>& call,
                  Code expected = 18100, Code code = 9999, bool afterWork = true) {
-    sweepFaults(host(), {.routine = routine,
-                         .call = call,
-                         .check = [&, expected](const FaultPoint& p, int status,
-                                                std::int32_t e) { check(p, status, e, {expected}); },
-                         .code = code,
-                         .reset = rebuild,
-                         .writes = true,
-                         .keepsOnFailure = true,
-                         .afterWork = afterWork});
+    sweepFaults(host(),
+                {.routine = routine,
+                 .call = call,
+                 .check = [&, expected](const FaultPoint& p, int status,
+                                        std::int32_t e) { check(p, status, e, {expected}); },
+                 .code = code,
+                 .reset = rebuild,
+                 .writes = true,
+                 .keepsOnFailure = true,
+                 .afterWork = afterWork});
   }
 };
 
@@ -440,8 +441,8 @@ TEST_F(DatumTargetSweep, Gt3mpt1FaultSweep) {
   for (const Code code : {Code{9999}, Code{2}, Code{198}}) {
     SCOPED_TRACE(code);
     const Code expected = code == 2 ? 2 : code == 198 ? 36 : 18100;
-    sweepMove("t3gmpt1", [&](std::int32_t& e) { return compact(e); }, expected, code,
-              code == 9999);
+    sweepMove(
+        "t3gmpt1", [&](std::int32_t& e) { return compact(e); }, expected, code, code == 9999);
   }
 }
 
@@ -467,8 +468,8 @@ TEST_F(DatumTargets, GapTestFaultSweeps) {
       const auto& reports = log().reports();
       for (std::size_t i = from; i < reports.size(); ++i)
         if (reports[i].service == "asilerr") signalled.push_back(reports[i].code);
-      EXPECT_EQ(signalled, expected == code ? std::vector<std::int32_t>{}
-                                            : std::vector<std::int32_t>{code})
+      EXPECT_EQ(signalled,
+                expected == code ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{code})
           << p;
     };
     const auto run = [&](const std::function<int(std::int32_t&)>& call) {

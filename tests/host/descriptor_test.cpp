@@ -116,7 +116,8 @@ TEST_F(DescriptorTest, WordsHoldTheirDocumentedValues) {
       {3304, 0, "zero word ending the BINDER value"},
       {3308, 0, "zero fill"},
   };
-  for (const Case& c : cases) EXPECT_EQ(word(c.offset), c.value) << "+" << c.offset << " " << c.meaning;
+  for (const Case& c : cases)
+    EXPECT_EQ(word(c.offset), c.value) << "+" << c.offset << " " << c.meaning;
   EXPECT_EQ(text(40, 8), "BINDER  ");
   EXPECT_EQ(d::kBinderValue + d::kBinderValueLength, 3308u);
   EXPECT_TRUE(zeroes(0, 12)) << "head cell";
@@ -150,12 +151,9 @@ TEST_F(DescriptorTest, TagChainRunsThroughItsSixRecordsOnEightByteBoundaries) {
     std::string_view value;  // empty: not a fixed text
   };
   const Case cases[] = {
-      {"BINDER  ", 36, 3256, 3312, {}},
-      {"TIMSTAMP", 3312, 17, 3352, {}},
-      {"LOGINAME", 3352, 8, 3376, "GDTCORE1"},
-      {"MDFNAME ", 3376, 8, 3400, "GDTCORE1"},
-      {"LOADNAME", 3400, 8, 3424, "GDTLOAD1"},
-      {"PRODNAME", 3424, 8, 3448, {}},
+      {"BINDER  ", 36, 3256, 3312, {}},        {"TIMSTAMP", 3312, 17, 3352, {}},
+      {"LOGINAME", 3352, 8, 3376, "GDTCORE1"}, {"MDFNAME ", 3376, 8, 3400, "GDTCORE1"},
+      {"LOADNAME", 3400, 8, 3424, "GDTLOAD1"}, {"PRODNAME", 3424, 8, 3448, {}},
       {"COPYRIGH", 3448, 160, 0, {}},
   };
   std::uint32_t at = word(d::kBinderPointer);
@@ -191,8 +189,9 @@ TEST_F(DescriptorTest, TimestampAndRightsNoticeAreTexts) {
   EXPECT_LT(number(stamp, 15, 2), 60);
 
   const std::string_view notice = text(3448 + 16, 160);
-  EXPECT_TRUE(std::all_of(notice.begin(), notice.end(), [](char ch) { return ch >= ' ' && ch <= '~'; }))
-      << notice;
+  EXPECT_TRUE(std::all_of(notice.begin(), notice.end(), [](char ch) {
+    return ch >= ' ' && ch <= '~';
+  })) << notice;
   EXPECT_NE(notice.find_first_not_of(' '), std::string_view::npos);
 }
 

@@ -141,14 +141,18 @@ TEST_F(DraftingGroup, FaultSweeps) {
     SCOPED_TRACE(c.entry);
     for (std::int32_t code : {9999, 198})
       sweepFaults(host(), {.routine = c.entry,
-                           .call = [&](std::int32_t& e) {
-                             list = 0;
-                             if (c.mode == 0)
-                               return module().call<exp::GT3RGP>(kModel, c.annotation, leader, count, list, source, e);
-                             if (c.mode == 1)
-                               return module().call<exp::GT3RGP1>(kModel, c.annotation, leader, count, list, source, e);
-                             return module().call<exp::GT3RGP2>(kModel, c.annotation, leader, count, list, source, e);
-                           },
+                           .call =
+                               [&](std::int32_t& e) {
+                                 list = 0;
+                                 if (c.mode == 0)
+                                   return module().call<exp::GT3RGP>(kModel, c.annotation, leader,
+                                                                     count, list, source, e);
+                                 if (c.mode == 1)
+                                   return module().call<exp::GT3RGP1>(kModel, c.annotation, leader,
+                                                                      count, list, source, e);
+                                 return module().call<exp::GT3RGP2>(kModel, c.annotation, leader,
+                                                                    count, list, source, e);
+                               },
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t e) {
                                  if (status == 0) return;
@@ -156,7 +160,10 @@ TEST_F(DraftingGroup, FaultSweeps) {
                                  EXPECT_EQ(list, 0) << p;
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .handed =
+                               [&] {
+                                 return Handed{{list}, {}, {}};
+                               },
                            .writes = true,
                            .afterWork = true});
   }
@@ -186,9 +193,11 @@ TEST_F(DraftingGroup, ZonePlaneOfAnAxis) {
   EXPECT_EQ(out, plane);
   for (std::int32_t code : {9999, 198})
     sweepFaults(host(), {.routine = "t3gqzpc",
-                         .call = [&](std::int32_t& e) {
-                           return module().call<exp::T3GQZPC>(kModel, 0, hole.holeFace, 0, out, flag, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               return module().call<exp::T3GQZPC>(kModel, 0, hole.holeFace, 0, out,
+                                                                  flag, e);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                EXPECT_EQ(status, 1) << p;

@@ -44,8 +44,8 @@ class TextCase : public HostTest {
   int tstm(std::int32_t n, const std::string& text, std::int32_t letterCase) {
     err = 77;
     result = -1;
-    return module().call<exp::GT3TSTM>(n, TextIn{text.data(), static_cast<std::int32_t>(text.size())},
-                                       letterCase, result, err);
+    return module().call<exp::GT3TSTM>(
+        n, TextIn{text.data(), static_cast<std::int32_t>(text.size())}, letterCase, result, err);
   }
   std::int32_t err = 0, result = 0;
 };
@@ -58,15 +58,15 @@ TEST_F(TextCase, ResultSaysWhetherALetterOfTheCaseIsThere) {
     std::int32_t result;
   };
   const Case cases[] = {
-      {3, "AB1", 1, 1},       // upper-case letters and a digit: no lower-case letter
-      {3, "aB1", 1, 0},       // first character lower case
-      {0, "abc", 1, 1},       // nothing compared
-      {-2, "abc", 1, 1},      // negative count: nothing compared
-      {2, "ABc", 1, 1},       // the lower-case letter lies beyond n
-      {3, "abc", 2, 1},       // upper case asked, none there
-      {3, "abC", 7, 0},       // any other case value means upper case
-      {3, "1 .", 2, 1},       // no letter at all
-      {100, "xyz", 2, 1},     // n beyond the text stops at its end
+      {3, "AB1", 1, 1},    // upper-case letters and a digit: no lower-case letter
+      {3, "aB1", 1, 0},    // first character lower case
+      {0, "abc", 1, 1},    // nothing compared
+      {-2, "abc", 1, 1},   // negative count: nothing compared
+      {2, "ABc", 1, 1},    // the lower-case letter lies beyond n
+      {3, "abc", 2, 1},    // upper case asked, none there
+      {3, "abC", 7, 0},    // any other case value means upper case
+      {3, "1 .", 2, 1},    // no letter at all
+      {100, "xyz", 2, 1},  // n beyond the text stops at its end
       {100, "xyZ", 2, 0},
   };
   for (const Case& c : cases) {
@@ -106,17 +106,19 @@ TEST_F(TextCase, FaultSweepKeepsTheAnswerStatusZeroAndTheErrorWordZero) {
     SCOPED_TRACE(c.text);
     const std::string text = c.text;
     sweepFaults(host(), {.routine = "gt3tstm",
-                         .call = [&](std::int32_t& e) {
-                           result = -1;
-                           return module().call<exp::GT3TSTM>(
-                               3, TextIn{text.data(), static_cast<std::int32_t>(text.size())}, 1,
-                               result, e);
-                         },
-                         .check = [&](const FaultPoint& p, int status, std::int32_t e) {
-                           EXPECT_EQ(status, 0) << p;
-                           EXPECT_EQ(e, 0) << p;
-                           EXPECT_EQ(result, c.result) << p;
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               result = -1;
+                               return module().call<exp::GT3TSTM>(
+                                   3, TextIn{text.data(), static_cast<std::int32_t>(text.size())},
+                                   1, result, e);
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(status, 0) << p;
+                               EXPECT_EQ(e, 0) << p;
+                               EXPECT_EQ(result, c.result) << p;
+                             },
                          .afterWork = true});
   }
   expectBalanced();

@@ -41,7 +41,6 @@ class HostExits : public HostTest {
   int xx2(Id s) { return module().call<exp::GT3XX2>(kModel, s, count, elements, satellites, err); }
   int xx3(Id e) { return module().call<exp::GT3XX3>(kModel, e, count, satellites, err); }
 
-
   // A tolerancing element of a kind in set s (its owning set).
   Id owner(std::int32_t kind, Id s) {
     const Id o = fx::addOwner(m(), kind, {}, s);
@@ -107,7 +106,7 @@ TEST_F(HostExits, Gt3xx2WithoutSingOrProfOwnersGivesNothing) {
 TEST_F(HostExits, Gt3xx2TheTargetsOfEachSubtypeByTheirOwnNumbers) {
   struct Case {
     const char* what;
-    std::vector<std::int32_t> slots;  // j of the subtype-112 targets made
+    std::vector<std::int32_t> slots;     // j of the subtype-112 targets made
     std::vector<std::int32_t> unlinked;  // slots whose link is taken away
   };
   const Case cases[] = {
@@ -180,9 +179,12 @@ TEST_F(HostExits, Gt3xx2FaultSweep) {
   target(sing, 111, 1);
   target(sing, 112, 2);
   target(prof, 112, 1);
-  sweepStandard("gt3xx2", [&](std::int32_t& e) {
-    return module().call<exp::GT3XX2>(kModel, set, count, elements, satellites, e);
-  }, true);
+  sweepStandard(
+      "gt3xx2",
+      [&](std::int32_t& e) {
+        return module().call<exp::GT3XX2>(kModel, set, count, elements, satellites, e);
+      },
+      true);
 }
 
 // A box part's owner with two tolerances, and a TTRS over it with one of its own: GT3XTF of the
@@ -259,9 +261,10 @@ TEST_F(AffectedSatellites, Gt3xx3TakesTheTolerancingElementOfAMemberNotOfATempor
 TEST_F(AffectedSatellites, Gt3xx3FaultSweep) {
   const Id a = m().create(type::kPoint, 1);
   ASSERT_TRUE(fx::setRelatedElements(m(), a, {part.owner, ttrs}));
-  sweepStandard("gt3xx3", [&](std::int32_t& e) {
-    return module().call<exp::GT3XX3>(kModel, a, count, satellites, e);
-  }, false);
+  sweepStandard(
+      "gt3xx3",
+      [&](std::int32_t& e) { return module().call<exp::GT3XX3>(kModel, a, count, satellites, e); },
+      false);
 }
 
 }  // namespace

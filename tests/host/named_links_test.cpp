@@ -37,8 +37,8 @@ class NamedLinks : public BoxPartTest {
   int attachSet(Id obj, Id set, const std::vector<Id>& ids, std::int32_t& e) {
     const std::int32_t h = stackOf(host(), ids);
     lastStack = h;
-    return module().call<exp::GT3WSTW>(kModel, obj, set, h,
-                                       static_cast<std::int32_t>(ids.size()), e);
+    return module().call<exp::GT3WSTW>(kModel, obj, set, h, static_cast<std::int32_t>(ids.size()),
+                                       e);
   }
   // The targets of the links of class r that `holder` holds, in creation order.
   std::vector<Id> linked(Id holder, std::int32_t r) {
@@ -146,9 +146,10 @@ TEST_F(NamedLinks, Gt3wstwFaultSweeps) {
     reset();
     sweepFaults(host(),
                 {.routine = "gt3wstw",
-                 .call = [&](std::int32_t& e) {
-                   return attachSet(object, set, {part.top, part.owner}, e);
-                 },
+                 .call =
+                     [&](std::int32_t& e) {
+                       return attachSet(object, set, {part.top, part.owner}, e);
+                     },
                  .check =
                      [&](const FaultPoint& p, int status, std::int32_t e) {
                        EXPECT_EQ(status, 1) << p;
@@ -223,10 +224,11 @@ TEST_F(NamedLinks, NameLengthsBeyondTheFieldAreRefused) {
 TEST_F(NamedLinks, Gt3gwjeFaultSweep) {
   std::int32_t found = -1;
   sweepFaults(host(), {.routine = "gt3gwje",
-                       .call = [&](std::int32_t& e) {
-                         return module().call<exp::GT3GWJE>(kModel, 6, TextIn{"PART_B"}, found,
-                                                            e);
-                       },
+                       .call =
+                           [&](std::int32_t& e) {
+                             return module().call<exp::GT3GWJE>(kModel, 6, TextIn{"PART_B"}, found,
+                                                                e);
+                           },
                        .check =
                            [&](const FaultPoint& p, int status, std::int32_t e) {
                              EXPECT_EQ(status, 1) << p;
@@ -373,8 +375,7 @@ TEST_F(NamedLinks, Gt3attwDoesNothingForANegativeLengthOrABlankName) {
   for (const Case& c : cases) {
     markModel();
     const std::size_t from = log().calls().size();
-    ASSERT_EQ(module().call<exp::GT3ATTW>(kModel, part.top, c.n, TextIn{c.name}, err), 0)
-        << c.what;
+    ASSERT_EQ(module().call<exp::GT3ATTW>(kModel, part.top, c.n, TextIn{c.name}, err), 0) << c.what;
     EXPECT_EQ(err, 0) << c.what;
     expectModelUnchanged(c.what);
     for (std::size_t i = from; i < log().calls().size(); ++i)
@@ -447,9 +448,9 @@ class AttachTolerance : public NamedLinks {
 TEST_F(AttachTolerance, TheAnnotationsAndTheElementFPointsToUnderItsConditions) {
   struct Case {
     const char* what;
-    Id t;                       // F's first class-0 target (0: none)
-    std::vector<Id> attached;   // what the set's attachment reaches before the call
-    std::vector<Id> expected;   // what it reaches after
+    Id t;                      // F's first class-0 target (0: none)
+    std::vector<Id> attached;  // what the set's attachment reaches before the call
+    std::vector<Id> expected;  // what it reaches after
   };
   const Case cases[] = {
       {"F points to nothing", 0, {}, {}},
@@ -519,10 +520,11 @@ TEST_F(AttachTolerance, Gt3attwFaultSweeps) {
       const std::int32_t mapped = code == 198 ? 36 : 18100;
       reattach();
       sweepFaults(host(), {.routine = "gt3attw",
-                           .call = [&](std::int32_t& e) {
-                             return module().call<exp::GT3ATTW>(kModel, element, 6,
-                                                                TextIn{"PART_A"}, e);
-                           },
+                           .call =
+                               [&](std::int32_t& e) {
+                                 return module().call<exp::GT3ATTW>(kModel, element, 6,
+                                                                    TextIn{"PART_A"}, e);
+                               },
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t e) {
                                  if (status == 0) {

@@ -122,25 +122,24 @@ TEST_F(Names, Gt3tnoaFaultSweeps) {
   tieEarlier();
   for (const Id to : {label, earlier}) {
     SCOPED_TRACE(to == label ? "a new label" : "the same label");
-    sweepFaults(host(), {.routine = "gt3tnoa",
-                         .call = [&](std::int32_t& er) {
-                           return module().call<exp::GT3TNOA>(kModel, tolerance, to, 1, 0.5, 0.5,
-                                                              er);
-                         },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t er) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(er, 9999) << p;
-                             },
-                         .reset = tieEarlier,
-                         .writes = true,
-                         // The earlier label's link back, deleted last: once it went, the new
-                         // pair stands.
-                         .stands =
-                             [](const FaultPoint& p) {
-                               return p.service == "t3gldel" && p.afterWork;
-                             },
-                         .afterWork = true});
+    sweepFaults(
+        host(),
+        {.routine = "gt3tnoa",
+         .call =
+             [&](std::int32_t& er) {
+               return module().call<exp::GT3TNOA>(kModel, tolerance, to, 1, 0.5, 0.5, er);
+             },
+         .check =
+             [&](const FaultPoint& p, int status, std::int32_t er) {
+               EXPECT_EQ(status, 1) << p;
+               EXPECT_EQ(er, 9999) << p;
+             },
+         .reset = tieEarlier,
+         .writes = true,
+         // The earlier label's link back, deleted last: once it went, the new
+         // pair stands.
+         .stands = [](const FaultPoint& p) { return p.service == "t3gldel" && p.afterWork; },
+         .afterWork = true});
     tieEarlier();
   }
   // The first call's model: E tied to the earlier label, both ways.

@@ -44,13 +44,12 @@ class Occurrences : public HostTest {
   Lists taken() {
     Lists l;
     l.handles = objects != 0 && workspaces != 0 && files != 0;
-    for (auto [h, out] : {std::pair{&objects, &l.objects}, {&workspaces, &l.workspaces},
-                          {&files, &l.files}}) {
+    for (auto [h, out] :
+         {std::pair{&objects, &l.objects}, {&workspaces, &l.workspaces}, {&files, &l.files}}) {
       *out = takeIds(host(), *h);
     }
     return l;
   }
-
 
   std::int32_t n = -1, objects = -1, workspaces = -1, files = -1, err = -1;
 };
@@ -115,7 +114,6 @@ TEST_F(Occurrences, Gt3picOnAnElementWithoutTolerancesPicksNothing) {
   }
 }
 
-
 // The code a search's failed call must give: host calls (and gt3mppt) pass their code, sibling
 // calls pass 1 and 7 and give 27009 for any other.
 struct SearchSweep {
@@ -150,7 +148,10 @@ class AssemblySearch : public Occurrences {
                                  EXPECT_EQ(files, 0) << p;
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{objects, workspaces, files}, {}, {}}; },
+                           .handed =
+                               [&] {
+                                 return Handed{{objects, workspaces, files}, {}, {}};
+                               },
                            .afterWork = true});
     }
   }
@@ -425,9 +426,10 @@ TEST_F(PickStates, Gt3picFaultSweep) {
   for (std::int32_t code : {9999, 2002, 198, 1}) {
     SCOPED_TRACE(code);
     sweepFaults(host(), {.routine = "gt3pic",
-                         .call = [&](std::int32_t& e) {
-                           return module().call<exp::GT3PIC>(kModel, part.owner, 1, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               return module().call<exp::GT3PIC>(kModel, part.owner, 1, e);
+                             },
                          .check =
                              [&, code](const FaultPoint& p, int status, std::int32_t e) {
                                // The picks given before the failure stay, all of state 0.

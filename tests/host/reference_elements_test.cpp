@@ -196,8 +196,7 @@ TEST_F(ReferenceElements, Gt3wmpShortensLongIdentifiersToSeventyTwo) {
   // With four digits the base gives way to them; identifiers up to _1000 are taken.
   for (std::int32_t i = 2; i <= 1000; ++i) {
     const std::string digits = std::to_string(i);
-    const std::string taken =
-        "MP_" + std::string(68 - digits.size(), 'L') + "_" + digits;
+    const std::string taken = "MP_" + std::string(68 - digits.size(), 'L') + "_" + digits;
     ASSERT_EQ(taken.size(), 72u);
     ASSERT_TRUE(m().setIdentifier(fx::addPoint(m(), 0, ""), taken));
   }
@@ -271,7 +270,8 @@ TEST_F(ReferenceElements, Gt3wmpNamesASubstitutedElementRelativeToItsBase) {
     const Id picked = m().create(36, 0, part.set);
     const Id working = addPointOf("OWN");  // its own identifier is not the one used
     const Id base = addPointOf("");
-    m().find(picked)->sibling().answers.substitution = {.working = working, .key = 0,
+    m().find(picked)->sibling().answers.substitution = {.working = working,
+                                                        .key = 0,
                                                         .base = base,
                                                         .temporaryType = c.temporaryType,
                                                         .temporarySubtype = 1};
@@ -451,7 +451,10 @@ TEST_F(Visualisation, ElementsAdjustedAsTheyAre) {
     std::int32_t type, subtype;
   };
   const Case cases[] = {
-      {"type 20", 20, 0}, {"type 2", 2, 0}, {"type 3", 3, 0}, {"type 24", 24, 0},
+      {"type 20", 20, 0},
+      {"type 2", 2, 0},
+      {"type 3", 3, 0},
+      {"type 24", 24, 0},
       {"type 253 subtype 51", 253, 51},
   };
   for (const Case& c : cases) {
@@ -533,7 +536,9 @@ TEST_F(Visualisation, LineStyleWordsRewrittenWhenTheyDiffer) {
       {"w1 = 1 and w3 already c", 5, {1, 7, kC, 0, 0, 7, 9}, {1, 7, kC, 0, 0, 7, 9}},
       {"w4 > 0 and w7 differs", 47, {0, 7, 9, 2, 0, 7, 9}, {0, 7, kC, 2, 0, 7, kC}},
       {"w5 > 0 and w7 differs", 6, {0, 7, 9, 0, 3, 7, 9}, {0, 7, kC, 0, 3, 7, kC}},
-      {"w4 > 0, w7 already c, w3 differs but w1 is not 1", 47, {0, 7, 9, 2, 0, 7, kC},
+      {"w4 > 0, w7 already c, w3 differs but w1 is not 1",
+       47,
+       {0, 7, 9, 2, 0, 7, kC},
        {0, 7, 9, 2, 0, 7, kC}},
       {"neither", 5, {0, 7, 9, 0, 0, 7, 9}, {0, 7, 9, 0, 0, 7, 9}},
       {"a type without line style", 35, {1, 7, 9, 0, 0, 7, 9}, {1, 7, 9, 0, 0, 7, 9}},
@@ -567,9 +572,8 @@ TEST_F(Visualisation, LeftAsItIs) {
   const Id refused = m().create(35, 0, part.set);
   m().find(refused)->sibling().answers.expansion.refused = true;
   const Id substituted = m().create(type::kFace, 0, part.set);
-  m().find(substituted)->sibling().answers.substitution = {.working = point, .key = point,
-                                                           .base = 0, .temporaryType = 1,
-                                                           .temporarySubtype = 1};
+  m().find(substituted)->sibling().answers.substitution = {
+      .working = point, .key = point, .base = 0, .temporaryType = 1, .temporarySubtype = 1};
   const Id temporary = m().create(type::kFace, 0, part.set, true);
   const Id passiveFace = m().create(type::kFace, 0, part.set);
   m().find(passiveFace)->passive = true;
@@ -641,15 +645,17 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
   const std::set<Id> existing = markers();
   const Id picked = m().create(36, 0, part.set);
   const Id working = addPointOf("W");
-  m().find(picked)->sibling().answers.substitution = {.working = working, .key = 0,
+  m().find(picked)->sibling().answers.substitution = {.working = working,
+                                                      .key = 0,
                                                       .base = addPointOf(""),
-                                                      .temporaryType = 1, .temporarySubtype = 1};
+                                                      .temporaryType = 1,
+                                                      .temporarySubtype = 1};
   const Id face = m().create(type::kFace, 0, part.set);
   const Id p = m().create(12, 0, part.set), unused = edge(0, 0);
   m().setEdges(face, {edge(p, p), unused});
   const Id expanded = m().create(35, 0, part.set);
-  m().find(expanded)->sibling().answers.expansion = {.refused = false, .edges = {edge(p, p)},
-                                                     .makes = 2};
+  m().find(expanded)->sibling().answers.expansion = {
+      .refused = false, .edges = {edge(p, p)}, .makes = 2};
   const Id single = m().create(20, 0, part.set);
   const std::vector<Id> displayed{face, p, unused, expanded, single};
   undoDisplay(displayed);
@@ -662,9 +668,7 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
     };
   };
   const auto srrpOf = [&](Id e) {
-    return [&, e](std::int32_t& er) {
-      return module().call<exp::T3GSRRP>(kModel, e, er);
-    };
+    return [&, e](std::int32_t& er) { return module().call<exp::T3GSRRP>(kModel, e, er); };
   };
   // GT3WMP passes every code; a refused identifier is the one failure it goes on from, with the
   // next number.
@@ -708,15 +712,12 @@ TEST_F(ReferenceSweeps, EveryCallFailedInTurn) {
          m().enumerations.erase(kKindMarker);
        }},
       {"GT3WRES", "gt3wres",
-       [&](std::int32_t& er) {
-         return module().call<exp::GT3WRES>(kModel, top, newer, dn, er);
-       },
+       [&](std::int32_t& er) { return module().call<exp::GT3WRES>(kModel, top, newer, dn, er); },
        resExpected, [&] { undoReplacement(); },
        [&](const FaultPoint& pt) { EXPECT_EQ(dn, 0) << pt; }},
       {"T3GSRRP on a face", "t3gsrrp", srrpOf(face), rrpExpected, undoDisplays},
       {"T3GSRRP on an expansion", "t3gsrrp", srrpOf(expanded), rrpExpected, undoDisplays},
-      {"T3GSRRP on an element of type 20", "t3gsrrp", srrpOf(single), rrpExpected,
-       undoDisplays},
+      {"T3GSRRP on an element of type 20", "t3gsrrp", srrpOf(single), rrpExpected, undoDisplays},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

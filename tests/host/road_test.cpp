@@ -67,9 +67,7 @@ class Road : public HostTest {
     if (r.status == 0) r.strs.assign(texts, 8 * static_cast<std::size_t>(std::max(r.nStr, 0)));
     return r;
   }
-  fx::ModelSnapshot now() {
-    return fx::snapshot(m(), fx::TagsAndEnumerations::Aside);
-  }
+  fx::ModelSnapshot now() { return fx::snapshot(m(), fx::TagsAndEnumerations::Aside); }
 
   // The i-th face of the part, in the part's order, that no datum of the frame stands on.
   Id free(int i) {
@@ -91,8 +89,8 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
   for (Id e : {hole.holeFace, hole.sideFace, hole.oppositeFace, hole.holeOwner, hole.sideOwner,
                hole.oppositeOwner, hole.ttrs, hole.width})
     ASSERT_TRUE(m().setOwningSet(e, tset.set));
-  ASSERT_TRUE(m().setDatumReferences(frame.owners[0],
-                                     {frame.owners[0], frame.owners[1], frame.owners[2]}));
+  ASSERT_TRUE(
+      m().setDatumReferences(frame.owners[0], {frame.owners[0], frame.owners[1], frame.owners[2]}));
   struct Case {
     std::string what;
     RoadRequest request;
@@ -155,8 +153,8 @@ TEST_F(Road, EachRecordTypeIsAssociatedCheckedWrittenAndReadBack) {
 TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
   // A datum built from B and A on their TTRS owner, which already holds one: 18126, with the
   // warning 18112 the datum check appended before its answer.
-  const Id built = fx::addOwner(m(), gdt::kind::kTtrs, {frame.owners[1], frame.owners[0]},
-                                frame.part.set);
+  const Id built =
+      fx::addOwner(m(), gdt::kind::kTtrs, {frame.owners[1], frame.owners[0]}, frame.part.set);
   ASSERT_TRUE(m().setOwningSet(built, tset.set));
   ASSERT_TRUE(m().setClassification(built, {2, 2, 1, 222, 0, 0}));
   fx::addDatum(m(), built, 1001, "");
@@ -183,31 +181,52 @@ TEST_F(Road, ARefusedOrFailedCreationLeavesNoTrace) {
   const std::vector<Case> cases = {
       {"datum A defined again, on its found owner",
        {.picked = {frame.faces[0]}, .definition = {.type = 1, .subtype = 1, .strs = {"A"}}},
-       nullptr, RoadStep::kCheck, 18126, frame.owners[0]},
-      {"a built datum defined again, with a warning", builtAgain, nullptr, RoadStep::kCheck,
-       18126, built, w18112},
+       nullptr,
+       RoadStep::kCheck,
+       18126,
+       frame.owners[0]},
+      {"a built datum defined again, with a warning", builtAgain, nullptr, RoadStep::kCheck, 18126,
+       built, w18112},
       {"a type-7 definition on a new owner",
        {.picked = {free(1)}, .definition = {.type = 7, .subtype = 1}},
-       nullptr, RoadStep::kCheck, 18104, 0},
+       nullptr,
+       RoadStep::kCheck,
+       18104,
+       0},
       {"a type-7 definition on a face a fixture owner of another set holds",
-       {.picked = {held}, .definition = {.type = 7, .subtype = 1}}, nullptr, RoadStep::kCheck,
-       18104, 0},
+       {.picked = {held}, .definition = {.type = 7, .subtype = 1}},
+       nullptr,
+       RoadStep::kCheck,
+       18104,
+       0},
       {"seven integers, beyond the definition's six",
        {.picked = {free(1)},
         .definition = {.type = 2, .subtype = 1, .ints = {0, 0, 0, 0, 0, 0, 0}, .reals = {0.05}}},
-       nullptr, RoadStep::kCheck, 18151, 0},
+       nullptr,
+       RoadStep::kCheck,
+       18151,
+       0},
       {"25 texts, beyond the definition's 24",
        {.picked = {free(1)},
         .definition = {.type = 3, .subtype = 1, .strs = std::vector<std::string>(25, "H7")}},
-       nullptr, RoadStep::kCheck, 18151, 0},
+       nullptr,
+       RoadStep::kCheck,
+       18151,
+       0},
       {"a flatness whose write fails, on a new owner",
        {.picked = {free(1)},
         .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
-       "g7lscr", RoadStep::kWrite, kInjected, 0},
+       "g7lscr",
+       RoadStep::kWrite,
+       kInjected,
+       0},
       {"a flatness whose write fails, on a found owner",
        {.picked = {frame.faces[1]},
         .definition = {.type = 2, .subtype = 1, .ints = {0, 0}, .reals = {0.05}}},
-       "g7lscr", RoadStep::kWrite, kInjected, frame.owners[1]},
+       "g7lscr",
+       RoadStep::kWrite,
+       kInjected,
+       frame.owners[1]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -316,7 +335,7 @@ class RoadSweep : public Road {
     if (at.step == RoadStep::kWrite) return at.depth == 1 ? kInjected : kInternal;
     if (at.depth == 1 || at.depth >= 3) return kInternal;
     return service == "giali4" || service == "g7lsgt" || service == "giares" ? kInternal
-                                                                           : kInjected;
+                                                                             : kInjected;
   }
 
   // The code each failed call must give, from where it falls.
@@ -348,49 +367,47 @@ class RoadSweep : public Road {
     reset();
     std::size_t from = 0, to = 0;
     std::set<RoadStep> stopped;
-    sweepFaults(host(),
-                {.routine = "gt3wts",
-                 .call =
-                     [&](std::int32_t& e) {
-                       from = log().calls().size();
-                       r = run(request);
-                       to = log().calls().size();
-                       e = r.code;
-                       return r.status;
-                     },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       const Place at = placeOf(from, to, p);
-                       // Only the display-state move of the selection forgives a failure.
-                       if (status == 0) {
-                         EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt")
-                             << what << " " << p;
-                         EXPECT_EQ(at.step, RoadStep::kAssociate) << what << " " << p;
-                         return;
-                       }
-                       EXPECT_EQ(r.step, at.step) << what << " " << p;
-                       stopped.insert(r.step);
-                       EXPECT_EQ(e, oracle ? oracle(p, at) : codeAt(at, p.service))
-                           << what << " " << p;
-                       EXPECT_EQ(r.created, found == 0 && at.step != RoadStep::kAssociate)
-                           << what << " " << p;
-                       EXPECT_EQ(r.ownerRemoved, found == 0 && at.step != RoadStep::kAssociate)
-                           << what << " " << p;
-                       EXPECT_EQ(r.owner, at.step == RoadStep::kAssociate ? 0 : found)
-                           << what << " " << p;
-                       EXPECT_EQ(r.removeCode, 0) << what << " " << p;
-                       EXPECT_EQ(r.satellite, 0) << what << " " << p;
-                       // A refusal hands back no list; a failed write keeps the check's.
-                       if (at.step != RoadStep::kWrite) {
-                         EXPECT_TRUE(r.warnings.empty()) << what << " " << p;
-                       }
-                     },
-                 .code = kInjected,
-                 .reset = reset,
-                 .writes = true,
-                 .ignoreTags = true});
-    EXPECT_EQ(stopped, (std::set<RoadStep>{RoadStep::kAssociate, RoadStep::kCheck,
-                                           RoadStep::kWrite}))
+    sweepFaults(
+        host(),
+        {.routine = "gt3wts",
+         .call =
+             [&](std::int32_t& e) {
+               from = log().calls().size();
+               r = run(request);
+               to = log().calls().size();
+               e = r.code;
+               return r.status;
+             },
+         .check =
+             [&](const FaultPoint& p, int status, std::int32_t e) {
+               const Place at = placeOf(from, to, p);
+               // Only the display-state move of the selection forgives a failure.
+               if (status == 0) {
+                 EXPECT_TRUE(p.service == "girhlt" || p.service == "giihlt") << what << " " << p;
+                 EXPECT_EQ(at.step, RoadStep::kAssociate) << what << " " << p;
+                 return;
+               }
+               EXPECT_EQ(r.step, at.step) << what << " " << p;
+               stopped.insert(r.step);
+               EXPECT_EQ(e, oracle ? oracle(p, at) : codeAt(at, p.service)) << what << " " << p;
+               EXPECT_EQ(r.created, found == 0 && at.step != RoadStep::kAssociate)
+                   << what << " " << p;
+               EXPECT_EQ(r.ownerRemoved, found == 0 && at.step != RoadStep::kAssociate)
+                   << what << " " << p;
+               EXPECT_EQ(r.owner, at.step == RoadStep::kAssociate ? 0 : found) << what << " " << p;
+               EXPECT_EQ(r.removeCode, 0) << what << " " << p;
+               EXPECT_EQ(r.satellite, 0) << what << " " << p;
+               // A refusal hands back no list; a failed write keeps the check's.
+               if (at.step != RoadStep::kWrite) {
+                 EXPECT_TRUE(r.warnings.empty()) << what << " " << p;
+               }
+             },
+         .code = kInjected,
+         .reset = reset,
+         .writes = true,
+         .ignoreTags = true});
+    EXPECT_EQ(stopped,
+              (std::set<RoadStep>{RoadStep::kAssociate, RoadStep::kCheck, RoadStep::kWrite}))
         << what;
   }
 
@@ -433,9 +450,9 @@ class RoadSweep : public Road {
     if (step == RoadStep::kCheck) failHere();
     std::array<std::int32_t, 6> h{};
     err = 0;
-    status = module().call<exp::GT3VTL>(kModel, owner, d.type, d.subtype, nInt, ints.data(),
-                                        nReal, reals.data(), 0, TextIn{strs.data(), 8}, h[0],
-                                        h[1], h[2], h[3], h[4], h[5], err);
+    status = module().call<exp::GT3VTL>(kModel, owner, d.type, d.subtype, nInt, ints.data(), nReal,
+                                        reals.data(), 0, TextIn{strs.data(), 8}, h[0], h[1], h[2],
+                                        h[3], h[4], h[5], err);
     for (std::int32_t s : h)
       if (s != 0) host().freeStack(s);
     if (step == RoadStep::kCheck || status != 0) return done(status, err);
@@ -443,9 +460,8 @@ class RoadSweep : public Road {
     failHere();
     Id satellite = 0;
     err = 0;
-    status = module().call<exp::GT3WTS>(kModel, owner, d.type, d.subtype, nInt, ints.data(),
-                                        nReal, reals.data(), 0, TextIn{strs.data(), 8}, satellite,
-                                        err);
+    status = module().call<exp::GT3WTS>(kModel, owner, d.type, d.subtype, nInt, ints.data(), nReal,
+                                        reals.data(), 0, TextIn{strs.data(), 8}, satellite, err);
     return done(status, err);
   }
 
@@ -465,8 +481,8 @@ TEST_F(RoadSweep, APositionWithThreeDatumReferences) {
   for (Id e : {hole.holeFace, hole.sideFace, hole.oppositeFace, hole.holeOwner, hole.sideOwner,
                hole.oppositeOwner, hole.ttrs, hole.width})
     ASSERT_TRUE(m().setOwningSet(e, tset.set));
-  ASSERT_TRUE(m().setDatumReferences(frame.owners[0],
-                                     {frame.owners[0], frame.owners[1], frame.owners[2]}));
+  ASSERT_TRUE(
+      m().setDatumReferences(frame.owners[0], {frame.owners[0], frame.owners[1], frame.owners[2]}));
   const RoadRequest position = {
       .picked = {hole.holeOwner, frame.owners[0]},
       .kind = 2,

@@ -44,9 +44,9 @@ class Satellites : public HostTest {
   };
   Record rto(Id satellite) {
     Record r;
-    r.status = module().call<exp::GT3RTO>(kModel, satellite, r.owner, r.type, r.subtype, r.nInt,
-                                          r.ints, r.nReal, r.reals, r.nStr,
-                                          Text{r.texts, 8}, r.err);
+    r.status =
+        module().call<exp::GT3RTO>(kModel, satellite, r.owner, r.type, r.subtype, r.nInt, r.ints,
+                                   r.nReal, r.reals, r.nStr, Text{r.texts, 8}, r.err);
     expectBalanced();
     return r;
   }
@@ -143,8 +143,8 @@ TEST_F(Satellites, RecordOfEachKindReadsBackThroughTheReader) {
     std::int32_t type, subtype, nInt, nReal, nStr;
   };
   const Case cases[] = {
-      {x.datum, 1, 1, 0, 0, 1},   {x.target, 1, 111, 3, 1, 1}, {x.datum12, 1, 12, 0, 0, 1},
-      {x.type2, 2, 1, 2, 1, 0},   {x.size, 3, 1, 1, 2, 0},     {x.type4, 4, 4, 2, 1, 0},
+      {x.datum, 1, 1, 0, 0, 1}, {x.target, 1, 111, 3, 1, 1}, {x.datum12, 1, 12, 0, 0, 1},
+      {x.type2, 2, 1, 2, 1, 0}, {x.size, 3, 1, 1, 2, 0},     {x.type4, 4, 4, 2, 1, 0},
   };
   for (const Case& c : cases) {
     const Record r = rto(c.satellite);
@@ -204,7 +204,8 @@ TEST_F(Satellites, CountsOnlyLeaveTheValuesAlone) {
   const Mixed x = addMixed(m());
   Id owner = 0;
   std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0, err = 0;
-  ASSERT_EQ(module().call<exp::GT3RTL>(kModel, x.type4, owner, type, subtype, nInt, nReal, nStr, err), 0);
+  ASSERT_EQ(
+      module().call<exp::GT3RTL>(kModel, x.type4, owner, type, subtype, nInt, nReal, nStr, err), 0);
   const Record r = rto(x.type4);
   EXPECT_EQ(std::vector<std::int32_t>({owner, type, subtype, nInt, nReal, nStr}),
             std::vector<std::int32_t>({r.owner, r.type, r.subtype, r.nInt, r.nReal, r.nStr}));
@@ -226,8 +227,9 @@ TEST_F(Satellites, SizeToleranceLimitsOrFitText) {
     std::int32_t kind = -1, length = -1, err = 0;
     double values[2] = {9, 9};
     char text[8];
-    EXPECT_EQ(module().call<exp::GT3RTD>(kModel, c.satellite, kind, values, Text{text, 8}, length, err),
-              c.status);
+    EXPECT_EQ(
+        module().call<exp::GT3RTD>(kModel, c.satellite, kind, values, Text{text, 8}, length, err),
+        c.status);
     EXPECT_EQ(kind, c.kind);
     EXPECT_EQ(length, c.length);
     EXPECT_EQ(std::string(text, 8), c.text);
@@ -281,8 +283,8 @@ TEST_F(Satellites, OnlyASatelliteNumberOr102NamesTheTolerance) {
   const Id owner = fx::addOwner(m(), kind::kSing, {});
   const Id s = fx::addType2(m(), owner, 0, 1, {0}, {0.1});
   const Id a = m().create(37, 1);
-  m().link(a, rel::kLinkRebuild, m().create(4, 0));        // 16001
-  m().link(a, rel::kLinkConstructed, m().create(4, 0));    // 46001
+  m().link(a, rel::kLinkRebuild, m().create(4, 0));          // 16001
+  m().link(a, rel::kLinkConstructed, m().create(4, 0));      // 46001
   m().link(a, rel::targetGeometry(1002), m().create(1, 1));  // a target class
   m().link(a, 1201, owner);
   Id satellite = -1, o = -1;
@@ -401,27 +403,69 @@ TEST_F(Satellites, FaultSweepOfEveryReader) {
     bool style1;  // {1, 7}: other codes become 18100
   };
   const Case cases[] = {
-      {"TTRS", "gt3sts", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
-         return module().call<exp::GT3STS>(kModel, p.ttrs, hole, n, e, err); }, false},
-      {"SING from 0", "gt3sts", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
-         return module().call<exp::GT3STS>(kModel, p.holeOwner, 0, n, e, err); }, false},
-      {"SING after its own", "gt3sts", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
-         return module().call<exp::GT3STS>(kModel, p.holeOwner, hole, n, e, err); }, false},
-      {"owner walk", "gt3stl", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
-         return module().call<exp::GT3STL>(kModel, p.holeOwner, 0, n, e, err); }, false},
-      {"owner from the satellite", "gt3st2", [&](std::int32_t& err) { Id n = 0; std::int32_t e = 0;
-         return module().call<exp::GT3ST2>(kModel, 0, hole, n, e, err); }, false},
-      {"secondary annotation", "gt3rst", [&](std::int32_t& err) { Id s = 0, o = 0;
-         return module().call<exp::GT3RST>(kModel, secondary, s, o, err); }, true},
-      {"record", "gt3rto", [&](std::int32_t& err) { Record r;
-         return module().call<exp::GT3RTO>(kModel, hole, r.owner, r.type, r.subtype, r.nInt,
-                                           r.ints, r.nReal, r.reals, r.nStr, Text{r.texts, 8},
-                                           err); }, false},
-      {"counts", "gt3rtl", [&](std::int32_t& err) { Id o = 0; std::int32_t t, s, i, r, n;
-         return module().call<exp::GT3RTL>(kModel, hole, o, t, s, i, r, n, err); }, false},
-      {"size limits", "gt3rtd", [&](std::int32_t& err) {
-         std::int32_t k = 0, l = 0; double v[2]; char f[8];
-         return module().call<exp::GT3RTD>(kModel, hole, k, v, Text{f, 8}, l, err); }, false},
+      {"TTRS", "gt3sts",
+       [&](std::int32_t& err) {
+         Id n = 0;
+         std::int32_t e = 0;
+         return module().call<exp::GT3STS>(kModel, p.ttrs, hole, n, e, err);
+       },
+       false},
+      {"SING from 0", "gt3sts",
+       [&](std::int32_t& err) {
+         Id n = 0;
+         std::int32_t e = 0;
+         return module().call<exp::GT3STS>(kModel, p.holeOwner, 0, n, e, err);
+       },
+       false},
+      {"SING after its own", "gt3sts",
+       [&](std::int32_t& err) {
+         Id n = 0;
+         std::int32_t e = 0;
+         return module().call<exp::GT3STS>(kModel, p.holeOwner, hole, n, e, err);
+       },
+       false},
+      {"owner walk", "gt3stl",
+       [&](std::int32_t& err) {
+         Id n = 0;
+         std::int32_t e = 0;
+         return module().call<exp::GT3STL>(kModel, p.holeOwner, 0, n, e, err);
+       },
+       false},
+      {"owner from the satellite", "gt3st2",
+       [&](std::int32_t& err) {
+         Id n = 0;
+         std::int32_t e = 0;
+         return module().call<exp::GT3ST2>(kModel, 0, hole, n, e, err);
+       },
+       false},
+      {"secondary annotation", "gt3rst",
+       [&](std::int32_t& err) {
+         Id s = 0, o = 0;
+         return module().call<exp::GT3RST>(kModel, secondary, s, o, err);
+       },
+       true},
+      {"record", "gt3rto",
+       [&](std::int32_t& err) {
+         Record r;
+         return module().call<exp::GT3RTO>(kModel, hole, r.owner, r.type, r.subtype, r.nInt, r.ints,
+                                           r.nReal, r.reals, r.nStr, Text{r.texts, 8}, err);
+       },
+       false},
+      {"counts", "gt3rtl",
+       [&](std::int32_t& err) {
+         Id o = 0;
+         std::int32_t t, s, i, r, n;
+         return module().call<exp::GT3RTL>(kModel, hole, o, t, s, i, r, n, err);
+       },
+       false},
+      {"size limits", "gt3rtd",
+       [&](std::int32_t& err) {
+         std::int32_t k = 0, l = 0;
+         double v[2];
+         char f[8];
+         return module().call<exp::GT3RTD>(kModel, hole, k, v, Text{f, 8}, l, err);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " " + c.what);
@@ -429,10 +473,11 @@ TEST_F(Satellites, FaultSweepOfEveryReader) {
       const std::int32_t want = !c.style1 ? code : (code == 198 ? 36 : 18100);
       sweepFaults(host(), {.routine = c.entry,
                            .call = c.call,
-                           .check = [&](const FaultPoint& point, int status, std::int32_t err) {
-                             EXPECT_EQ(status, 1) << point;
-                             EXPECT_EQ(err, want) << point;
-                           },
+                           .check =
+                               [&](const FaultPoint& point, int status, std::int32_t err) {
+                                 EXPECT_EQ(status, 1) << point;
+                                 EXPECT_EQ(err, want) << point;
+                               },
                            .code = code});
     }
   }

@@ -28,8 +28,8 @@ class ServiceWrapper : public HostTest {
     err = 0;
     markLedger();
     markModel();
-    const int status = module().call<exp::GT3RTL>(kModel, element, owner, type, subtype, nInt,
-                                                  nReal, nStr, err);
+    const int status =
+        module().call<exp::GT3RTL>(kModel, element, owner, type, subtype, nInt, nReal, nStr, err);
     expectBalanced();
     expectModelUnchanged();
     EXPECT_EQ(host().openFrames, 0);

@@ -99,9 +99,8 @@ class SizeCheck : public HostTest {
     const std::int32_t model = 1, length = static_cast<std::int32_t>(d.first.size());
     const auto nEx = static_cast<std::int32_t>(d.excluded.size());
     r.status = module().call<exp::GT3VTD>(model, owner, d.subtype, d.kind, TextIn{texts.data(), 8},
-                                          length, r.values.data(), nEx, d.excluded.data(),
-                                          r.answer, r.h[0], r.h[1], r.h[2], r.h[3], r.h[4],
-                                          r.h[5], r.err);
+                                          length, r.values.data(), nEx, d.excluded.data(), r.answer,
+                                          r.h[0], r.h[1], r.h[2], r.h[3], r.h[4], r.h[5], r.err);
     return r;
   }
 
@@ -241,15 +240,14 @@ TEST_F(SizeCheck, FeaturesThatDoNotFitTheSubtypeAreRefused) {
   const std::string texts(16, ' ');
   Result r;
   const std::int32_t model = 1, length = 0, badLength = 9, negative = -1, none = 0;
-  r.status = module().call<exp::GT3VTD>(model, part.holeOwner, ex.subtype, ex.kind,
-                                        TextIn{texts.data(), 8}, length, ex.values.data(),
-                                        negative, nullptr, r.answer, r.h[0], r.h[1], r.h[2],
-                                        r.h[3], r.h[4], r.h[5], r.err);
+  r.status = module().call<exp::GT3VTD>(
+      model, part.holeOwner, ex.subtype, ex.kind, TextIn{texts.data(), 8}, length, ex.values.data(),
+      negative, nullptr, r.answer, r.h[0], r.h[1], r.h[2], r.h[3], r.h[4], r.h[5], r.err);
   EXPECT_EQ(r.err, kBadArgument);
   r.status = module().call<exp::GT3VTD>(model, part.holeOwner, ex.subtype, ex.kind,
-                                        TextIn{texts.data(), 8}, badLength, ex.values.data(),
-                                        none, nullptr, r.answer, r.h[0], r.h[1], r.h[2], r.h[3],
-                                        r.h[4], r.h[5], r.err);
+                                        TextIn{texts.data(), 8}, badLength, ex.values.data(), none,
+                                        nullptr, r.answer, r.h[0], r.h[1], r.h[2], r.h[3], r.h[4],
+                                        r.h[5], r.err);
   EXPECT_EQ(r.err, kBadArgument);
   EXPECT_EQ(r.h, Handles{});
 }
@@ -347,8 +345,9 @@ TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
     Result r = run(owner, limits(1, 150.0, 0.0));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.answer, 1);
-    EXPECT_EQ(warnings(r.h), (std::vector<W>{{18117, {}, {c.size, 150.0}, {}},
-                                             {18147, {part.sideOwner}, {150.0, 0.0, 200.0, 180.0}, {}}}));
+    EXPECT_EQ(warnings(r.h),
+              (std::vector<W>{{18117, {}, {c.size, 150.0}, {}},
+                              {18147, {part.sideOwner}, {150.0, 0.0, 200.0, 180.0}, {}}}));
   }
   for (std::int32_t subtype : {3, 5}) {
     SCOPED_TRACE(subtype);
@@ -385,8 +384,9 @@ TEST_F(SizeCheck, CaseThreeOwnerWithoutRelatedElementTakesItsFirstComponent) {
       continue;
     }
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(warnings(r.h), (std::vector<W>{{18117, {}, {20.0, 25.0}, {}},
-                                             {18147, {part.sideOwner}, {15.0, -10.0, 50.0, 40.0}, {}}}));
+    EXPECT_EQ(warnings(r.h),
+              (std::vector<W>{{18117, {}, {20.0, 25.0}, {}},
+                              {18147, {part.sideOwner}, {15.0, -10.0, 50.0, 40.0}, {}}}));
   }
 }
 
@@ -396,7 +396,6 @@ TEST_F(SizeCheck, StaleSolidStopsTheCheck) {
   expectRefused(run(box.owner, d), d, kSolid);
   EXPECT_EQ(lastMessage(), "AUCUN");
 }
-
 
 // ---- Fit codes through the host's ISO tables ----
 
@@ -453,7 +452,12 @@ TEST_F(SizeCheck, KeywordsAndThreadsKeepOrClearTheLimits) {
   };
   const std::vector<Case> cases = {
       {"MAXI_CHO on subtype 2", coded(2, "MAXI_CHO"), {0.1, -0.1}},
-      {"NONE_CHO with 0 and 0", [] { Def d = coded(5, "NONE_CHO"); d.values = {0, 0, 1}; return d; }(),
+      {"NONE_CHO with 0 and 0",
+       [] {
+         Def d = coded(5, "NONE_CHO");
+         d.values = {0, 0, 1};
+         return d;
+       }(),
        {0, 0}},
       {"thread 6H", coded(5, "MTHR_CHO", "6H", 1.5), {0, 0}},
       {"thread 7HX", coded(5, "MTHR_CHO", "7HX", 1.5), {0, 0}},
@@ -588,7 +592,6 @@ TEST_F(SizeCheck, ExcludedRecordsAreNeverCompared) {
   EXPECT_EQ(warnings(one.h), (std::vector<W>{{18114, {}, {0.2, 0.1, -0.1, 0.5}, {}}}));
 }
 
-
 // ---- Fault sweep ----
 
 // The code a failed call gives: the fit services 18118, the mapped calls 18100, the rest their
@@ -608,11 +611,12 @@ class SizeCheckSweep : public SizeCheck {
   void sweep(Id owner, const Def& d) {
     Result r;
     sweepFaults(host(), {.routine = "gt3vtd",
-                         .call = [&](std::int32_t& e) {
-                           r = run(owner, d);
-                           e = r.err;
-                           return r.status;
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               r = run(owner, d);
+                               e = r.err;
+                               return r.status;
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                EXPECT_EQ(status, 1) << p;
@@ -623,11 +627,12 @@ class SizeCheckSweep : public SizeCheck {
                                EXPECT_EQ(r.answer, 0) << p;
                                EXPECT_EQ(r.values, d.values) << p;
                              },
-                         .handed = [&] {
-                           Handed h;
-                           h.stacks.assign(r.h.begin(), r.h.end());
-                           return h;
-                         }});
+                         .handed =
+                             [&] {
+                               Handed h;
+                               h.stacks.assign(r.h.begin(), r.h.end());
+                               return h;
+                             }});
   }
 };
 
@@ -654,7 +659,6 @@ TEST_F(SizeCheckSweep, PairOwnerWithIdentifierAndOneExclusion) {
   warnings(clean.h);
   sweep(part.width, d);
 }
-
 
 TEST_F(SizeCheckSweep, PairOwnerWhoseSidesGiveTheRelationCode) {
   m().setClassification(part.width, {2, 2, 0, 150, 0, 2});

@@ -74,8 +74,8 @@ TEST_F(Queries, Gt3qfzTheSetsTextSizeFactor) {
   };
   for (const Case& c : cases) {
     const Id e = m().create(minihost::model::type::kFace, 0);
-    fx::addToleranceSet(m(), c.percent, {part.top}, c.inSet ? std::vector<Id>{e} : std::vector<Id>{},
-                        c.withStatus);
+    fx::addToleranceSet(m(), c.percent, {part.top},
+                        c.inSet ? std::vector<Id>{e} : std::vector<Id>{}, c.withStatus);
     double factor = -1;
     ASSERT_EQ(module().call<exp::GT3QFZ>(kModel, e, factor, err), 0) << c.what;
     EXPECT_DOUBLE_EQ(factor, c.factor) << c.what;
@@ -83,8 +83,9 @@ TEST_F(Queries, Gt3qfzTheSetsTextSizeFactor) {
   const Id e = m().create(minihost::model::type::kFace, 0);
   fx::addToleranceSet(m(), 80, {part.top}, {e});
   double factor = 0;
-  sweepStandard(host(), "gt3qfz",
-                [&](std::int32_t& er) { return module().call<exp::GT3QFZ>(kModel, e, factor, er); });
+  sweepStandard(host(), "gt3qfz", [&](std::int32_t& er) {
+    return module().call<exp::GT3QFZ>(kModel, e, factor, er);
+  });
 }
 
 TEST_F(Queries, Gt3qtfWhetherAnElementMustBeUpdated) {
@@ -105,10 +106,9 @@ TEST_F(Queries, Gt3qtfWhetherAnElementMustBeUpdated) {
   ASSERT_EQ(module().call<exp::GT3QTF>(kModel, owner, must, err), 0);
   EXPECT_EQ(must, 0);
   // The walk over the satellites passes its code unchanged.
-  sweepStandard(
-      host(), "gt3qtf",
-      [&](std::int32_t& e) { return module().call<exp::GT3QTF>(kModel, owner, must, e); }, false,
-      {"g7lsnx", "g7lsgt"});
+  sweepStandard(host(), "gt3qtf",
+                [&](std::int32_t& e) { return module().call<exp::GT3QTF>(kModel, owner, must, e); },
+                false, {"g7lsnx", "g7lsgt"});
 
   // A projected zone, or a main mark: never.
   m().removeRecord(second, rel::kMarkReusableBt);
@@ -137,12 +137,13 @@ TEST_F(Queries, T3gqfsrAndTheNameLabelsOfALabel) {
     std::int32_t count;
     std::size_t last;
   };
-  for (const Case& c : {Case{0, 0, 3, 2}, Case{2, 0, 2, 2}, Case{1, 0, 1, 0},
-                        Case{0, labelled[2], 2, 1}}) {
+  for (const Case& c :
+       {Case{0, 0, 3, 2}, Case{2, 0, 2, 2}, Case{1, 0, 1, 0}, Case{0, labelled[2], 2, 1}}) {
     std::int32_t found = -1, count = -1;
     Id main = -1, element = -1;
     ASSERT_EQ(module().call<exp::GT3QPTN>(kModel, label, c.side, c.excluded, found, main, element,
-                                          count, err), 0);
+                                          count, err),
+              0);
     EXPECT_EQ(count, c.count) << c.side;
     EXPECT_EQ(found, 1) << c.side;
     EXPECT_EQ(element, labelled[c.last]) << c.side;
@@ -151,9 +152,11 @@ TEST_F(Queries, T3gqfsrAndTheNameLabelsOfALabel) {
   // Through its main annotation; a labelled element is no label.
   std::int32_t found = -1, count = -1;
   Id main = -1, element = -1;
-  ASSERT_EQ(module().call<exp::GT3QPTN>(kModel, labelMain, 0, 0, found, main, element, count, err), 0);
+  ASSERT_EQ(module().call<exp::GT3QPTN>(kModel, labelMain, 0, 0, found, main, element, count, err),
+            0);
   EXPECT_EQ(count, 3);
-  ASSERT_EQ(module().call<exp::GT3QPTN>(kModel, labelled[0], 0, 0, found, main, element, count, err), 0);
+  ASSERT_EQ(
+      module().call<exp::GT3QPTN>(kModel, labelled[0], 0, 0, found, main, element, count, err), 0);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(found, 0);
 
@@ -213,9 +216,10 @@ TEST_F(Queries, T3gqmgdPassesThePoolSelectionAndSweeps) {
   host().faults().clear();
   for (std::int32_t code : {9999, 198})
     sweepFaults(host(), {.routine = "t3gqmgd",
-                         .call = [&](std::int32_t& e) {
-                           return module().call<exp::T3GQMGD>(kModel, main, lm, l, out, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               return module().call<exp::T3GQMGD>(kModel, main, lm, l, out, e);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                EXPECT_EQ(status, 1) << p;
@@ -242,8 +246,9 @@ TEST_F(Queries, Gt3qfcChecksEachComponent) {
   m().find(reference)->sibling().answers.thread.element = reference;
   ASSERT_EQ(module().call<exp::GT3QFC>(kModel, element, valid, err), 0);
   EXPECT_EQ(valid, 1);
-  sweepStandard(host(), "gt3qfc",
-                [&](std::int32_t& e) { return module().call<exp::GT3QFC>(kModel, element, valid, e); });
+  sweepStandard(host(), "gt3qfc", [&](std::int32_t& e) {
+    return module().call<exp::GT3QFC>(kModel, element, valid, e);
+  });
 }
 
 TEST_F(Queries, Gt3adtKeepsTheTextAndStampsTheElement) {
@@ -267,7 +272,9 @@ TEST_F(Queries, Gt3adtKeepsTheTextAndStampsTheElement) {
   reset();
   sweepStandard(
       host(), "gt3adt",
-      [&](std::int32_t& er) { return module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 19, er); },
+      [&](std::int32_t& er) {
+        return module().call<exp::GT3ADT>(kModel, e, TextIn{text.data(), 19}, 19, er);
+      },
       true, {}, reset,
       // The text is the last write, and the sibling keeps no text to put back: a failure after
       // its work keeps the text, with the level taken back.

@@ -15,8 +15,8 @@ class NumericText : public HostTest {
  protected:
   int cvcf(std::int32_t n, const std::string& text, std::int32_t& number, double& value,
            std::int32_t& e) {
-    return module().call<exp::GT3CVCF>(n, TextIn{text.data(), static_cast<std::int32_t>(text.size())},
-                                       number, value, e);
+    return module().call<exp::GT3CVCF>(
+        n, TextIn{text.data(), static_cast<std::int32_t>(text.size())}, number, value, e);
   }
 };
 
@@ -51,10 +51,8 @@ TEST_F(NumericText, Gt3cvcfConvertsOrFindsALetter) {
     EXPECT_EQ(cvcf(c.n, c.text, number, value, e), 0) << c.what;
     EXPECT_EQ(number, c.number) << c.what;
     EXPECT_EQ(value, c.value) << c.what;
-    if (c.converted)
-      EXPECT_EQ(e, 0) << c.what;
-    else
-      EXPECT_NE(e, 0) << c.what << ": the host's conversion error";
+    if (c.converted) EXPECT_EQ(e, 0) << c.what;
+    else EXPECT_NE(e, 0) << c.what << ": the host's conversion error";
     expectBalanced(c.what);
   }
   EXPECT_EQ(log().count("asftier"), 0) << "nothing reported";

@@ -79,9 +79,10 @@ TEST_F(LeaderOffset, FaultSweep) {
   const Id e = annotated({0.5, 1.0});
   for (std::int32_t code : {9999, 198}) {
     sweepFaults(host(), {.routine = "gt3rel",
-                         .call = [&](std::int32_t& er) {
-                           return module().call<exp::GT3REL>(kModel, e, found, offset, er);
-                         },
+                         .call =
+                             [&](std::int32_t& er) {
+                               return module().call<exp::GT3REL>(kModel, e, found, offset, er);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t er) {
                                EXPECT_EQ(status, 1) << p;
@@ -92,7 +93,6 @@ TEST_F(LeaderOffset, FaultSweep) {
                          .code = code});
   }
 }
-
 
 // --- gt3rgd, gt3rg1, gt3rg2, gt3rgv ------------------------------------------------------------
 
@@ -211,27 +211,40 @@ TEST_F(Relations, FaultSweepsKeepTheModeWordAndHandTheirLists) {
     bool style1;
   };
   const Case cases[] = {
-      {"gt3rgd", [&](std::int32_t& e) { return module().call<exp::GT3RGD>(kModel, size, mainOut, list, n, e); }, false},
-      {"gt3rg1", [&](std::int32_t& e) { return module().call<exp::GT3RG1>(kModel, tolerance, mainOut, e); }, false},
-      {"gt3rg2", [&](std::int32_t& e) { return module().call<exp::GT3RG2>(kModel, tolerance, list, n, e); }, false},
-      {"gt3rgv", [&](std::int32_t& e) { return module().call<exp::GT3RGV>(kModel, main, list, e); }, true},
+      {"gt3rgd",
+       [&](std::int32_t& e) {
+         return module().call<exp::GT3RGD>(kModel, size, mainOut, list, n, e);
+       },
+       false},
+      {"gt3rg1",
+       [&](std::int32_t& e) { return module().call<exp::GT3RG1>(kModel, tolerance, mainOut, e); },
+       false},
+      {"gt3rg2",
+       [&](std::int32_t& e) { return module().call<exp::GT3RG2>(kModel, tolerance, list, n, e); },
+       false},
+      {"gt3rgv", [&](std::int32_t& e) { return module().call<exp::GT3RGV>(kModel, main, list, e); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     for (std::int32_t code : {9999, 198}) {
       const std::int32_t want = !c.style1 ? code : (code == 198 ? 36 : 18100);
       sweepFaults(host(), {.routine = c.entry,
-                           .call = [&](std::int32_t& e) {
-                             list = 0;
-                             return c.call(e);
-                           },
+                           .call =
+                               [&](std::int32_t& e) {
+                                 list = 0;
+                                 return c.call(e);
+                               },
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t e) {
                                  EXPECT_EQ(status, 1) << p;
                                  EXPECT_EQ(e, want) << p;
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{list}, {}, {}}; }});
+                           .handed =
+                               [&] {
+                                 return Handed{{list}, {}, {}};
+                               }});
     }
   }
 }

@@ -53,17 +53,18 @@ TEST_F(StateQueries, Gt3qfdFindsTheTolerancingPool) {
 TEST_F(StateQueries, Gt3qfdFaultSweep) {
   std::int32_t found = 0;
   for (std::int32_t code : {9999, 198}) {
-    sweepFaults(host(),
-                {.routine = "gt3qfd",
-                 .call = [&](std::int32_t& e) { return module().call<exp::GT3QFD>(kModel, found, e); },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       EXPECT_EQ(status, 1) << p;
-                       // The pool list's own failure passes unchanged.
-                       EXPECT_EQ(e, p.service == "gmupps" ? code : (code == 198 ? 36 : 18100)) << p;
-                     },
-                 .code = code,
-                 .afterWork = true});
+    sweepFaults(
+        host(),
+        {.routine = "gt3qfd",
+         .call = [&](std::int32_t& e) { return module().call<exp::GT3QFD>(kModel, found, e); },
+         .check =
+             [&](const FaultPoint& p, int status, std::int32_t e) {
+               EXPECT_EQ(status, 1) << p;
+               // The pool list's own failure passes unchanged.
+               EXPECT_EQ(e, p.service == "gmupps" ? code : (code == 198 ? 36 : 18100)) << p;
+             },
+         .code = code,
+         .afterWork = true});
   }
 }
 
@@ -78,13 +79,35 @@ TEST_F(StateQueries, Gt3qtldTellsALongType4Zone) {
   };
   const Case cases[] = {
       {"subtype 8, 3 reals, 3 integers",
-       [&] { return fx::addType4(m(), part.owner, 0, 8, {1, 2, 3}, {0.1, 0.2, 0.3}); }, 1},
+       [&] {
+         return fx::addType4(m(), part.owner, 0, 8, {1, 2, 3}, {0.1, 0.2, 0.3});
+       },
+       1},
       {"subtype 7, 3 reals, 3 integers",
-       [&] { return fx::addType4(m(), part.owner, 1, 7, {1, 2, 3}, {0.1, 0.2, 0.3}); }, 1},
-      {"4 integers", [&] { return fx::addType4(m(), part.owner, 2, 8, {1, 2, 3, 4}, {0.1, 0.2, 0.3}); }, 0},
-      {"2 reals", [&] { return fx::addType4(m(), part.owner, 3, 8, {1, 2, 3}, {0.1, 0.2}); }, 0},
-      {"another subtype", [&] { return fx::addType4(m(), part.owner, 4, 6, {1, 2, 3}, {0.1, 0.2, 0.3}); }, 0},
-      {"another type", [&] { return fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.1, 0.2, 0.3}); }, 0},
+       [&] {
+         return fx::addType4(m(), part.owner, 1, 7, {1, 2, 3}, {0.1, 0.2, 0.3});
+       },
+       1},
+      {"4 integers",
+       [&] {
+         return fx::addType4(m(), part.owner, 2, 8, {1, 2, 3, 4}, {0.1, 0.2, 0.3});
+       },
+       0},
+      {"2 reals",
+       [&] {
+         return fx::addType4(m(), part.owner, 3, 8, {1, 2, 3}, {0.1, 0.2});
+       },
+       0},
+      {"another subtype",
+       [&] {
+         return fx::addType4(m(), part.owner, 4, 6, {1, 2, 3}, {0.1, 0.2, 0.3});
+       },
+       0},
+      {"another type",
+       [&] {
+         return fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.1, 0.2, 0.3});
+       },
+       0},
   };
   for (const Case& c : cases) {
     const Id s = c.make();
@@ -100,16 +123,16 @@ TEST_F(StateQueries, Gt3qtldTellsALongType4Zone) {
 
   const Id s = fx::addType4(m(), part.owner, 5, 8, {1, 2, 3}, {0.1, 0.2, 0.3});
   for (std::int32_t code : {9999, 198})
-    sweepFaults(host(), {.routine = "gt3qtld",
-                         .call = [&](std::int32_t& e) {
-                           return module().call<exp::GT3QTLD>(kModel, s, flag, e);
-                         },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t e) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(e, code) << p;  // every code passes
-                             },
-                         .code = code});
+    sweepFaults(
+        host(),
+        {.routine = "gt3qtld",
+         .call = [&](std::int32_t& e) { return module().call<exp::GT3QTLD>(kModel, s, flag, e); },
+         .check =
+             [&](const FaultPoint& p, int status, std::int32_t e) {
+               EXPECT_EQ(status, 1) << p;
+               EXPECT_EQ(e, code) << p;  // every code passes
+             },
+         .code = code});
 }
 
 // --- gt3qnoa ---------------------------------------------------------------------------------
@@ -176,10 +199,11 @@ TEST_F(NameLabel, FaultSweep) {
   for (std::int32_t code : {9999, 198})
     for (Id e : {tolerance, main})
       sweepFaults(host(), {.routine = "gt3qnoa",
-                           .call = [&](std::int32_t& er) {
-                             return module().call<exp::GT3QNOA>(kModel, e, hasPair, side, offsets,
-                                                                labelOut, er);
-                           },
+                           .call =
+                               [&](std::int32_t& er) {
+                                 return module().call<exp::GT3QNOA>(kModel, e, hasPair, side,
+                                                                    offsets, labelOut, er);
+                               },
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t er) {
                                  EXPECT_EQ(status, 1) << p;

@@ -213,47 +213,135 @@ TEST_F(Type4Refusals, ValuesAndTheReferenceForm) {
   const std::vector<Refusal> cases = {
       {"negative zone", {.reals = {-0.1}}, false, 18148, "AUCUN", {-1}, {-0.1}},
       {"zone not a number", {.reals = {kNaN}}, false, 18148, "AUCUN", {-1}, {kNaN}},
-      {"second value not a number", {.nReal = 2, .reals = {0.1, kNaN}, .more = 1}, false, 18116,
-       "AUCUN", {-1}, {kNaN}},
-      {"reference form, w not a number", referenceForm(1, 0, 0.1, kNaN), false, 18148, "AUCUN",
-       {-1}, {kNaN}},
-      {"band: z not a number", {.nReal = 3, .reals = {1.0, 0.0, kNaN}}, false, 18182, "AUCUN",
-       {}, {1.0, kNaN, 0.5, 0.01}},
-      {"zero zone, modifier 1", {.ints = {1, 1}, .reals = {0.0}}, true, 18148, "AUCUN", {-1},
+      {"second value not a number",
+       {.nReal = 2, .reals = {0.1, kNaN}, .more = 1},
+       false,
+       18116,
+       "AUCUN",
+       {-1},
+       {kNaN}},
+      {"reference form, w not a number",
+       referenceForm(1, 0, 0.1, kNaN),
+       false,
+       18148,
+       "AUCUN",
+       {-1},
+       {kNaN}},
+      {"band: z not a number",
+       {.nReal = 3, .reals = {1.0, 0.0, kNaN}},
+       false,
+       18182,
+       "AUCUN",
+       {},
+       {1.0, kNaN, 0.5, 0.01}},
+      {"zero zone, modifier 1",
+       {.ints = {1, 1}, .reals = {0.0}},
+       true,
+       18148,
+       "AUCUN",
+       {-1},
        {0.0}},
-      {"zero zone, modifier 12, modifiers not applying", {.ints = {12, 1}, .reals = {0.0}}, false,
-       18148, "AUCUN", {-1}, {0.0}},
+      {"zero zone, modifier 12, modifiers not applying",
+       {.ints = {12, 1}, .reals = {0.0}},
+       false,
+       18148,
+       "AUCUN",
+       {-1},
+       {0.0}},
       {"subtype 7, four integers, negative zone",
        {.subtype = 7, .nInt = 4, .ints = {1, 1, 0, 0}, .nReal = 3, .reals = {-0.1, 0.0, 0.01}},
-       false, 18148, "AUCUN", {-1}, {-0.1}},
+       false,
+       18148,
+       "AUCUN",
+       {-1},
+       {-0.1}},
       {"second value at the model tolerance",
-       {.nReal = 2, .reals = {0.1, t1}, .more = 1}, false, 18116, "AUCUN", {-1}, {t1}},
-      {"second value absent", {.nReal = 1, .reals = {0.1, 5.0}, .more = 1}, false, 18116,
-       "AUCUN", {-1}, {0.0}},
-      {"reference form, negative w", referenceForm(1, 0, 0.1, -0.01), false, 18148, "AUCUN",
-       {-1}, {-0.01}},
-      {"reference form, w 0, modifier 1: v as parameter", referenceForm(1, 0, 0.1, 0.0), true,
-       18148, "AUCUN", {-1}, {0.1}},
-      {"reference form, w = v", referenceForm(1, 0, 0.1, 0.1), false, 18121, "AUCUN", {-1},
+       {.nReal = 2, .reals = {0.1, t1}, .more = 1},
+       false,
+       18116,
+       "AUCUN",
+       {-1},
+       {t1}},
+      {"second value absent",
+       {.nReal = 1, .reals = {0.1, 5.0}, .more = 1},
+       false,
+       18116,
+       "AUCUN",
+       {-1},
+       {0.0}},
+      {"reference form, negative w",
+       referenceForm(1, 0, 0.1, -0.01),
+       false,
+       18148,
+       "AUCUN",
+       {-1},
+       {-0.01}},
+      {"reference form, w 0, modifier 1: v as parameter",
+       referenceForm(1, 0, 0.1, 0.0),
+       true,
+       18148,
+       "AUCUN",
+       {-1},
        {0.1}},
-      {"reference form, w above v", referenceForm(1, 0, 0.1, 0.2), false, 18121, "AUCUN", {-1},
+      {"reference form, w = v", referenceForm(1, 0, 0.1, 0.1), false, 18121, "AUCUN", {-1}, {0.1}},
+      {"reference form, w above v",
+       referenceForm(1, 0, 0.1, 0.2),
+       false,
+       18121,
+       "AUCUN",
+       {-1},
        {0.2}},
-      {"reference form, four references", referenceForm(1, 4, 0.1, 0.01), false, 18181, refs,
-       {}, {}},
-      {"reference form, -1 references", referenceForm(1, -1, 0.1, 0.01), false, 18181, refs, {},
+      {"reference form, four references",
+       referenceForm(1, 4, 0.1, 0.01),
+       false,
+       18181,
+       refs,
+       {},
        {}},
-      {"reference form, more references than G has", referenceForm(1, 1, 0.1, 0.01), false,
-       18181, refs, {}, {}},
-      {"band: |z| - x above t2", {.nReal = 3, .reals = {0.1, 0.0, 0.2}}, false, 18182, "AUCUN",
-       {}, {0.1, 0.2, 0.05, 0.01}},
-      {"band: |z| at x / 2", {.nReal = 3, .reals = {1.0, 0.0, 0.5}}, false, 18182, "AUCUN", {},
+      {"reference form, -1 references",
+       referenceForm(1, -1, 0.1, 0.01),
+       false,
+       18181,
+       refs,
+       {},
+       {}},
+      {"reference form, more references than G has",
+       referenceForm(1, 1, 0.1, 0.01),
+       false,
+       18181,
+       refs,
+       {},
+       {}},
+      {"band: |z| - x above t2",
+       {.nReal = 3, .reals = {0.1, 0.0, 0.2}},
+       false,
+       18182,
+       "AUCUN",
+       {},
+       {0.1, 0.2, 0.05, 0.01}},
+      {"band: |z| at x / 2",
+       {.nReal = 3, .reals = {1.0, 0.0, 0.5}},
+       false,
+       18182,
+       "AUCUN",
+       {},
        {1.0, 0.5, 0.5, 0.01}},
-      {"band: z negative, |z| near x / 2", {.nReal = 3, .reals = {1.0, 0.0, -0.505}}, false,
-       18182, "AUCUN", {}, {1.0, -0.505, 0.5, 0.01}},
+      {"band: z negative, |z| near x / 2",
+       {.nReal = 3, .reals = {1.0, 0.0, -0.505}},
+       false,
+       18182,
+       "AUCUN",
+       {},
+       {1.0, -0.505, 0.5, 0.01}},
       {"six integers", {.nInt = 6}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"negative integer count", {.nInt = -1}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
       {"four reals", {.nReal = 4}, false, 18151, "INVALID ARGUMENT VALUE", {}, {}},
-      {"negative exclusion count", {.excluded = {}}, false, 18151, "INVALID ARGUMENT VALUE", {},
+      {"negative exclusion count",
+       {.excluded = {}},
+       false,
+       18151,
+       "INVALID ARGUMENT VALUE",
+       {},
        {}},
   };
   for (const Refusal& c : cases) {
@@ -264,9 +352,9 @@ TEST_F(Type4Refusals, ValuesAndTheReferenceForm) {
       std::int32_t answer = 9, err = 0;
       const Def d;
       const std::int32_t n = -1;
-      EXPECT_EQ(module().call<exp::GT3VTP>(kModel, owner, d.subtype, d.nInt, d.ints.data(),
-                                           d.nReal, d.reals.data(), d.more, n, nullptr, answer,
-                                           h[0], h[1], h[2], h[3], h[4], h[5], err),
+      EXPECT_EQ(module().call<exp::GT3VTP>(kModel, owner, d.subtype, d.nInt, d.ints.data(), d.nReal,
+                                           d.reals.data(), d.more, n, nullptr, answer, h[0], h[1],
+                                           h[2], h[3], h[4], h[5], err),
                 1);
       EXPECT_EQ(err, 18151);
       EXPECT_EQ(answer, 0);
@@ -291,11 +379,14 @@ TEST_F(Type4Refusals, AcceptsTheEdgeValues) {
       {"zero zone, modifier 12", {.ints = {12, 1}, .reals = {0.0}}, true},
       {"zero zone, modifier 3", {.ints = {3, 1}, .reals = {0.0}}, true},
       {"subtype 7, three integers, negative zone",
-       {.subtype = 7, .nReal = 3, .reals = {-0.1, 0.0, 0.01}}, false, 1},
+       {.subtype = 7, .nReal = 3, .reals = {-0.1, 0.0, 0.01}},
+       false,
+       1},
       {"reference form, w 0 with modifier 2", referenceForm(2, 0, 0.1, 0.0), true},
       {"band test switched off", {.nReal = 3, .reals = {0.1, 0.0, 0.2}}, false, 1},
       {"inside the band", {.nReal = 3, .reals = {1.0, 0.0, 0.2}}, false},
-      {"second value above the model tolerance", {.nReal = 2, .reals = {0.1, 0.002}, .more = 1},
+      {"second value above the model tolerance",
+       {.nReal = 2, .reals = {0.1, 0.002}, .more = 1},
        false},
       {"no value counted", {.nInt = 0, .nReal = 0}, false},
   };
@@ -348,36 +439,48 @@ TEST_F(Type4Ordering, WarnsOnReferencesOutOfOrder) {
       {"falling sums", 2, {{2, 1}, {1, 1}}, referenceForm(1, 2, 0.1, 0.01), {18122}},
       {"second words all 0", 2, {{1, 0}, {2, 0}}, referenceForm(1, 2, 0.1, 0.01), {18179}},
       {"in order", 2, {{1, 1}, {2, 1}}, referenceForm(1, 2, 0.1, 0.01), {}},
-      {"first words not increasing", 2, {{2, 1}, {1, 3}}, referenceForm(1, 2, 0.1, 0.01),
-       {18180}},
+      {"first words not increasing", 2, {{2, 1}, {1, 3}}, referenceForm(1, 2, 0.1, 0.01), {18180}},
       {"first words equal", 2, {{2, 1}, {2, 3}}, referenceForm(1, 2, 0.1, 0.01), {18180}},
       {"one reference, first word 0", 1, {{0, 1}}, referenceForm(1, 1, 0.1, 0.01), {18180}},
       {"one reference in order", 1, {{1, 1}}, referenceForm(1, 1, 0.1, 0.01), {}},
       {"one reference of two used", 2, {{1, 1}, {3, 0}}, referenceForm(1, 1, 0.1, 0.01), {}},
-      {"one reference of two, first word 0", 2, {{0, 1}, {2, 0}},
-       referenceForm(1, 1, 0.1, 0.01), {18180}},
-      {"no reference to order: no 18179", 2, {{1, 0}, {2, 0}}, referenceForm(1, 0, 0.1, 0.01),
+      {"one reference of two, first word 0",
+       2,
+       {{0, 1}, {2, 0}},
+       referenceForm(1, 1, 0.1, 0.01),
+       {18180}},
+      {"no reference to order: no 18179", 2, {{1, 0}, {2, 0}}, referenceForm(1, 0, 0.1, 0.01), {}},
+      {"three references, the last falling",
+       3,
+       {{1, 0}, {3, 0}, {2, 0}},
+       referenceForm(1, 3, 0.1, 0.01),
+       {18122}},
+      {"three references, pairs nRef - 1 and nRef compared",
+       3,
+       {{1, 2}, {3, 2}, {2, 4}},
+       referenceForm(1, 3, 0.1, 0.01),
+       {18180}},
+      {"three references in order",
+       3,
+       {{1, 2}, {3, 2}, {4, 4}},
+       referenceForm(1, 3, 0.1, 0.01),
        {}},
-      {"three references, the last falling", 3, {{1, 0}, {3, 0}, {2, 0}},
-       referenceForm(1, 3, 0.1, 0.01), {18122}},
-      {"three references, pairs nRef - 1 and nRef compared", 3, {{1, 2}, {3, 2}, {2, 4}},
-       referenceForm(1, 3, 0.1, 0.01), {18180}},
-      {"three references in order", 3, {{1, 2}, {3, 2}, {4, 4}}, referenceForm(1, 3, 0.1, 0.01),
+      {"not the reference form, G a single face: order not examined",
+       2,
+       {{1, 0}, {1, 0}},
+       {.nInt = 3, .ints = {1, 1, 0}},
        {}},
-      {"not the reference form, G a single face: order not examined", 2, {{1, 0}, {1, 0}},
-       {.nInt = 3, .ints = {1, 1, 0}}, {}},
   };
   for (const Case& k : cases) {
     std::vector<Id> given = {refs[0]};
     if (k.c == 3) given.push_back(refs[1]);
     if (k.c >= 2) given.push_back(holder);  // the list holds G last
-    ASSERT_TRUE(m().setDatumReferences(holder, k.c == 3 ? std::vector<Id>{refs[0], refs[1],
-                                                                          refs[1]}
-                                                        : std::vector<Id>(given.begin(),
-                                                                          given.begin() + k.c)));
+    ASSERT_TRUE(m().setDatumReferences(
+        holder, k.c == 3 ? std::vector<Id>{refs[0], refs[1], refs[1]}
+                         : std::vector<Id>(given.begin(), given.begin() + k.c)));
     for (std::size_t i = 0; i < given.size(); ++i)
-      ASSERT_TRUE(m().setOrdering(feature, given[i], i < k.pairs.size() ? k.pairs[i]
-                                                                        : std::array{0, 0}));
+      ASSERT_TRUE(
+          m().setOrdering(feature, given[i], i < k.pairs.size() ? k.pairs[i] : std::array{0, 0}));
     std::vector<Warning> expected;
     for (std::int32_t code : k.expected)
       expected.push_back({code, {feature}, {}, "", code == 18122 ? 1 : 0});
@@ -449,7 +552,7 @@ TEST_F(Type4LabelledOrdering, ReferencesOutOfTheOrderOfTheirLabels) {
   struct Case {
     std::vector<std::string> frame;  // the references in order; the last one is G
     std::int32_t nRef;
-    std::vector<Warning> expected;   // F stands for -1
+    std::vector<Warning> expected;  // F stands for -1
   };
   const std::vector<Case> cases = {
       {{"A", "B", "C"}, 3, {}},
@@ -510,8 +613,8 @@ TEST_F(Type4Targets, RatesTheTargetsOfG) {
   struct Case {
     std::string what;
     std::optional<minihost::model::Classification> g;  // G's classification, as a fixture gives it
-    std::optional<std::int32_t> rating;                  // t3gvptg's answer for A's targets
-    Code code;                                            // 0: accepted
+    std::optional<std::int32_t> rating;                // t3gvptg's answer for A's targets
+    Code code;                                         // 0: accepted
     std::vector<std::int32_t> warnings;
     bool onPlaneElement = false;  // A over a host plane element instead of its face
   };
@@ -522,21 +625,43 @@ TEST_F(Type4Targets, RatesTheTargetsOfG) {
       {"rated 0", {}, 0, 18163, {}},
       {"rated -1 on a single planar face: a surface association", {}, -1, 0, {18198}},
       {"rated -1 on a plane element, classified planar: no surface association",
-       {{.featureClass = 2, .featureCase = 1}}, -1, 18163, {}, true},
-      {"rated -1 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, -1,
-       0, {18198}},
-      {"rated 0 on a planar composite association", {{.featureClass = 2, .featureCase = 4}}, 0,
-       18163, {}},
-      {"rated -1 on a cylindrical composite", {{.featureClass = 3, .featureCase = 4}}, -1, 18163,
+       {{.featureClass = 2, .featureCase = 1}},
+       -1,
+       18163,
+       {},
+       true},
+      {"rated -1 on a planar composite association",
+       {{.featureClass = 2, .featureCase = 4}},
+       -1,
+       0,
+       {18198}},
+      {"rated 0 on a planar composite association",
+       {{.featureClass = 2, .featureCase = 4}},
+       0,
+       18163,
        {}},
-      {"classification flag 1: not rated", {{.featureClass = 2, .featureCase = 1, .flag = 1}}, 0,
-       0, {}},
-      {"classification flag 3: not rated", {{.featureClass = 2, .featureCase = 1, .flag = 3}}, 0,
-       0, {}},
+      {"rated -1 on a cylindrical composite",
+       {{.featureClass = 3, .featureCase = 4}},
+       -1,
+       18163,
+       {}},
+      {"classification flag 1: not rated",
+       {{.featureClass = 2, .featureCase = 1, .flag = 1}},
+       0,
+       0,
+       {}},
+      {"classification flag 3: not rated",
+       {{.featureClass = 2, .featureCase = 1, .flag = 3}},
+       0,
+       0,
+       {}},
       {"case 1, class 6: not rated", {{.featureClass = 6, .featureCase = 1}}, 0, 0, {}},
       {"case 1, class 7: not rated", {{.featureClass = 7, .featureCase = 1}}, 0, 0, {}},
       {"case 2, class 6, flag 0: rated from its geometry",
-       {{.featureClass = 6, .featureCase = 2}}, 0, 18163, {}},
+       {{.featureClass = 6, .featureCase = 2}},
+       0,
+       18163,
+       {}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(m().setPointedSet(a, {c.onPlaneElement ? plane : frame.faces[0]}));
@@ -680,8 +805,8 @@ TEST_F(Type4Targets, BothChecksRateTheTargetsLeftAfterAGap) {
       ASSERT_TRUE(m().setClassification(x, {.featureClass = 3, .featureCase = 1}));
     }
     const Id g = addOwner(m(), gdt::kind::kTtrs, {e, x});
-    ASSERT_TRUE(m().setClassification(
-        g, {.featureClass = twoPoint ? 3 : 2, .featureCase = 2, .flag = 2}));
+    ASSERT_TRUE(
+        m().setClassification(g, {.featureClass = twoPoint ? 3 : 2, .featureCase = 2, .flag = 2}));
     const Id o = ownerOn(g);
     // The datum built from E and X: flag 1 puts E against the two-point frame, flag 0 against
     // the three-point one.
@@ -702,10 +827,9 @@ TEST_F(Type4Targets, BothChecksRateTheTargetsLeftAfterAGap) {
     Result datum;
     char label[8];
     std::memset(label, ' ', sizeof label);
-    datum.status = module().call<exp::GT3VRF>(kModel, built, 2, TextIn{label, 8}, 0, datum.answer,
-                                              datum.handles[0], datum.handles[1],
-                                              datum.handles[2], datum.handles[3],
-                                              datum.handles[4], datum.handles[5], datum.err);
+    datum.status = module().call<exp::GT3VRF>(
+        kModel, built, 2, TextIn{label, 8}, 0, datum.answer, datum.handles[0], datum.handles[1],
+        datum.handles[2], datum.handles[3], datum.handles[4], datum.handles[5], datum.err);
     EXPECT_EQ(datum.err, c.code) << c.what << ": datum check";
     EXPECT_EQ(log().count("t3gvptg"), 1) << c.what << ": datum check";
     release(datum);
@@ -751,23 +875,50 @@ TEST_F(Type4Check, ComparesWithType2RecordsOfTheInspectedSet) {
       {"subtype 1 on a cylinder, switch word 1: never", true, 1, {5, 1}, 0.2, plain, {}},
       {"subtype 1 on a cylinder, modifier 1: compared", true, 1, {1, 5}, 0.2, plain, {0.1, 0.2}},
       {"subtype 1 on a plane, switch word 1: compared", false, 1, {5, 1}, 0.2, plain, {0.1, 0.2}},
-      {"reference form: w too", false, 2, {5, 1}, 0.2, referenceForm(1, 1, 0.1, 0.01),
+      {"reference form: w too",
+       false,
+       2,
+       {5, 1},
+       0.2,
+       referenceForm(1, 1, 0.1, 0.01),
        {0.1, 0.2, 0.01, 0.2}},
-      {"reference form: w only", false, 2, {5, 1}, 0.05, referenceForm(1, 1, 0.1, 0.01),
+      {"reference form: w only",
+       false,
+       2,
+       {5, 1},
+       0.05,
+       referenceForm(1, 1, 0.1, 0.01),
        {0.01, 0.05}},
-      {"no references, subtype 6: already defined, w not compared", false, 6, {5, 1}, 0.2,
-       referenceForm(1, 0, 0.1, 0.01), {0.1, 0.2}, 1},
-      {"no references, subtype 7: already defined", false, 7, {5, 1}, 0.05,
-       referenceForm(1, 0, 0.1, 0.01), {}, 1},
-      {"one reference, subtype 7: compared", false, 7, {5, 1}, 0.05,
-       referenceForm(1, 1, 0.1, 0.01), {0.01, 0.05}},
+      {"no references, subtype 6: already defined, w not compared",
+       false,
+       6,
+       {5, 1},
+       0.2,
+       referenceForm(1, 0, 0.1, 0.01),
+       {0.1, 0.2},
+       1},
+      {"no references, subtype 7: already defined",
+       false,
+       7,
+       {5, 1},
+       0.05,
+       referenceForm(1, 0, 0.1, 0.01),
+       {},
+       1},
+      {"one reference, subtype 7: compared",
+       false,
+       7,
+       {5, 1},
+       0.05,
+       referenceForm(1, 1, 0.1, 0.01),
+       {0.01, 0.05}},
   };
   std::vector<std::int32_t> earlier;
   for (const Case& k : cases) {
     const Id on = k.onCylinder ? hole.ttrs : owner;
     const Id u = k.onCylinder ? hole.holeOwner : feature;
-    earlier.push_back(addType2(m(), u, static_cast<std::int32_t>(earlier.size()), k.subtype,
-                               k.ints, {k.r}));
+    earlier.push_back(
+        addType2(m(), u, static_cast<std::int32_t>(earlier.size()), k.subtype, k.ints, {k.r}));
     Def d = k.def;
     d.excluded.assign(earlier.begin(), earlier.end() - 1);
     std::vector<Warning> expected;
@@ -823,8 +974,7 @@ TEST_F(Type4Check, SizeRecordsOnlyWithTheModifierOfTheFeature) {
   addSize(m(), u, 0, 1, {1}, 0.1, -0.1);
   const std::vector<Warning> warned = {{18149, {u, hole.width}, {0.2, 0.1, -0.1, 0.1}, ""}};
   for (std::int32_t mod : {1, 11})
-    EXPECT_EQ(accepted(check(hole.width, {.subtype = 9, .ints = {mod, 1}, .reals = {0.1}})),
-              warned)
+    EXPECT_EQ(accepted(check(hole.width, {.subtype = 9, .ints = {mod, 1}, .reals = {0.1}})), warned)
         << mod;
   for (std::int32_t mod : {2, 4, 12, 14})
     EXPECT_EQ(accepted(check(hole.width, {.subtype = 9, .ints = {mod, 1}, .reals = {0.1}})),
@@ -866,21 +1016,35 @@ TEST_F(Type4AlreadyDefined, ByTheFurtherValueOrTheZonePlane) {
       {"both 0, not drawn yet", {7, 8, 0, 3}, zero, false, true, 0},
       {"both 0, drawn on the reference plane", {7, 8, 0, 3}, zero, true, true, 1},
       {"both 0, drawn, the set without a reference plane", {7, 8, 0, 3}, zero, true, false, 0},
-      {"another subtype", {7, 8, 2, 0}, {.subtype = 3, .nInt = 3, .ints = {1, 1, 2}}, false,
-       false, 0},
-      {"both 0, drawn on a plane on the side of the normal", {7, 8, 0, 3}, zero, true, true, 1,
+      {"another subtype",
+       {7, 8, 2, 0},
+       {.subtype = 3, .nInt = 3, .ints = {1, 1, 2}},
+       false,
+       false,
+       0},
+      {"both 0, drawn on a plane on the side of the normal",
+       {7, 8, 0, 3},
+       zero,
+       true,
+       true,
+       1,
        0.5},
       {"both 0, drawn on a plane at distance 0", {7, 8, 0, 3}, zero, true, true, 1, 0.0},
       {"both 0, drawn on a plane behind", {7, 8, 0, 3}, zero, true, true, 0, -0.5},
-      {"both 0, drawn on another plane, no reference plane", {7, 8, 0, 3}, zero, true, false, 0,
+      {"both 0, drawn on another plane, no reference plane",
+       {7, 8, 0, 3},
+       zero,
+       true,
+       false,
+       0,
        0.5},
   };
   std::vector<std::int32_t> earlier;
   for (const Case& k : cases) {
     const auto c = static_cast<std::int32_t>(earlier.size());
     earlier.push_back(addType4(m(), owner, c, 1, k.ints, {0.2}));
-    ASSERT_TRUE(m().setReferencePlanes(set, k.planeOfSet ? std::vector<Id>{plane}
-                                                         : std::vector<Id>{}));
+    ASSERT_TRUE(
+        m().setReferencePlanes(set, k.planeOfSet ? std::vector<Id>{plane} : std::vector<Id>{}));
     if (k.annotated) {
       const Id main = minihost::testing::addMainAnnotation(m(), owner, numberOf(4, c));
       const Id on = k.distance ? other : plane;
@@ -988,8 +1152,8 @@ TEST_F(Type4Check, RankedRecordsMatchTheStoredModifier) {
     bool compared;
   };
   const std::vector<Case> cases = {
-      {1, 0, true}, {1, 10, true}, {1, 1, false}, {11, 0, true}, {4, 1, true}, {4, 11, true},
-      {4, 4, false}, {14, 1, true}, {2, 2, true}, {2, 12, true}, {2, 3, false}, {12, 22, true},
+      {1, 0, true},  {1, 10, true}, {1, 1, false}, {11, 0, true}, {4, 1, true},  {4, 11, true},
+      {4, 4, false}, {14, 1, true}, {2, 2, true},  {2, 12, true}, {2, 3, false}, {12, 22, true},
   };
   std::vector<std::int32_t> earlier;
   for (const Case& k : cases) {
@@ -1036,11 +1200,11 @@ class Type4Sweep : public Type4Targets {
     std::size_t rate = path.next(0, {"gt3rcl"});
     rate = path.next(path.next(rate + 1, {"gt3rcl"}) + 1, {"gt3rcl"});
     const std::size_t rated = path.next(rate, {"t3gvptg"});
-    path.mapRange(rate, rated < path.size() ? path.next(rated, {"gusend"})
-                                            : path.next(rate, {"gt3rts"}));
+    path.mapRange(rate,
+                  rated < path.size() ? path.next(rated, {"gusend"}) : path.next(rate, {"gt3rts"}));
     if (refused != 0) path.refusedAfter(path.next(0, {"asilerr"}));
-    sweepCheck(host(), "gt3vtp", what, [&] { return check(on, d); }, path, kKeptModeWord,
-               kInjected);
+    sweepCheck(
+        host(), "gt3vtp", what, [&] { return check(on, d); }, path, kKeptModeWord, kInjected);
   }
 };
 
@@ -1057,8 +1221,7 @@ TEST_F(Type4Sweep, RatingAndComparisons) {
   addType4(m(), o, 0, 9, {7, 8, 2, 0}, {0.2});
   const Id out2 = addType4(m(), o, 1, 9, {7, 8, 5, 0}, {0.2});
   addType4(m(), o, 2, 1, {0, 5, 6, 0}, {0.05});
-  const Def d{.subtype = 9, .nInt = 3, .ints = {1, 1, 2}, .reals = {0.1},
-              .excluded = {out1, out2}};
+  const Def d{.subtype = 9, .nInt = 3, .ints = {1, 1, 2}, .reals = {0.1}, .excluded = {out1, out2}};
   const Result r = check(o, d);
   EXPECT_EQ(r.answer, 1);
   EXPECT_FALSE(accepted(r).empty());

@@ -91,35 +91,67 @@ TEST_F(TypeRules, Gt3qemFeatureAnswers) {
       {"a plane", [&] { return sized(single(2, 0)); }, 0},
       {"a sphere", [&] { return sized(single(1, 1)); }, 2},
       {"a revolute feature counts as no size",
-       [&] { return sized(feature({5, 1, 0, 550, 0, 1})); }, 0},
+       [&] {
+         return sized(feature({5, 1, 0, 550, 0, 1}));
+       },
+       0},
       {"a width (a pair of flag 0) is its own feature",
-       [&] { return sized(feature({2, 2, 0, 222, 0, 2})); }, 2},
+       [&] {
+         return sized(feature({2, 2, 0, 222, 0, 2}));
+       },
+       2},
       {"a pattern of count word 1 is asked itself",
-       [&] { return sized(feature({3, 3, 0, 330, 0, 1}, {single(3, 1)})); }, 2},
+       [&] {
+         return sized(feature({3, 3, 0, 330, 0, 1}, {single(3, 1)}));
+       },
+       2},
       {"a pattern of sizes whose components all carry one",
-       [&] { return patternOfSizes({sizedCylinder(), sizedCylinder()}); }, 2},
+       [&] {
+         return patternOfSizes({sizedCylinder(), sizedCylinder()});
+       },
+       2},
       {"a pattern of sizes stops at the first component without one",
-       [&] { return patternOfSizes({sizedCylinder(), single(3, 1), sizedCylinder()}); }, 1},
+       [&] {
+         return patternOfSizes({sizedCylinder(), single(3, 1), sizedCylinder()});
+       },
+       1},
       {"a pattern of sizes without key-2 components takes key 1",
        [&] {
          const Id p = patternOfSizes({sizedCylinder(), single(3, 1)}, 1);
          m().setComponents(p, 2, {});
          return p;
-       }, 1},
+       },
+       1},
       {"a pattern of sizes without components counts as all carrying one",
-       [&] { return feature({3, 3, 0, 330, 0, 2}); }, 2},
+       [&] {
+         return feature({3, 3, 0, 330, 0, 2});
+       },
+       2},
       {"several cylinders each carrying one",
-       [&] { return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), sizedCylinder()}); }, 2},
+       [&] {
+         return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), sizedCylinder()});
+       },
+       2},
       {"several cylinders, one without: later items asked no more",
        [&] {
          return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(3, 1), sizedCylinder()});
-       }, 1},
+       },
+       1},
       {"several cylinders, none: all carry one",
-       [&] { return feature({3, 4, 0, 330, 0, 0}); }, 2},
+       [&] {
+         return feature({3, 4, 0, 330, 0, 0});
+       },
+       2},
       {"several cylinders with a plane among them: the plane is no size",
-       [&] { return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(2, 0)}); }, 0},
+       [&] {
+         return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(2, 0)});
+       },
+       0},
       {"a pair record with one item: the item is the feature",
-       [&] { return feature({3, 2, 1, 233, 0, 0}, {sizedCylinder()}); }, 2},
+       [&] {
+         return feature({3, 2, 1, 233, 0, 0}, {sizedCylinder()});
+       },
+       2},
   };
   for (const Case& c : cases) {
     const Id e = c.element();
@@ -143,7 +175,9 @@ TEST_F(TypeRules, Gt3qemSweepPassesEveryCode) {
            });
   // The cylinders' is 1 once the walk over them has ended.
   sweepQem(feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), single(3, 1)}), {9999, 198},
-           [&](const CleanRun::Done& done) { return Qem{done("gusend", 1) ? 1 : 0, kNone}; });
+           [&](const CleanRun::Done& done) {
+             return Qem{done("gusend", 1) ? 1 : 0, kNone};
+           });
 }
 
 TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
@@ -181,26 +215,30 @@ TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
          const Id e = inSet(planes, true);
          fx::addType2(m(), e, 0, 6, {0, 0}, {0.05});
          return e;
-       }, 2},
+       },
+       2},
       {"several planes of size with a type-4 subtype 8 that a TTR1 begins with",
        [&] {
          const Id e = type4(inSet(planes, true), 8);
          ttr1(inSet(planes, false), e);  // not beginning with it
          ttr1(e, inSet(planes, false));
          return e;
-       }, 2},
+       },
+       2},
       {"several planes of size with a type-4 of another subtype that a TTR1 begins with",
        [&] {
          const Id e = type4(inSet(planes, true), 1);
          ttr1(e, inSet(planes, false));
          return e;
-       }, 1},
+       },
+       1},
       {"several planes of size with a type-4 subtype 8, the TTR1 beginning with another",
        [&] {
          const Id e = type4(inSet(planes, true), 8);
          ttr1(inSet(planes, false), e);
          return e;
-       }, 1},
+       },
+       1},
       {"several planes of size with a type-4 subtype 8 in no TTR1",
        [&] { return type4(inSet(planes, true), 8); }, 1},
       {"several planes of size that a TTR1 carrying a type-4 subtype 8 begins with: not on "
@@ -209,21 +247,45 @@ TEST_F(TypeRules, Gt3qemAnswersFromTheFeatureOfSizeTest) {
          const Id e = inSet(planes, true);
          type4(ttr1(e, inSet(planes, false)), 8);
          return e;
-       }, 1},
+       },
+       1},
       {"several planes of size in no set",
        [&] {
          const Id e = feature(planes);
          m().setFeatureOfSize(e, 1);
          return e;
-       }, 1},
-      {"a prismatic feature of size", [&] { return inSet({6, 1, 0, 660, 0, 0}, true); }, 1},
-      {"a complex feature not of size", [&] { return inSet({7, 1, 0, 770, 0, 0}, false); }, 0},
-      {"a plane of size is not asked", [&] { return inSet({2, 1, 0, 220, 0, 0}, true); }, 0},
+       },
+       1},
+      {"a prismatic feature of size",
+       [&] {
+         return inSet({6, 1, 0, 660, 0, 0}, true);
+       },
+       1},
+      {"a complex feature not of size",
+       [&] {
+         return inSet({7, 1, 0, 770, 0, 0}, false);
+       },
+       0},
+      {"a plane of size is not asked",
+       [&] {
+         return inSet({2, 1, 0, 220, 0, 0}, true);
+       },
+       0},
       {"several revolute features count as no size, of size",
-       [&] { return inSet({5, 4, 0, 550, 0, 1}, true); }, 1},
-      {"a revolute feature of size is not asked", [&] { return inSet({5, 1, 0, 550, 0, 1}, true); }, 0},
+       [&] {
+         return inSet({5, 4, 0, 550, 0, 1}, true);
+       },
+       1},
+      {"a revolute feature of size is not asked",
+       [&] {
+         return inSet({5, 1, 0, 550, 0, 1}, true);
+       },
+       0},
       {"several cylinders ending at several planes of size: the planes are asked",
-       [&] { return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), inSet(planes, true)}); }, 1},
+       [&] {
+         return feature({3, 4, 0, 330, 0, 0}, {sizedCylinder(), inSet(planes, true)});
+       },
+       1},
   };
   for (const Case& c : cases) {
     const Id e = c.element();
@@ -249,32 +311,73 @@ TEST_F(TypeRules, Gt3qemDatumWordsOfOneReference) {
       {"a cylinder without size tolerance", [&] { return single(3, 1); }, 1},
       {"a cylinder with one", [&] { return sizedCylinder(); }, 2},
       {"a plane", [&] { return sized(single(2, 0)); }, 0},
-      {"a revolute feature counts as no size", [&] { return sized(feature({5, 1, 0, 550, 0, 1})); }, 0},
+      {"a revolute feature counts as no size",
+       [&] {
+         return sized(feature({5, 1, 0, 550, 0, 1}));
+       },
+       0},
       {"a pattern of sizes, all components with one",
-       [&] { return patternOfSizes({sizedCylinder(), sizedCylinder()}); }, 2},
+       [&] {
+         return patternOfSizes({sizedCylinder(), sizedCylinder()});
+       },
+       2},
       {"a pattern of sizes, the first component without",
-       [&] { return patternOfSizes({single(3, 1), sizedCylinder()}); }, 1},
+       [&] {
+         return patternOfSizes({single(3, 1), sizedCylinder()});
+       },
+       1},
       {"several cylinders each with one",
-       [&] { return feature(cylinders, {sizedCylinder(), sizedCylinder()}); }, 2},
+       [&] {
+         return feature(cylinders, {sizedCylinder(), sizedCylinder()});
+       },
+       2},
       {"several cylinders, the second without",
-       [&] { return feature(cylinders, {sizedCylinder(), single(3, 1)}); }, 1},
+       [&] {
+         return feature(cylinders, {sizedCylinder(), single(3, 1)});
+       },
+       1},
       {"several cylinders, the first without",
-       [&] { return feature(cylinders, {single(3, 1), sizedCylinder()}); }, 1},
+       [&] {
+         return feature(cylinders, {single(3, 1), sizedCylinder()});
+       },
+       1},
       {"several cylinders, one of count word 2",
-       [&] { return feature(cylinders, {sizedCylinder(), sized(feature({3, 3, 0, 330, 0, 2}))}); }, 0},
+       [&] {
+         return feature(cylinders, {sizedCylinder(), sized(feature({3, 3, 0, 330, 0, 2}))});
+       },
+       0},
       {"several cylinders without items: all carry one", [&] { return feature(cylinders); }, 2},
-      {"several planes", [&] { return feature({2, 4, 0, 220, 0, 0}, {single(2, 0)}); }, 0},
+      {"several planes",
+       [&] {
+         return feature({2, 4, 0, 220, 0, 0}, {single(2, 0)});
+       },
+       0},
       {"a pair of sizes, each with one",
-       [&] { return feature(pairOfSizes, {sizedCylinder(), sizedCylinder()}); }, 2},
+       [&] {
+         return feature(pairOfSizes, {sizedCylinder(), sizedCylinder()});
+       },
+       2},
       {"a pair of sizes, the first without",
-       [&] { return feature(pairOfSizes, {single(3, 1), sizedCylinder()}); }, 1},
+       [&] {
+         return feature(pairOfSizes, {single(3, 1), sizedCylinder()});
+       },
+       1},
       {"a pair of sizes, the second without",
-       [&] { return feature(pairOfSizes, {sizedCylinder(), single(3, 1)}); }, 1},
+       [&] {
+         return feature(pairOfSizes, {sizedCylinder(), single(3, 1)});
+       },
+       1},
       {"a pair of sizes without items: all carry one", [&] { return feature(pairOfSizes); }, 2},
       {"a pair of sizes, an item no size stops the walk",
-       [&] { return feature(pairOfSizes, {single(3, 1), single(2, 0), sizedCylinder()}); }, 0},
+       [&] {
+         return feature(pairOfSizes, {single(3, 1), single(2, 0), sizedCylinder()});
+       },
+       0},
       {"a pair of sizes over a pattern of sizes",
-       [&] { return feature(pairOfSizes, {patternOfSizes({sizedCylinder(), single(3, 1)})}); }, 1},
+       [&] {
+         return feature(pairOfSizes, {patternOfSizes({sizedCylinder(), single(3, 1)})});
+       },
+       1},
   };
   for (const Case& c : cases) {
     const Id holder = single(2, 0);
@@ -350,9 +453,16 @@ TEST_F(TypeRules, Gt3qemSweepOverFeatureAndReferences) {
   // components carry one (2, its list the third freed); the pair of sizes' first item carries one
   // (2, the fifth count), its second none (1); the cylinders' first carries one (2).
   sweepQem(record, {9999, 198, 7}, [](const CleanRun::Done& done) {
-    return Qem{done("gt3rts", 2) ? 2 : done("gt3qfs", 1) ? 1 : 0,
-               {done("gusend", 3) ? 2 : done("gt3rc1", 3) ? 1 : -1,
-                done("gt3rts", 6) ? 1 : done("gt3rts", 5) ? 2 : -1, done("gt3rts", 7) ? 2 : -1}};
+    return Qem{done("gt3rts", 2)   ? 2
+               : done("gt3qfs", 1) ? 1
+                                   : 0,
+               {done("gusend", 3)   ? 2
+                : done("gt3rc1", 3) ? 1
+                                    : -1,
+                done("gt3rts", 6)   ? 1
+                : done("gt3rts", 5) ? 2
+                                    : -1,
+                done("gt3rts", 7) ? 2 : -1}};
   });
 }
 
@@ -365,9 +475,9 @@ struct Applicability {
   std::int32_t size = 0, count = 0, subtype = 0;
   friend bool operator==(const Applicability&, const Applicability&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Applicability& a) {
-    return os << "{option " << a.option << ", modifier " << a.modifier << ", summary "
-              << a.summary << ", words " << a.words[0] << " " << a.words[1] << " " << a.words[2]
-              << ", size " << a.size << ", count " << a.count << ", subtype " << a.subtype << "}";
+    return os << "{option " << a.option << ", modifier " << a.modifier << ", summary " << a.summary
+              << ", words " << a.words[0] << " " << a.words[1] << " " << a.words[2] << ", size "
+              << a.size << ", count " << a.count << ", subtype " << a.subtype << "}";
   }
 };
 
@@ -396,8 +506,7 @@ TEST_F(Ptl, TypesThatEndBeforeTheClassification) {
     Applicability want;
   };
   const Case cases[] = {
-      {1, 1, {}}, {2, 3, {}}, {2, 4, {}}, {2, 5, {}}, {2, 6, {}},
-      {3, 2, {.subtype = 1}},
+      {1, 1, {}}, {2, 3, {}},  {2, 4, {}}, {2, 5, {}}, {2, 6, {}}, {3, 2, {.subtype = 1}},
       {4, 9, {}}, {4, 10, {}},  // no classification: the count word is 0
   };
   for (const Case& c : cases) {
@@ -462,24 +571,51 @@ TEST_F(Ptl, OptionAndCountFlagsOfPairRecords) {
       {"233 over a cylinder", 233, [&] { return ends(single(3, 1), single(2, 0)); }, 4, 1, 1, 1},
       {"253 over a cylinder", 253, [&] { return ends(single(3, 1), single(2, 0)); }, 4, 1, 1, 1},
       {"233 over a plane", 233, [&] { return ends(single(2, 0), single(3, 1)); }, 4, 1, 0, 0},
-      {"233 over a sphere: no count flag", 233, [&] { return ends(single(1, 1), single(3, 1)); }, 4, 1, 0, 0},
+      {"233 over a sphere: no count flag", 233, [&] { return ends(single(1, 1), single(3, 1)); }, 4,
+       1, 0, 0},
       {"331 over a cylinder", 331, [&] { return ends(single(3, 1), single(3, 1)); }, 4, 1, 1, 1},
       {"552 over a plane", 552, [&] { return ends(single(2, 0), single(5, 1)); }, 4, 1, 1, 0},
-      {"551 over two single revolute features", 551, [&] { return ends(revolute(), revolute()); }, 4, 1, 1, 1},
+      {"551 over two single revolute features", 551, [&] { return ends(revolute(), revolute()); },
+       4, 1, 1, 1},
       {"551 over a revolute feature and several", 551,
-       [&] { return ends(revolute(), feature({5, 4, 0, 550, 0, 0})); }, 4, 1, 0, 0},
-      {"551 over two single revolute features, type 2", 551, [&] { return ends(revolute(), revolute()); }, 2, 1, 1, 1},
-      {"222 under subtype 4, ordering (2, 0)", 222, [&] { return ordered({2, 0}); }, 4, 4, 1, 1},
-      {"222 under subtype 4, ordering (0, 2)", 222, [&] { return ordered({0, 2}); }, 4, 4, 1, 1},
-      {"222 under subtype 5, ordering (1, 1)", 222, [&] { return ordered({1, 1}); }, 4, 5, 0, 1},
-      {"222 under subtype 1: no ordering asked", 222, [&] { return ordered({2, 2}); }, 4, 1, 0, 1},
-      {"222 under subtype 5 over a refined pattern", 222, [&] { return ends(pattern(32), single(2, 0)); }, 4, 5, 1, 1},
+       [&] {
+         return ends(revolute(), feature({5, 4, 0, 550, 0, 0}));
+       },
+       4, 1, 0, 0},
+      {"551 over two single revolute features, type 2", 551,
+       [&] { return ends(revolute(), revolute()); }, 2, 1, 1, 1},
+      {"222 under subtype 4, ordering (2, 0)", 222,
+       [&] {
+         return ordered({2, 0});
+       },
+       4, 4, 1, 1},
+      {"222 under subtype 4, ordering (0, 2)", 222,
+       [&] {
+         return ordered({0, 2});
+       },
+       4, 4, 1, 1},
+      {"222 under subtype 5, ordering (1, 1)", 222,
+       [&] {
+         return ordered({1, 1});
+       },
+       4, 5, 0, 1},
+      {"222 under subtype 1: no ordering asked", 222,
+       [&] {
+         return ordered({2, 2});
+       },
+       4, 1, 0, 1},
+      {"222 under subtype 5 over a refined pattern", 222,
+       [&] { return ends(pattern(32), single(2, 0)); }, 4, 5, 1, 1},
       {"222 under subtype 4 over a pattern refined otherwise", 222,
        [&] { return ends(pattern(30), single(2, 0)); }, 4, 4, 0, 1},
-      {"233 over a cylinder under subtype 7: no flags", 233, [&] { return ends(single(3, 1), single(2, 0)); }, 4, 7, 0, 0},
-      {"233 over a cylinder under subtype 8: no flags", 233, [&] { return ends(single(3, 1), single(2, 0)); }, 4, 8, 0, 0},
-      {"233 over a cylinder, type 2 subtype 1", 233, [&] { return ends(single(3, 1), single(2, 0)); }, 2, 1, 1, 0},
-      {"233 over a cylinder, type 2 subtype 7", 233, [&] { return ends(single(3, 1), single(2, 0)); }, 2, 7, 1, 1},
+      {"233 over a cylinder under subtype 7: no flags", 233,
+       [&] { return ends(single(3, 1), single(2, 0)); }, 4, 7, 0, 0},
+      {"233 over a cylinder under subtype 8: no flags", 233,
+       [&] { return ends(single(3, 1), single(2, 0)); }, 4, 8, 0, 0},
+      {"233 over a cylinder, type 2 subtype 1", 233,
+       [&] { return ends(single(3, 1), single(2, 0)); }, 2, 1, 1, 0},
+      {"233 over a cylinder, type 2 subtype 7", 233,
+       [&] { return ends(single(3, 1), single(2, 0)); }, 2, 7, 1, 1},
   };
   for (const Case& c : cases) {
     const std::array<Id, 2> e = c.ends();
@@ -494,8 +630,9 @@ TEST_F(Ptl, ModifierAndDatumWordsOfPairRecords) {
   const Id holder = single(2, 0);
   ASSERT_TRUE(m().setDatumReferences(holder, {sized(single(2, 0)), sizedCylinder(), single(3, 1)}));
   const Id record = feature({3, 2, 1, 233, 0, 0}, {sizedCylinder(), holder});
-  EXPECT_EQ(answers(record, 4, 1), (Applicability{.option = 1, .modifier = 2, .summary = 1,
-                                                  .words = {0, 2, 1}, .count = 1}));
+  EXPECT_EQ(
+      answers(record, 4, 1),
+      (Applicability{.option = 1, .modifier = 2, .summary = 1, .words = {0, 2, 1}, .count = 1}));
   // Subtypes 7 and 8 keep the datum words but no modifier and no flags.
   for (std::int32_t s : {7, 8})
     EXPECT_EQ(answers(record, 4, s), (Applicability{.summary = 1, .words = {0, 2, 1}})) << s;
@@ -579,7 +716,9 @@ TEST_F(Ptl, FaultSweeps) {
          return done("giuclo", 1) ? Applicability{.option = 1, .modifier = 2} : Applicability{};
        }},
       {cylinder, 3, 1,
-       [](const Done& done) { return done("giuclo", 1) ? Applicability{.size = 1} : Applicability{}; }},
+       [](const Done& done) {
+         return done("giuclo", 1) ? Applicability{.size = 1} : Applicability{};
+       }},
       {cylinder, 3, 2,
        [](const Done& done) {
          return done("girtps", 1) ? Applicability{.subtype = 1} : Applicability{};
@@ -613,8 +752,9 @@ TEST_F(Ptl, FaultSweeps) {
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t er) {
                                  EXPECT_EQ(status, 1) << p;
-                                 const std::int32_t want =
-                                     code == 7 ? 7 : code == 198 ? 36 : 18100;  // pass set 1, 7
+                                 const std::int32_t want = code == 7     ? 7
+                                                           : code == 198 ? 36
+                                                                         : 18100;  // pass set 1, 7
                                  EXPECT_EQ(er, want) << p;
                                  EXPECT_EQ(a, path.written(clean.doneBefore(p))) << p;
                                },
@@ -627,8 +767,9 @@ TEST_F(Ptl, FaultSweeps) {
 // --- t3gxspc -----------------------------------------------------------------------------------
 
 TEST_F(TypeRules, T3gxspcKeepsTheDefaultOutsideItsFeatures) {
-  for (const Classification& c : {Classification{3, 1, 0, 330, 0, 1}, Classification{7, 4, 0, 770, 0, 0},
-                                  Classification{1, 4, 0, 110, 0, 0}, Classification{2, 2, 1, 223, 0, 0}}) {
+  for (const Classification& c :
+       {Classification{3, 1, 0, 330, 0, 1}, Classification{7, 4, 0, 770, 0, 0},
+        Classification{1, 4, 0, 110, 0, 0}, Classification{2, 2, 1, 223, 0, 0}}) {
     const Id e = feature(c);
     m().setComponents(e, 1, {single(2, 0), single(2, 0)});
     std::int32_t keep = -1, cls = -1, components = -1;
@@ -680,33 +821,35 @@ TEST_F(TypeRules, T3gxspcFaultSweep) {
   m().setComponents(e, 1, {a, b});
   for (std::int32_t code : {9999, 198, 3}) {
     std::int32_t keep = -1, cls = -1, components = -1;
-    sweepFaults(host(), {.routine = "t3gxspc",
-                         .call = [&](std::int32_t& er) {
-                           return module().call<exp::T3GXSPC>(kModel, e, keep, cls, components, er);
-                         },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t er) {
-                               if (p.service == "gt3vcf1") {
-                                 // The check's error is discarded: the defaults stay.
-                                 EXPECT_EQ(status, 0) << p;
-                                 EXPECT_EQ(keep, 1) << p;
-                                 EXPECT_EQ(cls, 0) << p;
-                                 EXPECT_EQ(components, 2) << p;
-                                 return;
-                               }
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(er, code == 3 ? 3 : code == 198 ? 36 : 18100) << p;
-                               // What the check and the key-1 list gave before the failure stays.
-                               bool checkFailed = false;
-                               for (const CallRef& r : p.kept) checkFailed |= r.service == "gt3vcf1";
-                               const bool afterCheck =
-                                   p.service == "gusend" || (p.service == "gt3rcs" && p.k == 2);
-                               const bool passed = afterCheck && !checkFailed;
-                               EXPECT_EQ(keep, passed ? 0 : 1) << p;
-                               EXPECT_EQ(cls, passed ? 2 : 0) << p;
-                               EXPECT_EQ(components, p.service == "gusend" && p.k == 2 ? 2 : 0) << p;
-                             },
-                         .code = code});
+    sweepFaults(host(),
+                {.routine = "t3gxspc",
+                 .call =
+                     [&](std::int32_t& er) {
+                       return module().call<exp::T3GXSPC>(kModel, e, keep, cls, components, er);
+                     },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t er) {
+                       if (p.service == "gt3vcf1") {
+                         // The check's error is discarded: the defaults stay.
+                         EXPECT_EQ(status, 0) << p;
+                         EXPECT_EQ(keep, 1) << p;
+                         EXPECT_EQ(cls, 0) << p;
+                         EXPECT_EQ(components, 2) << p;
+                         return;
+                       }
+                       EXPECT_EQ(status, 1) << p;
+                       EXPECT_EQ(er, code == 3 ? 3 : code == 198 ? 36 : 18100) << p;
+                       // What the check and the key-1 list gave before the failure stays.
+                       bool checkFailed = false;
+                       for (const CallRef& r : p.kept) checkFailed |= r.service == "gt3vcf1";
+                       const bool afterCheck =
+                           p.service == "gusend" || (p.service == "gt3rcs" && p.k == 2);
+                       const bool passed = afterCheck && !checkFailed;
+                       EXPECT_EQ(keep, passed ? 0 : 1) << p;
+                       EXPECT_EQ(cls, passed ? 2 : 0) << p;
+                       EXPECT_EQ(components, p.service == "gusend" && p.k == 2 ? 2 : 0) << p;
+                     },
+                 .code = code});
   }
 }
 
@@ -729,7 +872,7 @@ TEST_F(EqualSizes, T3gxdeqCases) {
   m().tolerances[1] = 0.5;  // t2
   struct Case {
     const char* what;
-    std::vector<double> sizes;          // the leader's, then the members'
+    std::vector<double> sizes;           // the leader's, then the members'
     std::vector<std::int32_t> subtypes;  // 0 for a member that is no size tolerance
     std::int32_t equal;
   };
@@ -745,7 +888,8 @@ TEST_F(EqualSizes, T3gxdeqCases) {
     std::vector<Id> tolerances;
     for (std::size_t i = 0; i < c.sizes.size(); ++i) {
       if (c.subtypes[i] == 0) {
-        tolerances.push_back(fx::addType2(m(), fx::addOwner(m(), kind::kSing, {}), 0, 1, {0, 0}, {0.05}));
+        tolerances.push_back(
+            fx::addType2(m(), fx::addOwner(m(), kind::kSing, {}), 0, 1, {0, 0}, {0.05}));
         continue;
       }
       tolerances.push_back(sizeOf(c.sizes[i], c.subtypes[i]));

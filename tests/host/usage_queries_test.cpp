@@ -57,7 +57,10 @@ class UsageQueries : public HostTest {
                                  EXPECT_EQ(list, 0) << p << ": the list is the routine's to free";
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .handed =
+                               [&] {
+                                 return Handed{{list}, {}, {}};
+                               },
                            .afterWork = true});
   }
 
@@ -433,7 +436,10 @@ TEST_F(Walk35, Gt3xrsFaultSweep) {
                                  for (std::int32_t g = 1; g <= m().operandGroupsOpened(); ++g)
                                    m().closeOperandGroup(g);
                                },
-                           .handed = [&] { return Handed{{list}, {}, {}}; },
+                           .handed =
+                               [&] {
+                                 return Handed{{list}, {}, {}};
+                               },
                            .afterWork = true});
   }
 }

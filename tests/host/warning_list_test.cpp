@@ -93,10 +93,8 @@ std::array<bool, 6> nonZero(const Handles& h) {
 
 // A list 18113, 18149, 18113, 18113, 18122, each with values of its own.
 const std::vector<W> kList = {
-    {18113, {1, 2}, {0.1, 0.2}, {}},
-    {18149, {3, 4}, {1.0, 2.0, 3.0, 4.0}, {}},
-    {18113, {5, 6}, {0.5, 0.6}, {}},
-    {18113, {7, 8}, {0.7, 0.8}, {}},
+    {18113, {1, 2}, {0.1, 0.2}, {}},      {18149, {3, 4}, {1.0, 2.0, 3.0, 4.0}, {}},
+    {18113, {5, 6}, {0.5, 0.6}, {}},      {18113, {7, 8}, {0.7, 0.8}, {}},
     {18122, {9}, {}, {"REFERENCE TEXT"}},
 };
 
@@ -351,8 +349,8 @@ TEST_F(WarningList, BadInputIsRefusedWith18151AndNothingPushed) {
       {"T3GAWRN: text fields longer than 80", none, appendTexts(81, {4})},
       {"T3GAWRN: values without their array", none,
        [this](Handles& h, std::int32_t& e) {
-         return module().call<exp::T3GAWRN>(18113, 2, nullptr, 0, nullptr, 0, TextIn{" "},
-                                            nullptr, h[0], h[1], h[2], h[3], h[4], h[5], e);
+         return module().call<exp::T3GAWRN>(18113, 2, nullptr, 0, nullptr, 0, TextIn{" "}, nullptr,
+                                            h[0], h[1], h[2], h[3], h[4], h[5], e);
        }},
       {"T3GAWRN: two stacks under one handle", [](Handles& h) { h[5] = h[2]; }, appendOne},
       {"T3GAWRN: a code stack of another item size", [](Handles& h) { std::swap(h[0], h[1]); },
@@ -473,10 +471,11 @@ TEST_F(Sweeps, T3gawrn) {
   const W added{18122, {4, 5}, {2.5}, {"ADDED TEXT"}};
   for (const std::vector<W>& start : {std::vector<W>{}, kList}) {
     sweepFaults(host(), {.routine = "t3gawrn",
-                         .call = [&](std::int32_t& e) {
-                           h = build(start);
-                           return append(added, h, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               h = build(start);
+                               return append(added, h, e);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                ++points;
@@ -494,10 +493,11 @@ TEST_F(Sweeps, T3gewrn) {
   const std::vector<W> left = {kList[0], kList[1], kList[3], kList[4]};
   for (std::int32_t code : {kInjected, kPassed}) {
     sweepFaults(host(), {.routine = "t3gewrn",
-                         .call = [&](std::int32_t& e) {
-                           h = given = build(kList);
-                           return remove(18113, 2, h, e);
-                         },
+                         .call =
+                             [&](std::int32_t& e) {
+                               h = given = build(kList);
+                               return remove(18113, 2, h, e);
+                             },
                          .check =
                              [&](const FaultPoint& p, int status, std::int32_t e) {
                                ++points;

@@ -59,28 +59,28 @@ class Writer : public BoxPartTest {
     const std::int32_t ns = static_cast<std::int32_t>(d.texts.size());
     switch (e) {
       case Entry::Wts:
-        r.status = module().call<exp::GT3WTS>(kModel, owner, d.type, d.subtype, ni, ints.data(),
-                                              nr, reals.data(), ns, strs, r.satellite, r.err);
+        r.status = module().call<exp::GT3WTS>(kModel, owner, d.type, d.subtype, ni, ints.data(), nr,
+                                              reals.data(), ns, strs, r.satellite, r.err);
         break;
       case Entry::Wdt:
-        r.status = module().call<exp::GT3WDT>(kModel, owner, partner, d.type, d.subtype, ni,
-                                              ints.data(), nr, reals.data(), ns, strs,
-                                              r.satellite, r.err);
+        r.status =
+            module().call<exp::GT3WDT>(kModel, owner, partner, d.type, d.subtype, ni, ints.data(),
+                                       nr, reals.data(), ns, strs, r.satellite, r.err);
         break;
       case Entry::Wbt:
-        r.status = module().call<exp::GT3WBT>(kModel, owner, partner, d.type, d.subtype, ni,
-                                              ints.data(), nr, reals.data(), ns, strs,
-                                              r.satellite, r.created, r.err);
+        r.status =
+            module().call<exp::GT3WBT>(kModel, owner, partner, d.type, d.subtype, ni, ints.data(),
+                                       nr, reals.data(), ns, strs, r.satellite, r.created, r.err);
         break;
       case Entry::Wat:
-        r.status = module().call<exp::GT3WAT>(kModel, owner, d.type, d.subtype, ni, ints.data(),
-                                              nr, reals.data(), ns, strs, r.satellite, r.created,
-                                              r.err);
+        r.status =
+            module().call<exp::GT3WAT>(kModel, owner, d.type, d.subtype, ni, ints.data(), nr,
+                                       reals.data(), ns, strs, r.satellite, r.created, r.err);
         break;
       case Entry::Wmt:
-        r.status = module().call<exp::GT3WMT>(kModel, owner, d.type, d.subtype, ni, ints.data(),
-                                              nr, reals.data(), ns, strs, r.satellite, r.created,
-                                              r.err);
+        r.status =
+            module().call<exp::GT3WMT>(kModel, owner, d.type, d.subtype, ni, ints.data(), nr,
+                                       reals.data(), ns, strs, r.satellite, r.created, r.err);
         break;
     }
     return r;
@@ -325,8 +325,7 @@ TEST_F(Writer, ReuseThroughTheMarkedSatellite) {
     const Result first = write(c.entry, owner, c.first, part.top);
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.created, 1);
-    const std::int32_t mark =
-        c.entry == Entry::Wat ? rel::kMarkReusableAt : rel::kMarkReusableBt;
+    const std::int32_t mark = c.entry == Entry::Wat ? rel::kMarkReusableAt : rel::kMarkReusableBt;
     EXPECT_TRUE(m().hasMark(first.satellite, mark));
     const Result again = write(c.entry, owner, c.second, part.top);
     ASSERT_EQ(again.status, 0) << again.err;
@@ -649,10 +648,9 @@ TEST_F(Writer, TargetNumbersAfterAGap) {
     std::int32_t number;  // 0: refused with 18125
   };
   const std::vector<Case> cases = {
-      {111, {}, 1002},        {111, {1, 2, 3}, 1005}, {111, {1, 2, 4}, 1006},
-      {111, {2}, 1004},       {112, {}, 1062},        {112, {1, 2, 3}, 1065},
-      {112, {1, 2, 4}, 1066}, {112, {1, 3}, 1065},    {113, {2}, 1124},
-      {113, {50}, 0},
+      {111, {}, 1002},  {111, {1, 2, 3}, 1005}, {111, {1, 2, 4}, 1006}, {111, {2}, 1004},
+      {112, {}, 1062},  {112, {1, 2, 3}, 1065}, {112, {1, 2, 4}, 1066}, {112, {1, 3}, 1065},
+      {113, {2}, 1124}, {113, {50}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.subtype << " after " << c.slots.size() << " targets");
@@ -728,9 +726,29 @@ TEST_F(Writer, VersionLevelRules) {
       {"GT3WBT", Entry::Wbt, kSize, 1, 6},
       {"target on a point", Entry::Wmt, {1, 112, {0, 0}, {}, {}}, 0, 1},
       {"target on a point at 1", Entry::Wmt, {1, 112, {0, 0}, {}, {}}, 1, 1},
-      {"target on a line, class 3", Entry::Wmt, {1, 112, {line, 0}, {}, {}}, 1, 4, gdt::kind::kPatt, 3, 1},
-      {"target on a line, detail 0", Entry::Wmt, {1, 112, {line, 0}, {}, {}}, 0, 1, gdt::kind::kPatt, 3, 0},
-      {"target of type 20, class 5", Entry::Wmt, {1, 113, {type20, 0}, {}, {}}, 1, 6, gdt::kind::kPatt, 5},
+      {"target on a line, class 3",
+       Entry::Wmt,
+       {1, 112, {line, 0}, {}, {}},
+       1,
+       4,
+       gdt::kind::kPatt,
+       3,
+       1},
+      {"target on a line, detail 0",
+       Entry::Wmt,
+       {1, 112, {line, 0}, {}, {}},
+       0,
+       1,
+       gdt::kind::kPatt,
+       3,
+       0},
+      {"target of type 20, class 5",
+       Entry::Wmt,
+       {1, 113, {type20, 0}, {}, {}},
+       1,
+       6,
+       gdt::kind::kPatt,
+       5},
       {"target of type 6, two sizes", Entry::Wmt, {1, 111, {face6, 2}, {1.0, 2.0}, {}}, 1, 1},
       {"target of type 6, no sizes", Entry::Wmt, {1, 111, {face6, 0}, {}, {}}, 1, 7},
   };
@@ -795,7 +813,8 @@ TEST_F(Writer, FaultSweep) {
                              [&run](const FaultPoint& p, int status, std::int32_t e) {
                                // A datum target's mark 113 and display representation may
                                // fail without stopping the write.
-                               if (status == 0 && run.def.type == 1 && run.def.subtype > 100) return;
+                               if (status == 0 && run.def.type == 1 && run.def.subtype > 100)
+                                 return;
                                // Passed on unchanged; the satellite reader and the slot query
                                // map their own.
                                EXPECT_EQ(status, 1) << p;
@@ -831,30 +850,30 @@ TEST_F(Writer, FaultSweep) {
     fresh = m().create(1, 1);
   };
   freshTarget();
-  sweepFaults(host(), {.routine = "gt3wts",
-                       .call =
-                           [&](std::int32_t& e) {
-                             const Result r =
-                                 write(Entry::Wts, owner, {1, 112, {fresh, 0}, {}, {}});
-                             e = r.err;
-                             return r.status;
-                           },
-                       .check =
-                           [](const FaultPoint& p, int status, std::int32_t e) {
-                             if (status == 0) return;  // mark 113 or the representation
-                             EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
-                           },
-                       .reset = freshTarget,
-                       .writes = true,
-                       .afterWork = true});
+  sweepFaults(host(),
+              {.routine = "gt3wts",
+               .call =
+                   [&](std::int32_t& e) {
+                     const Result r = write(Entry::Wts, owner, {1, 112, {fresh, 0}, {}, {}});
+                     e = r.err;
+                     return r.status;
+                   },
+               .check =
+                   [](const FaultPoint& p, int status, std::int32_t e) {
+                     if (status == 0) return;  // mark 113 or the representation
+                     EXPECT_TRUE(e == 9999 || e == 18100) << p << " " << e;
+                   },
+               .reset = freshTarget,
+               .writes = true,
+               .afterWork = true});
   const std::array<std::int32_t, 1> ints{0};
   const std::array<double, 1> reals{0.3};
   const std::string none = "        ";
   sweepFaults(host(), {.routine = "gt3mts",
                        .call =
                            [&](std::int32_t& e) {
-                             return module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(),
-                                                               1, reals.data(), 0,
+                             return module().call<exp::GT3MTS>(kModel, tolerance, 1, ints.data(), 1,
+                                                               reals.data(), 0,
                                                                TextIn{none.data(), 8}, e);
                            },
                        .check =

@@ -106,7 +106,7 @@ TEST_F(PairZones, EveryRowOfTheTableAndEveryOtherClassRefused) {
 }
 
 TEST_F(PairZones, CodesOutsideTheTableAreRefusedForEveryClass) {
-  for (std::int32_t code : {0, 100, 112, 122, 140, 180, 210, 224, 234, 240, 251, 252, 261, 264,
+  for (std::int32_t code : {0,   100, 112, 122, 140, 180, 210, 224, 234, 240, 251, 252, 261, 264,
                             336, 340, 353, 361, 440, 444, 553, 561, 571, 661, 663, 671, 771, 999})
     for (std::int32_t cls = 1; cls <= 7; ++cls) {
       const int status = xt1(code, 1, cls);
@@ -119,9 +119,9 @@ TEST_F(PairZones, TheVariantFlagDecidesOnlyRevolutePairsOf560) {
   struct Case {
     std::int32_t code, variant, cls, zone;
   };
-  for (const Case& c : {Case{560, 1, 5, 10}, Case{560, 0, 5, 7}, Case{560, 2, 5, 7},
-                        Case{560, -1, 5, 7}, Case{560, 0, 6, 10}, Case{550, 0, 5, 10},
-                        Case{570, 0, 5, 10}, Case{131, 0, 3, 7}}) {
+  for (const Case& c :
+       {Case{560, 1, 5, 10}, Case{560, 0, 5, 7}, Case{560, 2, 5, 7}, Case{560, -1, 5, 7},
+        Case{560, 0, 6, 10}, Case{550, 0, 5, 10}, Case{570, 0, 5, 10}, Case{131, 0, 3, 7}}) {
     ASSERT_EQ(xt1(c.code, c.variant, c.cls), 0) << c.code << "/" << c.variant << "/" << c.cls;
     EXPECT_EQ(zone, c.zone) << c.code << "/" << c.variant << "/" << c.cls;
   }
@@ -182,7 +182,11 @@ TEST_F(ToleranceZones, ByRecordTypeWithoutTheTypeFourTable) {
       {"type 2 subtype 1 without integers", type2(1, {}), 4, 0},
       {"type 2 subtype 2, modifier 2: subtype 1 only", type2(2, {2, 0}), 9, 0},
       {"a free text", [&] { return fx::addFreeText(m(), owner, 0, 1, "NOTE", true); }, 0, 0},
-      {"a label set", [&] { return fx::addLabelSet(m(), owner, 0, 1, 2, {"A", "B"}); }, 0, 0},
+      {"a label set",
+       [&] {
+         return fx::addLabelSet(m(), owner, 0, 1, 2, {"A", "B"});
+       },
+       0, 0},
   };
   for (const Case& k : cases) {
     const Id s = k.make();
@@ -200,10 +204,10 @@ TEST_F(ToleranceZones, TypeFourSubtypes9And10ByTheOwnersCodeAlone) {
     std::int32_t subtype, ownerCode, zone;
   };
   std::int32_t number = 0;
-  for (const Case& c : {Case{9, 233, 13}, Case{9, 253, 13}, Case{9, 230, 8}, Case{10, 233, 12},
-                        Case{10, 999, 3}}) {
-    const std::string what = "subtype " + std::to_string(c.subtype) + ", code " +
-                             std::to_string(c.ownerCode);
+  for (const Case& c :
+       {Case{9, 233, 13}, Case{9, 253, 13}, Case{9, 230, 8}, Case{10, 233, 12}, Case{10, 999, 3}}) {
+    const std::string what =
+        "subtype " + std::to_string(c.subtype) + ", code " + std::to_string(c.ownerCode);
     classify(c.ownerCode, 2, 1);
     const Id s = fx::addType4(m(), part.owner, number++, c.subtype, {0, 0, 0}, {0.1});
     markLedger();
@@ -239,7 +243,8 @@ TEST_F(ToleranceZones, TypeFourFromTheOwnersCodeAndTheTolerancedClass) {
   std::int32_t number = 0;
   for (const Case& c : cases) {
     classify(c.ownerCode, c.faceClass, c.faceCase);
-    ASSERT_TRUE(m().setPointedSet(part.top, c.innerClass ? std::vector<Id>{inner} : std::vector<Id>{}));
+    ASSERT_TRUE(
+        m().setPointedSet(part.top, c.innerClass ? std::vector<Id>{inner} : std::vector<Id>{}));
     m().setClassification(inner, {c.innerClass, 1, 0, 0, 0, 1});
     const Id s = fx::addType4(m(), part.owner, number++, c.subtype, c.ints, {0.1});
     markLedger();
@@ -300,8 +305,9 @@ TEST_F(ZoneDirection, TheRuleOnTypeSubtypeCountAndSwitchInteger) {
   };
   for (const Case& c : cases) {
     std::int32_t answer = -1, err = -1;
-    ASSERT_EQ(module().call<exp::GT3QZP>(c.type, c.subtype, c.nInt, c.switchInt, c.cls, answer,
-                                             err), 0) << c.what;
+    ASSERT_EQ(
+        module().call<exp::GT3QZP>(c.type, c.subtype, c.nInt, c.switchInt, c.cls, answer, err), 0)
+        << c.what;
     EXPECT_EQ(err, 0) << c.what;
     EXPECT_EQ(answer, c.answer) << c.what;
   }
@@ -467,7 +473,12 @@ TEST_F(ZoneWidth, TheDirectionIsAnAxisOfTheViewFrame) {
       {"the plain frame: its first axis", false, 0, true, 0.0, {1, 0, 0}},
       {"mark 131 of value 1", false, 1, true, 0.0, {1, 0, 0}},
       {"mark 131 of value 2, the axis off the plane", false, 2, false, 0.0, {1, 0, 0}},
-      {"mark 131 of value 2, the axis on the plane: the second axis", false, 2, true, 90.0, {0, 1, 0}},
+      {"mark 131 of value 2, the axis on the plane: the second axis",
+       false,
+       2,
+       true,
+       90.0,
+       {0, 1, 0}},
       {"axes not of unit length, normalised: the first", true, 0, true, 0.0, {0, 0, 1}},
       {"axes not of unit length, normalised: the second", true, 2, true, 90.0, {1, 0, 0}},
   };
@@ -534,15 +545,25 @@ TEST_F(ZoneWidth, FaultSweepOverEveryExport) {
     bool afterWork = true;  // each point also failing after its call's work
   };
   const Case cases[] = {
-      {"gt3xtz", [&](std::int32_t& e) { return module().call<exp::GT3XTZ>(kModel, type4, zone, secondary, e); }},
-      {"gt3xtz", [&](std::int32_t& e) { return module().call<exp::GT3XTZ>(kModel, type2, zone, secondary, e); }},
+      {"gt3xtz",
+       [&](std::int32_t& e) {
+         return module().call<exp::GT3XTZ>(kModel, type4, zone, secondary, e);
+       }},
+      {"gt3xtz",
+       [&](std::int32_t& e) {
+         return module().call<exp::GT3XTZ>(kModel, type2, zone, secondary, e);
+       }},
       {"gt3xt1", [&](std::int32_t& e) { return module().call<exp::GT3XT1>(560, 0, 5, zone, e); }},
-      {"gt3qzp", [&](std::int32_t& e) { return module().call<exp::GT3QZP>(4, 1, 3, 0, 3, answer, e); }},
-      {"gt3xzp", [&](std::int32_t& e) {
+      {"gt3qzp",
+       [&](std::int32_t& e) { return module().call<exp::GT3QZP>(4, 1, 3, 0, 3, answer, e); }},
+      {"gt3xzp",
+       [&](std::int32_t& e) {
          return module().call<exp::GT3XZP>(kModel, type4, code, plane, angle, direction.data(), e);
        }},
-      {"gt3xzp", [&](std::int32_t& e) {
-         return module().call<exp::GT3XZP>(kModel, unshown, code, plane, angle, direction.data(), e);
+      {"gt3xzp",
+       [&](std::int32_t& e) {
+         return module().call<exp::GT3XZP>(kModel, unshown, code, plane, angle, direction.data(),
+                                           e);
        }},
   };
   for (const Case& c : cases) {

@@ -244,8 +244,8 @@ TEST(Crcent, TheFirstNCharactersAsAnInteger) {
       {"7", 1, 7, 0},
       {"12", 2, 12, 0},
       {"100", 3, 100, 0},
-      {"12AB", 2, 12, 0},        // only the first n
-      {"  42  ", 6, 42, 0},      // blanks before and after
+      {"12AB", 2, 12, 0},    // only the first n
+      {"  42  ", 6, 42, 0},  // blanks before and after
       {"-5", 2, -5, 0},
       {"+8", 2, 8, 0},
       {"2147483647", 10, 2147483647, 0},

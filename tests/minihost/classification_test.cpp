@@ -67,9 +67,7 @@ class Classification : public ::testing::Test, public HostFixture {
     EXPECT_TRUE(added.ok());
     return added.value;
   }
-  std::vector<Id> faces(geometry::Result<geometry::SolidHandle> made) {
-    return solid(made).faces;
-  }
+  std::vector<Id> faces(geometry::Result<geometry::SolidHandle> made) { return solid(made).faces; }
 
   // The face of `kind` among `fs` whose direction (a plane's normal, an axis) is `d`, or of any
   // direction when `d` is {0, 0, 0}.
@@ -103,15 +101,36 @@ TEST_F(Classification, FacesOfRealSolidsClassifyByTheirSurface) {
     std::size_t faces;
   };
   const Case cases[] = {
-      {"box", [&] { return kernel.makeBox({0, 0, 0}, 100, 60, 40); },
-       {{SurfaceKind::Plane, kPlane}}, 6},
-      {"box with a hole", [&] { return kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10); },
-       {{SurfaceKind::Plane, kPlane}, {SurfaceKind::Cylinder, kCylinder}}, 7},
-      {"sphere", [&] { return kernel.makeSphere({0, 0, 0}, 5); }, {{SurfaceKind::Sphere, kSphere}}, 1},
-      {"cone", [&] { return kernel.makeCone({0, 0, 0}, 10, 0, 20); },
-       {{SurfaceKind::Cone, kCone}, {SurfaceKind::Plane, kPlane}}, 2},
-      {"truncated cone", [&] { return kernel.makeCone({0, 0, 0}, 10, 4, 20); },
-       {{SurfaceKind::Cone, kCone}, {SurfaceKind::Plane, kPlane}}, 3},
+      {"box",
+       [&] {
+         return kernel.makeBox({0, 0, 0}, 100, 60, 40);
+       },
+       {{SurfaceKind::Plane, kPlane}},
+       6},
+      {"box with a hole",
+       [&] {
+         return kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10);
+       },
+       {{SurfaceKind::Plane, kPlane}, {SurfaceKind::Cylinder, kCylinder}},
+       7},
+      {"sphere",
+       [&] {
+         return kernel.makeSphere({0, 0, 0}, 5);
+       },
+       {{SurfaceKind::Sphere, kSphere}},
+       1},
+      {"cone",
+       [&] {
+         return kernel.makeCone({0, 0, 0}, 10, 0, 20);
+       },
+       {{SurfaceKind::Cone, kCone}, {SurfaceKind::Plane, kPlane}},
+       2},
+      {"truncated cone",
+       [&] {
+         return kernel.makeCone({0, 0, 0}, 10, 4, 20);
+       },
+       {{SurfaceKind::Cone, kCone}, {SurfaceKind::Plane, kPlane}},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,10 +145,9 @@ TEST_F(Classification, FacesOfRealSolidsClassifyByTheirSurface) {
       EXPECT_NE(expected, kNone) << "a face of an unexpected kind";
       EXPECT_EQ(classify(f), expected) << "face " << f;
       EXPECT_EQ(classify(sing(f)), expected) << "SING over face " << f;
-      EXPECT_EQ(fx::classifyFace(host, f), (model::Classification{
-                                               expected.featureClass, expected.featureCase,
-                                               expected.flag, expected.featureCode,
-                                               expected.work, expected.countWord}));
+      EXPECT_EQ(fx::classifyFace(host, f),
+                (model::Classification{expected.featureClass, expected.featureCase, expected.flag,
+                                       expected.featureCode, expected.work, expected.countWord}));
     }
   }
 }
@@ -169,8 +187,10 @@ TEST_F(Classification, AnOwnerMadeLikeTheWriterClassifiesAsTheFixtureOwner) {
 TEST_F(Classification, PairsOfFacesGiveTheirFeatureCode) {
   const std::vector<Id> box = faces(kernel.makeBox({0, 0, 0}, 100, 60, 40));
   const std::vector<Id> higher = faces(kernel.makeBox({0, 0, 100}, 10, 10, 10));
-  const std::vector<Id> holed = faces(kernel.makeBoxWithHole({0, 0, 200}, 100, 60, 40, {50, 30, 0}, 10));
-  const std::vector<Id> other = faces(kernel.makeBoxWithHole({0, 0, 300}, 100, 60, 40, {20, 30, 0}, 5));
+  const std::vector<Id> holed =
+      faces(kernel.makeBoxWithHole({0, 0, 200}, 100, 60, 40, {50, 30, 0}, 10));
+  const std::vector<Id> other =
+      faces(kernel.makeBoxWithHole({0, 0, 300}, 100, 60, 40, {20, 30, 0}, 5));
   const std::vector<Id> ball = faces(kernel.makeSphere({0, 0, 0}, 5));
   const std::vector<Id> cone = faces(kernel.makeCone({50, 30, 500}, 8, 0, 10));
   const std::vector<Id> coneInPlane = faces(kernel.makeCone({100, 30, 600}, 8, 0, 10));
@@ -188,27 +208,49 @@ TEST_F(Classification, PairsOfFacesGiveTheirFeatureCode) {
     Words expected;
   };
   const Case cases[] = {
-      {"parallel planes facing apart: a width", top, bottom, gdt::kind::kTtrs, {2, 2, 0, 222, 0, 2}},
-      {"parallel planes facing the same way", top, face(higher, SurfaceKind::Plane, {0, 0, 1}),
-       gdt::kind::kTtrs, {2, 2, 0, 221, 0, 0}},
+      {"parallel planes facing apart: a width",
+       top,
+       bottom,
+       gdt::kind::kTtrs,
+       {2, 2, 0, 222, 0, 2}},
+      {"parallel planes facing the same way",
+       top,
+       face(higher, SurfaceKind::Plane, {0, 0, 1}),
+       gdt::kind::kTtrs,
+       {2, 2, 0, 221, 0, 0}},
       {"perpendicular planes", top, side, gdt::kind::kTtrs, {6, 2, 0, 223, 0, 0}},
       {"a plane and a cylinder along it", holedSide, hole, gdt::kind::kTtrs, {6, 2, 0, 232, 0, 0}},
       {"a plane and a cylinder across it", hole, holedTop, gdt::kind::kTtrs, {5, 2, 0, 233, 0, 0}},
       {"the same as TTR1", hole, holedTop, gdt::kind::kTtr1, {5, 2, 1, 233, 0, 0}},
       {"the same as TTR3", hole, holedTop, gdt::kind::kTtr3, {5, 2, 3, 233, 0, 0}},
-      {"two parallel cylinders", hole, face(other, SurfaceKind::Cylinder), gdt::kind::kTtrs,
+      {"two parallel cylinders",
+       hole,
+       face(other, SurfaceKind::Cylinder),
+       gdt::kind::kTtrs,
        {6, 2, 0, 332, 0, 0}},
-      {"a cone on the hole's axis", hole, face(cone, SurfaceKind::Cone), gdt::kind::kTtrs,
+      {"a cone on the hole's axis",
+       hole,
+       face(cone, SurfaceKind::Cone),
+       gdt::kind::kTtrs,
        {5, 2, 0, 351, 0, 0}},
-      {"a cone across a plane", face(cone, SurfaceKind::Cone), top, gdt::kind::kTtrs,
+      {"a cone across a plane",
+       face(cone, SurfaceKind::Cone),
+       top,
+       gdt::kind::kTtrs,
        {5, 2, 0, 253, 0, 0}},
       {"a sphere centred on a plane", ball[0], bottom, gdt::kind::kTtrs, {5, 2, 0, 121, 0, 0}},
       {"a sphere off a plane", ball[0], top, gdt::kind::kTtrs, {5, 2, 0, 120, 0, 0}},
       // Relations the applicable-tolerance table has no row for: digit 0, a complex pair.
-      {"a cone's axis along a plane", face(cone, SurfaceKind::Cone), holedSide, gdt::kind::kTtrs,
+      {"a cone's axis along a plane",
+       face(cone, SurfaceKind::Cone),
+       holedSide,
+       gdt::kind::kTtrs,
        {7, 2, 0, 250, 0, 0}},
-      {"a cone's axis in a plane", face(coneInPlane, SurfaceKind::Cone), holedSide,
-       gdt::kind::kTtrs, {7, 2, 0, 250, 0, 0}},
+      {"a cone's axis in a plane",
+       face(coneInPlane, SurfaceKind::Cone),
+       holedSide,
+       gdt::kind::kTtrs,
+       {7, 2, 0, 250, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -266,28 +308,39 @@ TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
       {"a corner on the plane", vertex({100, 60, 40}), top, {5, 2, 0, 121, 0, 0}},
       {"a corner off the plane", vertex({0, 0, 0}), top, {5, 2, 0, 120, 0, 0}},
       {"a corner off the hole's axis", vertex({0, 0, 0}), hole, {7, 2, 0, 130, 0, 0}},
-      {"a plane element facing the same way", plane({0, 0, 50, 0, 0, 2}), top,
+      {"a plane element facing the same way",
+       plane({0, 0, 50, 0, 0, 2}),
+       top,
        {2, 2, 0, 221, 0, 0}},
-      {"a plane element facing the plane: a width", plane({0, 0, 50, 0, 0, -1}), top,
+      {"a plane element facing the plane: a width",
+       plane({0, 0, 50, 0, 0, -1}),
+       top,
        {2, 2, 0, 222, 0, 2}},
       {"a plane element across", plane({0, 0, 0, 1, 0, 0}), top, {6, 2, 0, 223, 0, 0}},
       {"a plane element without geometry", plane({}), top, {6, 2, 0, 220, 0, 0}},
       {"an edge in the plane", edge(geometry::CurveKind::Line, 0, 40), top, {6, 2, 0, 231, 0, 0}},
-      {"an edge along the plane", edge(geometry::CurveKind::Line, 0, 40), bottom,
+      {"an edge along the plane",
+       edge(geometry::CurveKind::Line, 0, 40),
+       bottom,
        {6, 2, 0, 232, 0, 0}},
-      {"an edge across the plane", edge(geometry::CurveKind::Line, 2, 0), top,
+      {"an edge across the plane",
+       edge(geometry::CurveKind::Line, 2, 0),
+       top,
        {5, 2, 0, 233, 0, 0}},
-      {"a line element the kernel does not know", m.create(geometry::kEdgeType, 0, set), top,
+      {"a line element the kernel does not know",
+       m.create(geometry::kEdgeType, 0, set),
+       top,
        {7, 2, 0, 230, 0, 0}},
       {"the hole's circle on the plane", topCircle, top, {5, 2, 0, 253, 0, 0}},
       {"the hole's circle beside a plane: no row", topCircle, side, {7, 2, 0, 250, 0, 0}},
-      {"a plane through the circle's axis: no row", topCircle, plane({50, 0, 0, 1, 0, 0}),
+      {"a plane through the circle's axis: no row",
+       topCircle,
+       plane({50, 0, 0, 1, 0, 0}),
        {7, 2, 0, 250, 0, 0}},
       {"the circle on the hole's axis", topCircle, hole, {5, 2, 0, 351, 0, 0}},
       {"the hole's two circles", topCircle, bottomCircle, {5, 2, 0, 551, 0, 0}},
       // An element of another kind stays unclassified, and its pair outside the table.
-      {"a reference element", m.create(model::type::kReference, 0, set), top,
-       {7, 2, 0, 20, 0, 0}},
+      {"a reference element", m.create(model::type::kReference, 0, set), top, {7, 2, 0, 20, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -330,11 +383,10 @@ TEST(PairWords, EveryTwoClassesOfTheTableInEveryRelationMakeOneOfItsRows) {
     std::int32_t featureClass, featureCode;
   };
   const Case cases[] = {
-      {2, 2, 2, 2, 222}, {3, 2, 3, 5, 233}, {5, 2, 3, 5, 253}, {5, 3, 1, 5, 351},
-      {3, 3, 2, 6, 332}, {1, 1, 1, 1, 111}, {6, 6, 2, 6, 662},
-      {2, 5, 1, 7, 250}, {5, 2, 2, 7, 250}, {3, 5, 3, 7, 350}, {5, 3, 5, 7, 350},
-      {5, 5, 4, 7, 550}, {6, 5, 2, 7, 560}, {2, 7, 3, 7, 270},
-      {4, 2, 3, 7, 243}, {3, 4, 1, 7, 341}, {0, 2, 1, 7, 21}, {3, 0, 0, 7, 30},
+      {2, 2, 2, 2, 222}, {3, 2, 3, 5, 233}, {5, 2, 3, 5, 253}, {5, 3, 1, 5, 351}, {3, 3, 2, 6, 332},
+      {1, 1, 1, 1, 111}, {6, 6, 2, 6, 662}, {2, 5, 1, 7, 250}, {5, 2, 2, 7, 250}, {3, 5, 3, 7, 350},
+      {5, 3, 5, 7, 350}, {5, 5, 4, 7, 550}, {6, 5, 2, 7, 560}, {2, 7, 3, 7, 270}, {4, 2, 3, 7, 243},
+      {3, 4, 1, 7, 341}, {0, 2, 1, 7, 21},  {3, 0, 0, 7, 30},
   };
   for (const Case& c : cases) {
     const sibling::PairWords w = sibling::pairWords(c.a, c.b, c.digit);
@@ -347,9 +399,11 @@ TEST(PairWords, EveryTwoClassesOfTheTableInEveryRelationMakeOneOfItsRows) {
 // over nothing, or over erased elements only, is not classified.
 TEST_F(Classification, GroupsAndOwnersOverNothing) {
   const std::vector<Id> a = faces(kernel.makeBoxWithHole({0, 0, 0}, 100, 60, 40, {50, 30, 0}, 10));
-  const std::vector<Id> b = faces(kernel.makeBoxWithHole({0, 0, 100}, 100, 60, 40, {50, 30, 0}, 10));
+  const std::vector<Id> b =
+      faces(kernel.makeBoxWithHole({0, 0, 100}, 100, 60, 40, {50, 30, 0}, 10));
   const Id holeA = face(a, SurfaceKind::Cylinder), holeB = face(b, SurfaceKind::Cylinder);
-  const Id topA = face(a, SurfaceKind::Plane, {0, 0, 1}), topB = face(b, SurfaceKind::Plane, {0, 0, 1});
+  const Id topA = face(a, SurfaceKind::Plane, {0, 0, 1}),
+           topB = face(b, SurfaceKind::Plane, {0, 0, 1});
 
   struct Case {
     const char* what;
@@ -359,7 +413,10 @@ TEST_F(Classification, GroupsAndOwnersOverNothing) {
   };
   const Case cases[] = {
       {"a pattern of holes", gdt::kind::kPatt, {sing(holeA), sing(holeB)}, {3, 3, 0, 330, 0, 1}},
-      {"a pattern of a hole and a plane", gdt::kind::kPatt, {sing(holeA), sing(topA)}, {7, 3, 0, 770, 0, 0}},
+      {"a pattern of a hole and a plane",
+       gdt::kind::kPatt,
+       {sing(holeA), sing(topA)},
+       {7, 3, 0, 770, 0, 0}},
       {"a SING over two planes", gdt::kind::kSing, {topA, topB}, {2, 4, 0, 220, 0, 0}},
       {"a SING over a plane and a hole", gdt::kind::kSing, {topA, holeA}, {7, 4, 0, 770, 0, 0}},
       {"a profile of two planes", gdt::kind::kProf, {sing(topA), sing(topB)}, {2, 4, 0, 220, 0, 0}},
@@ -367,7 +424,8 @@ TEST_F(Classification, GroupsAndOwnersOverNothing) {
       {"a TTR2 of one", gdt::kind::kTtr2, {topA}, {7, 5, 2, 0, 0, 0}},
       {"an owner over nothing", gdt::kind::kTtrs, {}, kNone},
   };
-  for (const Case& c : cases) EXPECT_EQ(classify(fx::addOwner(m, c.kind, c.items, set)), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(classify(fx::addOwner(m, c.kind, c.items, set)), c.expected) << c.what;
 
   // An erased item is passed over; a face the kernel never knew is not classified.
   const Id pair = fx::addOwner(m, gdt::kind::kTtrs, {topA, holeA}, set);
@@ -428,9 +486,9 @@ TEST_F(Classification, ASecondModelClassifiesThroughItsOwnKernel) {
   ASSERT_TRUE(added.ok());
   const Id f = added.value.faces.at(0);
   Words w;
-  ASSERT_EQ(gt3rc1(2, f, w.featureClass, w.featureCase, w.flag, w.featureCode, w.work,
-                   w.countWord, err),
-            0);
+  ASSERT_EQ(
+      gt3rc1(2, f, w.featureClass, w.featureCase, w.flag, w.featureCode, w.work, w.countWord, err),
+      0);
   EXPECT_EQ(w, kSphere);
   EXPECT_EQ(host.kernel(3), nullptr);
 }

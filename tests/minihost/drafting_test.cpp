@@ -142,9 +142,10 @@ TEST_F(DraftingGroups, GyregpFailsWithAHostCodeForNoAnnotation) {
     Id annotation;
     std::int32_t code;
   };
-  for (const Case& k : {Case{kModel, 0, code::kNoElement}, Case{kModel, m.lastId() + 5, code::kNoElement},
-                        Case{kModel, gone, code::kNoElement}, Case{0, a, code::kBadModel},
-                        Case{kModel + 7, a, code::kBadModel}}) {
+  for (const Case& k :
+       {Case{kModel, 0, code::kNoElement}, Case{kModel, m.lastId() + 5, code::kNoElement},
+        Case{kModel, gone, code::kNoElement}, Case{0, a, code::kBadModel},
+        Case{kModel + 7, a, code::kBadModel}}) {
     SCOPED_TRACE(::testing::Message() << k.model << "/" << k.annotation);
     std::int32_t leads = -1, count = -1, members = -1;
     err = 0;
@@ -214,9 +215,10 @@ TEST_F(GeometryRelation, RefusesNoElementAndNoModel) {
     Id x, y;
     std::int32_t code;
   };
-  for (const Case& k : {Case{kModel, 0, plane, code::kNoElement}, Case{kModel, axis, 0, code::kNoElement},
-                        Case{kModel, axis, m.lastId() + 1, code::kNoElement},
-                        Case{0, axis, plane, code::kBadModel}}) {
+  for (const Case& k :
+       {Case{kModel, 0, plane, code::kNoElement}, Case{kModel, axis, 0, code::kNoElement},
+        Case{kModel, axis, m.lastId() + 1, code::kNoElement},
+        Case{0, axis, plane, code::kBadModel}}) {
     std::int32_t relation = -1;
     err = 0;
     EXPECT_EQ(relate(k.model, k.x, k.y, relation), 1);
@@ -291,7 +293,8 @@ TEST_F(DraftingFixtures, ANameLabelPairIsARecordAndLinksBothWays) {
   std::int32_t ints[3]{};
   double reals[3]{};
   ASSERT_EQ(gmdrdv(kModel, element, gdt::rel::kRecordNameLabel, defined, nInt, ints, nR4, nullptr,
-                   nR8, reals, nText, gdt::Text{}, err), 0);
+                   nR8, reals, nText, gdt::Text{}, err),
+            0);
   EXPECT_EQ(defined, 1);
   ASSERT_EQ(nInt, 1);
   EXPECT_EQ(ints[0], 2);

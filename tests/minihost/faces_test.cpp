@@ -50,7 +50,7 @@ TEST_F(Faces, EveryServiceIsProvided) {
   for (const char* name :
        {"girpth", "girfst", "lecpts", "giucnz", "lectyp", "soptpp", "girspa", "gbmvpa", "girhlt",
         "giihlt", "gsfaed", "girmnp", "gmawmp", "gmalog", "gmamel", "giride", "gbride", "gicide",
-        "bcnv", "girdrs", "gicdrs", "gicthk", "gictxt", "girgra", "gicgra", "girijf", "gbutst"})
+        "bcnv",   "girdrs", "gicdrs", "gicthk", "gictxt", "girgra", "gicgra", "girijf", "gbutst"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -88,32 +88,33 @@ std::vector<ElementUse> elementUses(Id other) {
       {"gsfaed", true,
        [](auto md, Id e, auto& er) { return gsfaed(md, e, o1, o2, o3, o4, o5, er); }},
       {"girmnp", true, [](auto md, Id e, auto& er) { return girmnp(md, e, o1, o2, er); }},
-      {"gmawmp", true, [](auto md, Id e, auto& er) { return gmawmp(md, e, "ZOR_VXNT_FR8    ", er); }},
+      {"gmawmp", true,
+       [](auto md, Id e, auto& er) { return gmawmp(md, e, "ZOR_VXNT_FR8    ", er); }},
       {"gmamel component", true,
        [other](auto md, Id e, auto& er) { return gmamel(md, e, other, er); }},
       {"gmamel relative", true,
        [other](auto md, Id e, auto& er) { return gmamel(md, other, e, er); }},
       {"giride", true,
        [](auto md, Id e, auto& er) { return giride(md, e, o1, gdt::Text(text, 72), er); }},
-      {"gbride base", true, [other](auto md, Id e, auto& er) {
+      {"gbride base", true,
+       [other](auto md, Id e, auto& er) {
          return gbride(md, e, other, o1, gdt::Text(text, 72), er);
        }},
-      {"gbride element", true, [other](auto md, Id e, auto& er) {
+      {"gbride element", true,
+       [other](auto md, Id e, auto& er) {
          return gbride(md, other, e, o1, gdt::Text(text, 72), er);
        }},
       {"gicide", true, [](auto md, Id e, auto& er) { return gicide(md, e, 2, "P1", er); }},
-      {"girdrs", true, [](auto md, Id e, auto& er) {
-         return girdrs(md, e, o1, o2, o3, o4, o5, o6, o7, er);
-       }},
+      {"girdrs", true,
+       [](auto md, Id e, auto& er) { return girdrs(md, e, o1, o2, o3, o4, o5, o6, o7, er); }},
       {"gicdrs", true,
        [](auto md, Id e, auto& er) { return gicdrs(md, e, 1, 2, 3, 4, 5, 6, 7, er); }},
       {"gicthk", true, [](auto md, Id e, auto& er) { return gicthk(md, e, 3, er); }},
       {"gictxt", true, [](auto md, Id e, auto& er) { return gictxt(md, e, 3, er); }},
       {"girvis", true,
        [](auto md, Id e, auto& er) { return girvis(md, e, o1, o2, o3, o4, o5, o6, er); }},
-      {"girgra", true, [](auto md, Id e, auto& er) {
-         return girgra(md, e, "VISUALIZATION   ", o1, o2, er);
-       }},
+      {"girgra", true,
+       [](auto md, Id e, auto& er) { return girgra(md, e, "VISUALIZATION   ", o1, o2, er); }},
       {"gicgra", true,
        [](auto md, Id e, auto& er) { return gicgra(md, e, "VISUALIZATION   ", 1, 2, er); }},
       {"girijf", true, [](auto md, Id e, auto& er) { return girijf(md, e, o1, er); }},
@@ -173,22 +174,92 @@ TEST_F(Faces, InputsAreReadBeforeOutputsThatShareThem) {
     std::function<std::int32_t()> call;  // gives the shared variable after the call
     std::int32_t expected;
   } cases[] = {
-      {"girpth element as path code", [&] { Id x = f; girpth(kModel, x, w, a, x, err); return x; }, -6},
-      {"girfst element as kind", [&] { Id x = f; girfst(kModel, x, a, x, err); return x; }, 10},
-      {"lecpts element as kind", [&] { Id x = f; lecpts(x, a, x, b, err); return x; }, 35},
-      {"giucnz element as handle", [&] { Id x = f; giucnz(x, x, err); return x; }, f},
-      {"lectyp handle as subtype", [&] { std::int32_t x = f; lectyp(x, a, x); return x; }, 51},
-      {"soptpp element as counterpart", [&] { Id x = t; soptpp(x, 0, x, err); return x; }, f},
-      {"girspa element as state", [&] { Id x = f; girspa(kModel, x, x, err); return x; }, 2},
-      {"girhlt element as state", [&] { Id x = f; girhlt(kModel, x, x, err); return x; }, 1},
-      {"girmnp edge as q", [&] { Id x = edge; girmnp(kModel, x, a, x, err); return x; }, q},
+      {"girpth element as path code",
+       [&] {
+         Id x = f;
+         girpth(kModel, x, w, a, x, err);
+         return x;
+       },
+       -6},
+      {"girfst element as kind",
+       [&] {
+         Id x = f;
+         girfst(kModel, x, a, x, err);
+         return x;
+       },
+       10},
+      {"lecpts element as kind",
+       [&] {
+         Id x = f;
+         lecpts(x, a, x, b, err);
+         return x;
+       },
+       35},
+      {"giucnz element as handle",
+       [&] {
+         Id x = f;
+         giucnz(x, x, err);
+         return x;
+       },
+       f},
+      {"lectyp handle as subtype",
+       [&] {
+         std::int32_t x = f;
+         lectyp(x, a, x);
+         return x;
+       },
+       51},
+      {"soptpp element as counterpart",
+       [&] {
+         Id x = t;
+         soptpp(x, 0, x, err);
+         return x;
+       },
+       f},
+      {"girspa element as state",
+       [&] {
+         Id x = f;
+         girspa(kModel, x, x, err);
+         return x;
+       },
+       2},
+      {"girhlt element as state",
+       [&] {
+         Id x = f;
+         girhlt(kModel, x, x, err);
+         return x;
+       },
+       1},
+      {"girmnp edge as q",
+       [&] {
+         Id x = edge;
+         girmnp(kModel, x, a, x, err);
+         return x;
+       },
+       q},
       {"girvis element as thickness",
-       [&] { Id x = f; girvis(kModel, x, a, b, c, d, x, g, err); return x; }, 4},
+       [&] {
+         Id x = f;
+         girvis(kModel, x, a, b, c, d, x, g, err);
+         return x;
+       },
+       4},
       {"girdrs element as w7",
-       [&] { Id x = f; girdrs(kModel, x, a, b, c, d, g, w, x, err); return x; }, 7},
+       [&] {
+         Id x = f;
+         girdrs(kModel, x, a, b, c, d, g, w, x, err);
+         return x;
+       },
+       7},
       {"girgra element as value 2",
-       [&] { Id x = f; girgra(kModel, x, "VISUALIZATION   ", a, x, err); return x; }, 9},
-      {"gsfaed model as count", [&] {
+       [&] {
+         Id x = f;
+         girgra(kModel, x, "VISUALIZATION   ", a, x, err);
+         return x;
+       },
+       9},
+      {"gsfaed model as count",
+       [&] {
          EXPECT_TRUE(m.setEdges(f, {edge, edge}));
          std::int32_t x = kModel;
          gsfaed(x, f, a, x, b, c, d, err);
@@ -196,7 +267,8 @@ TEST_F(Faces, InputsAreReadBeforeOutputsThatShareThem) {
          take(c);
          take(d);
          return x;
-       }, 2},
+       },
+       2},
   };
   for (const auto& k : cases) EXPECT_EQ(k.call(), k.expected) << k.what;
 }
@@ -453,7 +525,8 @@ TEST_F(Faces, LineStyleThicknessAndTextAttributeAreReadWhereTheyWereWritten) {
   ASSERT_EQ(gictxt(kModel, e, 6, err), 0);
   std::int32_t w[7];
   ASSERT_EQ(girdrs(kModel, e, w[0], w[1], w[2], w[3], w[4], w[5], w[6], err), 0);
-  EXPECT_EQ((std::vector<std::int32_t>(w, w + 7)), (std::vector<std::int32_t>{1, 0, 5, 2, 0, 0, 8}));
+  EXPECT_EQ((std::vector<std::int32_t>(w, w + 7)),
+            (std::vector<std::int32_t>{1, 0, 5, 2, 0, 0, 8}));
   std::int32_t shown = -1, pickable = -1, colour = -1, blink = -1, thickness = -1, text = -1;
   ASSERT_EQ(girvis(kModel, e, shown, pickable, colour, blink, thickness, text, err), 0);
   EXPECT_EQ(shown, 1);
@@ -699,7 +772,9 @@ TEST_F(Faces, SettersRefuseADeadElementAndErasureDropsWhatWasSet) {
       {"decoded kind", [](Id e, Id) { return thisModel()->setDecodedKind(e, 35); },
        [](Id e) { return thisModel()->decodedKind(e) == 0; }},
       {"low-level type", [](Id e, Id) { return thisModel()->setLowLevelType(e, 253, 51); },
-       [](Id e) { return thisModel()->lowLevelType(e) != std::array<std::int32_t, 2>{253, 51}; }},
+       [](Id e) {
+         return thisModel()->lowLevelType(e) != std::array<std::int32_t, 2>{253, 51};
+       }},
       {"counterpart", [](Id e, Id o) { return thisModel()->setCounterpart(e, o); },
        [](Id e) { return thisModel()->counterpart(e) == 0; }},
       {"state word", [](Id e, Id) { return thisModel()->setStateWord(e, 2); },
@@ -707,22 +782,32 @@ TEST_F(Faces, SettersRefuseADeadElementAndErasureDropsWhatWasSet) {
       {"highlight", [](Id e, Id) { return thisModel()->setHighlight(e, 1); },
        [](Id e) { return thisModel()->highlight(e) == 0; }},
       {"identifier", [](Id e, Id) { return thisModel()->setIdentifier(e, "P9"); },
-       [](Id e) { return thisModel()->identifier(e).empty() && thisModel()->holderOfIdentifier("P9") == 0; }},
-      {"relative identifier", [](Id e, Id o) { return thisModel()->setRelativeIdentifier(o, e, "R"); },
+       [](Id e) {
+         return thisModel()->identifier(e).empty() && thisModel()->holderOfIdentifier("P9") == 0;
+       }},
+      {"relative identifier",
+       [](Id e, Id o) { return thisModel()->setRelativeIdentifier(o, e, "R"); },
        [p](Id e) { return thisModel()->relativeIdentifier(p, e).empty(); }},
-      {"relative identifier's base", [](Id e, Id o) { return thisModel()->setRelativeIdentifier(e, o, "R"); },
+      {"relative identifier's base",
+       [](Id e, Id o) { return thisModel()->setRelativeIdentifier(e, o, "R"); },
        [p](Id e) { return thisModel()->relativeIdentifier(e, p).empty(); }},
       {"tag", [](Id e, Id) { return thisModel()->addTag(e, "ZOR_VXNT_FR8    "); },
        [](Id e) { return thisModel()->tags(e).empty(); }},
       {"placement", [](Id e, Id o) { return thisModel()->addPlacement(e, o); },
        [](Id) { return thisModel()->placements().empty(); }},
-      {"line style", [](Id e, Id) { return thisModel()->setLineStyle(e, {1, 1, 1, 1, 1, 1, 1}); },
+      {"line style",
+       [](Id e, Id) {
+         return thisModel()->setLineStyle(e, {1, 1, 1, 1, 1, 1, 1});
+       },
        [](Id e) { return thisModel()->lineStyle(e) == std::array<std::int32_t, 7>{}; }},
       {"thickness", [](Id e, Id) { return thisModel()->setThickness(e, 3); },
        [](Id e) { return thisModel()->thickness(e) == 0; }},
       {"text attribute", [](Id e, Id) { return thisModel()->setTextAttribute(e, 3); },
        [](Id e) { return thisModel()->textAttribute(e) == 0; }},
-      {"graphic", [](Id e, Id) { return thisModel()->setGraphic(e, "VISUALIZATION", {1, 2}); },
+      {"graphic",
+       [](Id e, Id) {
+         return thisModel()->setGraphic(e, "VISUALIZATION", {1, 2});
+       },
        [](Id e) { return thisModel()->graphics(e).empty(); }},
       {"edges", [](Id e, Id o) { return thisModel()->setEdges(e, {o}); },
        [](Id e) { return !thisModel()->edgesOverride(e).has_value(); }},
@@ -734,7 +819,9 @@ TEST_F(Faces, SettersRefuseADeadElementAndErasureDropsWhatWasSet) {
       {"expandable", [](Id e, Id) { return thisModel()->setExpandable(e, false); },
        [](Id e) { return thisModel()->expandable(e); }},
       {"edge words", [](Id e, Id o) { return thisModel()->setEdgeWords(e, o, o); },
-       [](Id e) { return thisModel()->edgeWords(e) == std::array<Id, 2>{0, 0}; }},
+       [](Id e) {
+         return thisModel()->edgeWords(e) == std::array<Id, 2>{0, 0};
+       }},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(c.set(dead, p)) << c.what << " on a dead element";

@@ -31,8 +31,7 @@ std::string show(Vec3 v) {
 }
 
 // Status names in failure messages.
-#define EXPECT_STATUS(result, expected) \
-  EXPECT_EQ(statusName((result).status), statusName(expected))
+#define EXPECT_STATUS(result, expected) EXPECT_EQ(statusName((result).status), statusName(expected))
 
 class Geometry : public ::testing::Test {
  protected:
@@ -94,9 +93,9 @@ TEST_F(Geometry, BoxBecomesSolidSixFacesTwelveEdgesEightVerticesWithTheModelsIds
     std::int32_t type, subtype;
   };
   const std::vector<Id> solid{b.solid};
-  for (const Expected& e : {Expected{&solid, kSolidType, 0}, Expected{&b.faces, kFaceType, 0},
-                            Expected{&b.edges, kEdgeType, 0},
-                            Expected{&b.vertices, kVertexType, kVertexSubtype}}) {
+  for (const Expected& e :
+       {Expected{&solid, kSolidType, 0}, Expected{&b.faces, kFaceType, 0},
+        Expected{&b.edges, kEdgeType, 0}, Expected{&b.vertices, kVertexType, kVertexSubtype}}) {
     for (Id id : *e.ids) {
       const model::Element* el = model.find(id);
       ASSERT_NE(el, nullptr) << id;
@@ -220,7 +219,8 @@ TEST_F(Geometry, BoxWithHoleHasSixPlanesAndOneCylinderOfTheHole) {
     ASSERT_NE(f, 0);
     const bool capped = side.normal.z != 0;
     const double sideArea = side.normal.x != 0 ? dy * dz : side.normal.y != 0 ? dx * dz : dx * dy;
-    EXPECT_NEAR(kernel.area(f).value, capped ? sideArea - std::numbers::pi * r * r : sideArea, 1e-6);
+    EXPECT_NEAR(kernel.area(f).value, capped ? sideArea - std::numbers::pi * r * r : sideArea,
+                1e-6);
     EXPECT_EQ(kernel.edgesOf(f).value.size(), capped ? 5u : 4u);
   }
 }
@@ -273,7 +273,8 @@ TEST_F(Geometry, QueriesOnElementsOfTheWrongKindSayWrongKind) {
       {"faces of a face", [&] { return kernel.facesOf(plane).status; }},
       {"curve of a face", [&] { return kernel.curve(plane).status; }},
   };
-  for (const Case& c : cases) EXPECT_EQ(statusName(c.query()), statusName(Status::WrongKind)) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(statusName(c.query()), statusName(Status::WrongKind)) << c.name;
 }
 
 TEST_F(Geometry, ForgottenUnknownAndNoElementsAreNotFound) {
@@ -328,11 +329,26 @@ TEST_F(Geometry, BadSizesHolesAndHandlesAreRefusedAndLeaveTheModelAlone) {
       {"zero size", [&] { return kernel.makeBox({}, 0, 1, 1); }},
       {"negative size", [&] { return kernel.makeBox({}, 1, -1, 1); }},
       {"nan size", [&] { return kernel.makeBox({}, 1, 1, nan); }},
-      {"nan origin", [&] { return kernel.makeBox({nan, 0, 0}, 1, 1, 1); }},
-      {"zero radius", [&] { return kernel.makeBoxWithHole({}, 10, 10, 10, {5, 5, 0}, 0); }},
-      {"hole off the box", [&] { return kernel.makeBoxWithHole({}, 10, 10, 10, {20, 5, 0}, 1); }},
-      {"hole cutting a side", [&] { return kernel.makeBoxWithHole({}, 10, 10, 10, {5, 9.5, 0}, 1); }},
-      {"hole as wide as the box", [&] { return kernel.makeBoxWithHole({}, 10, 10, 10, {5, 5, 0}, 5); }},
+      {"nan origin",
+       [&] {
+         return kernel.makeBox({nan, 0, 0}, 1, 1, 1);
+       }},
+      {"zero radius",
+       [&] {
+         return kernel.makeBoxWithHole({}, 10, 10, 10, {5, 5, 0}, 0);
+       }},
+      {"hole off the box",
+       [&] {
+         return kernel.makeBoxWithHole({}, 10, 10, 10, {20, 5, 0}, 1);
+       }},
+      {"hole cutting a side",
+       [&] {
+         return kernel.makeBoxWithHole({}, 10, 10, 10, {5, 9.5, 0}, 1);
+       }},
+      {"hole as wide as the box",
+       [&] {
+         return kernel.makeBoxWithHole({}, 10, 10, 10, {5, 5, 0}, 5);
+       }},
   };
   for (const Case& c : cases) {
     const Result<SolidHandle> r = c.make();
@@ -346,16 +362,19 @@ TEST_F(Geometry, BadSizesHolesAndHandlesAreRefusedAndLeaveTheModelAlone) {
   const Id notASet = model.create(kFaceType, 0);
   const Id before = model.lastId();
   EXPECT_STATUS(kernel.addToModel(model, set, SolidHandle{}), Status::InvalidArgument);
-  EXPECT_STATUS(kernel.addToModel(model, set, SolidHandle{made.value.value + 1}), Status::InvalidArgument);
+  EXPECT_STATUS(kernel.addToModel(model, set, SolidHandle{made.value.value + 1}),
+                Status::InvalidArgument);
   EXPECT_STATUS(kernel.addToModel(model, notASet, made.value), Status::InvalidArgument);
   EXPECT_STATUS(kernel.addToModel(model, before + 1, made.value), Status::InvalidArgument);
   EXPECT_EQ(model.lastId(), before);
 
   EXPECT_STATUS(kernel.addToModel(model, set, made.value), Status::Ok);
   const Id after = model.lastId();
-  EXPECT_STATUS(kernel.addToModel(model, set, made.value), Status::InvalidArgument) << "added twice";
+  EXPECT_STATUS(kernel.addToModel(model, set, made.value), Status::InvalidArgument)
+      << "added twice";
   const Result<SolidHandle> second = kernel.makeBox({}, 1, 1, 1);
-  EXPECT_STATUS(kernel.addToModel(other, 0, second.value), Status::InvalidArgument) << "another model";
+  EXPECT_STATUS(kernel.addToModel(other, 0, second.value), Status::InvalidArgument)
+      << "another model";
   EXPECT_EQ(model.lastId(), after);
   EXPECT_EQ(other.lastId(), 0);
 }

@@ -127,7 +127,9 @@ TEST_F(Identifiers, GicideRefusesALengthBeyondTheTextOr80Characters) {
                {"negative", "MP_P1", -1},
                {"no characters", {}, 3}};
   for (const auto& c : cases) {
-    EXPECT_EQ(gicide(kModel, e, c.length, gdt::TextIn(c.text.data(), static_cast<std::int32_t>(c.text.size())), err), 1)
+    EXPECT_EQ(gicide(kModel, e, c.length,
+                     gdt::TextIn(c.text.data(), static_cast<std::int32_t>(c.text.size())), err),
+              1)
         << c.what;
     EXPECT_EQ(err, code::kBadArgument) << c.what;
     EXPECT_EQ(m.identifier(e), "KEPT") << c.what;

@@ -226,13 +226,13 @@ TEST_F(IsoFits, InchSizesFallInTheirMillimetreRanges) {
     double inches;
     double upper, lower;  // micrometres
   } const cases[] = {
-      {"H7", 1.0, 21, 0},          // 25.4 mm
+      {"H7", 1.0, 21, 0},  // 25.4 mm
       {"g6", 1.0, -7, -20},
-      {"r6", 2.0, 60, 41},         // 50.8 mm
-      {"h7", 0.5, 0, -18},         // 12.7 mm
-      {"H8", 10.0, 81, 0},         // 254 mm
+      {"r6", 2.0, 60, 41},  // 50.8 mm
+      {"h7", 0.5, 0, -18},  // 12.7 mm
+      {"H8", 10.0, 81, 0},  // 254 mm
       {"s6", 10.0, 190, 158},
-      {"H7", 30.0 / kInch, 21, 0}, // 30 mm exactly: the range up to 30
+      {"H7", 30.0 / kInch, 21, 0},  // 30 mm exactly: the range up to 30
       {"h9", 3150.0 / kInch, 0, -540},
   };
   for (const Case& c : cases) {
@@ -316,7 +316,7 @@ TEST_F(IsoFits, CodesWithoutLimitsAreRefusedByBothPaths) {
 TEST_F(IsoFits, ASizeAbove3150MmInInchesIsRefused) {
   host.model().unit = kInch;
   EXPECT_EQ(checkThenCalculate("H7", 125.0).status, code::kSizeOutOfRange);  // 3175 mm
-  EXPECT_EQ(checkThenCalculate("H7", 124.0).status, 0);                       // 3149.6 mm
+  EXPECT_EQ(checkThenCalculate("H7", 124.0).status, 0);                      // 3149.6 mm
 }
 
 // Where the columns without delta, or the plain rows up to 3 mm and above 500 mm, define them.
@@ -325,7 +325,7 @@ TEST_F(IsoFits, KMAndNOutsideTheirDeltaRangeHaveLimits) {
     const char* code;
     double mm, upper, lower;
   } const cases[] = {
-      {"K9", 2, 0, -25},   {"K9", 600, 0, -175}, {"M2", 2, -2, -3.2},
+      {"K9", 2, 0, -25},    {"K9", 600, 0, -175},  {"M2", 2, -2, -3.2},
       {"N9", 1.5, -4, -29}, {"N10", 100, 0, -140}, {"M9", 40, -9, -71},
   };
   for (const Case& c : cases) {
@@ -339,11 +339,13 @@ TEST_F(IsoFits, KMAndNOutsideTheirDeltaRangeHaveLimits) {
 
 // tczcon gives what tczchk then tczcal give, to the bit, for every code and size tried here.
 TEST_F(IsoFits, TczconAgreesWithTczchkAndTczcalEverywhere) {
-  const char* const letters[] = {"a", "b", "c", "cd", "d", "e", "ef", "f", "fg", "g",
-                                 "h", "js", "j", "k", "m", "n", "p", "r", "s", "t",
-                                 "u", "v", "x", "y", "z", "za", "zb", "zc"};
-  const char* const grades[] = {"01", "0", "1", "2", "3", "5", "6", "7", "8", "9", "11", "14", "18"};
-  const double sizes[] = {0.5, 1, 2, 3, 4.5, 10, 14, 18, 24, 30, 65, 250, 280, 315, 500, 501, 3150, 3200};
+  const char* const letters[] = {"a", "b",  "c", "cd", "d", "e",  "ef", "f", "fg", "g",
+                                 "h", "js", "j", "k",  "m", "n",  "p",  "r", "s",  "t",
+                                 "u", "v",  "x", "y",  "z", "za", "zb", "zc"};
+  const char* const grades[] = {"01", "0", "1", "2",  "3",  "5", "6",
+                                "7",  "8", "9", "11", "14", "18"};
+  const double sizes[] = {0.5, 1,  2,   3,   4.5, 10,  14,  18,   24,
+                          30,  65, 250, 280, 315, 500, 501, 3150, 3200};
   for (double unit : {1.0, kInch}) {
     host.model().unit = unit;
     int defined = 0;
@@ -352,7 +354,8 @@ TEST_F(IsoFits, TczconAgreesWithTczchkAndTczcalEverywhere) {
         for (const char* g : grades) {
           std::string code = l;
           if (hole)
-            for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char& ch : code)
+              ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
           code += g;
           for (double mm : sizes) {
             SCOPED_TRACE(code + " at " + std::to_string(mm) + " mm, unit " + std::to_string(unit));
@@ -373,9 +376,9 @@ TEST_F(IsoFits, TczconAgreesWithTczchkAndTczcalEverywhere) {
 
 // Hole codes give an even b, shaft codes an odd positive one, for every deviation.
 TEST_F(IsoFits, TheParityOfBTellsHolesFromShafts) {
-  const char* const letters[] = {"a", "b", "c", "cd", "d", "e", "ef", "f", "fg", "g",
-                                 "h", "js", "j", "k", "m", "n", "p", "r", "s", "t",
-                                 "u", "v", "x", "y", "z", "za", "zb", "zc"};
+  const char* const letters[] = {"a", "b",  "c", "cd", "d", "e",  "ef", "f", "fg", "g",
+                                 "h", "js", "j", "k",  "m", "n",  "p",  "r", "s",  "t",
+                                 "u", "v",  "x", "y",  "z", "za", "zb", "zc"};
   for (const char* l : letters) {
     std::string shaft = std::string(l) + "7", hole = shaft;
     for (char& ch : hole) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));

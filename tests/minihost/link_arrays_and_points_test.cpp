@@ -61,7 +61,8 @@ TEST(PointAndLinkArrayRegistry, EveryServiceIsLive) {
 // --- Points -------------------------------------------------------------------------------------
 
 TEST_F(PointsAndLinkArrays, GiwptMakesAPointOnTheKernel) {
-  const geometry::Result<geometry::SolidHandle> box = host.geometry().makeBox({0, 0, 0}, 10, 10, 10);
+  const geometry::Result<geometry::SolidHandle> box =
+      host.geometry().makeBox({0, 0, 0}, 10, 10, 10);
   ASSERT_TRUE(box.ok());
   const geometry::Result<geometry::SolidElements> solid =
       host.geometry().addToModel(m, 0, box.value);
@@ -180,7 +181,8 @@ TEST_F(PointsAndLinkArrays, EntriesAreReplacedAndRemovedInPlace) {
       {"the middle one replaced", [&](Id o) { return gmasub(kModel, o, 2, d, err); }, {a, d, c}},
       {"replaced by itself", [&](Id o) { return gmasub(kModel, o, 2, b, err); }, {a, b, c}},
       // c is a member already: it keeps its place and the entry of a goes.
-      {"replaced by a member: the entry goes", [&](Id o) { return gmasub(kModel, o, 1, c, err); },
+      {"replaced by a member: the entry goes",
+       [&](Id o) { return gmasub(kModel, o, 1, c, err); },
        {b, c}},
       {"the first removed", [&](Id o) { return gmaunl(kModel, o, 1, err); }, {b, c}},
       {"the last removed", [&](Id o) { return gmaunl(kModel, o, 3, err); }, {a, b}},
@@ -248,8 +250,7 @@ TEST_F(PointsAndLinkArrays, ARefusedCallChangesNothing) {
        code::kNoElement},
       {"gmaunl entry -1", [&](std::int32_t& e) { return gmaunl(kModel, owner, -1, e); },
        code::kOutOfRange},
-      {"gmaunl an empty array",
-       [&](std::int32_t& e) { return gmaunl(kModel, empty, 1, e); },
+      {"gmaunl an empty array", [&](std::int32_t& e) { return gmaunl(kModel, empty, 1, e); },
        code::kOutOfRange},
       {"gmalng another option",
        [&](std::int32_t& e) { return gmalng(kModel, owner, b, "ERASE   ", 0, e); },

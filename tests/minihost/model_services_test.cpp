@@ -28,7 +28,6 @@ constexpr std::int32_t kKindMarker = 100;
 
 class ModelServices : public ::testing::Test, public HostFixture {
  protected:
-
   Id satellite(Id owner, std::string_view name = "TOLERANC.SAT", std::int32_t number = 801) {
     const auto n = static_cast<std::int32_t>(name.size());
     Id s = 0;
@@ -73,10 +72,10 @@ class ModelServices : public ::testing::Test, public HostFixture {
 
 TEST_F(ModelServices, EveryServiceIsProvided) {
   for (const char* name :
-       {"girtps", "girele", "gidelt", "gieras", "gictem", "gictmm", "giitns", "girvis", "girtol",
-        "giruni", "gmares", "gmasel", "gmdwri", "gmdrdl", "gmdrdv", "gmddel", "gmdrnd", "gmdrds",
-        "gmlecr", "gmlesc", "gmlanl", "gmldel", "gmlmod", "gmalng", "g7lscr", "g7lsgt", "g7lsnx",
-        "g7lsg1", "g7lsrp", "g7lsde", "gmaces", "gmaeid"})
+       {"girtps", "girele", "gidelt", "gieras", "gictem", "gictmm", "giitns", "girvis",
+        "girtol", "giruni", "gmares", "gmasel", "gmdwri", "gmdrdl", "gmdrdv", "gmddel",
+        "gmdrnd", "gmdrds", "gmlecr", "gmlesc", "gmlanl", "gmldel", "gmlmod", "gmalng",
+        "g7lscr", "g7lsgt", "g7lsnx", "g7lsg1", "g7lsrp", "g7lsde", "gmaces", "gmaeid"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -100,43 +99,41 @@ std::vector<ElementUse> elementUses(Id other, Id sat) {
       {"girvis", [](auto md, Id e, auto& er) { return girvis(md, e, a, b, c, d, f, g, er); }},
       {"gmares", [](auto md, Id e, auto& er) { return gmares(md, e, a, er); }},
       {"gmasel", [](auto md, Id e, auto& er) { return gmasel(md, e, 0, 0, 1, a, b, er); }},
-      {"gmdwri", [](auto md, Id e, auto& er) {
+      {"gmdwri",
+       [](auto md, Id e, auto& er) {
          return gmdwri(md, e, 5, 0, nullptr, 0, nullptr, 0, nullptr, 0, {}, er);
        }},
       {"gmdrdl", [](auto md, Id e, auto& er) { return gmdrdl(md, e, 5, a, b, c, d, f, er); }},
-      {"gmdrdv", [](auto md, Id e, auto& er) {
+      {"gmdrdv",
+       [](auto md, Id e, auto& er) {
          return gmdrdv(md, e, 5, a, b, ints, c, nullptr, d, &x, f, {}, er);
        }},
       {"gmddel", [](auto md, Id e, auto& er) { return gmddel(md, e, 5, er); }},
       {"gmdrnd", [](auto md, Id e, auto& er) { return gmdrnd(md, e, a, er); }},
       {"gmdrds", [](auto md, Id e, auto& er) { return gmdrds(md, e, 4, ints, er); }},
-      {"gmlecr holder", [other](auto md, Id e, auto& er) {
-         return gmlecr(md, e, 0, other, a, er);
-       }},
-      {"gmlecr target", [other](auto md, Id e, auto& er) {
-         return gmlecr(md, other, 0, e, a, er);
-       }},
+      {"gmlecr holder",
+       [other](auto md, Id e, auto& er) { return gmlecr(md, e, 0, other, a, er); }},
+      {"gmlecr target",
+       [other](auto md, Id e, auto& er) { return gmlecr(md, other, 0, e, a, er); }},
       {"gmlesc", [](auto md, Id e, auto& er) { return gmlesc(md, e, 0, a, b, er); }},
       {"gmlanl", [](auto md, Id e, auto& er) { return gmlanl(md, e, 1, a, b, c, er); }},
       {"gmldel", [](auto md, Id e, auto& er) { return gmldel(md, e, 1, er); }},
       {"gmlmod", [](auto md, Id e, auto& er) { return gmlmod(md, e, 1, "UPDATE  ", 0, er); }},
-      {"gmalng owner", [other](auto md, Id e, auto& er) {
-         return gmalng(md, e, other, "NOERASE ", 0, er);
-       }},
-      {"gmalng member", [other](auto md, Id e, auto& er) {
-         return gmalng(md, other, e, "NOERASE ", 0, er);
-       }},
+      {"gmalng owner",
+       [other](auto md, Id e, auto& er) { return gmalng(md, e, other, "NOERASE ", 0, er); }},
+      {"gmalng member",
+       [other](auto md, Id e, auto& er) { return gmalng(md, other, e, "NOERASE ", 0, er); }},
       {"g7lscr", [](auto md, Id e, auto& er) { return g7lscr(md, e, 3, "SAT", 801, 2, a, er); }},
-      {"g7lsgt", [](auto md, Id e, auto& er) {
-         return g7lsgt(md, e, a, gdt::Text(name, 16), b, c, d, er);
-       }},
+      {"g7lsgt",
+       [](auto md, Id e, auto& er) { return g7lsgt(md, e, a, gdt::Text(name, 16), b, c, d, er); }},
       {"g7lsnx", [](auto md, Id e, auto& er) { return g7lsnx(md, e, 0, a, b, er); }},
       {"g7lsg1", [](auto md, Id e, auto& er) { return g7lsg1(md, e, a, er); }},
       {"g7lsrp", [](auto md, Id e, auto& er) { return g7lsrp(md, e, 2, 802, " ", er); }},
       {"g7lsde", [](auto md, Id e, auto& er) { return g7lsde(md, e, er); }},
       {"gmaces", [](auto md, Id e, auto& er) { return gmaces(md, e, 1, 0, a, b, c, er); }},
       // The satellite services on a live satellite, to reach them with a bad model.
-      {"g7lsgt (model)", [sat](auto md, Id, auto& er) {
+      {"g7lsgt (model)",
+       [sat](auto md, Id, auto& er) {
          return g7lsgt(md, sat, a, gdt::Text(name, 16), b, c, d, er);
        }},
   };
@@ -398,8 +395,8 @@ TEST_F(ModelServices, GmalngAttachesAMemberOnceUnderItsOwner) {
     const char* what;
     gdt::TextIn option;
     std::int32_t flag;
-  } refused[] = {{"other option", "ERASE   ", 0}, {"blank option", "        ", 0},
-                 {"flag 1", "NOERASE ", 1}};
+  } refused[] = {
+      {"other option", "ERASE   ", 0}, {"blank option", "        ", 0}, {"flag 1", "NOERASE ", 1}};
   for (const auto& c : refused) {
     EXPECT_EQ(gmalng(kModel, element(), a, c.option, c.flag, err), 1) << c.what;
     EXPECT_EQ(err, code::kBadArgument) << c.what;
@@ -564,8 +561,10 @@ TEST_F(ModelServices, GmdrdvReadsAToleranceRecordOnlyWithinItsRoom) {
   };
   const std::array<char, 8> text{'A', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   const Case cases[] = {
-      {"five integers, three reals, 24 texts", 1401,
-       {{1, 2, 3, 4, 5}, {}, {0.1, 0.2, 0.3}, std::vector<std::array<char, 8>>(24, text)}, false},
+      {"five integers, three reals, 24 texts",
+       1401,
+       {{1, 2, 3, 4, 5}, {}, {0.1, 0.2, 0.3}, std::vector<std::array<char, 8>>(24, text)},
+       false},
       {"six integers", 1401, {{1, 2, 3, 4, 5, 6}, {}, {}, {}}, true},
       {"a single-precision real", 1201, {{1}, {0.5f}, {}, {}}, true},
       {"four reals", 1601, {{1}, {}, {1, 2, 3, 4}, {}}, true},
@@ -577,7 +576,8 @@ TEST_F(ModelServices, GmdrdvReadsAToleranceRecordOnlyWithinItsRoom) {
     const Id e = element();
     m.writeRecord(e, c.number, c.stored);
     // Exactly the room of a stored ToleranceRecord, or the record's own size when larger.
-    std::vector<std::int32_t> ints(c.refused ? 5 : std::max<std::size_t>(5, c.stored.ints.size()), -1);
+    std::vector<std::int32_t> ints(c.refused ? 5 : std::max<std::size_t>(5, c.stored.ints.size()),
+                                   -1);
     std::array<float, 1> r4{-1};
     std::array<double, 3> r8{-1, -1, -1};
     std::vector<char> texts(8 * 24, '#');
@@ -691,9 +691,8 @@ TEST_F(ModelServices, ALinkOfAnotherHolderOrAGoneLinkIsABadArgument) {
       {"gmlesc", [&](model::LinkId l, auto& er) { return gmlesc(kModel, holder, l, a, b, er); }},
       {"gmlanl", [&](model::LinkId l, auto& er) { return gmlanl(kModel, holder, l, a, b, c, er); }},
       {"gmldel", [&](model::LinkId l, auto& er) { return gmldel(kModel, holder, l, er); }},
-      {"gmlmod", [&](model::LinkId l, auto& er) {
-         return gmlmod(kModel, holder, l, "UPDATE  ", 0, er);
-       }},
+      {"gmlmod",
+       [&](model::LinkId l, auto& er) { return gmlmod(kModel, holder, l, "UPDATE  ", 0, er); }},
   };
   for (const auto& [service, call] : uses)
     for (model::LinkId l : {foreign, gone, 4711}) {
@@ -911,7 +910,8 @@ TEST_F(ModelServices, G7lsrpRenumbersAndRenames) {
   EXPECT_EQ(m.find(s)->application()->name, "OTHER.SAT");
   EXPECT_EQ(m.find(s)->application()->number, 1061);
 
-  const std::pair<std::int32_t, gdt::TextIn> refused[] = {{3, gdt::TextIn("X")}, {1, gdt::TextIn("   ")}};
+  const std::pair<std::int32_t, gdt::TextIn> refused[] = {{3, gdt::TextIn("X")},
+                                                          {1, gdt::TextIn("   ")}};
   for (const auto& [mode, text] : refused) {
     EXPECT_EQ(g7lsrp(kModel, s, mode, 5, text, err), 1) << mode;
     EXPECT_EQ(err, code::kBadArgument) << mode;
@@ -965,8 +965,9 @@ TEST_F(ModelServices, GmacesMakesEachRegisteredKindInTheSet) {
   registerKinds(err);
   const struct {
     std::int32_t kind, type, subtype;
-  } cases[] = {{1, kTypeTolerancing, 1},  {3, kTypeTolerancing, 3},  {4, kTypeTolerancing, 4},
-               {20, kTypeTolerancing, 20}, {21, kTypeTolerancing, 21}, {22, kTypeTolerancing, 22},
+  } cases[] = {{1, kTypeTolerancing, 1},   {3, kTypeTolerancing, 3},
+               {4, kTypeTolerancing, 4},   {20, kTypeTolerancing, 20},
+               {21, kTypeTolerancing, 21}, {22, kTypeTolerancing, 22},
                {23, kTypeTolerancing, 23}, {kKindMarker, kTypeMarker, kKindMarker}};
   for (const auto& c : cases) {
     std::int32_t w1 = -1, w2 = -1;

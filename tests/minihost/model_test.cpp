@@ -40,7 +40,7 @@ TEST_F(Model, ALinkToAMissingElementIsRefused) {
     Id holder, target;
   };
   const Case cases[] = {
-      {"target 0", holder, 0},          {"unknown target", holder, m.lastId() + 1},
+      {"target 0", holder, 0},           {"unknown target", holder, m.lastId() + 1},
       {"erased target", holder, erased}, {"holder 0", 0, a},
       {"erased holder", erased, a},
   };
@@ -121,10 +121,16 @@ TEST_F(Model, OneClassAmongManyLinksOfOthersIsFoundWithoutAWalk) {
   const Case cases[] = {
       {"t3grcsa", [&] { return t3grcsa(mh, owner, 46001, 0, 1, targets, links, err); }, 1},
       {"t3grcs3", [&] { return t3grcs3(mh, owner, 46001, 1, 1, targets, links, err); }, 1},
-      {"t3grcsa of a class it has not", [&] { return t3grcsa(mh, owner, 9, 0, 1, targets, links, err); }, 0},
+      {"t3grcsa of a class it has not",
+       [&] { return t3grcsa(mh, owner, 9, 0, 1, targets, links, err); }, 0},
       {"gt3xael", [&] { return gt3xael(mh, owner, 46001, count, stack, err); }, 1},
       {"gt3xae1", [&] { return gt3xae1(mh, owner, 46001, count, stack, linkStack, err); }, 1},
-      {"gt3rps", [&] { std::int32_t w = 0; return gt3rps(mh, owner, w, count, stack, err); }, 1},
+      {"gt3rps",
+       [&] {
+         std::int32_t w = 0;
+         return gt3rps(mh, owner, w, count, stack, err);
+       },
+       1},
   };
   for (const Case& c : cases) {
     const std::uint64_t before = m.indexSteps();

@@ -24,7 +24,8 @@ using model::Id;
 using Ids = std::vector<Id>;
 
 TEST(RefinementRegistry, EveryServiceIsLive) {
-  for (const char* name : {"t3grsct", "t3grsc1", "gt3qfs", "gt3vcf1", "t3grta3", "t3grtas", "gt3rrf"})
+  for (const char* name :
+       {"t3grsct", "t3grsc1", "gt3qfs", "gt3vcf1", "t3grta3", "t3grtas", "gt3rrf"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -84,8 +85,7 @@ TEST_F(Refinement, WithoutAnOverrideOnlyTheAssociationWordIsSet) {
   for (const Case& c : {Case{"a face", part.holeFace, 0}, Case{"a SING", part.holeOwner, 1},
                         Case{"a PATT", patt, 3}, Case{"a PROF", prof, 4},
                         Case{"a TTRS", part.ttrs, 20}, Case{"a TTR2", ttr2, 22},
-                        Case{"an older TolerancingElement", old, 23},
-                        Case{"a set", part.set, 0}}) {
+                        Case{"an older TolerancingElement", old, 23}, Case{"a set", part.set, 0}}) {
     Refined plain;
     plain.associationWord = c.associationWord;
     EXPECT_EQ(refine(c.element), plain) << c.what;
@@ -115,11 +115,12 @@ TEST_F(Refinement, RefinedWordsOfNoElementFail) {
     Id element;
     std::int32_t code;
   };
-  for (const Case& c : {Case{mh, 0, code::kNoElement}, Case{mh, erased, code::kNoElement},
-                        Case{mh, m.lastId() + 5, code::kNoElement},
-                        Case{mh + 9, part.ttrs, code::kBadModel}}) {
+  for (const Case& c :
+       {Case{mh, 0, code::kNoElement}, Case{mh, erased, code::kNoElement},
+        Case{mh, m.lastId() + 5, code::kNoElement}, Case{mh + 9, part.ttrs, code::kBadModel}}) {
     err = 0;
-    EXPECT_EQ(t3grsc1(c.model, c.element, 1, modifier, word, other, caseOut, flags, variant, err), 1);
+    EXPECT_EQ(t3grsc1(c.model, c.element, 1, modifier, word, other, caseOut, flags, variant, err),
+              1);
     EXPECT_EQ(err, c.code) << c.element;
     err = 0;
     EXPECT_EQ(t3grsct(c.model, c.element, 1, modifier, work, caseOut, err), 1);
@@ -139,7 +140,8 @@ TEST_F(Refinement, ACylinderIsAFeatureOfSize) {
   ASSERT_TRUE(ball.ok());
   const auto added = host.geometry().addToModel(m, sphere, ball.value);
   ASSERT_TRUE(added.ok());
-  const Id singOverTwo = fx::addOwner(m, gdt::kind::kSing, {part.holeFace, part.sideFace}, part.set);
+  const Id singOverTwo =
+      fx::addOwner(m, gdt::kind::kSing, {part.holeFace, part.sideFace}, part.set);
   const Id pattOverHole = fx::addOwner(m, gdt::kind::kPatt, {part.holeFace}, part.set);
   const Id singOverSing = fx::addOwner(m, gdt::kind::kSing, {part.holeOwner}, part.set);
   struct Case {
@@ -147,15 +149,14 @@ TEST_F(Refinement, ACylinderIsAFeatureOfSize) {
     Id element;
     std::int32_t answer;
   };
-  for (const Case& c : {Case{"a cylindrical face", part.holeFace, 1},
-                        Case{"a SING over it", part.holeOwner, 1},
-                        Case{"a SING over that SING", singOverSing, 1},
-                        Case{"a planar face", part.sideFace, 0},
-                        Case{"a SING over a plane", part.sideOwner, 0},
-                        Case{"a spherical face", added.value.faces.front(), 0},
-                        Case{"a SING over two faces", singOverTwo, 0},
-                        Case{"a PATT over the cylinder", pattOverHole, 0},
-                        Case{"a TTRS", part.ttrs, 0}, Case{"the solid", part.solid, 0}})
+  for (const Case& c :
+       {Case{"a cylindrical face", part.holeFace, 1}, Case{"a SING over it", part.holeOwner, 1},
+        Case{"a SING over that SING", singOverSing, 1}, Case{"a planar face", part.sideFace, 0},
+        Case{"a SING over a plane", part.sideOwner, 0},
+        Case{"a spherical face", added.value.faces.front(), 0},
+        Case{"a SING over two faces", singOverTwo, 0},
+        Case{"a PATT over the cylinder", pattOverHole, 0}, Case{"a TTRS", part.ttrs, 0},
+        Case{"the solid", part.solid, 0}})
     EXPECT_EQ(featureOfSize(c.element), c.answer) << c.what;
 }
 
@@ -219,10 +220,11 @@ TEST_F(Refinement, AComponentCheckOfABadStackOrItemFails) {
     const char* what;
     std::int32_t model, stack, code;
   };
-  for (const Case& c : {Case{"an erased component", mh, stackOf({part.holeFace, gone}), code::kNoElement},
-                        Case{"a freed stack", mh, freed, code::kBadHandle},
-                        Case{"a stack of 8-byte items", mh, host.newStack(8), code::kBadArgument},
-                        Case{"no model", mh + 9, 0, code::kBadModel}}) {
+  for (const Case& c :
+       {Case{"an erased component", mh, stackOf({part.holeFace, gone}), code::kNoElement},
+        Case{"a freed stack", mh, freed, code::kBadHandle},
+        Case{"a stack of 8-byte items", mh, host.newStack(8), code::kBadArgument},
+        Case{"no model", mh + 9, 0, code::kBadModel}}) {
     err = 0;
     EXPECT_EQ(gt3vcf1(c.model, c.stack, err), 1) << c.what;
     EXPECT_EQ(err, c.code) << c.what;
@@ -238,7 +240,9 @@ struct Geometry {
 };
 
 Geometry point(double x, double y, double z) { return {1, {x, y, z}, {}, {}}; }
-Geometry plane(std::array<double, 3> at, std::array<double, 3> normal) { return {2, at, normal, {}}; }
+Geometry plane(std::array<double, 3> at, std::array<double, 3> normal) {
+  return {2, at, normal, {}};
+}
 Geometry axis(std::array<double, 3> at, std::array<double, 3> direction) {
   return {3, at, direction, {}};
 }
@@ -302,17 +306,21 @@ TEST_F(Refinement, TheRelationCodeOfTwoFacesIsTheCodeOfTheirPair) {
     Id a, b, pair;
     std::int32_t code;
   };
-  for (const Case& c : {Case{"a cylinder parallel to a plane", part.holeOwner, part.sideOwner, part.ttrs, 232},
-                        Case{"a width", part.sideOwner, part.oppositeOwner, part.width, 222}}) {
+  for (const Case& c :
+       {Case{"a cylinder parallel to a plane", part.holeOwner, part.sideOwner, part.ttrs, 232},
+        Case{"a width", part.sideOwner, part.oppositeOwner, part.width, 222}}) {
     Geometry ga, gb;
     std::int32_t w[2][3];
     ASSERT_EQ(gt3xeg(mh, c.a, ga.kind, w[0][0], w[0][1], w[0][2], ga.g1.data(), ga.g2.data(),
-                     ga.g3.data(), err), 0);
+                     ga.g3.data(), err),
+              0);
     ASSERT_EQ(gt3xeg(mh, c.b, gb.kind, w[1][0], w[1][1], w[1][2], gb.g1.data(), gb.g2.data(),
-                     gb.g3.data(), err), 0);
+                     gb.g3.data(), err),
+              0);
     std::int32_t work1 = 0, relation = 0, work2 = 0;
     ASSERT_EQ(t3grta3(mh, ga.kind, w[0], ga.g1.data(), ga.g2.data(), ga.g3.data(), gb.kind, w[1],
-                      gb.g1.data(), gb.g2.data(), gb.g3.data(), work1, relation, work2, err), 0);
+                      gb.g1.data(), gb.g2.data(), gb.g3.data(), work1, relation, work2, err),
+              0);
     std::int32_t cls = 0, featureCase = 0, flag = 0, featureCode = 0, work = 0, count = 0;
     ASSERT_EQ(gt3rc1(mh, c.pair, cls, featureCase, flag, featureCode, work, count, err), 0);
     EXPECT_EQ(relation, c.code) << c.what;
@@ -324,18 +332,23 @@ TEST_F(Refinement, ARelationCodeWithoutTheGeometryItNeedsFails) {
   const double g[3] = {0, 0, 1};
   std::int32_t work1 = 0, relation = 0, work2 = 0;
   EXPECT_EQ(t3grta3(mh, 2, nullptr, g, nullptr, nullptr, 1, nullptr, g, nullptr, nullptr, work1,
-                    relation, work2, err), 1);
+                    relation, work2, err),
+            1);
   EXPECT_EQ(err, code::kBadArgument) << "a plane without its normal array";
   err = 0;
   EXPECT_EQ(t3grta3(mh, 1, nullptr, g, nullptr, nullptr, 1, nullptr, nullptr, nullptr, nullptr,
-                    work1, relation, work2, err), 1);
+                    work1, relation, work2, err),
+            1);
   EXPECT_EQ(err, code::kBadArgument) << "a point without its array";
   err = 0;
   EXPECT_EQ(t3grta3(mh, 1, nullptr, g, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr,
-                    work1, relation, work2, err), 0) << "kind 0 reads no array";
+                    work1, relation, work2, err),
+            0)
+      << "kind 0 reads no array";
   EXPECT_EQ(relation, 0);
-  EXPECT_EQ(t3grta3(mh + 9, 1, nullptr, g, nullptr, nullptr, 1, nullptr, g, nullptr, nullptr,
-                    work1, relation, work2, err), 1);
+  EXPECT_EQ(t3grta3(mh + 9, 1, nullptr, g, nullptr, nullptr, 1, nullptr, g, nullptr, nullptr, work1,
+                    relation, work2, err),
+            1);
   EXPECT_EQ(err, code::kBadModel);
 }
 
@@ -366,10 +379,11 @@ TEST_F(Pairs, TheClassAndRelationWordsAreThoseOfATtrsOverTheTwo) {
     Id a, b, ttrs;
   };
   const Id faces = fx::addOwner(m, gdt::kind::kTtrs, {part.holeFace, part.sideFace}, part.set);
-  for (const Case& c : {Case{"a cylinder parallel to a plane", part.holeOwner, part.sideOwner, part.ttrs},
-                        Case{"the same, in the other order", part.sideOwner, part.holeOwner, part.ttrs},
-                        Case{"a width", part.sideOwner, part.oppositeOwner, part.width},
-                        Case{"two faces", part.holeFace, part.sideFace, faces}}) {
+  for (const Case& c :
+       {Case{"a cylinder parallel to a plane", part.holeOwner, part.sideOwner, part.ttrs},
+        Case{"the same, in the other order", part.sideOwner, part.holeOwner, part.ttrs},
+        Case{"a width", part.sideOwner, part.oppositeOwner, part.width},
+        Case{"two faces", part.holeFace, part.sideFace, faces}}) {
     const PairWords w = words(c.a, c.b);
     EXPECT_EQ((std::array<std::int32_t, 2>{w.classWord, w.relation}), classOf(c.ttrs)) << c.what;
     EXPECT_EQ(w.ordering, (std::array<std::int32_t, 2>{0, 0})) << c.what;
@@ -387,14 +401,16 @@ TEST_F(Pairs, TheOrderingPairIsTheOneSetForThePairInItsOrder) {
   ASSERT_TRUE(m.setOrdering(part.holeOwner, part.sideOwner, {2, 1}));
   ASSERT_TRUE(m.setOrdering(part.holeOwner, part.oppositeOwner, {0, 3}));
   EXPECT_EQ(words(part.holeOwner, part.sideOwner).ordering, (std::array<std::int32_t, 2>{2, 1}));
-  EXPECT_EQ(words(part.holeOwner, part.oppositeOwner).ordering, (std::array<std::int32_t, 2>{0, 3}));
+  EXPECT_EQ(words(part.holeOwner, part.oppositeOwner).ordering,
+            (std::array<std::int32_t, 2>{0, 3}));
   EXPECT_EQ(words(part.sideOwner, part.holeOwner).ordering, (std::array<std::int32_t, 2>{0, 0}));
   ASSERT_TRUE(m.setOrdering(part.holeOwner, part.sideOwner, {4, 4}));
   EXPECT_EQ(words(part.holeOwner, part.sideOwner).ordering, (std::array<std::int32_t, 2>{4, 4}));
   // Erasing either end drops the pair; the orderings of other pairs stay.
   m.erase(part.sideOwner);
   EXPECT_EQ(m.ordering(part.holeOwner, part.sideOwner), nullptr);
-  EXPECT_EQ(words(part.holeOwner, part.oppositeOwner).ordering, (std::array<std::int32_t, 2>{0, 3}));
+  EXPECT_EQ(words(part.holeOwner, part.oppositeOwner).ordering,
+            (std::array<std::int32_t, 2>{0, 3}));
   EXPECT_FALSE(m.setOrdering(part.holeOwner, part.sideOwner, {1, 1}));
   m.erase(part.holeOwner);
   EXPECT_TRUE(m.orderingsFrom(part.holeOwner).empty());
@@ -410,13 +426,12 @@ TEST_F(Pairs, WordsOfNoElementOrWithoutRoomFail) {
     std::int32_t* ordering;
     std::int32_t code;
   };
-  for (const Case& c : {Case{"no first element", mh, 0, part.sideOwner, ordering, code::kNoElement},
-                        Case{"no second element", mh, part.holeOwner, m.lastId() + 1, ordering,
-                             code::kNoElement},
-                        Case{"no room for the pair", mh, part.holeOwner, part.sideOwner, nullptr,
-                             code::kBadArgument},
-                        Case{"no model", mh + 9, part.holeOwner, part.sideOwner, ordering,
-                             code::kBadModel}}) {
+  for (const Case& c :
+       {Case{"no first element", mh, 0, part.sideOwner, ordering, code::kNoElement},
+        Case{"no second element", mh, part.holeOwner, m.lastId() + 1, ordering, code::kNoElement},
+        Case{"no room for the pair", mh, part.holeOwner, part.sideOwner, nullptr,
+             code::kBadArgument},
+        Case{"no model", mh + 9, part.holeOwner, part.sideOwner, ordering, code::kBadModel}}) {
     err = 0;
     EXPECT_EQ(t3grtas(c.model, c.a, c.b, cls, relation, c.ordering, err), 1) << c.what;
     EXPECT_EQ(err, c.code) << c.what;
@@ -433,8 +448,9 @@ TEST_F(Refinement, DatumReferencesComeInOrderWithZerosPastTheCount) {
     std::array<Id, 3> references;
   };
   const Id a = part.sideOwner, b = part.oppositeOwner, c3 = part.holeOwner;
-  for (const Case& c : {Case{"none", {}, 0, {0, 0, 0}}, Case{"one", {a}, 1, {a, 0, 0}},
-                        Case{"two", {a, b}, 2, {a, b, 0}}, Case{"three", {b, c3, a}, 3, {b, c3, a}}}) {
+  for (const Case& c :
+       {Case{"none", {}, 0, {0, 0, 0}}, Case{"one", {a}, 1, {a, 0, 0}},
+        Case{"two", {a, b}, 2, {a, b, 0}}, Case{"three", {b, c3, a}, 3, {b, c3, a}}}) {
     ASSERT_TRUE(m.setDatumReferences(part.ttrs, c.set)) << c.what;
     std::int32_t count = -1, work = -1;
     std::array<Id, 3> references{-1, -1, -1};

@@ -21,7 +21,6 @@ namespace fx = testing;
 
 class NumberedRelations : public ::testing::Test, public HostFixture {
  protected:
-
   bool recordDefined(Id e, std::int32_t n) {
     std::int32_t defined = -1, a = 0, b = 0, c = 0, d = 0;
     EXPECT_EQ(gmdrdl(kModel, e, n, defined, a, b, c, d, err), 0);
@@ -43,7 +42,8 @@ TEST_F(NumberedRelations, AMarkAndARecordOfOneNumberAreOneFlag) {
   const std::int32_t side = 1;
   const double offsets[2] = {2.5, -1.0};
   ASSERT_EQ(gmdwri(kModel, owner, gdt::rel::kRecordNameLabel, 1, &side, 0, nullptr, 2, offsets, 0,
-                   gdt::TextIn{}, err), 0);
+                   gdt::TextIn{}, err),
+            0);
   EXPECT_TRUE(markSet(owner, gdt::rel::kRecordNameLabel));
   // Setting the mark again keeps the record's values; erasing it removes them.
   ASSERT_EQ(t3gwmk(kModel, owner, gdt::rel::kRecordNameLabel, err), 0);
@@ -64,8 +64,8 @@ TEST_F(NumberedRelations, RenumberingGivesTheLinksTheirNewClasses) {
     Id holder;
     std::int32_t from, to;
   };
-  for (const Move& mv : {Move{owner, -1004, -1003}, Move{main, 1004, 1003},
-                         Move{owner, 1004000, 1003000}}) {
+  for (const Move& mv :
+       {Move{owner, -1004, -1003}, Move{main, 1004, 1003}, Move{owner, 1004000, 1003000}}) {
     std::int32_t target = 0, link = 0;
     ASSERT_EQ(t3grcsa(kModel, mv.holder, mv.from, 0, 1, &target, &link, err), 0);
     ASSERT_NE(link, 0) << mv.from;

@@ -159,7 +159,7 @@ struct SupportCase {
   const char* what;
   void (*set)(Host&);
   void (*unset)(Host&);
-  int status;          // of the call made while it is set
+  int status;  // of the call made while it is set
   std::int32_t err;
   std::size_t logged;  // entries that call leaves in the log
   friend void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.what; }

@@ -141,7 +141,8 @@ TEST_P(PushedItems, AreCountedCopiedAndReadBack) {
   for (std::int32_t k = 1; k <= 3; ++k) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(size) + 4, 0xCC);
     ASSERT_EQ(gusrea(h, k, out.data(), err), 0);
-    std::vector<std::uint8_t> expected(static_cast<std::size_t>(size), static_cast<std::uint8_t>(k));
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(size),
+                                       static_cast<std::uint8_t>(k));
     expected.back() = static_cast<std::uint8_t>(0x40 + k);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << "item " << k;
     EXPECT_EQ(std::vector<std::uint8_t>(out.end() - 4, out.end()),
@@ -443,12 +444,9 @@ TEST_F(HostServices, CrcindFindsACharacterWithinTheFirstNOfTheSet) {
     std::int32_t position;
   };
   const Case cases[] = {
-      {"digit", "0123456789", 10, "7", 8},
-      {"first", "IOQ", 3, "I", 1},
-      {"last of n", "IOQ", 3, "Q", 3},
-      {"absent", "IOQ", 3, "Z", 0},
-      {"beyond n", "ABCDEF", 3, "E", 0},
-      {"n is zero", "ABC", 0, "A", 0},
+      {"digit", "0123456789", 10, "7", 8}, {"first", "IOQ", 3, "I", 1},
+      {"last of n", "IOQ", 3, "Q", 3},     {"absent", "IOQ", 3, "Z", 0},
+      {"beyond n", "ABCDEF", 3, "E", 0},   {"n is zero", "ABC", 0, "A", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -501,9 +499,9 @@ TEST_F(HostServices, CrcfltReadsANumberWithBlanksAroundIt) {
     double value;
   };
   const Case cases[] = {
-      {"12.5", 12.5}, {"1e3", 1000.0},    {"-0.5", -0.5},  {"+3", 3.0},     {"  42  ", 42.0},
-      {"5.", 5.0},    {".25", 0.25},      {"1E-2", 0.01},  {"-1.5e+2", -150.0}, {"0", 0.0},
-      {"007", 7.0},   {"-.5", -0.5},
+      {"12.5", 12.5},      {"1e3", 1000.0}, {"-0.5", -0.5}, {"+3", 3.0},
+      {"  42  ", 42.0},    {"5.", 5.0},     {".25", 0.25},  {"1E-2", 0.01},
+      {"-1.5e+2", -150.0}, {"0", 0.0},      {"007", 7.0},   {"-.5", -0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -165,10 +165,14 @@ TEST(SiblingSetServices, IdentifierNumberOnAStatusElement) {
   std::memcpy(r.texts[0].data(), text, 8);
   std::memcpy(r.texts[1].data(), text + 8, 8);
   m.writeRecord(status, gdt::rel::kIdentifierFirst + 2, r);
-  struct Case { const char* name; std::int32_t length, number; };
+  struct Case {
+    const char* name;
+    std::int32_t length, number;
+  };
   const Case cases[] = {{"PART_A", 6, gdt::rel::kIdentifierFirst + 2},
                         {"PART_A    ", 10, gdt::rel::kIdentifierFirst + 2},
-                        {"PART_B", 6, 0}, {"PART", 4, 0}};
+                        {"PART_B", 6, 0},
+                        {"PART", 4, 0}};
   for (const Case& c : cases) {
     std::int32_t err = 0, number = -1;
     ASSERT_EQ(gt3rudb(kModel, status, c.length, gdt::TextIn(std::string_view(c.name)), number, err),

@@ -185,9 +185,9 @@ TEST_F(SiblingChecks, AFixturesRatingOfTheFirstTargetHolds) {
   for (const Ids& targets : {Ids{p}, Ids{p, q, q}}) {
     const std::int32_t s = stackOf(targets);
     std::int32_t result = 0;
-    ASSERT_EQ(t3gvptg(mh, 0, s, static_cast<std::int32_t>(targets.size()), 0, 11, 0, &g, result,
-                      &g, err),
-              0);
+    ASSERT_EQ(
+        t3gvptg(mh, 0, s, static_cast<std::int32_t>(targets.size()), 0, 11, 0, &g, result, &g, err),
+        0);
     EXPECT_EQ(result, -1);
     host.freeStack(s);
   }
@@ -218,8 +218,7 @@ TEST_F(SiblingChecks, RatingRefusesABadStackCountOrWord) {
   };
   for (const Case& c : cases) {
     std::int32_t result = -7, e = 0;
-    EXPECT_EQ(t3gvptg(mh, 0, c.stack, c.count, 0, c.frame, c.mode, &g, result, &g, e), 1)
-        << c.what;
+    EXPECT_EQ(t3gvptg(mh, 0, c.stack, c.count, 0, c.frame, c.mode, &g, result, &g, e), 1) << c.what;
     EXPECT_EQ(e, code::kBadArgument) << c.what;
     EXPECT_EQ(result, 0) << c.what;
   }
@@ -443,9 +442,9 @@ TEST_F(CheckFixtures, ADatumReferenceFrameHasLabelledDatumsWithThreeTwoOneTarget
     // Enough for their frame, not for the one above it.
     const std::int32_t stack = gdt::test::stackOf(host, d.targets[i]);
     std::int32_t result = -7;
-    ASSERT_EQ(t3gvptg(mh, 0, stack, count, 0, 11 + static_cast<std::int32_t>(i), 0, &g, result,
-                      &g, err),
-              0);
+    ASSERT_EQ(
+        t3gvptg(mh, 0, stack, count, 0, 11 + static_cast<std::int32_t>(i), 0, &g, result, &g, err),
+        0);
     EXPECT_EQ(result, 1);
     if (i > 0) {
       ASSERT_EQ(t3gvptg(mh, 0, stack, count, 0, 10 + static_cast<std::int32_t>(i), 0, &g, result,

@@ -99,8 +99,8 @@ TEST_F(SiblingLabels, RelationDigitOneRelatesStrictlyButForTwoPlanarFeatures) {
   struct Case {
     std::int32_t code, word1;
   };
-  for (const Case c : {Case{331, 1}, Case{131, 1}, Case{231, 1}, Case{221, 0}, Case{332, 0},
-                       Case{0, 0}}) {
+  for (const Case c :
+       {Case{331, 1}, Case{131, 1}, Case{231, 1}, Case{221, 0}, Case{332, 0}, Case{0, 0}}) {
     ASSERT_TRUE(fx::setRelationCode(m, x, y, c.code));
     const Relation r = relate(y, x);
     EXPECT_EQ(r.code, c.code);
@@ -223,8 +223,8 @@ TEST_F(SiblingLabels, RelabellingRequestsAreKeptInOrderAndSeenInTheSnapshot) {
             std::string::npos);
   // Refused: a face is no datum owner; element 0; nothing kept.
   const fx::ModelSnapshot after = fx::snapshot(m);
-  for (const auto& [e, code] : {std::pair<Id, std::int32_t>{frame.faces[0], code::kBadArgument},
-                                {0, code::kNoElement}}) {
+  for (const auto& [e, code] :
+       {std::pair<Id, std::int32_t>{frame.faces[0], code::kBadArgument}, {0, code::kNoElement}}) {
     err = 0;
     EXPECT_EQ(call(mh, e, err), 1);
     EXPECT_EQ(err, code);
@@ -268,8 +268,7 @@ TEST(SiblingLabelsRoad, TheOwnerTheRoadCreatesIsAMemberOfTheStatusElement) {
   for (Id f : frame.part.faces)
     if (std::find(frame.faces.begin(), frame.faces.end(), f) == frame.faces.end()) free = f;
   const fx::RoadResult r = fx::runRoad(
-      *module, host,
-      {.picked = {free}, .definition = {.type = 1, .subtype = 1, .strs = {"D"}}});
+      *module, host, {.picked = {free}, .definition = {.type = 1, .subtype = 1, .strs = {"D"}}});
   ASSERT_EQ(r.status, 0) << r.code;
   ASSERT_EQ(r.created, 1);
   ASSERT_TRUE(fx::setCurrentSet(m, tset.set));

@@ -25,7 +25,6 @@ constexpr std::int32_t kClass = -1201;  // the links from an owner to its annota
 
 class SiblingOffsetsAndLinks : public ::testing::Test, public HostFixture {
  protected:
-
   // t3grcs2 into sentinel-filled arrays one place larger than the capacity.
   struct Slots {
     int status = 0;
@@ -35,7 +34,8 @@ class SiblingOffsetsAndLinks : public ::testing::Test, public HostFixture {
   Slots slots(Id holder, std::int32_t capacity, std::int32_t key = kClass,
               std::int32_t value = kClass) {
     Slots s;
-    std::vector<std::int32_t> targets(static_cast<std::size_t>(std::max(capacity, 0)) + 1, kSentinel);
+    std::vector<std::int32_t> targets(static_cast<std::size_t>(std::max(capacity, 0)) + 1,
+                                      kSentinel);
     std::vector<std::int32_t> links(targets.size(), kSentinel);
     s.status = t3grcs2(kModel, holder, key, value, capacity, targets.data(), links.data(), s.err);
     EXPECT_EQ(targets.back(), kSentinel) << "written past the capacity";
@@ -150,7 +150,8 @@ TEST_F(SiblingOffsetsAndLinks, T3grcs2GivesTheFirstLinksOfTheClassThenZeros) {
   for (std::size_t i = 0; i < 10; ++i) ASSERT_TRUE(m.setLinkClass(links[i], -1211));
   s = slots(holder, 10);
   ASSERT_EQ(s.status, 0);
-  EXPECT_EQ(s.targets, (std::vector<std::int32_t>{targets[10], targets[11], 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.targets,
+            (std::vector<std::int32_t>{targets[10], targets[11], 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(s.links, (std::vector<std::int32_t>{links[10], links[11], 0, 0, 0, 0, 0, 0, 0, 0}));
 
   // An element without links of the class: zeros.

@@ -39,9 +39,9 @@ struct SetsFixture : HoledBoxFixture {
 class SiblingSets : public ::testing::Test, public SetsFixture {};
 
 TEST(SiblingSetsRegistry, EveryServiceOfTheseFamiliesIsLive) {
-  for (const char* name : {"gt3qpe", "t3grstp", "t3grtsi", "gt3rpl", "gt3rcs", "gt3rtp", "asgusd",
-                           "gt3xeg", "gt3weg", "t3gqcvc", "t3gqedg", "t3grthv", "gt3xsa",
-                           "t3gqceg", "t3grrm2", "t3gmrm2", "t3gmad3"})
+  for (const char* name :
+       {"gt3qpe", "t3grstp", "t3grtsi", "gt3rpl", "gt3rcs", "gt3rtp", "asgusd", "gt3xeg", "gt3weg",
+        "t3gqcvc", "t3gqedg", "t3grthv", "gt3xsa", "t3gqceg", "t3grrm2", "t3gmrm2", "t3gmad3"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -87,15 +87,16 @@ TEST_F(SiblingSets, ElementArgumentsThatNameNoLiveElementFailWithTheHostCode) {
     for (const Call& c : {
              call("gt3qpe", [&](std::int32_t& e) { return gt3qpe(mh, bad, out, e); }),
              call("t3grstp", [&](std::int32_t& e) { return t3grstp(mh, bad, 1, out, e); }),
-             call("t3grtsi", [&](std::int32_t& e) {
-               return t3grtsi(mh, bad, gdt::Text(font, 8), style, w, w, w, w, e);
-             }),
+             call("t3grtsi",
+                  [&](std::int32_t& e) {
+                    return t3grtsi(mh, bad, gdt::Text(font, 8), style, w, w, w, w, e);
+                  }),
              call("gt3rpl", [&](std::int32_t& e) { return gt3rpl(mh, bad, stack, e); }),
              call("gt3rcs", [&](std::int32_t& e) { return gt3rcs(mh, bad, 0, n, stack, e); }),
              call("gt3rtp", [&](std::int32_t& e) { return gt3rtp(mh, bad, "        ", k, e); }),
-             call("gt3xeg", [&](std::int32_t& e) {
-               return gt3xeg(mh, bad, k, w, w, w, g[0], g[1], g[2], e);
-             }),
+             call(
+                 "gt3xeg",
+                 [&](std::int32_t& e) { return gt3xeg(mh, bad, k, w, w, w, g[0], g[1], g[2], e); }),
              call("gt3weg", [&](std::int32_t& e) { return gt3weg(mh, bad, 0, 0, stack, w, e); }),
              call("t3gqcvc", [&](std::int32_t& e) { return t3gqcvc(mh, bad, flag, e); }),
              call("t3gqedg", [&](std::int32_t& e) { return t3gqedg(mh, bad, flag, w, w, e); }),
@@ -175,7 +176,8 @@ TEST_F(SiblingSets, TheTextStyleIsTheSetsAlsoThroughItsStatusElement) {
     std::memset(font, '#', sizeof font);
     std::array<std::int32_t, 4> style{-1, -1, -1, -9};
     std::int32_t w[4] = {-1, -1, -1, -1};
-    EXPECT_EQ(t3grtsi(mh, through, gdt::Text(font, 8), style.data(), w[0], w[1], w[2], w[3], err), 0);
+    EXPECT_EQ(t3grtsi(mh, through, gdt::Text(font, 8), style.data(), w[0], w[1], w[2], w[3], err),
+              0);
     EXPECT_EQ(std::string(font, 8), std::string(8, ' '));
     EXPECT_EQ(style[2], 80) << "the third integer is the percentage";
     EXPECT_EQ(style[3], -9) << "written past the group of three";
@@ -250,8 +252,11 @@ TEST_F(SiblingSets, AKeyedValueIsZeroUnlessSetAndKeysCompareWithoutTrailingBlank
     std::string_view key;
     std::int32_t expected;
   };
-  for (const Case& c : std::vector<Case>{{sing, "        ", 7}, {sing, "AB      ", 3}, {sing, "AB", 3},
-                                         {sing, "ABC     ", 0}, {top, "        ", 0}}) {
+  for (const Case& c : std::vector<Case>{{sing, "        ", 7},
+                                         {sing, "AB      ", 3},
+                                         {sing, "AB", 3},
+                                         {sing, "ABC     ", 0},
+                                         {top, "        ", 0}}) {
     std::int32_t value = -1;
     EXPECT_EQ(gt3rtp(mh, c.element, gdt::TextIn(c.key), value, err), 0) << c.key;
     EXPECT_EQ(value, c.expected) << "'" << c.key << "' on " << c.element;
@@ -261,7 +266,8 @@ TEST_F(SiblingSets, AKeyedValueIsZeroUnlessSetAndKeysCompareWithoutTrailingBlank
 
 TEST_F(SiblingSets, APresenceTestReadsTheStackAndLeavesItAsItIs) {
   const std::int32_t h = stackOf({4, 9, 0, 12});
-  for (auto [element, expected] : std::vector<std::pair<Id, std::int32_t>>{{9, 1}, {12, 1}, {5, 0}}) {
+  for (auto [element, expected] :
+       std::vector<std::pair<Id, std::int32_t>>{{9, 1}, {12, 1}, {5, 0}}) {
     std::int32_t flag = -1;
     EXPECT_EQ(asgusd(h, element, flag, err), 0);
     EXPECT_EQ(flag, expected) << element;
@@ -285,7 +291,8 @@ struct Geometry {
 TEST_F(SiblingSets, KindAndGeometryComeFromTheKernel) {
   auto read = [&](Id e) {
     Geometry r;
-    EXPECT_EQ(gt3xeg(mh, e, r.kind, r.words[0], r.words[1], r.words[2], r.g[0], r.g[1], r.g[2], err), 0);
+    EXPECT_EQ(
+        gt3xeg(mh, e, r.kind, r.words[0], r.words[1], r.words[2], r.g[0], r.g[1], r.g[2], err), 0);
     return r;
   };
   const Geometry plane = read(top);
@@ -330,7 +337,8 @@ TEST_F(SiblingSets, TheGeometricElementsFollowThePointedSet) {
   ASSERT_TRUE(m.erase(gone));
   std::int32_t stack = -1, scratch = -1;
   EXPECT_EQ(gt3weg(mh, twoSided, 0, 0, stack, scratch, err), 0);
-  EXPECT_EQ(take(stack), (Ids{cylinder, top})) << "a SING side gives its face, an erased item nothing";
+  EXPECT_EQ(take(stack), (Ids{cylinder, top}))
+      << "a SING side gives its face, an erased item nothing";
   EXPECT_EQ(scratch, 0);
   EXPECT_EQ(gt3weg(mh, top, 0, 0, stack, scratch, err), 0);
   EXPECT_EQ(stack, 0) << "nothing pointed at: no stack";

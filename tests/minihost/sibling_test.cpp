@@ -69,9 +69,9 @@ class Sibling : public ::testing::Test, public SiblingFixture {};
 TEST(SiblingRegistry, EveryServiceOfTheseFamiliesIsLive) {
   for (const char* name :
        {"t3glecr", "t3grcsa", "t3grcs3", "t3glmod", "t3gldel", "t3glesc", "t3glanl", "t3granl",
-        "t3glupd", "gt3xael", "gt3xae1", "t3gwmk", "t3grmk", "t3gemk", "t3grm1", "gt3rmk",
-        "gt3rm1", "gt3emk", "t3grvtl", "t3gwver", "t3grver", "t3grads", "t3gmads", "t3grad1",
-        "t3grad2", "t3gmad1", "gt3rps", "gt3rsp", "gt3rc1", "gt3rcl", "gt3rts", "t3gqdec"})
+        "t3glupd", "gt3xael", "gt3xae1", "t3gwmk",  "t3grmk",  "t3gemk",  "t3grm1",  "gt3rmk",
+        "gt3rm1",  "gt3emk",  "t3grvtl", "t3gwver", "t3grver", "t3grads", "t3gmads", "t3grad1",
+        "t3grad2", "t3gmad1", "gt3rps",  "gt3rsp",  "gt3rc1",  "gt3rcl",  "gt3rts",  "t3gqdec"})
     EXPECT_TRUE(provides(name)) << name;
 }
 
@@ -118,8 +118,8 @@ Read readRecord(std::int32_t owner, std::int32_t n, std::int32_t itemLength = 8)
 struct ReaderCase {
   const char* name;
   std::int32_t number;
-  std::optional<model::DataRecord> record;          // nullopt: the satellite has no record
-  std::function<void(SiblingFixture&)> arrange;     // further model content, or null
+  std::optional<model::DataRecord> record;       // nullopt: the satellite has no record
+  std::function<void(SiblingFixture&)> arrange;  // further model content, or null
   std::int32_t type, subtype;
   Ints ints;
   Reals reals;
@@ -149,33 +149,161 @@ void labellessDatum13(SiblingFixture& f) { f.tolerance(1121, stored({})); }
 
 const ReaderCase kReaderCases[] = {
     // Types 2, 3, 4 and 6: the subtype is stored integer 1, the record integers follow it.
-    {"Type2SubtypeModifierSwitch", 1201, stored({3, 10, 1}, {0.05}), nullptr, 2, 3, {10, 1}, {0.05}, {}},
-    {"Type2SubtypeOnlyThreeReals", 1211, stored({5}, {0.1, 0.2, 0.3}), nullptr, 2, 5, {}, {0.1, 0.2, 0.3}, {}},
-    {"Type2SixRecordIntegersFit", 1221, stored({1, 2, 3, 4, 5, 6, 7}, {0.1}), nullptr, 2, 1, {2, 3, 4, 5, 6, 7}, {0.1}, {}},
-    {"Type3Limits", 1401, stored({1, 0, 1}, {0.01, -0.02}, {"FRAM_CHO"}), nullptr, 3, 1, {0, 1}, {0.01, -0.02}, {"FRAM_CHO"}},
-    {"Type3FitCode", 1411, stored({2, 0}, {0.025, 0.0}, {"H7"}), nullptr, 3, 2, {0}, {0.025, 0.0}, {"H7"}},
-    {"ThreadWithPitch", 1421, stored({2}, {1.5}, {"MTHR_CHO", "6H"}), nullptr, 3, 2, {}, {0.0, 0.0, 1.5}, {"MTHR_CHO", "6H"}},
-    {"ThreadWithoutPitchOrSubtype", 1431, stored({}, {}, {"MTHR_CHO"}), nullptr, 3, 1, {}, {}, {"MTHR_CHO"}},
-    {"Type4FiveStoredIntegers", 1601, stored({3, 10, 945, 7, 2}, {0.1, 0.2}), nullptr, 4, 3, {10, 945, 7, 2}, {0.1, 0.2}, {}},
-    {"Type6Labels", 801, stored({2, 9}, {}, {"A", "B", "C"}), nullptr, 6, 2, {9}, {}, {"A", "B", "C"}},
+    {"Type2SubtypeModifierSwitch",
+     1201,
+     stored({3, 10, 1}, {0.05}),
+     nullptr,
+     2,
+     3,
+     {10, 1},
+     {0.05},
+     {}},
+    {"Type2SubtypeOnlyThreeReals",
+     1211,
+     stored({5}, {0.1, 0.2, 0.3}),
+     nullptr,
+     2,
+     5,
+     {},
+     {0.1, 0.2, 0.3},
+     {}},
+    {"Type2SixRecordIntegersFit",
+     1221,
+     stored({1, 2, 3, 4, 5, 6, 7}, {0.1}),
+     nullptr,
+     2,
+     1,
+     {2, 3, 4, 5, 6, 7},
+     {0.1},
+     {}},
+    {"Type3Limits",
+     1401,
+     stored({1, 0, 1}, {0.01, -0.02}, {"FRAM_CHO"}),
+     nullptr,
+     3,
+     1,
+     {0, 1},
+     {0.01, -0.02},
+     {"FRAM_CHO"}},
+    {"Type3FitCode",
+     1411,
+     stored({2, 0}, {0.025, 0.0}, {"H7"}),
+     nullptr,
+     3,
+     2,
+     {0},
+     {0.025, 0.0},
+     {"H7"}},
+    {"ThreadWithPitch",
+     1421,
+     stored({2}, {1.5}, {"MTHR_CHO", "6H"}),
+     nullptr,
+     3,
+     2,
+     {},
+     {0.0, 0.0, 1.5},
+     {"MTHR_CHO", "6H"}},
+    {"ThreadWithoutPitchOrSubtype",
+     1431,
+     stored({}, {}, {"MTHR_CHO"}),
+     nullptr,
+     3,
+     1,
+     {},
+     {},
+     {"MTHR_CHO"}},
+    {"Type4FiveStoredIntegers",
+     1601,
+     stored({3, 10, 945, 7, 2}, {0.1, 0.2}),
+     nullptr,
+     4,
+     3,
+     {10, 945, 7, 2},
+     {0.1, 0.2},
+     {}},
+    {"Type6Labels",
+     801,
+     stored({2, 9}, {}, {"A", "B", "C"}),
+     nullptr,
+     6,
+     2,
+     {9},
+     {},
+     {"A", "B", "C"}},
     // Type 5: [L, switch], the subtype from stored integer 2.
-    {"Type5WithSwitch", 1801, stored({13, 4, 1}, {}, {"FREE TEX", "T HERE"}), nullptr, 5, 4, {13, 1}, {}, {"FREE TEX", "T HERE"}},
-    {"Type5WithoutSwitch", 1811, stored({13, 4}, {}, {"FREE TEX", "T HERE"}), nullptr, 5, 4, {13}, {}, {"FREE TEX", "T HERE"}},
-    {"Type5SwitchWithoutSubtype", 1821, stored({5, 0, 1}, {}, {"NOTE"}), nullptr, 5, 0, {5, 1}, {}, {"NOTE"}},
+    {"Type5WithSwitch",
+     1801,
+     stored({13, 4, 1}, {}, {"FREE TEX", "T HERE"}),
+     nullptr,
+     5,
+     4,
+     {13, 1},
+     {},
+     {"FREE TEX", "T HERE"}},
+    {"Type5WithoutSwitch",
+     1811,
+     stored({13, 4}, {}, {"FREE TEX", "T HERE"}),
+     nullptr,
+     5,
+     4,
+     {13},
+     {},
+     {"FREE TEX", "T HERE"}},
+    {"Type5SwitchWithoutSubtype",
+     1821,
+     stored({5, 0, 1}, {}, {"NOTE"}),
+     nullptr,
+     5,
+     0,
+     {5, 1},
+     {},
+     {"NOTE"}},
     {"Type5LengthOnly", 1831, stored({4}, {}, {"NOTE"}), nullptr, 5, 0, {4}, {}, {"NOTE"}},
     // Datum family: the subtype from the number and, for 1001, the owner and the content.
     {"Datum1001WithLabel", 1001, stored({}, {}, {"A"}), nullptr, 1, 1, {}, {}, {"A"}},
     {"Datum1001WithoutLabel", 1001, stored({}), nullptr, 1, 2, {}, {}, {}},
-    {"Datum1001UnderTargetOwnerCondition", 1001, stored({}, {}, {"A"}), targetOwner, 1, 11, {}, {}, {"A"}},
+    {"Datum1001UnderTargetOwnerCondition",
+     1001,
+     stored({}, {}, {"A"}),
+     targetOwner,
+     1,
+     11,
+     {},
+     {},
+     {"A"}},
     {"Datum1061", 1061, stored({}, {}, {"B"}), nullptr, 1, 12, {}, {}, {"B"}},
     {"Datum1121", 1121, stored({}, {}, {"C"}), nullptr, 1, 13, {}, {}, {"C"}},
     {"Datum1181", 1181, stored({}), nullptr, 1, 2, {}, {}, {}},
     // Datum targets: element from the N x 1000 link, size count, index; the datum's label.
-    {"TargetWithSizesLinkAndLabel", 1003, stored({}, {2.0, 3.0}), datumWithTargets, 1, 111, {-1, 2, 2}, {2.0, 3.0}, {"A"}},
-    {"TargetIndexAfterAGap", 1005, stored({}, {4.0}), targetAfterAGap, 1, 111, {-1, 1, 2}, {4.0}, {"B"}},
+    {"TargetWithSizesLinkAndLabel",
+     1003,
+     stored({}, {2.0, 3.0}),
+     datumWithTargets,
+     1,
+     111,
+     {-1, 2, 2},
+     {2.0, 3.0},
+     {"A"}},
+    {"TargetIndexAfterAGap",
+     1005,
+     stored({}, {4.0}),
+     targetAfterAGap,
+     1,
+     111,
+     {-1, 1, 2},
+     {4.0},
+     {"B"}},
     // Text 1 is always there, blank when the datum has no label.
     {"TargetWithoutRecordLinkOrLabel", 1062, std::nullopt, nullptr, 1, 112, {0, 0, 1}, {}, {""}},
-    {"TargetUnderALabellessDatum", 1122, stored({}, {1.0}), labellessDatum13, 1, 113, {0, 1, 1}, {1.0}, {""}},
+    {"TargetUnderALabellessDatum",
+     1122,
+     stored({}, {1.0}),
+     labellessDatum13,
+     1,
+     113,
+     {0, 1, 1},
+     {1.0},
+     {""}},
     // Missing and empty records: counts 0, subtype 1 for types 2 to 4, 0 for 5 and 6.
     {"MissingType2", 1231, std::nullopt, nullptr, 2, 1, {}, {}, {}},
     {"MissingType3", 1441, std::nullopt, nullptr, 3, 1, {}, {}, {}},
@@ -348,10 +476,9 @@ TEST_F(Sibling, ClassSlotsWithoutALinkAreZero) {
     std::int32_t start, n;
     Ints targets, links;
   };
-  for (const Slots& s : {Slots{0, 3, {point, other, 0}, {first, second, 0}},
-                         Slots{1, 1, {point}, {first}},
-                         Slots{2, 2, {other, 0}, {second, 0}},
-                         Slots{5, 1, {0}, {0}}}) {
+  for (const Slots& s :
+       {Slots{0, 3, {point, other, 0}, {first, second, 0}}, Slots{1, 1, {point}, {first}},
+        Slots{2, 2, {other, 0}, {second, 0}}, Slots{5, 1, {0}, {0}}}) {
     Ints targets(static_cast<std::size_t>(s.n), -1), links(static_cast<std::size_t>(s.n), -1);
     ASSERT_EQ(t3grcsa(mh, owner, 7, s.start, s.n, targets.data(), links.data(), err), 0);
     EXPECT_EQ(targets, s.targets) << "start " << s.start;
@@ -632,9 +759,8 @@ TEST_F(Sibling, TolerancingElementsPointingAtElements) {
     Ints records;
   };
   for (const Query& q : {Query{{a, b}, 1, {t2, t1}}, Query{{b}, 0, {t2, t1}},
-                         Query{{a, 0}, 21, {t1}}, Query{{a, b}, 20, {t1}},
-                         Query{{b, c}, 20, {}}, Query{{c}, 3, {fromLinks}},
-                         Query{{point}, 1, {}}}) {
+                         Query{{a, 0}, 21, {t1}}, Query{{a, b}, 20, {t1}}, Query{{b, c}, 20, {}},
+                         Query{{c}, 3, {fromLinks}}, Query{{point}, 1, {}}}) {
     const std::int32_t given = stackOf(q.elements);
     std::int32_t count = -1, records = -1;
     ASSERT_EQ(gt3rsp(mh, given, q.selector, count, records, err), 0);

@@ -118,8 +118,8 @@ TEST_F(SiblingType4, TheReferenceTextRefusesWhatIsNoDatumFamilySatellite) {
   const Id type4 = testing::addType4(m, owner, 0, 1, {0, 0, 0}, {0.1});
   const Id type2 = testing::addType2(m, owner, 0, 1, {}, {0.2});
   const Id foreign = testing::addForeignBlock(m, owner, "OTHER.APP", gdt::kBaseDatum);
-  const Id gone = testing::addDatum(m, testing::addOwner(m, gdt::kind::kSing, {bottom}),
-                                    gdt::kBaseDatum, "B");
+  const Id gone =
+      testing::addDatum(m, testing::addOwner(m, gdt::kind::kSing, {bottom}), gdt::kBaseDatum, "B");
   ASSERT_TRUE(m.erase(gone));
   struct Case {
     const char* what;
@@ -132,8 +132,7 @@ TEST_F(SiblingType4, TheReferenceTextRefusesWhatIsNoDatumFamilySatellite) {
       {"the owner", owner, kTextLength, code::kBadArgument},
       {"a type-4 satellite", type4, kTextLength, code::kBadArgument},
       {"a type-2 satellite", type2, kTextLength, code::kBadArgument},
-      {"another application's block in the datum range", foreign, kTextLength,
-       code::kBadArgument},
+      {"another application's block in the datum range", foreign, kTextLength, code::kBadArgument},
       {"a text of 79 characters", datum, kTextLength - 1, code::kBadArgument},
       {"a text of 8 characters", datum, 8, code::kBadArgument},
   };

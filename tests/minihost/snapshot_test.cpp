@@ -65,7 +65,10 @@ model::DataRecord ints(std::vector<std::int32_t> v) {
 
 const ChangeCase kChanges[] = {
     {"nothing", [](Small&) {}, ""},
-    {"a record value", [](Small& s) { s.m.writeRecord(s.owner, 1401, ints({1, 3})); },
+    {"a record value",
+     [](Small& s) {
+       s.m.writeRecord(s.owner, 1401, ints({1, 3}));
+     },
      "element 2: record 1401 ints {1,2} -> {1,3}"},
     {"a record added", [](Small& s) { s.m.writeRecord(s.point, 1201, ints({4})); },
      "element 5: record 1201 added (ints {4} r4 {} r8 {} texts {})"},
@@ -106,7 +109,10 @@ const ChangeCase kChanges[] = {
      "element 1: set members {2} -> {2,5}"},
     {"a satellite number", [](Small& s) { s.m.find(s.satellite)->application()->number = 1411; },
      "element 4: application number 1401 -> 1411"},
-    {"geometry", [](Small& s) { s.m.find(s.point)->geometry = {0.5, 0, 0}; },
+    {"geometry",
+     [](Small& s) {
+       s.m.find(s.point)->geometry = {0.5, 0, 0};
+     },
      "element 5: geometry {} -> {0.5,0,0}"},
     {"a PointedSet", [](Small& s) { s.m.setPointedSet(s.owner, {s.target}); },
      "element 2: link 2 added (class 0 target 3 state '        ' value 0 state word 0)"},
@@ -118,7 +124,10 @@ const ChangeCase kChanges[] = {
      "element 2: counters values {} -> {0.25}"},
     {"the version level", [](Small& s) { s.m.find(s.owner)->sibling().versionLevel = 2; },
      "element 2: version level 1 -> 2"},
-    {"a classification override", [](Small& s) { s.m.setClassification(s.owner, {2, 1, 0, 220, 0, 0}); },
+    {"a classification override",
+     [](Small& s) {
+       s.m.setClassification(s.owner, {2, 1, 0, 220, 0, 0});
+     },
      "element 2: classification override no -> yes"},
     {"the owning set", [](Small& s) { s.m.find(s.owner)->sibling().owningSet = 1; },
      "element 2: owning set 0 -> 1"},
@@ -150,8 +159,7 @@ const ChangeCase kChanges[] = {
      "element 3: change flags {} -> {0}"},
     {"a leader offset flag", [](Small& s) { s.m.setLeaderOffsetFlag(s.satellite, 1); },
      "element 4: leader offset flag 0 -> 1"},
-    {"the leader offset", [](Small& s) { s.m.leaderOffset = 2.5; },
-     "model leader offset 0 -> 2.5"},
+    {"the leader offset", [](Small& s) { s.m.leaderOffset = 2.5; }, "model leader offset 0 -> 2.5"},
     {"a drafting group", [](Small& s) { s.m.joinDraftingGroup(s.target, s.point); },
      "element 3: drafting group {} -> {3,5}"},
     {"a drafting group's leader leaves",
@@ -160,13 +168,19 @@ const ChangeCase kChanges[] = {
        s.m.leaveDraftingGroup(s.target);
      },
      "element 5: drafting group {} -> {5}"},
-    {"a refinement override", [](Small& s) { s.m.setRefinement(s.owner, {0, 0, 0, 32, {}, 0}); },
+    {"a refinement override",
+     [](Small& s) {
+       s.m.setRefinement(s.owner, {0, 0, 0, 32, {}, 0});
+     },
      "element 2: refinement override no -> yes"},
     {"a feature-of-size answer", [](Small& s) { s.m.setFeatureOfSize(s.target, 0); },
      "element 3: feature of size -1 -> 0"},
     {"a component check", [](Small& s) { s.m.setComponentCheck(s.target, 9); },
      "element 3: component check 0 -> 9"},
-    {"datum references", [](Small& s) { s.m.setDatumReferences(s.owner, {s.target, s.point}); },
+    {"datum references",
+     [](Small& s) {
+       s.m.setDatumReferences(s.owner, {s.target, s.point});
+     },
      "element 2: datum references {} -> {3,5}"},
     {"a datum reference erased",
      [](Small& s) {
@@ -174,11 +188,17 @@ const ChangeCase kChanges[] = {
        s.m.erase(s.point);
      },
      "element 5 erased"},
-    {"an ordering", [](Small& s) { s.m.setOrdering(s.point, s.owner, {1, 2}); },
+    {"an ordering",
+     [](Small& s) {
+       s.m.setOrdering(s.point, s.owner, {1, 2});
+     },
      "element 5: orderings {} -> {2:{1,2}}"},
     {"a nominal size", [](Small& s) { s.m.setNominalSize(s.owner, 12.5, 12.5, -1); },
      "element 2: nominal size override no -> yes"},
-    {"a view frame", [](Small& s) { s.m.setViewFrame(s.point, {0, 0, 1, 0, 1, 0, 0, 0, 0}); },
+    {"a view frame",
+     [](Small& s) {
+       s.m.setViewFrame(s.point, {0, 0, 1, 0, 1, 0, 0, 0, 0});
+     },
      "element 5: view frame override no -> yes"},
     {"the drafting standard", [](Small& s) { s.m.setDraftingStandard("ANSI"); },
      "model drafting standard 'ISO' -> 'ANSI'"},
@@ -189,8 +209,7 @@ const ChangeCase kChanges[] = {
      "model enumerations {} -> {3:'PLAN'}"},
     {"a real that differs past six digits", [](Small& s) { s.m.unit = 1.0000001; },
      "model unit 1 -> 1.0000001"},
-    {"a path code", [](Small& s) { s.m.setPath(s.target, -6, 1); },
-     "element 3: path code 0 -> -6"},
+    {"a path code", [](Small& s) { s.m.setPath(s.target, -6, 1); }, "element 3: path code 0 -> -6"},
     {"a face kind", [](Small& s) { s.m.setPath(s.target, 0, 10); }, "element 3: face kind 1 -> 10"},
     {"a decoded kind", [](Small& s) { s.m.setDecodedKind(s.target, 35); },
      "element 3: decoded kind 0 -> 35"},
@@ -206,13 +225,18 @@ const ChangeCase kChanges[] = {
      "element 5: identifier '' -> 'P1'"},
     {"a relative identifier", [](Small& s) { s.m.setRelativeIdentifier(s.owner, s.point, "R"); },
      "element 2: relative identifiers {} -> {5:'R'}"},
-    {"a line style", [](Small& s) { s.m.setLineStyle(s.target, {1, 0, 3, 0, 0, 0, 0}); },
+    {"a line style",
+     [](Small& s) {
+       s.m.setLineStyle(s.target, {1, 0, 3, 0, 0, 0, 0});
+     },
      "element 3: line style {0,0,0,0,0,0,0} -> {1,0,3,0,0,0,0}"},
-    {"a thickness", [](Small& s) { s.m.setThickness(s.target, 2); },
-     "element 3: thickness 0 -> 2"},
+    {"a thickness", [](Small& s) { s.m.setThickness(s.target, 2); }, "element 3: thickness 0 -> 2"},
     {"a text attribute", [](Small& s) { s.m.setTextAttribute(s.target, 4); },
      "element 3: text attribute 0 -> 4"},
-    {"a graphic property", [](Small& s) { s.m.setGraphic(s.target, "VISUALIZATION", {4, 0}); },
+    {"a graphic property",
+     [](Small& s) {
+       s.m.setGraphic(s.target, "VISUALIZATION", {4, 0});
+     },
      "element 3: graphics {} -> {'VISUALIZATION':{4,0}}"},
     {"face edges", [](Small& s) { s.m.setEdges(s.target, {s.point}); },
      "element 3: edges set no -> yes"},

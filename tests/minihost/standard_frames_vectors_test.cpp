@@ -63,12 +63,9 @@ TEST_F(DraftingStandard, AParameterItDoesNotKeepIsRefusedWithNothingWritten) {
     std::int32_t type, count;
   };
   const Case cases[] = {
-      {"another name", "UNMST2", 18, 1},
-      {"a name it begins", "UNMSTDX", 18, 1},
-      {"integers", "UNMSTD", 4, 1},
-      {"doubles", "UNMSTD", 8, 1},
-      {"two values", "UNMSTD", 18, 2},
-      {"no value", "UNMSTD", 18, 0},
+      {"another name", "UNMST2", 18, 1}, {"a name it begins", "UNMSTDX", 18, 1},
+      {"integers", "UNMSTD", 4, 1},      {"doubles", "UNMSTD", 8, 1},
+      {"two values", "UNMSTD", 18, 2},   {"no value", "UNMSTD", 18, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,10 +191,8 @@ TEST(Vectors, AxesNotOfUnitLengthGive4722WithTheOutputsWritten) {
     int status;
   };
   const Case cases[] = {
-      {"both unit", 1.0, 1.0, 0},
-      {"U within the tolerance", 1.0 + 1e-12, 1.0, 0},
-      {"U long", 2.0, 1.0, 1},
-      {"V short", 1.0, 0.5, 1},
+      {"both unit", 1.0, 1.0, 0}, {"U within the tolerance", 1.0 + 1e-12, 1.0, 0},
+      {"U long", 2.0, 1.0, 1},    {"V short", 1.0, 0.5, 1},
       {"V zero", 1.0, 0.0, 1},
   };
   for (const Case& c : cases) {

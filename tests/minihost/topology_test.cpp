@@ -131,22 +131,28 @@ std::vector<ElementUse> elementUses(Id live) {
   return {
       {"girtof", {0, P, P}, [](auto md, Id e, auto& er) { return girtof(md, e, o1, er); }},
       {"gircpr", {0, P, P}, [](auto md, Id e, auto& er) { return gircpr(md, e, 1, o1, er); }},
-      {"girrski element", {0, 0, 0}, [](auto md, Id e, auto& er) {
+      {"girrski element",
+       {0, 0, 0},
+       [](auto md, Id e, auto& er) {
          o2 = 0;
          return girrski(md, e, ins, o1, 1, o3, o2, outs, er);
        }},
-      {"girrski input", {0, 0, 0}, [live](auto md, Id e, auto& er) {
+      {"girrski input",
+       {0, 0, 0},
+       [live](auto md, Id e, auto& er) {
          ins[0] = live;
          ins[1] = e;
          o1 = 2;
          o2 = 0;
          return girrski(md, live, ins, o1, 1, o3, o2, outs, er);
        }},
-      {"gisedg", {0, 0, 1},
+      {"gisedg",
+       {0, 0, 1},
        [](auto md, Id e, auto& er) { return gisedg(md, e, 0, o1, o2, o3, er); }},
       {"gislnk", {0, 1, P}, [](auto md, Id e, auto& er) { return gislnk(md, e, 0, o1, o2, er); }},
       {"soopgr", {0, P, P}, [](auto md, Id e, auto& er) { return soopgr(md, e, o1, er); }},
-      {"giset1", {0, 1, P},
+      {"giset1",
+       {0, 1, P},
        [](auto md, Id e, auto& er) { return giset1(md, 1, kSolid, 0, e, o1, o2, er); }},
   };
 }
@@ -205,15 +211,18 @@ TEST_F(Topology, ABadModeOrWordIsRefused) {
       {"gisetl mode 2", [&](auto& er) { return gisetl(kModel, 2, kSolid, 0, 0, o1, o2, er); }},
       {"gisedg mode 1", [&](auto& er) { return gisedg(kModel, edge, 1, o1, o2, o3, er); }},
       {"gircpr kind -1", [&](auto& er) { return gircpr(kModel, box.solid, -1, o1, er); }},
-      {"girrski mode 0", [&](auto& er) {
+      {"girrski mode 0",
+       [&](auto& er) {
          o1 = 1, o2 = 0;
          return girrski(kModel, box.solid, ins, o1, 0, o3, o2, outs, er);
        }},
-      {"girrski count -1", [&](auto& er) {
+      {"girrski count -1",
+       [&](auto& er) {
          o1 = -1, o2 = 0;
          return girrski(kModel, box.solid, ins, o1, 1, o3, o2, outs, er);
        }},
-      {"girrski without arrays", [&](auto& er) {
+      {"girrski without arrays",
+       [&](auto& er) {
          o1 = 1, o2 = 0;
          return girrski(kModel, box.solid, nullptr, o1, 1, o3, o2, nullptr, er);
        }},
@@ -428,8 +437,8 @@ TEST_F(Topology, RelatedElementsAreKeptUntilDetes) {
 TEST_F(Topology, WalksOfAHostType) {
   const testing::BoxPart box = testing::addBoxPart(host);
   const testing::HolePart part = testing::addHolePart(host);
-  const auto loose = host.geometry().addToModel(
-      m, 0, host.geometry().makeBox({200, 0, 0}, 10, 10, 10).value);
+  const auto loose =
+      host.geometry().addToModel(m, 0, host.geometry().makeBox({200, 0, 0}, 10, 10, 10).value);
   ASSERT_TRUE(loose.ok());
   const Id looseSolid = loose.value.solid;
 

@@ -17,9 +17,15 @@ struct WorkspacesTest : ::testing::Test, HostFixture {
 };
 
 TEST_F(WorkspacesTest, GisfwsGivesTheCurrentThenTheOthersThenEnds) {
-  struct Case { std::int32_t counter; int status; std::int32_t workspace, code; };
-  const Case cases[] = {{0, 0, a.workspaces[0], 0}, {1, 0, a.workspaces[1], 0},
-                        {2, 0, a.workspaces[2], 0}, {3, 1, 0, code::kNoMoreWorkspaces},
+  struct Case {
+    std::int32_t counter;
+    int status;
+    std::int32_t workspace, code;
+  };
+  const Case cases[] = {{0, 0, a.workspaces[0], 0},
+                        {1, 0, a.workspaces[1], 0},
+                        {2, 0, a.workspaces[2], 0},
+                        {3, 1, 0, code::kNoMoreWorkspaces},
                         {-1, 1, 0, code::kWorkspaceBelowFirst}};
   for (const Case& c : cases) {
     std::int32_t ws = -5;
@@ -208,8 +214,13 @@ TEST_F(WorkspacesTest, ScansPassOverErasedElements) {
 // Each walk over three items whose middle one is erased gives the other two, and goes on after
 // the erased one when it is the cursor (it was handed out before it went).
 TEST_F(WorkspacesTest, WalksGoOnFromAnErasedItem) {
-  using Step = std::function<int(std::int32_t prev, std::int32_t& next, std::int32_t& end)>;
-  struct Case { const char* walk; std::vector<model::Id> items; model::Id start; Step step; };
+  using Step = std::function<int(std::int32_t prev, std::int32_t & next, std::int32_t & end)>;
+  struct Case {
+    const char* walk;
+    std::vector<model::Id> items;
+    model::Id start;
+    Step step;
+  };
   std::vector<Case> cases;
   {
     std::vector<model::Id> sets;

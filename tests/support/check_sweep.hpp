@@ -133,32 +133,32 @@ inline void sweepCheck(minihost::Host& host, const std::string& routine, const s
   CheckResult r;
   std::size_t reportsFrom = 0;
   host.siblingModeWord = modeWord;
-  sweepFaults(host,
-              {.routine = routine,
-               .call =
-                   [&](std::int32_t& e) {
-                     reportsFrom = host.log().reports().size();
-                     r = call();
-                     e = r.err;
-                     return r.status;
-                   },
-               .check =
-                   [&](const FaultPoint& p, int status, std::int32_t e) {
-                     EXPECT_EQ(status, 1) << what << " " << p;
-                     EXPECT_EQ(e, path.expected(p, firstReported(host.log(), reportsFrom),
-                                                injected))
-                         << what << " " << p;
-                     EXPECT_EQ(r.answer, 0) << what << " " << p;
-                     EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
-                     EXPECT_EQ(host.siblingModeWord, modeWord) << what << " " << p;
-                   },
-               .code = injected,
-               .handed = [&] {
-                 Handed h;
-                 if (r.status == 0)
-                   for (std::int32_t s : r.handles) h.stacks.push_back(s);
-                 return h;
-               }});
+  sweepFaults(
+      host, {.routine = routine,
+             .call =
+                 [&](std::int32_t& e) {
+                   reportsFrom = host.log().reports().size();
+                   r = call();
+                   e = r.err;
+                   return r.status;
+                 },
+             .check =
+                 [&](const FaultPoint& p, int status, std::int32_t e) {
+                   EXPECT_EQ(status, 1) << what << " " << p;
+                   EXPECT_EQ(e, path.expected(p, firstReported(host.log(), reportsFrom), injected))
+                       << what << " " << p;
+                   EXPECT_EQ(r.answer, 0) << what << " " << p;
+                   EXPECT_EQ(r.handles, (std::array<std::int32_t, 6>{})) << what << " " << p;
+                   EXPECT_EQ(host.siblingModeWord, modeWord) << what << " " << p;
+                 },
+             .code = injected,
+             .handed =
+                 [&] {
+                   Handed h;
+                   if (r.status == 0)
+                     for (std::int32_t s : r.handles) h.stacks.push_back(s);
+                   return h;
+                 }});
 }
 
 }  // namespace gdt::test

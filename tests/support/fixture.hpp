@@ -34,9 +34,7 @@ class HostTest : public ::testing::Test {
   }
 
   // The ledger must stand where it stood before the call under test.
-  void expectBalanced(const char* what = "") {
-    EXPECT_EQ(host_->ledger(), start_) << what;
-  }
+  void expectBalanced(const char* what = "") { EXPECT_EQ(host_->ledger(), start_) << what; }
   void markLedger() { start_ = host_->ledger(); }
 
   // The model must stand as it stood at markModel() (at SetUp until then).

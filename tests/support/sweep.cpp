@@ -108,9 +108,9 @@ void Sweeper::problem(const FaultPoint* point, const std::string& what) {
 
 void Sweeper::plant(const FaultPoint& point) {
   for (const CallRef& c : point.kept) host_.faults().failCall(c.service, c.k, sweep_.code);
-  host_.faults().failCall(point.service, point.k, sweep_.code, false,
-                          point.afterWork ? minihost::testing::When::AfterWork
-                                          : minihost::testing::When::Instead);
+  host_.faults().failCall(
+      point.service, point.k, sweep_.code, false,
+      point.afterWork ? minihost::testing::When::AfterWork : minihost::testing::When::Instead);
 }
 
 void Sweeper::freeHanded(const FaultPoint* point) {
@@ -184,13 +184,13 @@ void Sweeper::checkStatus(const FaultPoint* point, const Run& r, std::size_t rep
         say(got + " but asftier reported " + std::to_string(lastAsftier->code));
       break;
     case ExitKind::GueparGueror:
-      if (lastAsftier) say("asftier reported " + std::to_string(lastAsftier->code) +
-                           ": this exit reports through guepar and gueror only");
+      if (lastAsftier)
+        say("asftier reported " + std::to_string(lastAsftier->code) +
+            ": this exit reports through guepar and gueror only");
       if (r.status == 1 && !asilerr) say(got + " but no asilerr");
       break;
     case ExitKind::GueparGoOn:
-    case ExitKind::None:
-      break;
+    case ExitKind::None: break;
   }
 }
 

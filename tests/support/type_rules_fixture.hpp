@@ -57,8 +57,7 @@ class CleanRun {
 
   // Whether the k-th call of `service` returned before the call that fails at `p`: what the
   // routine wrote after it stays on that point's run. False when the run made no such call.
-  [[nodiscard]] bool before(const std::string& service, std::int32_t k,
-                            const FaultPoint& p) const {
+  [[nodiscard]] bool before(const std::string& service, std::int32_t k, const FaultPoint& p) const {
     EXPECT_TRUE(p.kept.empty()) << p << ": the routine handles no failure";
     const std::size_t at = position(service, k), failing = position(p.service, p.k);
     EXPECT_NE(failing, calls_.size()) << p << ": not a call of the clean run";

@@ -161,7 +161,10 @@ TEST_F(RelatedElements, FaultSweep) {
                                  if (const auto* r = log().last("asftier")) steps.insert(r->step);
                                },
                            .code = code,
-                           .handed = [&] { return Handed{{related}, {}, {}}; }});
+                           .handed =
+                               [&] {
+                                 return Handed{{related}, {}, {}};
+                               }});
     }
   }
   EXPECT_EQ(steps, (std::set<std::int32_t>{5, 50, 60}));

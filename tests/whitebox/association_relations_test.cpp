@@ -39,7 +39,7 @@ TEST_F(ConnectedElements, LinkedElementsOfConnectedSubtypes) {
   const Id ttr3 = fx::addOwner(m(), kind::kTtr3, {point}, set);
   const Id ttr1 = fx::addOwner(m(), kind::kTtr1, {point, ttr3}, set);
   fx::addOwner(m(), kind::kTtr2, {ttr3}, set);  // 23 and 22 are not connected
-  fx::addOwner(m(), kind::kTtr1, {}, set);       // connected but linked to nothing
+  fx::addOwner(m(), kind::kTtr1, {}, set);      // connected but linked to nothing
   EXPECT_EQ(connectedTo(ttr3), (std::vector<Id>{ttr3, ttr1}));
 }
 
@@ -69,26 +69,28 @@ TEST_F(ConnectedElements, FaultSweep) {
   fx::addOwner(m(), kind::kTtr1, {point, ttr3}, set);
   std::int32_t count = -1, stack = -1;
   for (std::int32_t code : {9999, 36, 3}) {
-    sweepFaults(host(), {.routine = "gt3rspa",
-                         .call = [&](std::int32_t& er) {
-                           return gt3rspa(kModel, ttr3, count, stack, er);
-                         },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t er) {
-                               if (p.service == "gmlesc") {
-                                 // Dropped: the walk of that element ends.
-                                 EXPECT_EQ(status, 0) << p;
-                                 EXPECT_EQ(er, 0) << p;
-                                 return;
-                               }
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(er, code == 9999 ? 18100 : code) << p;
-                               EXPECT_EQ(count, 0) << p;
-                               EXPECT_EQ(stack, 0) << p << ": released";
-                             },
-                         .code = code,
-                         .handed = [&] { return Handed{{stack}, {}, {}}; },
-                         .afterWork = code == 9999});
+    sweepFaults(host(),
+                {.routine = "gt3rspa",
+                 .call = [&](std::int32_t& er) { return gt3rspa(kModel, ttr3, count, stack, er); },
+                 .check =
+                     [&](const FaultPoint& p, int status, std::int32_t er) {
+                       if (p.service == "gmlesc") {
+                         // Dropped: the walk of that element ends.
+                         EXPECT_EQ(status, 0) << p;
+                         EXPECT_EQ(er, 0) << p;
+                         return;
+                       }
+                       EXPECT_EQ(status, 1) << p;
+                       EXPECT_EQ(er, code == 9999 ? 18100 : code) << p;
+                       EXPECT_EQ(count, 0) << p;
+                       EXPECT_EQ(stack, 0) << p << ": released";
+                     },
+                 .code = code,
+                 .handed =
+                     [&] {
+                       return Handed{{stack}, {}, {}};
+                     },
+                 .afterWork = code == 9999});
   }
 }
 

@@ -102,11 +102,11 @@ TEST(ImportRecordCheck, RefusesARecordOfAnotherNameOrCell) {
        0, second},
       {"names the next record's cell",
        [] { d::storeWord(record(kCrcind), d::cellOffset(kCrcind + 1)); }, kCrcind, crcind},
-      {"names the resolver slot",
-       [] { d::storeWord(record(kCrcind), d::kResolverSlotOffset); }, kCrcind, crcind},
+      {"names the resolver slot", [] { d::storeWord(record(kCrcind), d::kResolverSlotOffset); },
+       kCrcind, crcind},
       {"names no cell", [] { d::storeWord(record(kCrcind), 12345); }, kCrcind, crcind},
-      {"names its own cell", [] { d::storeWord(record(kCrcind), d::cellOffset(kCrcind)); },
-       kCrcind, ""},
+      {"names its own cell", [] { d::storeWord(record(kCrcind), d::cellOffset(kCrcind)); }, kCrcind,
+       ""},
       {"unchanged", [] {}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -173,7 +173,7 @@ TEST_F(BoundImage, AResolvedImportIsCalledFromItsOwnCell) {
     const char* what;
     std::function<void()> edit;  // after the first call resolved crcind
     bool decoyCalled;
-    int resolverCalls;           // since the first call
+    int resolverCalls;  // since the first call
   };
   const Case cases[] = {
       {"the cell holds another routine",

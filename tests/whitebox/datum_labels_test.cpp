@@ -45,13 +45,24 @@ TEST_F(TargetLabel, ReadsTheNumberAfterTheDatumLetters) {
     Code code;
   };
   const Case cases[] = {
-      {"A", "A7", 7, 0},         {"A", "A12", 12, 0},      {"AB", "AB7", 7, 0},
-      {"A1", "A17", 7, 0},       {"A1", "A1 ", 0, 18100},  {"", "7", 7, 0},
-      {"", "12", 12, 0},         {"ABC", "AB3", 3, 0},     {"A", "A**", 0, 18100},
-      {"AB", "AB*", 0, 18100},   {"A", "", 0, 18100},      {"A", "A1*", 0, 18100},
+      {"A", "A7", 7, 0},
+      {"A", "A12", 12, 0},
+      {"AB", "AB7", 7, 0},
+      {"A1", "A17", 7, 0},
+      {"A1", "A1 ", 0, 18100},
+      {"", "7", 7, 0},
+      {"", "12", 12, 0},
+      {"ABC", "AB3", 3, 0},
+      {"A", "A**", 0, 18100},
+      {"AB", "AB*", 0, 18100},
+      {"A", "", 0, 18100},
+      {"A", "A1*", 0, 18100},
       // The drafting generator's: the whole datum label, "_" after a digit, the number.
-      {"ABC", "ABC7", 7, 0},     {"A1", "A1_7", 7, 0},     {"A1", "A1_12", 12, 0},
-      {"A_B", "A_B7", 7, 0},     {"A1", "A1_", 0, 18100},
+      {"ABC", "ABC7", 7, 0},
+      {"A1", "A1_7", 7, 0},
+      {"A1", "A1_12", 12, 0},
+      {"A_B", "A_B7", 7, 0},
+      {"A1", "A1_", 0, 18100},
       // A label no longer than its datum's whole label reads after the datum letters.
       {"AB1", "AB1", 1, 0},
   };

@@ -77,8 +77,10 @@ int giveList(const HandOverCase& c, Handle& out, std::int32_t& err) {
 const HandOverCase kHandOver[] = {
     {"made in the result, normal exit", Made::InResultArgument, OnError::Freed, false, true},
     {"copied to the result, normal exit", Made::InLocalThenCopied, OnError::Freed, false, true},
-    {"made in the result, error exit frees it", Made::InResultArgument, OnError::Freed, true, false},
-    {"copied to the result, error exit frees it", Made::InLocalThenCopied, OnError::Freed, true, false},
+    {"made in the result, error exit frees it", Made::InResultArgument, OnError::Freed, true,
+     false},
+    {"copied to the result, error exit frees it", Made::InLocalThenCopied, OnError::Freed, true,
+     false},
     {"kept on both exits, normal exit", Made::InLocalThenCopied, OnError::Kept, false, true},
     {"kept on both exits, error exit", Made::InLocalThenCopied, OnError::Kept, true, true},
     {"kept on both exits, made in the result", Made::InResultArgument, OnError::Kept, true, true},
@@ -114,7 +116,10 @@ TEST_P(HandOver, EveryFailureOnTheWayLeavesTheCallerItsListOrNothing) {
                                EXPECT_EQ(out, 0) << p;
                              }
                            },
-                       .handed = [&] { return Handed{{out}, {}, {}}; }});
+                       .handed =
+                           [&] {
+                             return Handed{{out}, {}, {}};
+                           }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, HandOver, ::testing::ValuesIn(kHandOver), ByWhat{});
@@ -262,10 +267,10 @@ TEST_F(FrameResources, ASecondExitChangesNothing) {
 
 struct TemporaryCase {
   const char* what;
-  bool handOver;    // the temporary becomes the result
-  bool release;     // released before the exit
+  bool handOver;  // the temporary becomes the result
+  bool release;   // released before the exit
   bool fails;
-  bool kept;        // the temporary is still there afterwards
+  bool kept;  // the temporary is still there afterwards
 };
 
 const TemporaryCase kTemporaries[] = {
@@ -335,8 +340,8 @@ int restoreWord(const Restore& r, std::int32_t& status) {
 
 struct RestoreCase {
   const char* what;
-  bool raises;          // own code after the restores are taken
-  bool secondFails;     // the second restore taken fails
+  bool raises;       // own code after the restores are taken
+  bool secondFails;  // the second restore taken fails
   int status;
   Code err;
 };
@@ -474,7 +479,8 @@ TEST(Unbound, Gt3tstmGivesTheRightAnswerBeforeBinding) {
     std::int32_t letterCase;
     std::int32_t none;
   };
-  for (const Case& c : {Case{"AB1", 1, 1}, Case{"aB1", 1, 0}, Case{"ab1", 2, 1}, Case{"aB1", 2, 0}}) {
+  for (const Case& c :
+       {Case{"AB1", 1, 1}, Case{"aB1", 1, 0}, Case{"ab1", 2, 1}, Case{"aB1", 2, 0}}) {
     std::int32_t result = -1, err = -1;
     const std::int32_t n = 3;
     EXPECT_EQ(gt3tstm(n, TextIn{c.text, 3}, c.letterCase, result, err), 0);

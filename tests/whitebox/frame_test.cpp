@@ -193,10 +193,10 @@ TEST_F(FrameTest, TheDefaultCodeInPlaceOfAnOwnCodeCarriesTheStartMessage) {
 struct ReportingCase {
   const char* what;
   Spec routine;
-  Code injected;          // guspus fails with it; 0: a failure without a code
+  Code injected;  // guspus fails with it; 0: a failure without a code
   int status;
   Code err;
-  std::vector<Code> reported;   // guepar codes, each followed by gueror
+  std::vector<Code> reported;  // guepar codes, each followed by gueror
   std::vector<Code> asftier;
   std::vector<Code> asilerr;
   Code own = 0;            // raises this own code instead
@@ -205,11 +205,25 @@ struct ReportingCase {
 
 const ReportingCase kReporting[] = {
     {"gt3xrs raises its own code without a report", spec("gt3xrs"), 0, 1, 13, {}, {}, {0}, 13},
-    {"gt3dats reports again when its clean-up fails", spec("gt3dats"), 954, 0, 0, {27009, 27009},
-     {27009}, {954, 27009}, 0, true},
+    {"gt3dats reports again when its clean-up fails",
+     spec("gt3dats"),
+     954,
+     0,
+     0,
+     {27009, 27009},
+     {27009},
+     {954, 27009},
+     0,
+     true},
     {"gt3xrs passes a code unchanged", spec("gt3xrs"), 954, 1, 954, {}, {}, {954}},
     {"gt3xrs reports the code it sets", spec("gt3xrs"), 0, 1, 27009, {27009}, {}, {0}},
-    {"gt3dats reports a mapped code and goes on", spec("gt3dats"), 954, 0, 0, {27009}, {27009},
+    {"gt3dats reports a mapped code and goes on",
+     spec("gt3dats"),
+     954,
+     0,
+     0,
+     {27009},
+     {27009},
      {954, 27009}},
     {"gt3dats maps allocation to 36", spec("gt3dats"), 198, 0, 0, {36}, {36}, {198, 36}},
     {"gt3dats keeps a passed code for the end", spec("gt3dats"), 2, 0, 0, {}, {2}, {2}},
@@ -222,7 +236,7 @@ TEST_P(ReportingExit, ReportsAsItsExitKindSays) {
   if (c.injected != 0) host().faults().failCall("guspus", 1, c.injected);
   if (c.freeFails) host().faults().failCall("gusend", 1, 5);
   checkLedger = !c.freeFails;  // a stack the host would not free stays
-  const int status = c.own != 0             ? run(c.routine, {c.own})
+  const int status = c.own != 0        ? run(c.routine, {c.own})
                      : c.injected == 0 ? failsWithoutCode(c.routine)
                                        : run(c.routine);
   EXPECT_EQ(status, c.status);
@@ -331,8 +345,8 @@ TEST_F(FrameTest, EachEntryWritesItsOwnName) {
     const char* written;
   };
   const Case cases[] = {
-      {spec("gt3rst"), "GT3RST  "}, {spec("gt3rs1"), "GT3RS1  "}, {spec("gt3cg1"), "GT3XT1  "},
-      {spec("gt3elw"), "gt3elw  "}, {spec("gt3wnoa"), "gt3wnoa "}, {spec("t3gmpt1"), "GT3SSS  "},
+      {spec("gt3rst"), "GT3RST  "},  {spec("gt3rs1"), "GT3RS1  "},  {spec("gt3cg1"), "GT3XT1  "},
+      {spec("gt3elw"), "gt3elw  "},  {spec("gt3wnoa"), "gt3wnoa "}, {spec("t3gmpt1"), "GT3SSS  "},
       {spec("gt3qpt1"), "GT3QPTN "},
   };
   for (const Case& c : cases) {

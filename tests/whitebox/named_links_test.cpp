@@ -33,9 +33,9 @@ class DetachOneSet : public HostTest {
   // Attaches `obj` to the set with `ids` (through the set writer).
   void attach(Id obj, const std::vector<Id>& ids) {
     std::int32_t e = 0;
-    ASSERT_EQ(gt3wstw(kModel, obj, set, stackOf(host(), ids), static_cast<std::int32_t>(ids.size()),
-                      e),
-              0);
+    ASSERT_EQ(
+        gt3wstw(kModel, obj, set, stackOf(host(), ids), static_cast<std::int32_t>(ids.size()), e),
+        0);
   }
   std::vector<Id> linked(std::int32_t r) {
     std::vector<Id> out;
@@ -73,7 +73,7 @@ TEST_F(DetachOneSet, NothingAttached) {
   struct Case {
     const char* what;
     bool statusElement;
-    bool record;   // PART_B's attachment, with no link
+    bool record;  // PART_B's attachment, with no link
   };
   const Case cases[] = {
       {"no status element", false, false},

@@ -91,19 +91,18 @@ TEST_F(IdentifierText, RefusesALengthBeyondItsFieldAndAnUnseenNumbering) {
 
 TEST_F(IdentifierText, FaultSweep) {
   const Id e = withRecords({401, 402});
-  sweepFaults(host(), {.routine = "gt3wudb",
-                       .call = [&](std::int32_t& er) {
-                         return gt3wudb(kModel, e, 3, "ABC", number, er);
-                       },
-                       .check =
-                           [&](const FaultPoint& p, int status, std::int32_t er) {
-                             EXPECT_EQ(status, 1) << p;
-                             EXPECT_EQ(er, 9999) << p;
-                             EXPECT_EQ(number, 0) << p;
-                           },
-                       .reset = [&] { host().model().removeRecord(e, 403); },
-                       .writes = true,
-                       .afterWork = true});
+  sweepFaults(host(),
+              {.routine = "gt3wudb",
+               .call = [&](std::int32_t& er) { return gt3wudb(kModel, e, 3, "ABC", number, er); },
+               .check =
+                   [&](const FaultPoint& p, int status, std::int32_t er) {
+                     EXPECT_EQ(status, 1) << p;
+                     EXPECT_EQ(er, 9999) << p;
+                     EXPECT_EQ(number, 0) << p;
+                   },
+               .reset = [&] { host().model().removeRecord(e, 403); },
+               .writes = true,
+               .afterWork = true});
 }
 
 }  // namespace

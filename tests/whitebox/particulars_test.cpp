@@ -53,7 +53,8 @@ TEST(RoutineTable, DocumentedCounts) {
        [](const auto& r) {
          return r.kind == Kind::Light &&
                 (r.exit == ExitKind::GueparGueror || r.exit == ExitKind::GueparGoOn);
-       }, 3},
+       },
+       3},
       {"light without error exit",
        [](const auto& r) { return r.kind == Kind::Light && r.exit == ExitKind::None; }, 11},
       {"without error exit", [](const auto& r) { return r.exit == ExitKind::None; }, 13},
@@ -84,15 +85,19 @@ struct GroupCase {
 
 TEST(RoutineTable, LightGroupsAndNoExitRoutines) {
   const std::vector<GroupCase> cases = {
-      {"light, asftier", Kind::Light, ExitKind::Asftier,
+      {"light, asftier",
+       Kind::Light,
+       ExitKind::Asftier,
        {"t3gxsts", "t3gxpta", "t3gxpdb", "t3gxnbl", "t3gxfrm", "t3gxdir", "t3gwtci", "t3gupre",
         "t3gumsa", "t3gufor", "t3grtgv", "t3grtgu", "t3grpp",  "t3goats", "t3gmptg", "t3gmgdt",
         "t3gmgdb", "t3gesat", "t3genoa", "t3gebdt", "t3gcog2", "t3gadvt", "t3gadec"}},
       {"light, guepar then gueror", Kind::Light, ExitKind::GueparGueror, {"gt3xrs", "gt3xft"}},
       {"light, guepar then gueror, going on", Kind::Light, ExitKind::GueparGoOn, {"gt3dats"}},
-      {"light, no error exit", Kind::Light, ExitKind::None,
-       {"gt3xx4", "gt3xx5", "gt3xx6", "gt3xx7", "gt3xx8", "gt3xx9", "gt3esca", "gt3tstm",
-        "gt3cvcf", "t3gfrch", "t3gqdat"}},
+      {"light, no error exit",
+       Kind::Light,
+       ExitKind::None,
+       {"gt3xx4", "gt3xx5", "gt3xx6", "gt3xx7", "gt3xx8", "gt3xx9", "gt3esca", "gt3tstm", "gt3cvcf",
+        "t3gfrch", "t3gqdat"}},
       {"framed, no error exit", Kind::Framed, ExitKind::None, {"gt3qzp", "gt3gtdr"}},
   };
   for (const auto& c : cases) {
@@ -163,8 +168,8 @@ struct DefaultCase {
 
 TEST(RoutineTable, OtherDefaultCodes) {
   const std::vector<DefaultCase> cases = {
-      {"t3gwthd", 27009}, {"gt3rtt", 18138}, {"gt3rtd", 0},     {"t3gqren", 0},
-      {"gt3wgd", 18100},  {"t3gxsgd", 18100}, {"gt3qzp", 0},    {"gt3xx4", 0},
+      {"t3gwthd", 27009}, {"gt3rtt", 18138},  {"gt3rtd", 0}, {"t3gqren", 0},
+      {"gt3wgd", 18100},  {"t3gxsgd", 18100}, {"gt3qzp", 0}, {"gt3xx4", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.routine);
@@ -181,19 +186,36 @@ struct PassCase {
 
 TEST(RoutineTable, PassSets) {
   const std::vector<PassCase> cases = {
-      {"t3gxtel", kPass17},  {"t3gxdlo", kPass17},  {"t3gxdli", kPass17},
-      {"t3gwthd", kPass17},  {"t3grpp", kPass17},   {"gt3vtp", kPass17},
-      {"gt3vtf", kPass17},   {"gt3vtd", kPass17},   {"gt3vrf", kPass17},
-      {"gt3rst", kPass17},   {"gt3mcs", kPass17},   {"gt3ass", kPass17},
-      {"gt3asa", kPass17},   {"t3gmpt1", kPass127}, {"t3genoa", kPass127},
-      {"t3gebdt", kPass127}, {"t3gmtpp", kPass1237_18105}, {"gt3mgp", kPass1237_18105},
-      {"t3gvusa", kPass1237_18105_18150}, {"gt3vusa", kPass1237_18105_18150},
-      {"gt3mpg", kPass1237_18105_18154},  {"t3gqren", kPass17_402_403},
+      {"t3gxtel", kPass17},
+      {"t3gxdlo", kPass17},
+      {"t3gxdli", kPass17},
+      {"t3gwthd", kPass17},
+      {"t3grpp", kPass17},
+      {"gt3vtp", kPass17},
+      {"gt3vtf", kPass17},
+      {"gt3vtd", kPass17},
+      {"gt3vrf", kPass17},
+      {"gt3rst", kPass17},
+      {"gt3mcs", kPass17},
+      {"gt3ass", kPass17},
+      {"gt3asa", kPass17},
+      {"t3gmpt1", kPass127},
+      {"t3genoa", kPass127},
+      {"t3gebdt", kPass127},
+      {"t3gmtpp", kPass1237_18105},
+      {"gt3mgp", kPass1237_18105},
+      {"t3gvusa", kPass1237_18105_18150},
+      {"gt3vusa", kPass1237_18105_18150},
+      {"gt3mpg", kPass1237_18105_18154},
+      {"t3gqren", kPass17_402_403},
       {"gt3lut", kPass17_199},
       // Narrower sets of two routines outside the table above.
-      {"t3gxptl", kPass17}, {"t3gmptg", kPass127},
+      {"t3gxptl", kPass17},
+      {"t3gmptg", kPass127},
       // The standard set, for routines outside the table.
-      {"gt3xts", kStandardPass}, {"gt3cgp", kStandardPass}, {"t3gxsgd", kStandardPass},
+      {"gt3xts", kStandardPass},
+      {"gt3cgp", kStandardPass},
+      {"t3gxsgd", kStandardPass},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.routine);
@@ -230,9 +252,16 @@ struct StepCase {
 
 TEST(RoutineTable, StepMarkers) {
   const std::vector<StepCase> cases = {
-      {"t3gxppg", "100"},        {"t3gusa", "20 30 40 50 70 75 80"}, {"t3gumsa", "30 40 50 70 75"},
-      {"t3grpp", "5 50 60"},     {"gt3vusa", "5 10"},  {"gt3usa", "5 10"},  {"gt3usaa", "5 10"},
-      {"gt3asa", "10 12 15 20 30 50 70"}, {"gt3ass", "10..520"}, {"t3gxche", "computed"},
+      {"t3gxppg", "100"},
+      {"t3gusa", "20 30 40 50 70 75 80"},
+      {"t3gumsa", "30 40 50 70 75"},
+      {"t3grpp", "5 50 60"},
+      {"gt3vusa", "5 10"},
+      {"gt3usa", "5 10"},
+      {"gt3usaa", "5 10"},
+      {"gt3asa", "10 12 15 20 30 50 70"},
+      {"gt3ass", "10..520"},
+      {"t3gxche", "computed"},
   };
   std::size_t withMarkers = 0;
   for (const auto& r : routineTable())

@@ -54,7 +54,7 @@ TEST_F(SolidState, StopsOnlyWhereASolidBehindAFaceMustBeUpdated) {
   struct Case {
     const char* what;
     Id owner;
-    Code code;              // 0: the check goes on
+    Code code;                 // 0: the check goes on
     std::int32_t solidsAsked;  // girijf and gbutst calls
   };
   const Case cases[] = {

@@ -24,8 +24,9 @@ namespace gdt::test {
 namespace {
 
 // A definition whose counts are the sizes given.
-ToleranceDefinition def(std::int32_t type, std::int32_t subtype, std::vector<std::int32_t> ints = {},
-                        std::vector<double> reals = {}, std::vector<std::string_view> texts = {}) {
+ToleranceDefinition def(std::int32_t type, std::int32_t subtype,
+                        std::vector<std::int32_t> ints = {}, std::vector<double> reals = {},
+                        std::vector<std::string_view> texts = {}) {
   ToleranceDefinition d;
   d.type = type;
   d.subtype = subtype;
@@ -34,7 +35,8 @@ ToleranceDefinition def(std::int32_t type, std::int32_t subtype, std::vector<std
   d.nReal = static_cast<std::int32_t>(reals.size());
   for (std::size_t i = 0; i < reals.size(); ++i) d.reals[i] = reals[i];
   d.nStr = static_cast<std::int32_t>(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) d.strs.set(static_cast<std::int32_t>(i) + 1, texts[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    d.strs.set(static_cast<std::int32_t>(i) + 1, texts[i]);
   return d;
 }
 // The same definition with other counts (what lies beyond them stays as it was).
@@ -107,8 +109,10 @@ struct Outputs {
   }
   [[nodiscard]] StoredForm form() const {
     StoredForm s;
-    for (std::int32_t i = 0; i < std::clamp(nInt, 0, 5); ++i) s.ints.push_back(ints[static_cast<std::size_t>(i)]);
-    for (std::int32_t i = 0; i < std::clamp(nReal, 0, 3); ++i) s.reals.push_back(reals[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = 0; i < std::clamp(nInt, 0, 5); ++i)
+      s.ints.push_back(ints[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = 0; i < std::clamp(nReal, 0, 3); ++i)
+      s.reals.push_back(reals[static_cast<std::size_t>(i)]);
     for (std::int32_t i = 0; i < std::clamp(nStr, 0, 24); ++i)
       s.texts.push_back(trimmed({texts.data() + 8 * i, 8}));
     return s;
@@ -123,8 +127,10 @@ struct Outputs {
       if (ints[i] != 0) return ::testing::AssertionFailure() << "integer " << i + 1 << " not 0";
     for (std::size_t i = static_cast<std::size_t>(std::clamp(nReal, 0, 3)); i < kStoredReals; ++i)
       if (reals[i] != 0.0) return ::testing::AssertionFailure() << "real " << i + 1 << " not 0";
-    for (std::size_t i = 8 * static_cast<std::size_t>(std::clamp(nStr, 0, 24)); i < 8 * kStoredTexts; ++i)
-      if (texts[i] != ' ') return ::testing::AssertionFailure() << "text character " << i + 1 << " not blank";
+    for (std::size_t i = 8 * static_cast<std::size_t>(std::clamp(nStr, 0, 24));
+         i < 8 * kStoredTexts; ++i)
+      if (texts[i] != ' ')
+        return ::testing::AssertionFailure() << "text character " << i + 1 << " not blank";
     return ::testing::AssertionSuccess();
   }
 };
@@ -206,11 +212,14 @@ TEST_F(StorageRules, EveryStoredLayout) {
   const auto onCylinder = [&] { return cylinder(); };
   const auto allThree = [&] { return referencing({cylinder(), sizedCylinder(), cylinder()}); };
   const auto twoOnly = [&] { return referencing({cylinder(), sizedCylinder()}); };
-  const auto firstNotApplicable = [&] { return referencing({plane(), sizedCylinder(), cylinder()}); };
+  const auto firstNotApplicable = [&] {
+    return referencing({plane(), sizedCylinder(), cylinder()});
+  };
   std::string eighty;
   for (int i = 0; i < 80; ++i) eighty.push_back(static_cast<char>('A' + i % 26));
   std::vector<std::string> eightyPieces;
-  for (int i = 0; i < 10; ++i) eightyPieces.push_back(eighty.substr(8 * static_cast<std::size_t>(i), 8));
+  for (int i = 0; i < 10; ++i)
+    eightyPieces.push_back(eighty.substr(8 * static_cast<std::size_t>(i), 8));
   std::vector<std::string_view> labels24;
   for (int i = 0; i < 24; ++i) labels24.push_back("L");
 
@@ -221,7 +230,10 @@ TEST_F(StorageRules, EveryStoredLayout) {
       {"datum of subtype 2: empty", onPlane, def(1, 2, {}, {}, {"A"}), {}},
       {"datum target without sizes: empty", onPlane, def(1, 111, {12, 0}, {1.5, 2.5}), {}},
       {"datum target with one size", onPlane, def(1, 112, {12, 1}, {1.5, 2.5}), {{}, {1.5}, {}}},
-      {"datum target with two sizes", onPlane, def(1, 113, {12, 2}, {1.5, 2.5}), {{}, {1.5, 2.5}, {}}},
+      {"datum target with two sizes",
+       onPlane,
+       def(1, 113, {12, 2}, {1.5, 2.5}),
+       {{}, {1.5, 2.5}, {}}},
       // Type 2: ModifierCode and the switch word.
       {"type 2 modifier 11 alone", onPlane, def(2, 3, {11}, {0.05}), {{3, 10}, {0.05}, {}}},
       {"type 2 modifier 1", onPlane, def(2, 3, {1}, {0.05}), {{3, 0}, {0.05}, {}}},
@@ -232,53 +244,115 @@ TEST_F(StorageRules, EveryStoredLayout) {
       {"type 2 switches 0 1", onPlane, def(2, 1, {2, 0, 1}, {0.05}), {{1, 2, 2}, {0.05}, {}}},
       {"type 2 switches 2 0", onPlane, def(2, 1, {2, 2, 0}, {0.05}), {{1, 2, 3}, {0.05}, {}}},
       {"type 2 without integers or reals", onPlane, def(2, 5), {{5}, {0.0}, {}}},
-      {"type 2 with three reals", onPlane, def(2, 7, {2}, {0.05, 0.2, 0.3}), {{7, 2}, {0.05, 0.2, 0.3}, {}}},
+      {"type 2 with three reals",
+       onPlane,
+       def(2, 7, {2}, {0.05, 0.2, 0.3}),
+       {{7, 2}, {0.05, 0.2, 0.3}, {}}},
       // Type 3.
-      {"size without text: the limits as entered", onCylinder, def(3, 1, {3, 1}, {0.1, -0.1}),
+      {"size without text: the limits as entered",
+       onCylinder,
+       def(3, 1, {3, 1}, {0.1, -0.1}),
        {{1, 3, 1}, {0.1, -0.1}, {}}},
-      {"size without size answer: modifier 2, no second word", onPlane, def(3, 1, {3, 1}, {0.1, -0.1}),
+      {"size without size answer: modifier 2, no second word",
+       onPlane,
+       def(3, 1, {3, 1}, {0.1, -0.1}),
        {{1, 2}, {0.1, -0.1}, {}}},
-      {"size subtype 2 keeps its second value", onPlane, def(3, 2, {3, 5}, {0.1, -0.1}),
+      {"size subtype 2 keeps its second value",
+       onPlane,
+       def(3, 2, {3, 5}, {0.1, -0.1}),
        {{2, 2, 5}, {0.1, -0.1}, {}}},
-      {"size switch off: no second word", onCylinder, def(3, 3, {3, 0}, {0.1, -0.1}),
+      {"size switch off: no second word",
+       onCylinder,
+       def(3, 3, {3, 0}, {0.1, -0.1}),
        {{3, 3}, {0.1, -0.1}, {}}},
-      {"size PARE_CHO: the limits and the keyword", onCylinder,
-       def(3, 1, {3}, {0.2, 0.1}, {"PARE_CHO", "IGNORED"}), {{1, 3}, {0.2, 0.1}, {"PARE_CHO"}}},
-      {"size NONE_CHO", onCylinder, def(3, 5, {3}, {0.2, 0.1}, {"NONE_CHO"}), {{5, 3}, {0.2, 0.1}, {"NONE_CHO"}}},
-      {"size FRAM_CHO", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {"FRAM_CHO"}), {{1, 3}, {0.2, 0.1}, {"FRAM_CHO"}}},
-      {"size MINI_CHO", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {"MINI_CHO"}), {{1, 3}, {0.2, 0.1}, {"MINI_CHO"}}},
-      {"size MAXI_CHO", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {"MAXI_CHO"}), {{1, 3}, {0.2, 0.1}, {"MAXI_CHO"}}},
-      {"size with a blank first text: no fit code", onCylinder, def(3, 1, {3}, {0.2, 0.1}, {""}),
+      {"size PARE_CHO: the limits and the keyword",
+       onCylinder,
+       def(3, 1, {3}, {0.2, 0.1}, {"PARE_CHO", "IGNORED"}),
+       {{1, 3}, {0.2, 0.1}, {"PARE_CHO"}}},
+      {"size NONE_CHO",
+       onCylinder,
+       def(3, 5, {3}, {0.2, 0.1}, {"NONE_CHO"}),
+       {{5, 3}, {0.2, 0.1}, {"NONE_CHO"}}},
+      {"size FRAM_CHO",
+       onCylinder,
+       def(3, 1, {3}, {0.2, 0.1}, {"FRAM_CHO"}),
+       {{1, 3}, {0.2, 0.1}, {"FRAM_CHO"}}},
+      {"size MINI_CHO",
+       onCylinder,
+       def(3, 1, {3}, {0.2, 0.1}, {"MINI_CHO"}),
+       {{1, 3}, {0.2, 0.1}, {"MINI_CHO"}}},
+      {"size MAXI_CHO",
+       onCylinder,
+       def(3, 1, {3}, {0.2, 0.1}, {"MAXI_CHO"}),
+       {{1, 3}, {0.2, 0.1}, {"MAXI_CHO"}}},
+      {"size with a blank first text: no fit code",
+       onCylinder,
+       def(3, 1, {3}, {0.2, 0.1}, {""}),
        {{1, 3}, {0.2, 0.1}, {""}}},
-      {"thread: blank class, the texts up to the last one given", onPlane,
-       def(3, 1, {}, {0.0, 0.0, 0.0}, {"MTHR_CHO", "", "X", ""}), {{1}, {}, {"MTHR_CHO", "", "X"}}},
-      {"thread with its class and pitch", onPlane, def(3, 2, {}, {0.0, 0.0, 1.5}, {"MTHR_CHO", "6H"}),
+      {"thread: blank class, the texts up to the last one given",
+       onPlane,
+       def(3, 1, {}, {0.0, 0.0, 0.0}, {"MTHR_CHO", "", "X", ""}),
+       {{1}, {}, {"MTHR_CHO", "", "X"}}},
+      {"thread with its class and pitch",
+       onPlane,
+       def(3, 2, {}, {0.0, 0.0, 1.5}, {"MTHR_CHO", "6H"}),
        {{2}, {1.5}, {"MTHR_CHO", "6H"}}},
-      {"thread without the third real: no pitch", onPlane, def(3, 1, {}, {0.0, 0.0}, {"MTHR_CHO", "6H", ""}),
+      {"thread without the third real: no pitch",
+       onPlane,
+       def(3, 1, {}, {0.0, 0.0}, {"MTHR_CHO", "6H", ""}),
        {{1}, {}, {"MTHR_CHO", "6H"}}},
       // Type 4: ModifierCode where it applies or not, DatumModifierCode.
-      {"type 4 not applicable: 13 gives 14", onPlane, def(4, 2, {13, 4}, {0.1}), {{2, 14, 555}, {0.1}, {}}},
-      {"type 4 not applicable: 2 gives 4", onPlane, def(4, 2, {2, 4}, {0.1}), {{2, 4, 555}, {0.1}, {}}},
-      {"type 4 datum value 4, all applicable", allThree, def(4, 1, {1, 4}, {0.1}), {{1, 0, 111}, {0.1}, {}}},
+      {"type 4 not applicable: 13 gives 14",
+       onPlane,
+       def(4, 2, {13, 4}, {0.1}),
+       {{2, 14, 555}, {0.1}, {}}},
+      {"type 4 not applicable: 2 gives 4",
+       onPlane,
+       def(4, 2, {2, 4}, {0.1}),
+       {{2, 4, 555}, {0.1}, {}}},
+      {"type 4 datum value 4, all applicable",
+       allThree,
+       def(4, 1, {1, 4}, {0.1}),
+       {{1, 0, 111}, {0.1}, {}}},
       {"type 4 datum value 1", allThree, def(4, 1, {11, 1}, {0.1}), {{1, 10, 999}, {0.1}, {}}},
-      {"type 4 datum value 123, no datum at 3", twoOnly, def(4, 1, {4, 123}, {0.1}), {{1, 1, 925}, {0.1}, {}}},
+      {"type 4 datum value 123, no datum at 3",
+       twoOnly,
+       def(4, 1, {4, 123}, {0.1}),
+       {{1, 1, 925}, {0.1}, {}}},
       {"type 4 datum value 0", allThree, def(4, 1, {14, 0}, {0.1}), {{1, 11, 555}, {0.1}, {}}},
-      {"type 4 datum modifier not applicable at 1", firstNotApplicable, def(4, 1, {2, 4}, {0.1}),
+      {"type 4 datum modifier not applicable at 1",
+       firstNotApplicable,
+       def(4, 1, {2, 4}, {0.1}),
        {{1, 2, 411}, {0.1}, {}}},
-      {"type 4 two digits fill two positions", allThree, def(4, 1, {2, 23}, {0.1}), {{1, 2, 235}, {0.1}, {}}},
-      {"type 4 with a further value and references", allThree, def(4, 6, {2, 4, 7, 2}, {0.1, 0.2}),
+      {"type 4 two digits fill two positions",
+       allThree,
+       def(4, 1, {2, 23}, {0.1}),
+       {{1, 2, 235}, {0.1}, {}}},
+      {"type 4 with a further value and references",
+       allThree,
+       def(4, 6, {2, 4, 7, 2}, {0.1, 0.2}),
        {{6, 2, 111, 7, 2}, {0.1, 0.2}, {}}},
       // Type 5.
-      {"free text L 9: two texts", onPlane, freeText(9, 0, "ABCDEFGHI"), {{9}, {}, {"ABCDEFGH", "I"}}},
+      {"free text L 9: two texts",
+       onPlane,
+       freeText(9, 0, "ABCDEFGHI"),
+       {{9}, {}, {"ABCDEFGH", "I"}}},
       {"free text L 0 stored as 1", onPlane, freeText(0, 0, "Z"), {{1}, {}, {"Z"}}},
-      {"free text L 80: ten texts", onPlane, freeText(80, 0, eighty),
-       {{80}, {}, eightyPieces}},
+      {"free text L 80: ten texts", onPlane, freeText(80, 0, eighty), {{80}, {}, eightyPieces}},
       {"free text L 81 refused", onPlane, freeText(81, 0, eighty), {{81}, {}, {}}, kRefused},
-      {"free text with subtype and switch", onPlane, freeText(3, 4, "ABC", true), {{3, 4, 1}, {}, {"ABC"}}},
-      {"free text with the switch alone", onPlane, freeText(3, 0, "ABC", true), {{3, 0, 1}, {}, {"ABC"}}},
+      {"free text with subtype and switch",
+       onPlane,
+       freeText(3, 4, "ABC", true),
+       {{3, 4, 1}, {}, {"ABC"}}},
+      {"free text with the switch alone",
+       onPlane,
+       freeText(3, 0, "ABC", true),
+       {{3, 0, 1}, {}, {"ABC"}}},
       // Type 6.
       {"label set", onPlane, def(6, 2, {7}, {}, {"A", "B", "C"}), {{2, 7}, {}, {"A", "B", "C"}}},
-      {"label set of 24", onPlane, def(6, 2, {7}, {}, labels24),
+      {"label set of 24",
+       onPlane,
+       def(6, 2, {7}, {}, labels24),
        {{2, 7}, {}, std::vector<std::string>(24, "L")}},
       // Refused.
       {"type 0", onPlane, def(0, 1), {}, kRefused},
@@ -320,8 +394,12 @@ TEST_F(StorageRules, SizeTolerancesKeepTheirRecordThroughTheReader) {
     std::vector<double> readReals;
   };
   const Case cases[] = {
-      {"a thread with a pitch", def(3, 2, {}, {0.0, 0.0, 1.25}, {"MTHR_CHO", "6g", "LH"}), {0.0, 0.0, 1.25}},
-      {"a thread without a pitch, blank class", def(3, 3, {}, {0.0, 0.0, 0.0}, {"MTHR_CHO", "", "X"}), {}},
+      {"a thread with a pitch",
+       def(3, 2, {}, {0.0, 0.0, 1.25}, {"MTHR_CHO", "6g", "LH"}),
+       {0.0, 0.0, 1.25}},
+      {"a thread without a pitch, blank class",
+       def(3, 3, {}, {0.0, 0.0, 0.0}, {"MTHR_CHO", "", "X"}),
+       {}},
       {"a keyword with the second word", def(3, 1, {3, 1}, {0.2, 0.1}, {"PARE_CHO"}), {0.2, 0.1}},
       {"subtype 2 with its second value", def(3, 2, {3, 5}, {0.2, 0.1}, {"MAXI_CHO"}), {0.2, 0.1}},
       {"a fit code", def(3, 1, {3}, {0.5, 0.4}, {"H7"}), {0.021, 0.0}},
@@ -491,16 +569,18 @@ TEST_F(StorageRules, Gt3xtdFaultSweep) {
   const Id hole = hole20();
   for (Code code : {9999, 198, 3}) {
     std::array<double, 2> limits{};
-    sweepFaults(host(), {.routine = "gt3xtd",
-                         .call = [&](std::int32_t& e) { return gt3xtd(kModel, hole, "H7", limits.data(), e); },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t e) {
-                               EXPECT_EQ(status, 1) << p;
-                               EXPECT_EQ(e, xtdCode(p.service, code)) << p;
-                               EXPECT_EQ(limits, (std::array<double, 2>{0.0, 0.0})) << p;
-                             },
-                         .code = code,
-                         .afterWork = true});
+    sweepFaults(
+        host(),
+        {.routine = "gt3xtd",
+         .call = [&](std::int32_t& e) { return gt3xtd(kModel, hole, "H7", limits.data(), e); },
+         .check =
+             [&](const FaultPoint& p, int status, std::int32_t e) {
+               EXPECT_EQ(status, 1) << p;
+               EXPECT_EQ(e, xtdCode(p.service, code)) << p;
+               EXPECT_EQ(limits, (std::array<double, 2>{0.0, 0.0})) << p;
+             },
+         .code = code,
+         .afterWork = true});
   }
 }
 
@@ -514,26 +594,29 @@ TEST_F(StorageRules, T3goatsFaultSweep) {
   };
   const Case cases[] = {
       {"a fit code: gt3qee, then gt3xtd", hole20(), def(3, 1, {3, 1}, {0.5, 0.4}, {"H7"}), true},
-      {"a type 4 over three references: gt3qem", referencing({cylinder(), sizedCylinder(), plane()}),
-       def(4, 1, {1, 123, 0, 3}, {0.1}), false},
+      {"a type 4 over three references: gt3qem",
+       referencing({cylinder(), sizedCylinder(), plane()}), def(4, 1, {1, 123, 0, 3}, {0.1}),
+       false},
   };
   for (const Case& c : cases)
     for (Code code : {9999, 198, 3}) {
       Outputs out;
-      sweepFaults(host(), {.routine = "t3goats",
-                           .call = [&](std::int32_t& e) { return out.store(kModel, c.owner, c.d, e); },
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t e) {
-                                 EXPECT_EQ(status, 1) << c.what << " " << p;
-                                 // gt3qee and gt3qem pass every code; gt3xtd maps some.
-                                 const bool inXtd = c.fit && (p.service == "gylin2" || p.service == "gyrcpn" ||
-                                                    p.service == "t3gxdim" || p.service == "crcsup");
-                                 EXPECT_EQ(e, inXtd ? xtdCode(p.service, code) : code) << c.what << " " << p;
-                                 EXPECT_TRUE(out.clean()) << c.what << " " << p;
-                                 EXPECT_LE(out.nReal, 0) << c.what << " " << p;
-                               },
-                           .code = code,
-                           .afterWork = true});
+      sweepFaults(
+          host(),
+          {.routine = "t3goats",
+           .call = [&](std::int32_t& e) { return out.store(kModel, c.owner, c.d, e); },
+           .check =
+               [&](const FaultPoint& p, int status, std::int32_t e) {
+                 EXPECT_EQ(status, 1) << c.what << " " << p;
+                 // gt3qee and gt3qem pass every code; gt3xtd maps some.
+                 const bool inXtd = c.fit && (p.service == "gylin2" || p.service == "gyrcpn" ||
+                                              p.service == "t3gxdim" || p.service == "crcsup");
+                 EXPECT_EQ(e, inXtd ? xtdCode(p.service, code) : code) << c.what << " " << p;
+                 EXPECT_TRUE(out.clean()) << c.what << " " << p;
+                 EXPECT_LE(out.nReal, 0) << c.what << " " << p;
+               },
+           .code = code,
+           .afterWork = true});
     }
 }
 

@@ -71,18 +71,42 @@ TEST_F(InternalTypeRules, Gt3qeeAsksTheRefinedClassification) {
     std::int32_t first, second;
   };
   const Case cases[] = {
-      {"a revolute feature of count word 0, variant 78", {5, 1, 0, 550, 0, 0}, {.variant = 78}, 0, 1},
-      {"a revolute feature of count word 0, variant 28", {5, 1, 0, 550, 0, 0}, {.variant = 28}, 0, 0},
+      {"a revolute feature of count word 0, variant 78",
+       {5, 1, 0, 550, 0, 0},
+       {.variant = 78},
+       0,
+       1},
+      {"a revolute feature of count word 0, variant 28",
+       {5, 1, 0, 550, 0, 0},
+       {.variant = 28},
+       0,
+       0},
       {"a cone, variant 78", {5, 1, 0, 550, 0, -2}, {.variant = 78}, 0, 1},
       {"a prismatic feature, variant 78", {6, 1, 0, 660, 0, 0}, {.variant = 78}, 0, 1},
-      {"a complex feature of count word 1, variant 78", {7, 1, 0, 770, 0, 1}, {.variant = 78}, 1, 1},
+      {"a complex feature of count word 1, variant 78",
+       {7, 1, 0, 770, 0, 1},
+       {.variant = 78},
+       1,
+       1},
       {"a complex feature, variant 124", {7, 1, 0, 770, 0, 0}, {.variant = 124}, 0, 0},
       {"a plane, variant 78: not asked", {2, 1, 0, 220, 0, 0}, {.variant = 78}, 0, 0},
-      {"several revolute features, variant 78: not asked", {5, 4, 0, 550, 0, 0}, {.variant = 78}, 0, 0},
+      {"several revolute features, variant 78: not asked",
+       {5, 4, 0, 550, 0, 0},
+       {.variant = 78},
+       0,
+       0},
       {"a pattern of count word 1 refined to case 32", {3, 3, 0, 330, 0, 1}, {.caseOut = 32}, 1, 1},
       {"a pattern of count word 1 refined to case 30", {3, 3, 0, 330, 0, 1}, {.caseOut = 30}, 1, 0},
-      {"a pattern of count word 2 refined to case 32: not asked", {3, 3, 0, 330, 0, 2}, {.caseOut = 32}, 1, 0},
-      {"a pattern of planes of count word 1 refined to case 32", {2, 3, 0, 220, 0, 1}, {.caseOut = 32}, 1, 1},
+      {"a pattern of count word 2 refined to case 32: not asked",
+       {3, 3, 0, 330, 0, 2},
+       {.caseOut = 32},
+       1,
+       0},
+      {"a pattern of planes of count word 1 refined to case 32",
+       {2, 3, 0, 220, 0, 1},
+       {.caseOut = 32},
+       1,
+       1},
   };
   for (const Case& c : cases) {
     const Id e = feature(c.c);
@@ -106,20 +130,20 @@ TEST_F(InternalTypeRules, Gt3qeeSweepPassesEveryCode) {
   for (const Id e : {cylinder, revolute, pattern})
     for (std::int32_t code : {9999, 198}) {
       std::int32_t first = -1, second = -1;
-      sweepFaults(host(), {.routine = "gt3qee",
-                           .call = [&](std::int32_t& er) { return gt3qee(kModel, e, first, second, er); },
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t er) {
-                                 EXPECT_EQ(status, 1) << p;
-                                 EXPECT_EQ(er, code) << p;
-                                 // The pattern's first answer is written before its refinement
-                                 // is asked, and stays.
-                                 EXPECT_EQ(first, e == pattern && p.service == "t3grsct" ? 1 : 0)
-                                     << p;
-                                 EXPECT_EQ(second, 0) << p;
-                               },
-                           .code = code,
-                           .afterWork = true});
+      sweepFaults(host(),
+                  {.routine = "gt3qee",
+                   .call = [&](std::int32_t& er) { return gt3qee(kModel, e, first, second, er); },
+                   .check =
+                       [&](const FaultPoint& p, int status, std::int32_t er) {
+                         EXPECT_EQ(status, 1) << p;
+                         EXPECT_EQ(er, code) << p;
+                         // The pattern's first answer is written before its refinement
+                         // is asked, and stays.
+                         EXPECT_EQ(first, e == pattern && p.service == "t3grsct" ? 1 : 0) << p;
+                         EXPECT_EQ(second, 0) << p;
+                       },
+                   .code = code,
+                   .afterWork = true});
     }
 }
 
@@ -133,12 +157,31 @@ TEST_F(InternalTypeRules, T3gxnblKeepsTheDefaultWithoutAskingTheStandard) {
   };
   const Case cases[] = {
       {"a single feature", [&] { return single(3, 1); }, 2, 1},
-      {"several revolute features", [&] { return feature({5, 4, 0, 550, 0, 0}); }, 2, 1},
-      {"several planes under a datum of subtype 2", [&] { return feature({2, 4, 0, 220, 0, 0}); }, 1, 2},
-      {"several cylinders under a datum of subtype 3", [&] { return feature({3, 4, 0, 330, 0, 0}); }, 1, 3},
+      {"several revolute features",
+       [&] {
+         return feature({5, 4, 0, 550, 0, 0});
+       },
+       2, 1},
+      {"several planes under a datum of subtype 2",
+       [&] {
+         return feature({2, 4, 0, 220, 0, 0});
+       },
+       1, 2},
+      {"several cylinders under a datum of subtype 3",
+       [&] {
+         return feature({3, 4, 0, 330, 0, 0});
+       },
+       1, 3},
       {"a pair record whose first item is a single feature",
-       [&] { return feature({3, 2, 1, 233, 0, 0}, {single(3, 1), single(2, 0)}); }, 2, 1},
-      {"a width", [&] { return feature({2, 2, 0, 222, 0, 2}); }, 4, 1},
+       [&] {
+         return feature({3, 2, 1, 233, 0, 0}, {single(3, 1), single(2, 0)});
+       },
+       2, 1},
+      {"a width",
+       [&] {
+         return feature({2, 2, 0, 222, 0, 2});
+       },
+       4, 1},
   };
   for (const Case& c : cases) {
     const Id e = c.element();
@@ -194,8 +237,10 @@ TEST_F(Presentation, T3gxnblUnderTheDraftingStandard) {
       {"several cylinders under a datum of subtype 1", [&] { return cylinders(); }, 1, 1, 1, 0},
       {"several planes that pass the component check", [&] { return planes(true); }, 4, 1, 1, 0},
       {"several planes that fail it", [&] { return planes(false); }, 4, 1, 1, 1},
-      {"a pair record over several cylinders: its first item", [&] { return pairOver(cylinders()); }, 4, 1, 1, 0},
-      {"a pair record over several planes that pass", [&] { return pairOver(planes(true)); }, 2, 1, 1, 0},
+      {"a pair record over several cylinders: its first item",
+       [&] { return pairOver(cylinders()); }, 4, 1, 1, 0},
+      {"a pair record over several planes that pass", [&] { return pairOver(planes(true)); }, 2, 1,
+       1, 0},
       {"a pair record over a single cylinder", [&] { return pairOver(single(3, 1)); }, 4, 1, 1, 1},
   };
   for (const char* standard : {"ANSI", "ASME", "ISO", "DIN"}) {
@@ -218,21 +263,22 @@ TEST_F(Presentation, T3gxnblFaultSweep) {
   for (const Id e : {pairOver(planes(true)), cylinders()})
     for (std::int32_t code : {9999, 198, 3}) {
       std::int32_t flag = -1;
-      sweepFaults(host(), {.routine = "t3gxnbl",
-                           .call = [&](std::int32_t& er) { return t3gxnbl(kModel, 2, 1, e, flag, er); },
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t er) {
-                                 if (status == 0) {
-                                   // Only the component check's failure is discarded.
-                                   EXPECT_EQ(p.service, "gt3vcf1") << p;
-                                   EXPECT_EQ(flag, 1) << p;
-                                   return;
-                                 }
-                                 EXPECT_EQ(er, code == 3 ? 3 : code == 198 ? 36 : 18100) << p;
-                                 EXPECT_EQ(flag, 1) << p;
-                               },
-                           .code = code,
-                           .afterWork = true});
+      sweepFaults(host(),
+                  {.routine = "t3gxnbl",
+                   .call = [&](std::int32_t& er) { return t3gxnbl(kModel, 2, 1, e, flag, er); },
+                   .check =
+                       [&](const FaultPoint& p, int status, std::int32_t er) {
+                         if (status == 0) {
+                           // Only the component check's failure is discarded.
+                           EXPECT_EQ(p.service, "gt3vcf1") << p;
+                           EXPECT_EQ(flag, 1) << p;
+                           return;
+                         }
+                         EXPECT_EQ(er, code == 3 ? 3 : code == 198 ? 36 : 18100) << p;
+                         EXPECT_EQ(flag, 1) << p;
+                       },
+                   .code = code,
+                   .afterWork = true});
     }
 }
 

@@ -58,8 +58,8 @@ bool buildPart(minihost::Host& host, SamplePart& p) {
     else if (n.y > 0.5) p.back = f;
     else if (n.y < -0.5) p.front = f;
   }
-  p.names = {{p.top, "top face"},     {p.bottom, "bottom face"}, {p.left, "left face"},
-             {p.right, "right face"}, {p.front, "front face"},   {p.back, "back face"},
+  p.names = {{p.top, "top face"},          {p.bottom, "bottom face"}, {p.left, "left face"},
+             {p.right, "right face"},      {p.front, "front face"},   {p.back, "back face"},
              {p.hole, "hole, diameter 20"}};
   fx::addToleranceSet(m, 100, {}, elements.value.faces);
   return p.top && p.bottom && p.left && p.right && p.front && p.back && p.hole;
@@ -79,8 +79,8 @@ std::string typeName(std::int32_t type, std::int32_t subtype) {
 // The feature modifier as entered: the units digit its material condition, 10 added for a
 // diameter zone.
 std::string modifierName(std::int32_t code) {
-  static const char* const kCondition[] = {"", "no material condition", "maximum material condition",
-                                           "least material condition",
+  static const char* const kCondition[] = {"", "no material condition",
+                                           "maximum material condition", "least material condition",
                                            "regardless of feature size"};
   const std::int32_t c = code % 10;
   std::string out = c >= 1 && c <= 4 ? kCondition[c] : "modifier " + std::to_string(code);
@@ -97,9 +97,9 @@ std::string mm(double v) {
 
 // One request of the designer's, with what the report says of it.
 struct Step {
-  std::string what;           // "datum A", "flatness 0.05", ...
-  std::vector<Id> picked;     // the faces (or owners) the designer picked
-  std::string feature;        // the feature in the designer's words
+  std::string what;        // "datum A", "flatness 0.05", ...
+  std::vector<Id> picked;  // the faces (or owners) the designer picked
+  std::string feature;     // the feature in the designer's words
   std::int32_t kind = 1;
   fx::RoadDefinition definition;
   Id frame = 0;  // the owner that holds the datum references, 0 for none
@@ -177,9 +177,8 @@ struct Reading {
 bool read(const minihost::Binder& module, Id satellite, Reading& r) {
   Id owner = 0;
   std::int32_t err = 0;
-  return module.call<gdt::exp::GT3RTO>(kModel, satellite, owner, r.type, r.subtype, r.nInt,
-                                       r.ints, r.nReal, r.reals, r.nStr,
-                                       gdt::Text{r.texts, 8}, err) == 0;
+  return module.call<gdt::exp::GT3RTO>(kModel, satellite, owner, r.type, r.subtype, r.nInt, r.ints,
+                                       r.nReal, r.reals, r.nStr, gdt::Text{r.texts, 8}, err) == 0;
 }
 
 // The labels of the datums a frame refers to, in order, each read back from its datum's record
@@ -293,8 +292,12 @@ int main(int argc, char** argv) {
   const Id holeOwner = made.size() >= 5 ? made[4].result.owner : 0;
   const Id frame = datumOwner["C"];
   m.setDatumReferences(frame, {datumOwner["A"], datumOwner["B"], datumOwner["C"]});
-  run({"position 0.1", {holeOwner, frame}, "hole, diameter 20", 2,
-       {4, 4, {12, 4, 0, 3}, {0.1, 0.0, 0.05}, {}}, frame});
+  run({"position 0.1",
+       {holeOwner, frame},
+       "hole, diameter 20",
+       2,
+       {4, 4, {12, 4, 0, 3}, {0.1, 0.0, 0.05}, {}},
+       frame});
   // A datum label already given: refused.
   run({"datum A again", {part.right}, "right face", 1, {1, 1, {}, {}, {"A"}}});
   // The same flatness twice on the top face: created, with a warning.
@@ -318,8 +321,7 @@ int main(int argc, char** argv) {
   }
   std::printf("warnings:\n");
   for (const Made& x : made)
-    printWarnings(x.result.warnings,
-                  typeName(x.step.definition.type, x.step.definition.subtype) + " on " +
-                      x.step.feature);
+    printWarnings(x.result.warnings, typeName(x.step.definition.type, x.step.definition.subtype) +
+                                         " on " + x.step.feature);
   return 0;
 }

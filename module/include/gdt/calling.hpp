@@ -117,12 +117,14 @@ struct FixedText {
   char chars[N];
 
   constexpr FixedText() { std::fill(chars, chars + N, ' '); }
-  constexpr FixedText(std::string_view s) { padCopy(text(), s); }  // NOLINT: implicit from a literal is the point
+  constexpr FixedText(std::string_view s) {
+    padCopy(text(), s);
+  }  // NOLINT: implicit from a literal is the point
 
   constexpr Text text() { return {chars, N}; }
   constexpr TextIn in() const { return {chars, N}; }
-  constexpr operator Text() { return text(); }       // NOLINT
-  constexpr operator TextIn() const { return in(); } // NOLINT
+  constexpr operator Text() { return text(); }        // NOLINT
+  constexpr operator TextIn() const { return in(); }  // NOLINT
   [[nodiscard]] constexpr std::string_view view() const { return {chars, N}; }
   [[nodiscard]] constexpr std::string_view trimmed() const {
     return view().substr(0, static_cast<std::size_t>(significantLength(in())));

@@ -8,19 +8,19 @@ namespace gdt {
 
 // The ErrorContext block `gmacer` (648 bytes): routine name and message parameters.
 struct ErrorContext {
-  char name[8];               // +0  routine that runs, blank-padded
+  char name[8];  // +0  routine that runs, blank-padded
   std::uint8_t pad0[4];
-  std::int32_t failure;       // +12 failure word of the host's conversion services
-  std::int32_t intCount;      // +16 integer message parameters (0..3)
-  std::int32_t ints[3];       // +20, +24, +28
+  std::int32_t failure;   // +12 failure word of the host's conversion services
+  std::int32_t intCount;  // +16 integer message parameters (0..3)
+  std::int32_t ints[3];   // +20, +24, +28
   std::uint8_t pad1[36];
-  std::int32_t realCount;     // +68 real message parameters (0..4)
-  double reals[4];            // +72, +80, +88, +96
+  std::int32_t realCount;  // +68 real message parameters (0..4)
+  double reals[4];         // +72, +80, +88, +96
   std::uint8_t pad2[64];
-  std::int32_t textCount;     // +168 text message parameters (0 or 1)
-  std::int32_t textLen;       // +172 length of text parameter 1
+  std::int32_t textCount;  // +168 text message parameters (0 or 1)
+  std::int32_t textLen;    // +172 length of text parameter 1
   std::uint8_t pad3[16];
-  char text[16];              // +192 text parameter 1
+  char text[16];  // +192 text parameter 1
   std::uint8_t rest[440];
 };
 static_assert(sizeof(ErrorContext) == 648);

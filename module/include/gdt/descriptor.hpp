@@ -78,7 +78,7 @@ enum class Area : std::uint8_t { gmacer, ensor, decalv, decale, data, dynar, ges
 inline constexpr std::uint32_t kAreaCount = 7;
 inline constexpr std::array<std::string_view, kAreaCount> kAreaNames = {
     "gmacer", "ensor", "decalv", "decale", "data", "dynar", "ges"};
-inline constexpr std::array<std::uint32_t, kAreaCount> kAreaSizes = {648, 40960, 16, 112,
+inline constexpr std::array<std::uint32_t, kAreaCount> kAreaSizes = {648, 40960, 16,  112,
                                                                      28,  8,     1104};
 
 // The sizes of the module's own exported data areas.

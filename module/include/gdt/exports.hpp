@@ -7,10 +7,10 @@
 #include "gdt/calling.hpp"
 
 namespace gdt::exp {
-#define GDT_EXPORT(NAME, routine, ret, params)          \
-  struct NAME {                                         \
-    using Sig = ret params;                             \
-    static constexpr std::string_view name = #NAME;     \
+#define GDT_EXPORT(NAME, routine, ret, params)      \
+  struct NAME {                                     \
+    using Sig = ret params;                         \
+    static constexpr std::string_view name = #NAME; \
   };
 #include "gdt/exports.def"
 #undef GDT_EXPORT

@@ -5,11 +5,11 @@
 
 namespace gdt::type {
 
-inline constexpr std::int32_t kPoint = 1;       // also a part, with subtype 1
+inline constexpr std::int32_t kPoint = 1;  // also a part, with subtype 1
 inline constexpr std::int32_t kLine = 2;
 inline constexpr std::int32_t kCurve = 3;
-inline constexpr std::int32_t kPlane = 4;       // a plane element
-inline constexpr std::int32_t kSurface = 5;     // a face's underlying surface
+inline constexpr std::int32_t kPlane = 4;    // a plane element
+inline constexpr std::int32_t kSurface = 5;  // a face's underlying surface
 inline constexpr std::int32_t kFace = 6;
 inline constexpr std::int32_t kReference = 12;  // a referenced element
 inline constexpr std::int32_t kSkin = 13;       // a skin or face set
@@ -19,7 +19,7 @@ inline constexpr std::int32_t kTopology = 35;
 inline constexpr std::int32_t kSolidFace = 36;  // a face of a solid
 inline constexpr std::int32_t kAnnotation = 37;
 inline constexpr std::int32_t kTolerancingOld = 40;  // a TolerancingElement of the older type
-inline constexpr std::int32_t kType47 = 47;     // styled as a surface or face is
+inline constexpr std::int32_t kType47 = 47;          // styled as a surface or face is
 inline constexpr std::int32_t kOtherAnnotation = 98;
 inline constexpr std::int32_t kTolerancing = 130;  // a TolerancingElement
 inline constexpr std::int32_t kApplication = 151;  // an application element: a satellite

@@ -26,8 +26,8 @@ inline constexpr std::int32_t kSatelliteNameCapacity = 254;
 inline constexpr std::int32_t kFirstSatelliteNumber = 801;  // valid numbers are above 800
 
 // The record types of a ToleranceRecord.
-inline constexpr std::int32_t kTypeDatum = 1;     // the datum family: datums, frames, targets
-inline constexpr std::int32_t kTypeForm = 2;      // subtypes 1 to 7, no datum references
+inline constexpr std::int32_t kTypeDatum = 1;  // the datum family: datums, frames, targets
+inline constexpr std::int32_t kTypeForm = 2;   // subtypes 1 to 7, no datum references
 inline constexpr std::int32_t kTypeSize = 3;
 inline constexpr std::int32_t kTypeLocation = 4;  // subtypes 1 to 10, with datum references
 inline constexpr std::int32_t kTypeFreeText = 5;
@@ -35,7 +35,7 @@ inline constexpr std::int32_t kTypeLabelSet = 6;
 
 // SatelliteNumber ranges by record type: a type's c-th record (c from 0) has base + 10c.
 inline constexpr std::int32_t kBaseType6 = 801;
-inline constexpr std::int32_t kBaseDatum = 1001;   // datum family 1001 .. 1200
+inline constexpr std::int32_t kBaseDatum = 1001;  // datum family 1001 .. 1200
 inline constexpr std::int32_t kLastDatum = 1200;
 inline constexpr std::int32_t kBaseType2 = 1201;
 inline constexpr std::int32_t kBaseType3 = 1401;

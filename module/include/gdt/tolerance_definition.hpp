@@ -65,14 +65,13 @@ struct CountBounds {
   // Whether each count is from 0 to its bound.
   [[nodiscard]] constexpr bool hold(std::int32_t nInt, std::int32_t nReal,
                                     std::int32_t nStr) const {
-    return nInt >= 0 && nInt <= ints && nReal >= 0 && nReal <= reals && nStr >= 0 &&
-           nStr <= texts;
+    return nInt >= 0 && nInt <= ints && nReal >= 0 && nReal <= reals && nStr >= 0 && nStr <= texts;
   }
   // Whether a definition handed over as arrays fits: the counts within the bounds, an array for
   // every count above 0, its texts of kToleranceTextLength characters.
   [[nodiscard]] constexpr bool fit(std::int32_t nInt, const std::int32_t* intArray,
-                                   std::int32_t nReal, const double* realArray,
-                                   std::int32_t nStr, TextIn strs) const {
+                                   std::int32_t nReal, const double* realArray, std::int32_t nStr,
+                                   TextIn strs) const {
     return hold(nInt, nReal, nStr) && (nInt == 0 || intArray) && (nReal == 0 || realArray) &&
            (nStr == 0 || (strs.chars && strs.len == kToleranceTextLength));
   }
@@ -87,9 +86,11 @@ inline constexpr std::int32_t kDefinitionIntsRead = 5;
 
 // A definition handed over as arrays (that fit kDefinitionBounds), copied: its first
 // kDefinitionIntsRead integers, its reals and its texts; the rest 0, 0.0 and blank.
-[[nodiscard]] constexpr ToleranceDefinition copyDefinition(
-    std::int32_t type, std::int32_t subtype, std::int32_t nInt, const std::int32_t* ints,
-    std::int32_t nReal, const double* reals, std::int32_t nStr, TextIn strs) {
+[[nodiscard]] constexpr ToleranceDefinition copyDefinition(std::int32_t type, std::int32_t subtype,
+                                                           std::int32_t nInt,
+                                                           const std::int32_t* ints,
+                                                           std::int32_t nReal, const double* reals,
+                                                           std::int32_t nStr, TextIn strs) {
   ToleranceDefinition d;
   d.type = type;
   d.subtype = subtype;
