@@ -347,7 +347,7 @@ bool surfaceAssociation(const model::Model& m, model::Id id, int depth) {
       case model::type::kFace:
       case model::type::kSkin:
       case model::type::kSolidFace: return true;
-      default: return isTolerancingElement(*p) && surfaceAssociation(m, item, depth + 1);
+      default: return surfaceAssociation(m, item, depth + 1);
     }
   });
 }

@@ -28,7 +28,6 @@ using frame::spec;
 constexpr std::int32_t kField = kToleranceTextLength;
 
 constexpr std::int32_t kFirstTargetSubtype = 111, kLastTargetSubtype = 113;
-constexpr std::string_view kThread = "MTHR_CHO";
 
 // The datum check's own refusals once it has answered "already defined": the dispatcher's
 // 18126 stands in their place. A failed call's code passes on as it is.
@@ -93,7 +92,7 @@ int gt3vtl(const std::int32_t& model, const std::int32_t& owner, const std::int3
       const std::int32_t kind = ns < 1 ? 1 : 2;
       std::int32_t length = 0;
       if (significant(length)) return f.fail();
-      const bool thread = ns >= 1 && b.strs.text(1) == kThread;
+      const bool thread = ns >= 1 && b.strs.text(1) == choice::kThread;
       std::array<char, 2 * kField> texts{};
       texts.fill(' ');
       std::copy_n(b.strs.chars.chars, kField, texts.begin());

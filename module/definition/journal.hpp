@@ -110,9 +110,10 @@ class Journal {
 
   // A write that could not be taken back: the error exit gives the default code.
   void lose() { lost_ = true; }
-  // The write last remembered was not made (the host refused it, and the call goes on).
-  void forgetLast() {
-    if (n_ > 0) --n_;
+  // The mark on `e` that setMark last remembered was not set (the host refused it, and the call
+  // goes on); nothing is forgotten when the refusal came before it was remembered.
+  void forgetMark(Element e, std::int32_t mark) {
+    if (n_ > 0 && entries_[n_ - 1] == JournalEntry{wrote::kMark, e, mark, 0}) --n_;
   }
 
   // Takes back everything remembered, last first: the journal's own kinds here, the others

@@ -138,7 +138,8 @@ int gt3elwp(const std::int32_t& model, const std::int32_t& object, const std::in
 // Attaches a set to a named object: the identifier record R on the set's status element (made
 // when the set has none) and links of class R to the stack's elements. A repeated attachment
 // replaces the earlier one: its record keeps its number, its links are deleted last. On failure
-// the attachment is as it was, unless a deletion failed after its work: the new one stands.
+// the attachment is as it was, unless a deletion failed after its work (the new one stands) or
+// the host refused one (the old links deleted before it stay deleted).
 int gt3wstw(const std::int32_t& model, const std::int32_t& object, const std::int32_t& set,
             const std::int32_t& elements, const std::int32_t& count, std::int32_t& err) {
   Frame f(spec("gt3wstw"), err);

@@ -75,7 +75,8 @@ int gt3wnoa(const std::int32_t& model, const std::int32_t& satellite, const std:
 // Gives element E the name label L: record 125 (the side and two offsets) on E, and links 126
 // from E to L and back. E's earlier pair goes: E's first link 126 is re-pointed to L; its others,
 // and on each earlier label that label's links 126 back to E, are deleted last. On failure the
-// model is as it was, unless a deletion failed after its work: then the new pair stands.
+// model is as it was, unless a deletion failed after its work (the new pair stands) or the host
+// refused one (the old links deleted before it stay deleted).
 int gt3tnoa(const std::int32_t& model, const std::int32_t& element, const std::int32_t& label,
             const std::int32_t& side, const double& offset1, const double& offset2,
             std::int32_t& err) {

@@ -283,7 +283,7 @@ int gt3wres(const std::int32_t& model, const std::int32_t& older, const std::int
     if (j.setMark(e, rel::kMarkReplacement)) {
       if (f.status != host_code::kPassiveElement) return j.failed();
       f.forgive();
-      j.forgetLast();
+      j.forgetMark(e, rel::kMarkReplacement);
     }
   }
   if (!released(pointed)) return j.failed();

@@ -13,6 +13,7 @@
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "gdt/tolerance_definition.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -27,9 +28,9 @@ using frame::Frame;
 using frame::spec;
 using namespace definition::comparison;
 
-constexpr std::int32_t kField = 8;           // each of the two texts
-constexpr std::int32_t kStandardPrefix = 3;  // tczcal reads the standard's first three
-constexpr std::int32_t kOneElement = 1;      // t3gxdim modes
+constexpr std::int32_t kField = kToleranceTextLength;  // each of the two texts
+constexpr std::int32_t kStandardPrefix = 3;            // tczcal reads the standard's first three
+constexpr std::int32_t kOneElement = 1;                // t3gxdim modes
 constexpr std::int32_t kTwoElements = 2;
 
 // FeatureCases.
@@ -41,16 +42,10 @@ constexpr std::int32_t kAngleCount = -2;  // the count word of a cone
 
 constexpr std::int32_t kPlanePairCode = 222;
 
-constexpr std::string_view kThread = "MTHR_CHO";
-constexpr std::array<std::string_view, 5> kLimitKeywords = {"MINI_CHO", "MAXI_CHO", "NONE_CHO",
-                                                            "FRAM_CHO", "PARE_CHO"};
 constexpr std::array<std::string_view, 4> kThreadClasses = {"4H", "5H", "6H", "7H"};
 
 bool among(std::int32_t v, std::initializer_list<std::int32_t> list) {
   return std::find(list.begin(), list.end(), v) != list.end();
-}
-bool limitKeyword(std::string_view t) {
-  return std::find(kLimitKeywords.begin(), kLimitKeywords.end(), t) != kLimitKeywords.end();
 }
 bool acceptedThreadClass(std::string_view c) {
   if (c == std::string_view("        ")) return true;
@@ -167,7 +162,7 @@ struct Check {
     pitch = d.values[2];
 
     // Subtype 2 takes only the limit keywords as its text.
-    if (sub == 2 && d.kind == 2 && !limitKeyword(first))
+    if (sub == 2 && d.kind == 2 && !choice::keepsLimits(first))
       return stop.own(code::kWrongTypeOfTolerance);
 
     // The records left out.
@@ -290,7 +285,7 @@ struct Check {
   // thread's pitch and class; the limits in order and the zone against the nominal size.
   int fitCode() {
     if (d.kind == 2) {
-      keyword = first == kThread || limitKeyword(first);
+      keyword = first == choice::kThread || choice::keepsLimits(first);
       if (!keyword) {
         const Text8 fit(first.substr(0, static_cast<std::size_t>(d.length)));
         std::int32_t a = 0, b = 0, third = 0;
@@ -310,7 +305,7 @@ struct Check {
     }
 
     // A thread: its pitch and its class, no limits.
-    if (first == kThread) {
+    if (first == choice::kThread) {
       if (pitch <= 0.0) {
         f.param(pitch);
         return stop.own(code::kBadPitch);

@@ -91,11 +91,6 @@ TextIn textOf(TextIn strs, std::int32_t i) {
 }
 bool isBlank(TextIn t) { return significantLength(t) == 0; }
 bool isKeyword(TextIn t, std::string_view keyword) { return t.view() == keyword; }
-bool keepsLimits(TextIn t) {
-  using namespace choice;
-  return isKeyword(t, kFrame) || isKeyword(t, kParenthesis) || isKeyword(t, kMinimum) ||
-         isKeyword(t, kMaximum) || isKeyword(t, kNone);
-}
 
 // The stored form being built, over the caller's eight outputs.
 struct Stored {
@@ -203,7 +198,8 @@ int storeSize(Frame& f, const Model& model, Element owner, Stored& s,
     s.setText(1, code);
     s.nStr = 1;
     // A blank text is no fit code: the limits stay as entered.
-    if (!isBlank(code) && !keepsLimits(code) && gt3xtd(model, owner, code, limits.data(), f.status))
+    if (!isBlank(code) && !choice::keepsLimits(code.view()) &&
+        gt3xtd(model, owner, code, limits.data(), f.status))
       return kFailed;
   }
   s.reals[0] = limits[0];

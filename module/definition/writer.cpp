@@ -174,7 +174,6 @@ struct Writer {
   Element owner;
   Element partner;
   ToleranceDefinition def;  // as copyDefinition holds it
-  std::int32_t nInt = 0;    // the caller's counts
   Undo j;
   std::int32_t level = 0;  // the VersionLevel read
   OwnerCounters& c;
@@ -508,7 +507,7 @@ struct Writer {
         seven =
             first == choice::kParenthesis || first == choice::kMinimum || first == choice::kMaximum;
       }
-      if (!seven && (t == 2 || t == 4) && nInt >= 1 && def.ints[0] >= 10) seven = true;
+      if (!seven && (t == 2 || t == 4) && def.nInt >= 1 && def.ints[0] >= 10) seven = true;
       if (!seven && t == 1 && (s == 1 || (s >= 11 && s <= 13))) {
         const TextIn label{strs.chars, nStr >= 1 ? 8 : 0};
         const std::int32_t len = significantLength(label);
@@ -528,7 +527,7 @@ struct Writer {
     if (level < 6) {
       bool six = mode == Mode::Bt || t == 5 || t == 6 || (t == 2 && nReal >= 3) ||
                  (isTarget(t, s) && (m == 3 || m == 5) && targetType == type::kCurve20) ||
-                 (t == 3 && s == 2 && nInt >= 2) ||
+                 (t == 3 && s == 2 && def.nInt >= 2) ||
                  (t == 3 && s == 1 && kindOf == kind::kSing && (m == 6 || m == 7));
       if (!six && t == 4 && s == 4) {
         Element e = 0;
@@ -585,7 +584,6 @@ int writeTolerance(Spec s, Mode mode, const Model& model, const Element& ownerIn
   if (!kDefinitionBounds.fit(ni, ints, nr, reals, ns, strs)) return f.raise(code::kBadArgument);
   Writer w(f, model, mode, owner, partner);
   w.def = copyDefinition(t, st, ni, ints, nr, reals, ns, strs);
-  w.nInt = ni;
   const TextIn texts = w.def.strs.in();
 
   if (w.readOwner()) return w.j.failed(0);

@@ -31,8 +31,6 @@ using records::SatelliteHeader;
 
 constexpr std::int32_t kSwitchFlagTtrs = 2;  // FeatureCase of a pair, refined by its flag
 constexpr std::int32_t kCaseTtrs = 20;
-constexpr std::int32_t kFreeText = 5;
-constexpr std::int32_t kSizeTolerance = 3;
 constexpr std::int32_t kSecondarySubtype = 2;
 constexpr std::int32_t kMainSubtype = 1;
 
@@ -155,7 +153,7 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
   const Element owner = r.owner;
   const std::int32_t type = r.type;
   bool collect = false;
-  if (type == kFreeText) {
+  if (type == kTypeFreeText) {
     collect = r.nInt >= 2 && r.ints[1] == 1;
   } else {
     std::int32_t answer = 0;
@@ -167,7 +165,7 @@ int relationsOf(Spec s, Reads mode, const Model& model, Element tolerance, Eleme
   Handle geometry = 0;
   std::int32_t n = 0;
   if (collect) {
-    if (geometryOf(f, model, owner, w.featureCase == kCaseTtrs && type == kSizeTolerance, geometry))
+    if (geometryOf(f, model, owner, w.featureCase == kCaseTtrs && type == kTypeSize, geometry))
       return f.fail();
     if (geometry != 0) {
       std::int32_t itemSize = 0;

@@ -27,7 +27,7 @@ constexpr std::int32_t kValueSecondAxis = 2;  // mark 131: the zone width runs a
 constexpr double kQuarterTurn = 90.0;
 
 constexpr std::int32_t kClassSpherical = 1, kClassPlanar = 2, kClassCylindrical = 3;
-constexpr std::int32_t kCasePair = 3;  // FeatureCase of an element made of two features
+constexpr std::int32_t kCasePattern = 3;  // FeatureCase of a pattern: its first item decides
 
 // Zones of the type-2 records by subtype (1..7), of the size tolerances, and the fixed ones.
 constexpr std::array<std::int32_t, 7> kType2Zones{4, 9, 3, 8, 5, 10, 7};
@@ -122,7 +122,7 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
   Classification toleranced;
   if (firstItem(f, model, r.owner, e) || records::classify(f, model, e, toleranced))
     return f.fail();
-  if (toleranced.featureCase == kCasePair) {
+  if (toleranced.featureCase == kCasePattern) {
     Element inner = 0;
     Classification first;
     if (firstItem(f, model, e, inner) || records::classify(f, model, inner, first)) return f.fail();

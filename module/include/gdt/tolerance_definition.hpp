@@ -23,6 +23,10 @@ inline constexpr std::string_view kParenthesis = "PARE_CHO";
 inline constexpr std::string_view kMinimum = "MINI_CHO";
 inline constexpr std::string_view kMaximum = "MAXI_CHO";
 inline constexpr std::string_view kNone = "NONE_CHO";
+// The keywords whose size tolerance keeps its limits: all but the thread's.
+constexpr bool keepsLimits(std::string_view t) {
+  return t == kFrame || t == kParenthesis || t == kMinimum || t == kMaximum || t == kNone;
+}
 }  // namespace choice
 
 // N texts of 8 characters, blank-padded, passed as one text of item length 8.
