@@ -61,13 +61,11 @@ constexpr std::int32_t magnitude(std::int32_t x) { return x < 0 ? -x : x; }
 // The writer's own kinds of write, taken back by Undo.
 namespace wrote {
 using namespace definition::wrote;
-inline constexpr std::int32_t kCounters = kOwn;         // e: the owner, the counts as read
-inline constexpr std::int32_t kAttached = kOwn + 1;     // e: owner, a: member (not attached)
-inline constexpr std::int32_t kRepointed = kOwn + 2;    // e: holder, a: host link, b: old target
-inline constexpr std::int32_t kRepointedT = kOwn + 3;   // the same, a sibling link
-inline constexpr std::int32_t kSubstituted = kOwn + 4;  // e: owner, a: entry, b: old member
-inline constexpr std::int32_t kUnlinked = kOwn + 5;     // e: owner, a: entry, b: old member
-inline constexpr std::int32_t kOldRecord = kOwn + 6;    // e: owner, a: N, the record in `old`
+inline constexpr std::int32_t kCounters = kOwn;           // e: the owner, the counts as read
+inline constexpr std::int32_t kAttached = kOwn + 1;       // e: owner, a: member (not attached)
+inline constexpr std::int32_t kRepointedHost = kOwn + 2;  // e: holder, a: host link, b: old target
+inline constexpr std::int32_t kSubstituted = kOwn + 4;    // e: owner, a: entry, b: old member
+inline constexpr std::int32_t kUnlinked = kOwn + 5;       // e: owner, a: entry, b: old member
 }  // namespace wrote
 
 // What one call changes, with the means to take it back.
@@ -79,8 +77,6 @@ struct Undo {
   OwnerCounters counters;
   bool secondForm = false;
   std::array<double, kMaxCounterValues> values{};
-  // The record that GT3MTS replaces.
-  ToleranceRecord old;
 
   Undo(Frame& fr, const Model& m) : f(fr), model(m), log(fr, m) {}
 
@@ -98,12 +94,8 @@ struct Undo {
     const std::int32_t a = x[2], b = x[3];
     switch (x[0]) {
       case wrote::kCounters: return writeCounters(e, counters.counts, st);
-      case wrote::kOldRecord:
-        return gmdwri(model, e, a, old.nInt, old.ints.data(), old.nR4, old.r4.data(), old.nReal,
-                      old.reals.data(), old.nStr, old.strs.in(), st);
       case wrote::kAttached: return detach(e, a, st);
-      case wrote::kRepointed: return gmlmod(model, e, a, kState, b, st);
-      case wrote::kRepointedT: return t3glmod(model, e, a, kState, b, st);
+      case wrote::kRepointedHost: return gmlmod(model, e, a, kState, b, st);
       case wrote::kSubstituted: {
         Handle array = 0;
         if (gmarng(model, e, array, st)) return kFailed;
@@ -647,7 +639,7 @@ struct Repoint {
             t3grcsa(model, part, plain, start, one, to.data(), link.data(), f.status))
           return kFailed;
         if (link[0] == 0 || to[0] != old) continue;
-        if (j.remember(wrote::kRepointed, part, link[0], old)) return kFailed;
+        if (j.remember(wrote::kRepointedHost, part, link[0], old)) return kFailed;
         if (gmlmod(model, part, link[0], kState, now, f.status)) return kFailed;
       }
       if (f.release(list)) return kFailed;
@@ -662,8 +654,7 @@ struct Repoint {
     const std::int32_t cls = rel::targetGeometry(number), start = 0, one = 1;
     if (t3grcsa(model, owner, cls, start, one, to.data(), link.data(), f.status)) return kFailed;
     if (link[0] == 0) return kGoOn;
-    if (j.remember(wrote::kRepointedT, owner, link[0], to[0])) return kFailed;
-    return t3glmod(model, owner, link[0], kState, now, f.status);
+    return j.log.repoint(owner, link[0], to[0], now);
   }
 
   int passive(Element e, bool& p) {
@@ -808,22 +799,12 @@ int gt3mts(const std::int32_t& model, const std::int32_t& satellite, const std::
     if (p.run()) return j.failed(0);
   }
 
-  // The record as it stood, for the error path; one larger than a stored form is not read.
-  std::int32_t defined = 0;
-  ToleranceRecord& was = j.old;
-  if (gmdrdl(model, owner, number, defined, was.nInt, was.nR4, was.nReal, was.nStr, f.status))
-    return j.failed(0);
-  if (defined != 0 && (was.nInt > static_cast<std::int32_t>(kStoredInts) || was.nR4 > 1 ||
-                       was.nReal > static_cast<std::int32_t>(kStoredReals) ||
-                       was.nStr > static_cast<std::int32_t>(kStoredTexts))) {
-    f.status = code::kInternal;
+  // The record as it stood, for the error path; one larger than a stored form is not read, and
+  // refused as an internal error.
+  if (j.log.rememberRecord(owner, number)) {
+    if (f.status == 0) f.status = code::kInternal;
     return j.failed(0);
   }
-  if (gmdrdv(model, owner, number, defined, was.nInt, was.ints.data(), was.nR4, was.r4.data(),
-             was.nReal, was.reals.data(), was.nStr, was.strs.arg(), f.status))
-    return j.failed(0);
-  if (j.remember(defined != 0 ? wrote::kOldRecord : wrote::kNoRecord, owner, number))
-    return j.failed(0);
   if (gmddel(model, owner, number, f.status)) {
     if (f.status != host_code::kNoRecord) return j.failed(0);
     f.forgive();
