@@ -47,7 +47,7 @@ constexpr std::int32_t kInAssociation = 2;  // the state word of a face in an as
 constexpr std::int32_t kDecoded = 35;       // a temporary face's decoded kind that keeps none
 constexpr std::int32_t kNoRelation = -1;    // the relation word of an owner that is no pair
 constexpr std::int32_t kSetLevel = 4, kPlanarPatternLevel = 6;
-constexpr std::int32_t kSetSubtypeLevel = 2, kEdgeType = 20, kPlanarClass = 2;
+constexpr std::int32_t kSetSubtypeLevel = 2, kPlanarClass = 2;
 
 // The VersionLevel the association writer leaves on an association of `kind` over `elements`
 // created in `set`: 4 for a set of host subtype 2, and for the TTRS family when one of the
@@ -61,14 +61,14 @@ std::int32_t writtenLevel(const model::Model& m, std::int32_t kind, const std::v
   if (s && s->subtype == kSetSubtypeLevel) level = kSetLevel;
   const auto sing = [&](Id e) {
     const model::Element* x = m.find(e);
-    return x && x->type == model::type::kTolerancing && x->subtype == gdt::kind::kSing;
+    return x && sibling::isTolerancingElement(*x) && x->subtype == gdt::kind::kSing;
   };
   if (kind >= gdt::kind::kTtrs && kind <= gdt::kind::kTtr3) {
     for (std::size_t i = 0; i < 2 && i < elements.size(); ++i) {
       if (!sing(elements[i]) || sibling::isSurfaceAssociation(m, elements[i])) continue;
       const std::vector<Id> pointed = m.pointedSet(elements[i]);
       const model::Element* first = pointed.empty() ? nullptr : m.find(pointed.front());
-      if (first && first->type == kEdgeType) level = kSetLevel;
+      if (first && first->type == model::type::kCurve20) level = kSetLevel;
     }
   }
   if (kind == gdt::kind::kPatt && !elements.empty() && sing(elements[0]) &&

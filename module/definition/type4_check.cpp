@@ -416,13 +416,8 @@ struct Check {
   // integer k + 1 (the first is the subtype).
   int makeStored() {
     if (storedMade) return kGoOn;
-    ToleranceDefinition d;
-    d.type = kTypeLocation;
-    d.subtype = subtype;
-    d.nInt = nInt;
-    for (std::int32_t k = 0; k < nInt; ++k) d.ints[static_cast<std::size_t>(k)] = ints[k];
-    d.nReal = nReal;
-    for (std::int32_t k = 0; k < nReal; ++k) d.reals[static_cast<std::size_t>(k)] = reals[k];
+    const ToleranceDefinition d =
+        copyDefinition(kTypeLocation, subtype, nInt, ints.data(), nReal, reals.data(), 0, TextIn{});
     if (t3goats(model, owner, d, stored, f.status)) return stop.unchanged();
     storedMade = true;
     return kGoOn;
