@@ -1,8 +1,6 @@
 // The applicable-tolerance table: the (type, subtype) pairs that apply to a classified feature,
 // with their ranks (gt3rtt, gt3rt1), the rank of one pair (gt3xst), the pairs of an association
 // record (gt3qtt), and the type-4 pair that a link of two features proposes (t3gxdlo, t3gxdli).
-#include "frame/codes.hpp"
-#include "gdt/host_types.hpp"
 #include "records/applicable_tolerances.hpp"
 
 #include <algorithm>
@@ -12,6 +10,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "frame/codes.hpp"
+#include "gdt/host_types.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"

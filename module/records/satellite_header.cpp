@@ -1,7 +1,7 @@
 // Satellite header check and the activity filter.
-#include "gdt/host_types.hpp"
 #include "records/satellite_header.hpp"
 
+#include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
 
