@@ -2,6 +2,7 @@
 // floor: the same owners and records written straight into the model with the fixtures.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -35,61 +36,76 @@ bool build(benchmark::State& state, Scene& s, std::int32_t parts, bool withModul
   return true;
 }
 
-// The road for every tolerance of every part; false, with the benchmark ended, on a failure.
-bool runAll(benchmark::State& state, Scene& s, std::int32_t n, std::int32_t perPart) {
-  std::int32_t left = n;
-  for (const fx::RoadPart& p : s.parts)
-    for (std::int32_t t = 0; t < perPart && left > 0; ++t, --left) {
-      const fx::RoadResult r = fx::runRoad(*s.module, s.host, fx::roadRequest(p, t));
-      if (r.status != 0) {
-        const std::string what = "the road failed on tolerance " + std::to_string(t) + " at step " +
-                                 std::to_string(static_cast<int>(r.step)) + " with " +
-                                 std::to_string(r.code);
-        state.SkipWithError(what.c_str());
-        return false;
-      }
-      benchmark::DoNotOptimize(r.satellite);
+// The road for tolerances [from, to) of part `p`; false, with the benchmark ended, on a
+// failure.
+bool runPart(benchmark::State& state, Scene& s, const fx::RoadPart& p, std::int32_t from,
+             std::int32_t to) {
+  for (std::int32_t t = from; t < to; ++t) {
+    const fx::RoadResult r = fx::runRoad(*s.module, s.host, fx::roadRequest(p, t));
+    if (r.status != 0) {
+      const std::string what = "the road failed on tolerance " + std::to_string(t) + " at step " +
+                               std::to_string(static_cast<int>(r.step)) + " with " +
+                               std::to_string(r.code);
+      state.SkipWithError(what.c_str());
+      return false;
     }
-  return true;
-}
-
-// The raw floor: each part's owners and records written straight, as the road leaves them.
-void writeAll(Scene& s, std::int32_t n, std::int32_t perPart) {
-  minihost::model::Model& m = s.host.model();
-  std::int32_t left = n;
-  for (const fx::RoadPart& p : s.parts) {
-    fx::RoadFloor floor(p);
-    for (std::int32_t t = 0; t < perPart && left > 0; ++t, --left)
-      benchmark::DoNotOptimize(floor.write(m, t));
+    benchmark::DoNotOptimize(r.satellite);
   }
+  return true;
 }
 
 double nanoseconds(Clock::duration d) {
   return std::chrono::duration<double, std::nano>(d).count();
 }
 
+// The service calls the road makes per tolerance, counted from the call log in a run of its
+// own: the log is cleared after each part, so that it never holds more than one part's calls.
+double callsPerTolerance(benchmark::State& state, std::int32_t n, std::int32_t perPart,
+                         bool oneSet) {
+  Scene s;
+  const std::int32_t parts = (n + perPart - 1) / perPart;
+  if (!build(state, s, parts, true, oneSet)) return 0;
+  s.host.log().setEnabled(true);
+  std::int64_t calls = 0;
+  std::int32_t left = n;
+  for (const fx::RoadPart& p : s.parts) {
+    const std::int32_t count = std::min(perPart, left);
+    if (!runPart(state, s, p, 0, count)) return 0;
+    left -= count;
+    calls += static_cast<std::int64_t>(s.host.log().calls().size());
+    s.host.log().clear();
+  }
+  return static_cast<double>(calls) / n;
+}
+
 // `n` tolerances, `perPart` to a part, each part its own set or all in one (`oneSet`). Each
-// iteration builds fresh models outside the timed region; the time is the road's, the counters
-// give both per tolerance and their ratio.
+// iteration builds two fresh models outside the timed region, one with the module bound for the
+// road and one for the raw floor, and times the two part by part in turn, so that a slow moment
+// of the machine falls on both. The time is the road's; the counters give both per tolerance,
+// their ratio and the road's service calls per tolerance.
 void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool oneSet) {
   const std::int32_t parts = (n + perPart - 1) / perPart;
+  const double calls = callsPerTolerance(state, n, perPart, oneSet);
+  if (calls == 0) return;
   double roadNs = 0, rawNs = 0;
   for (auto _ : state) {
-    // One scene at a time, so that the road's model is gone before the floor's is built.
+    Scene road, raw;
+    if (!build(state, road, parts, true, oneSet)) return;
+    build(state, raw, parts, false, oneSet);
     Clock::duration roadTime{}, rawTime{};
-    {
-      Scene road;
-      if (!build(state, road, parts, true, oneSet)) return;
+    std::int32_t left = n;
+    for (std::size_t i = 0; i < road.parts.size(); ++i) {
+      const std::int32_t count = std::min(perPart, left);
+      left -= count;
       const auto t0 = Clock::now();
-      if (!runAll(state, road, n, perPart)) return;
-      roadTime = Clock::now() - t0;
-    }
-    {
-      Scene raw;
-      build(state, raw, parts, false, oneSet);
-      const auto t0 = Clock::now();
-      writeAll(raw, n, perPart);
-      rawTime = Clock::now() - t0;
+      if (!runPart(state, road, road.parts[i], 0, count)) return;
+      const auto t1 = Clock::now();
+      fx::RoadFloor floor(raw.parts[i]);
+      for (std::int32_t t = 0; t < count; ++t)
+        benchmark::DoNotOptimize(floor.write(raw.host.model(), t));
+      const auto t2 = Clock::now();
+      roadTime += t1 - t0;
+      rawTime += t2 - t1;
     }
     state.SetIterationTime(std::chrono::duration<double>(roadTime).count());
     roadNs += nanoseconds(roadTime);
@@ -99,6 +115,7 @@ void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool
   state.counters["ns_per_tol"] = roadNs / made;
   state.counters["raw_ns_per_tol"] = rawNs / made;
   state.counters["ratio"] = roadNs / rawNs;
+  state.counters["calls_per_tol"] = calls;
   state.counters["parts"] = parts;
 }
 
@@ -120,6 +137,8 @@ BENCHMARK(BM_RoadInOneSet)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

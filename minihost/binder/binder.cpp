@@ -74,6 +74,10 @@ std::unique_ptr<Binder> Binder::bindImage(d::Descriptor* head, Host& host, std::
 std::unique_ptr<Binder> Binder::bindChecked(std::unique_ptr<Binder> b, Host& host,
                                             std::string& error) {
   if (!b->check(error) || !b->bind(host, error)) return nullptr;
+#define GDT_EXPORT(NAME, routine, ret, params) \
+  b->entries_[gdt::exp::at::NAME] = b->exportEntry(gdt::exp::NAME::name);
+#include "gdt/exports.def"
+#undef GDT_EXPORT
   return b;
 }
 

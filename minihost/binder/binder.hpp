@@ -1,6 +1,7 @@
 // The binder: loads the module, checks its descriptor, resolves imports, finds exports by name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "gdt/descriptor.hpp"
+#include "gdt/exports.hpp"
 #include "minihost/codes.hpp"
 #include "minihost/host.hpp"
 
@@ -48,10 +50,11 @@ class Binder {
   [[nodiscard]] bool isBound() const { return host_ != nullptr; }
   [[nodiscard]] Host* host() const { return host_; }
 
-  // The exported routine named `name`, typed with its shared signature; null when absent.
+  // The exported routine named `name`, typed with its shared signature; null when absent. Found
+  // by name once, when the module is bound.
   template <class Export>
   typename Export::Sig* find() const {
-    const void* e = exportEntry(Export::name);
+    const void* e = entries_[Export::index];
     return e ? static_cast<const gdt::desc::TypedEntry<typename Export::Sig>*>(e)->fn : nullptr;
   }
 
@@ -96,6 +99,9 @@ class Binder {
   gdt::desc::Descriptor* head_;
   void* dl_;
   Host* host_ = nullptr;  // the host this binder binds the descriptor to; null when unbound
+  // The native entry of each export the host knows of, by its place in the list; null when the
+  // module does not export it.
+  std::array<const void*, gdt::exp::kExportCount> entries_{};
   std::int32_t resolverCalls_ = 0;
 };
 

@@ -166,9 +166,10 @@ class Journal {
   frame::Frame& f_;
   const Model& model_;
   static constexpr std::size_t kCapacity = 1024;
-  std::array<JournalEntry, kCapacity> entries_{};
+  // Left uninitialised: only the entries written are read.
+  std::array<JournalEntry, kCapacity> entries_;
   std::size_t n_ = 0;
-  std::array<JournalEntry, kCapacity> later_{};
+  std::array<JournalEntry, kCapacity> later_;
   std::size_t m_ = 0;
   static constexpr std::size_t kRecords = 2;  // records kept for one call
   std::array<ToleranceRecord, kRecords> records_{};
