@@ -7,8 +7,8 @@
 namespace minihost::svc {
 
 int gmuppl(gdt::TextIn pool, std::int32_t& err) {
-  const std::string name(
-      pool.view().substr(0, static_cast<std::size_t>(gdt::significantLength(pool))));
+  const std::string_view name =
+      pool.view().substr(0, static_cast<std::size_t>(gdt::significantLength(pool)));
   if (!Host::current().selectPool(name)) {
     err = code::kUnknownPool;
     return 1;

@@ -2,6 +2,7 @@
 // VersionLevel of an element and the leader offset.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,12 +23,19 @@ constexpr std::size_t kCountWords = 7;  // counts(0) total, counts(1..6) per typ
 
 using Text8 = std::array<char, 8>;
 
-// What the reader hands back for one record, before it is copied into the caller's buffers.
+// What the reader hands back for one record, before it is copied into the caller's buffers: views
+// of the stored record, or of the few words the reader makes itself (`made`, `label`, `pitch`).
 struct Reading {
+  Reading() = default;
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
   std::int32_t subtype = 0;
-  std::vector<std::int32_t> ints;
-  std::vector<double> reals;
-  std::vector<Text8> texts;
+  std::span<const std::int32_t> ints;
+  std::span<const double> reals;
+  std::span<const Text8> texts;
+  std::array<std::int32_t, 3> made{};
+  std::array<double, 3> pitch{};
+  std::array<Text8, 1> label{};
 };
 
 // A missing record reads as an empty one.
@@ -83,10 +91,9 @@ std::int32_t targetIndex(const model::Model& m, const model::Element& owner, std
 }
 
 // The reading of the owner's record n of record type `type` (n in that type's range).
-Reading readRecord(const model::Model& m, const model::Element& owner, std::int32_t type,
-                   std::int32_t n) {
+void readRecord(const model::Model& m, const model::Element& owner, std::int32_t type,
+                std::int32_t n, Reading& out) {
   const model::DataRecord& r = storedRecord(m, owner.id, n);
-  Reading out;
   out.subtype = storedSubtype(type, owner, n, r);
   out.reals = r.r8;
   out.texts = r.texts;
@@ -95,27 +102,30 @@ Reading readRecord(const model::Model& m, const model::Element& owner, std::int3
     const std::vector<model::LinkId> link =
         m.linksOfClass(owner.id, gdt::rel::targetGeometry(n), 0, 1);
     const std::int32_t target = link.empty() ? 0 : m.findLink(link.front())->target;
-    out.ints = {target, static_cast<std::int32_t>(r.r8.size()),
+    out.made = {target, static_cast<std::int32_t>(r.r8.size()),
                 targetIndex(m, owner, out.subtype, n)};
+    out.ints = out.made;
     const model::DataRecord& datum = storedRecord(m, owner.id, gdt::targetBase(out.subtype));
     // Text 1 is always there: blank when the datum has no label.
-    std::array<char, 8> label;
-    label.fill(' ');
-    if (!datum.texts.empty()) label = datum.texts.front();
-    out.texts = {label};
+    out.label.front().fill(' ');
+    if (!datum.texts.empty()) out.label.front() = datum.texts.front();
+    out.texts = out.label;
   } else if (type == 1) {
     out.ints = r.ints;
   } else if (type == 5) {
     // [L, switch]: the switch when it is stored.
-    if (!r.ints.empty()) out.ints.push_back(r.ints.front());
-    if (r.ints.size() >= 3) out.ints.push_back(r.ints[2]);
+    std::size_t k = 0;
+    if (!r.ints.empty()) out.made[k++] = r.ints.front();
+    if (r.ints.size() >= 3) out.made[k++] = r.ints[2];
+    out.ints = std::span<const std::int32_t>(out.made).first(k);
   } else if (!r.ints.empty()) {
-    out.ints.assign(r.ints.begin() + 1, r.ints.end());
+    out.ints = std::span<const std::int32_t>(r.ints).subspan(1);
   }
   // A thread's reals read as the storage rules take them back: the pitch as real 3.
-  if (isThread(type, r))
-    out.reals = r.r8.empty() ? std::vector<double>{} : std::vector<double>{0.0, 0.0, r.r8.front()};
-  return out;
+  if (isThread(type, r)) {
+    out.pitch = {0.0, 0.0, r.r8.empty() ? 0.0 : r.r8.front()};
+    out.reals = std::span<const double>(out.pitch).first(r.r8.empty() ? 0 : 3);
+  }
 }
 
 bool fitsTheBuffers(const model::DataRecord& stored, const Reading& r) {
@@ -165,7 +175,8 @@ int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int
   if (!ints || !reals || !strs.chars || strs.len != kTextItem) return fail(err, code::kBadArgument);
   const std::int32_t t = gdt::recordTypeOf(n);
   if (t == 0) return 0;  // no range: type 0 and nothing stored, which the reader's caller refuses
-  const Reading r = readRecord(*m, *o, t, n);
+  Reading r;
+  readRecord(*m, *o, t, n, r);
   if (!fitsTheBuffers(storedRecord(*m, ownerId, n), r)) return fail(err, code::kRecordTooLarge);
   type = t;
   subtype = r.subtype;

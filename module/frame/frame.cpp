@@ -114,7 +114,8 @@ void Frame::param(TextIn value) {
   if (nText_ >= 1) return;
   nText_ = 1;
   textLen_ = std::clamp(value.len, 0, 16);
-  padCopy(text_, value.view().substr(0, static_cast<std::size_t>(textLen_)));
+  padCopy(Text{text_.data(), kParamText},
+          value.view().substr(0, static_cast<std::size_t>(textLen_)));
 }
 
 void Frame::writeCounts(std::int32_t ints, std::int32_t reals, std::int32_t texts) {
@@ -263,13 +264,13 @@ int Frame::fail() {
   if (const Selection taken = selection(r, s); taken != Selection::Passed) {
     if (taken == Selection::Allocation) {
       err_ = code::kAllocation;
-      message_.assign(mappedText(err_));
+      message_ = mappedText(err_);
     } else if (r.exit == ExitKind::GueparGoOn) {
       err_ = r.defaultCode;
-      message_.assign(kInternalError);
+      message_ = kInternalError;
     } else {
       err_ = code::kInternal;
-      message_.assign(mappedText(err_));
+      message_ = mappedText(err_);
     }
     nInt_ = nReal_ = nText_ = 0;
     return errorExit(true);
@@ -293,13 +294,13 @@ int Frame::raise(Code code) {
   err_ = code;
   // The code's text where it has one; otherwise the message stays as it started.
   if (const std::string_view text = ownText(code, routine().routine); text != kNoMessage)
-    message_.assign(text);
+    message_ = text;
   if (ErrorContext* ec = errorContext()) {
     for (std::int32_t i = 0; i < nInt_; ++i) ec->ints[i] = ints_[static_cast<std::size_t>(i)];
     for (std::int32_t i = 0; i < nReal_; ++i) ec->reals[i] = reals_[static_cast<std::size_t>(i)];
     if (nText_) {
       ec->textLen = textLen_;
-      std::memcpy(ec->text, text_.chars, 16);
+      std::memcpy(ec->text, text_.data(), kParamText);
     }
   }
   return errorExit(true);
@@ -334,7 +335,7 @@ int Frame::errorExit(bool chosen) {
   if (!cleanUp(true)) err_ = 0;
   if (err_ == 0) {
     err_ = r.defaultCode != 0 ? r.defaultCode : code::kInternal;
-    message_.assign(startMessage(r));
+    message_ = startMessage(r);
     writeCounts(0, 0, 0);
     if (r.exit != ExitKind::Asftier) report(err_);
   }
@@ -344,14 +345,14 @@ int Frame::errorExit(bool chosen) {
       return result_ = kFailed;
     case ExitKind::GueparGoOn:
       // Reported to the user; the caller goes on.
-      asftier(err_, step_, message_);
+      asftier(err_, step_, Text80{message_});
       asilerr(err_);
       err_ = restoreCode_;
       return result_ = kGoOn;
     case ExitKind::Asftier:
     case ExitKind::None: break;
   }
-  asftier(err_, step_, message_);
+  asftier(err_, step_, Text80{message_});
   if (!framed_) return result_ = kFailed;
   const std::int32_t fin = giufin(err_);
   giuclo(1);

@@ -188,11 +188,14 @@ class Frame {
   std::int32_t& err_;
   bool framed_;
   std::int32_t step_ = 0;
-  Text80 message_{kNoMessage};
+  // The message the exit reports: a text of the code tables, padded to 80 when it goes out.
+  std::string_view message_ = kNoMessage;
+  // The parameters of raise(): only the first nInt_ (nReal_, nText_) are read.
+  static constexpr std::int32_t kParamText = 16;
   std::int32_t nInt_ = 0, nReal_ = 0, nText_ = 0;
-  std::array<std::int32_t, 3> ints_{};
-  std::array<double, 4> reals_{};
-  Text16 text_{};
+  std::array<std::int32_t, 3> ints_;
+  std::array<double, 4> reals_;
+  std::array<char, kParamText> text_;
   std::int32_t textLen_ = 0;
   // Only the first nHeld_ (nRestores_) entries are ever read: left unfilled until taken.
   std::array<Slot, kMaxHeld> held_;
