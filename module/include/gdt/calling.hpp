@@ -85,8 +85,8 @@ constexpr void padCopy(Text dst, std::string_view src) {
   if (dst.len <= 0) return;
   const auto n = static_cast<std::size_t>(dst.len);
   const std::size_t k = std::min(n, src.size());
-  for (std::size_t i = 0; i < k; ++i) dst.chars[i] = src[i];
-  for (std::size_t i = k; i < n; ++i) dst.chars[i] = ' ';
+  std::copy_n(src.data(), k, dst.chars);
+  std::fill_n(dst.chars + k, n - k, ' ');
 }
 
 // Length of `t` without its trailing blanks.
