@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "definition/association_search.hpp"
 #include "definition/definition.hpp"
 #include "definition/journal.hpp"
 #include "frame/codes.hpp"
@@ -17,6 +18,83 @@
 #include "records/pointed_set.hpp"
 
 namespace gdt {
+
+namespace definition {
+
+namespace {
+
+constexpr std::int32_t kPointingAtAll = 20;  // gt3rsp: the records pointing at every element given
+
+// Whether `candidate`, an element of the set's walk, is the association `w` asks for.
+int isWanted(frame::Frame& f, const Model& model, const WantedAssociation& w, Element candidate,
+             bool& match) {
+  match = false;
+  // A tolerance zone's display record (a surface association with record 114) is no owner.
+  std::int32_t other = 0;
+  if (gt3xsa(model, candidate, other, f.status)) return kFailed;
+  if (other == 1) {
+    std::int32_t display = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
+    if (gmdrdl(model, candidate, rel::kRecordZoneDisplay, display, nInt, nR4, nR8, nText, f.status))
+      return kFailed;
+    if (display != 0) return kGoOn;
+  }
+  std::int32_t count = 0;
+  Handle built = 0;
+  if (records::heldList(f, built,
+                        [&] { return gt3rps2(model, candidate, count, built, f.status); }))
+    return kFailed;
+  if (count == w.n && built != 0) {
+    std::int32_t same = 0;
+    if (asgust8(built, w.collection, same, f.status)) return kFailed;
+    match = same != 0;
+    if (match && w.target == kind::kTtr1) {
+      Items<Element> ids(built);
+      Element last = 0;
+      if (ids.receive(f.status) || ids.read(w.n, last, f.status)) return kFailed;
+      match = last == w.last;
+    }
+  }
+  return f.release(built);
+}
+
+}  // namespace
+
+// An association equal to the collection points at every collected element: the candidates are
+// the tolerancing elements that do, in id order (gt3rsp). The set's walk goes in id order too,
+// so the candidates of the walk come in the walk's order; whether one is of the walk, gt3sss
+// tells by going on from the id just below it: its next element is then the candidate itself.
+int findAssociation(frame::Frame& f, const Model& model, const WantedAssociation& w,
+                    Element& association) {
+  association = 0;
+  if (w.set == 0) return kGoOn;
+  const std::int32_t selector = kPointingAtAll;
+  std::int32_t count = 0;
+  Handle pointing = 0;
+  if (records::heldList(f, pointing, [&] {
+        return gt3rsp(model, w.collection, selector, count, pointing, f.status);
+      }))
+    return kFailed;
+  Items<Element> candidates(pointing);
+  if (candidates.receive(f.status)) return kFailed;
+  Element next = 0;  // the walk's first element from the last candidate asked about on
+  for (std::int32_t i = 1; i <= count && association == 0; ++i) {
+    Element candidate = 0;
+    if (candidates.read(i, candidate, f.status)) return kFailed;
+    if (candidate <= w.cursor) continue;
+    if (next < candidate) {
+      const Element below = candidate - 1;
+      std::int32_t done = 0;
+      if (gt3sss(model, w.set, w.target, below, next, done, f.status)) return kFailed;
+      if (done != 0) break;  // nothing of the walk from here on
+    }
+    bool match = false;
+    if (next == candidate && isWanted(f, model, w, candidate, match)) return kFailed;
+    if (match) association = candidate;
+  }
+  return f.release(pointing);
+}
+
+}  // namespace definition
 
 namespace {
 
@@ -288,46 +366,8 @@ struct Writer {
 
   // Step 5: an existing association of the target kind over the same elements.
   int search() {
-    if (owningSet == 0) return kGoOn;
-    Element candidate = cursor;
-    for (;;) {
-      std::int32_t done = 0;
-      const Element after = candidate;
-      if (gt3sss(model, owningSet, target, after, candidate, done, f.status)) return kFailed;
-      if (done != 0 || candidate == 0) return kGoOn;
-      // A tolerance zone's display record (a surface association with record 114) is no owner.
-      std::int32_t other = 0;
-      if (gt3xsa(model, candidate, other, f.status)) return kFailed;
-      if (other == 1) {
-        std::int32_t display = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
-        if (gmdrdl(model, candidate, rel::kRecordZoneDisplay, display, nInt, nR4, nR8, nText,
-                   f.status))
-          return kFailed;
-        if (display != 0) continue;
-      }
-      std::int32_t count = 0;
-      Handle built = 0;
-      const bool failed = gt3rps2(model, candidate, count, built, f.status) != kGoOn;
-      f.holdStack(built);
-      if (failed) return kFailed;
-      bool match = false;
-      if (count == n && built != 0) {
-        std::int32_t same = 0;
-        if (asgust8(built, collection, same, f.status)) return kFailed;
-        match = same != 0;
-        if (match && target == kind::kTtr1) {
-          Items<Element> ids(built);
-          Element last = 0;
-          if (ids.receive(f.status) || ids.read(n, last, f.status)) return kFailed;
-          match = last == lastResolved;
-        }
-      }
-      if (f.release(built)) return kFailed;
-      if (match) {
-        association = candidate;
-        return kGoOn;
-      }
-    }
+    return definition::findAssociation(
+        f, model, {owningSet, target, cursor, collection, n, lastResolved}, association);
   }
 
   // Step 6: the association, the enumeration registered when the host does not know it yet.
