@@ -23,8 +23,8 @@ struct WantedAssociation {
 
 // The first such association in the order of the set's walk, 0 when there is none; a tolerance
 // zone's display record (a surface association carrying record 114) is passed over. The
-// candidates are the tolerancing elements whose PointedSet holds every collected element, so
-// that the cost follows the collected elements' associations, not the size of the set. The
+// candidates are the tolerancing elements that reference the first collected element, so that
+// the cost follows that element's associations, not the size of the set. The
 // stacks the search gets are held by the frame and released on every path.
 [[nodiscard]] int findAssociation(frame::Frame& f, const Model& model, const WantedAssociation& w,
                                   Element& association);

@@ -23,7 +23,7 @@ namespace definition {
 
 namespace {
 
-constexpr std::int32_t kPointingAtAll = 20;  // gt3rsp: the records pointing at every element given
+constexpr std::int32_t kReferencing = 1;  // gt3rsp: the records that reference the elements given
 
 // Whether `candidate`, an element of the set's walk, is the association `w` asks for.
 int isWanted(frame::Frame& f, const Model& model, const WantedAssociation& w, Element candidate,
@@ -59,21 +59,31 @@ int isWanted(frame::Frame& f, const Model& model, const WantedAssociation& w, El
 
 }  // namespace
 
-// An association equal to the collection points at every collected element: the candidates are
-// the tolerancing elements that do, in id order (gt3rsp). The set's walk goes in id order too,
-// so the candidates of the walk come in the walk's order; whether one is of the walk, gt3sss
-// tells by going on from the id just below it: its next element is then the candidate itself.
+// An association equal to the collection points at every collected element, the first among
+// them: the candidates are the tolerancing elements that reference the first (gt3rsp on a
+// one-item stack), in id order. The set's walk goes in id order too, so the candidates of the
+// walk come in the walk's order; whether one is of the walk, gt3sss tells by going on from the id
+// just below it: its next element is then the candidate itself.
 int findAssociation(frame::Frame& f, const Model& model, const WantedAssociation& w,
                     Element& association) {
   association = 0;
-  if (w.set == 0) return kGoOn;
-  const std::int32_t selector = kPointingAtAll;
+  if (w.set == 0 || w.n == 0) return kGoOn;
+  Element first = 0;
+  Handle given = w.collection;
+  Items<Element> collected(given);
+  if (collected.receive(f.status) || collected.read(1, first, f.status)) return kFailed;
+  Handle one = 0;
+  Items<Element> probe(one);
+  if (records::newStack(f, probe)) return kFailed;
+  std::int32_t n = 0;
+  if (probe.push(first, n, f.status)) return kFailed;
+  const std::int32_t selector = kReferencing;
   std::int32_t count = 0;
   Handle pointing = 0;
-  if (records::heldList(f, pointing, [&] {
-        return gt3rsp(model, w.collection, selector, count, pointing, f.status);
-      }))
+  if (records::heldList(f, pointing,
+                        [&] { return gt3rsp(model, one, selector, count, pointing, f.status); }))
     return kFailed;
+  if (f.release(one)) return kFailed;
   Items<Element> candidates(pointing);
   if (candidates.receive(f.status)) return kFailed;
   Element next = 0;  // the walk's first element from the last candidate asked about on
