@@ -8,7 +8,8 @@
 namespace gdt::records {
 
 int readHeader(const Model& model, Element e, SatelliteHeader& h, std::int32_t& status) {
-  return g7lsgt(model, e, h.nameLength, h.name, h.number, h.kind, h.owner, status);
+  return g7lsgt(model, e, h.nameLength, Text{h.chars.data(), kSatelliteNameCapacity}, h.number,
+                h.kind, h.owner, status);
 }
 
 int nextApplication(const Model& model, Element owner, Element& app, SatelliteHeader& h,
@@ -24,7 +25,7 @@ int nextApplication(const Model& model, Element owner, Element& app, SatelliteHe
 }
 
 bool isToleranceSatellite(const SatelliteHeader& h) {
-  return startsWith(h.name, kSatelliteName) && h.number >= kFirstSatelliteNumber;
+  return startsWith(h.name(), kSatelliteName) && h.number >= kFirstSatelliteNumber;
 }
 
 int checkSatellite(const Model& model, Element s, SatelliteHeader& h, bool& valid,

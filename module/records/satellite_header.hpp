@@ -1,6 +1,8 @@
 // Satellite header check and the activity filter shared by the satellite and record readers.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 
 #include "gdt/calling.hpp"
@@ -9,7 +11,9 @@
 namespace gdt::records {
 
 struct SatelliteHeader {
-  FixedText<kSatelliteNameCapacity> name;
+  // The name field the host fills, blank-padded; unfilled until a header is read into it.
+  std::array<char, kSatelliteNameCapacity> chars;
+  [[nodiscard]] TextIn name() const { return {chars.data(), kSatelliteNameCapacity}; }
   std::int32_t nameLength = 0;
   std::int32_t number = 0;
   std::int32_t kind = 0;

@@ -49,7 +49,7 @@ int satelliteOf(Frame& f, const Model& model, std::int32_t n, Element& owner, El
     SatelliteHeader h;
     if (records::nextApplication(model, owner, app, h, f.status)) return kFailed;
     if (app == 0) return kGoOn;
-    if (startsWith(h.name, kSatelliteName) && h.number == n) {
+    if (startsWith(h.name(), kSatelliteName) && h.number == n) {
       satellite = app;
       return kGoOn;
     }
@@ -75,11 +75,12 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
   if (records::checkSatellite(model, s, h, valid, f.status)) return f.fail();
   if (!valid) return f.raise(code::kWrongElementType);
   owner = h.owner;
-  std::array<std::int32_t, kRecordInts> ints{};
-  std::array<double, kRecordReals> reals{};
-  FixedText<8 * kRecordTexts> texts;
+  // Only the values the reader counts are copied out.
+  std::array<std::int32_t, kRecordInts> ints;
+  std::array<double, kRecordReals> reals;
+  std::array<char, 8 * kRecordTexts> texts;
   if (t3grvtl(model, owner, h.number, type, subtype, nInt, ints.data(), nReal, reals.data(), nStr,
-              Text{texts.chars, 8}, f.status))
+              Text{texts.data(), 8}, f.status))
     return f.fail();
   if (!validPair(type, subtype)) {
     f.param(type);
@@ -97,7 +98,7 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
     std::copy_n(reals.begin(), nr, out->reals);
     for (std::size_t i = 0; i < nt; ++i)
       padCopy({out->strs.chars + i * static_cast<std::size_t>(out->strs.len), out->strs.len},
-              texts.view().substr(i * 8, 8));
+              std::string_view(texts.data() + i * 8, 8));
   }
   return f.done();
 }
