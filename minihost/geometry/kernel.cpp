@@ -153,7 +153,10 @@ struct Kernel::Impl final : model::ErasureObserver {
   std::unordered_map<model::Id, Entry> byId;
   TopTools_DataMapOfShapeInteger idOf;  // shape (orientation aside) -> element id
 
-  explicit Impl(model::Model& m) : model(&m) { m.observeErasure(this); }
+  explicit Impl(model::Model& m) : model(&m) {
+    m.observeErasure(this);
+    m.noteShapeChange();
+  }
   ~Impl() {
     if (model->erasureObserver() == this) model->observeErasure(nullptr);
   }
@@ -167,6 +170,7 @@ struct Kernel::Impl final : model::ErasureObserver {
     if (it == byId.end()) return false;
     idOf.UnBind(it->second.shape);
     byId.erase(it);
+    model->noteShapeChange();
     return true;
   }
 
@@ -203,6 +207,7 @@ struct Kernel::Impl final : model::ErasureObserver {
   void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid) {
     byId[id] = Entry{shape, kind, solid, {}};
     idOf.Bind(shape, id);
+    model->noteShapeChange();
   }
 };
 
@@ -302,7 +307,7 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
   for (int i = 1; i <= vertices.Extent(); ++i) {
     const gp_Pnt& p = points[static_cast<std::size_t>(i) - 1];
     out.vertices.push_back(model.create(kVertexType, kVertexSubtype, set));
-    model.find(out.vertices.back())->geometry = {p.X(), p.Y(), p.Z()};
+    model.setGeometry(out.vertices.back(), {p.X(), p.Y(), p.Z()});
     k.remember(out.vertices.back(), vertices(i), Kind::Vertex, out.solid);
   }
   k.added[index] = true;
@@ -320,7 +325,7 @@ Result<model::Id> Kernel::addPoint(model::Model& model, Vec3 p, bool temporary) 
   });
   if (!made.ok()) return fail<model::Id>(made.status);
   const model::Id id = model.create(kVertexType, kVertexSubtype, 0, temporary);
-  model.find(id)->geometry = {p.x, p.y, p.z};
+  model.setGeometry(id, {p.x, p.y, p.z});
   k.remember(id, vertex, Kind::Vertex, 0);
   return ok(id);
 }

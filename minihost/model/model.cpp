@@ -50,6 +50,7 @@ const Element* Model::find(Id id) const { return const_cast<Model*>(this)->find(
 bool Model::erase(Id id) {
   Element* e = find(id);
   if (!e) return false;
+  ++revision_;
   // Application elements hung on it go with it.
   while (e->firstApp_ != 0) erase(e->firstApp_);
   if (e->app_ && e->app_->owner_ != 0) unlinkApplication(*e);
@@ -160,6 +161,7 @@ void Model::setMark(Id e, std::int32_t n) {
 LinkId Model::link(Id holder, std::int32_t cls, Id target) {
   Element* h = find(holder);
   if (!h || !find(target)) return 0;
+  if (cls == kPointedSetLink) ++revision_;
   Link k;
   k.holder = holder;
   k.cls = cls;
@@ -196,6 +198,7 @@ LinkId Model::nextLink(Id holder, LinkId prev) const {
 bool Model::removeLink(LinkId l) {
   Link* k = liveLink(l);
   if (!k) return false;
+  if (k->cls == kPointedSetLink) ++revision_;
   if (Element* h = find(k->holder)) {
     if (k->prev != 0) links_[static_cast<std::size_t>(k->prev)].next = k->next;
     else h->firstLink_ = k->next;
@@ -214,6 +217,7 @@ bool Model::removeLink(LinkId l) {
 bool Model::retarget(LinkId l, Id target) {
   Link* k = liveLink(l);
   if (!k || !find(target)) return false;
+  if (k->cls == kPointedSetLink) ++revision_;
   if (k->target != 0) incoming_.erase({k->target, k->cls, l});
   k->target = target;
   incoming_.insert({target, k->cls, l});
@@ -223,6 +227,7 @@ bool Model::retarget(LinkId l, Id target) {
 bool Model::setLinkClass(LinkId l, std::int32_t cls) {
   Link* k = liveLink(l);
   if (!k) return false;
+  if (k->cls == kPointedSetLink || cls == kPointedSetLink) ++revision_;
   held_.erase({k->holder, k->cls, l});
   if (k->target != 0) incoming_.erase({k->target, k->cls, l});
   k->cls = cls;
@@ -288,6 +293,7 @@ bool Model::setPointedSet(Id e, const std::vector<Id>& pointed) {
   if (!find(e)) return false;
   for (Id p : pointed)
     if (!find(p)) return false;
+  ++revision_;
   for (LinkId l : linksOfClass(e, kPointedSetLink)) removeLink(l);
   for (Id p : pointed) link(e, kPointedSetLink, p);
   return true;
@@ -303,15 +309,35 @@ std::vector<Id> Model::pointingAt(Id e) const {
 
 bool Model::setClassification(Id e, const Classification& c) {
   if (!find(e)) return false;
+  ++revision_;
   classifications_[e] = c;
   return true;
 }
 
-bool Model::clearClassification(Id e) { return classifications_.erase(e) == 1; }
+bool Model::clearClassification(Id e) {
+  ++revision_;
+  return classifications_.erase(e) == 1;
+}
 
 const Classification* Model::classificationOverride(Id e) const {
   const auto it = classifications_.find(e);
   return it == classifications_.end() ? nullptr : &it->second;
+}
+
+bool Model::setGeometry(Id e, std::vector<double> geometry) {
+  Element* x = find(e);
+  if (!x) return false;
+  ++revision_;
+  x->geometry_ = std::move(geometry);
+  return true;
+}
+
+bool Model::setSubtype(Id e, std::int32_t subtype) {
+  Element* x = find(e);
+  if (!x) return false;
+  ++revision_;
+  x->subtype = subtype;
+  return true;
 }
 
 Id Model::createApplication(Id owner, std::string_view name, std::int32_t number,

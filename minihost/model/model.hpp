@@ -8,9 +8,10 @@
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
 // and targets, PointedSets, classification overrides, drafting groups, geometry relations,
-// nominal sizes, view frames and the index of a set's tolerancing elements) is written only by
-// the Model: an Element or Link reached from outside shows it read-only. The set walk follows the
-// owning sets given through setOwningSet.
+// nominal sizes, view frames and the index of a set's tolerancing elements), and what a
+// classification reads of an element (its type, subtype and geometry, counted by revision()), is
+// written only by the Model: an Element or Link reached from outside shows it read-only. The set
+// walk follows the owning sets given through setOwningSet.
 #pragma once
 
 #include <array>
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,22 @@ struct OwnerCounters : gdt::OwnerCounters {
 
 // The sibling module's classification words of a feature (gt3rc1's outputs in order).
 using Classification = gdt::Classification;
+
+// What the sibling keeps of its classification answers for reuse (classification.cpp): each
+// answer with the epoch it was derived in, per element by id and per ordered pair of elements.
+// The model holds it and never reads it; the sibling moves to a new epoch, which drops every
+// answer, when the model's revision or t1 is no longer the one of the memo's epoch.
+struct ClassificationMemo {
+  struct Kept {
+    std::uint64_t epoch = 0;  // 0: none kept
+    Classification words;
+  };
+  std::uint64_t epoch = 0;
+  std::uint64_t revision = 0;  // the model's revision and t1 of the epoch
+  double t1 = 0.0;
+  std::vector<Kept> byElement;                               // by id
+  std::unordered_map<std::uint64_t, Classification> byPair;  // by pair key, of the epoch only
+};
 
 // ---- Refined classification of the sibling module ----
 // The refined classification words of a feature (t3grsct, t3grsc1): modifier word, association
@@ -236,20 +254,41 @@ struct SiblingData {
   std::string keptText;
 };
 
+class Model;
+
+// A value of an element that anyone reads, as the value it converts to, and only the Model writes.
+template <class T>
+class ModelWritten {
+ public:
+  ModelWritten() = default;
+  ModelWritten(const ModelWritten&) = default;
+  operator T() const { return value_; }  // NOLINT: implicit, so that it reads as the value
+
+ private:
+  friend class Model;
+  ModelWritten& operator=(const ModelWritten&) = default;
+  ModelWritten& operator=(T value) {
+    value_ = value;
+    return *this;
+  }
+  T value_{};
+};
+
 // One element. Its parts beyond the common header are held apart and made on first use: the
 // application header only for type 151, the sibling data only where the sibling writes some.
 class Element {
  public:
   Id id = 0;
-  std::int32_t type = 0;
-  std::int32_t subtype = 0;
+  ModelWritten<std::int32_t> type;     // as made
+  ModelWritten<std::int32_t> subtype;  // as made, or Model::setSubtype
   bool passive = false;
   bool shown = true;
   std::int32_t mainMark = 0;
   // Data records and marks, one number space; written through the Model.
   std::map<std::int32_t, DataRecord> records;
-  // Geometry payload (points: 3 reals; frames: 9 reals; other records as their kind says).
-  std::vector<double> geometry;
+  // Geometry payload (points: 3 reals; frames: 9 reals; other records as their kind says),
+  // written through Model::setGeometry.
+  [[nodiscard]] const std::vector<double>& geometry() const { return geometry_; }
 
   [[nodiscard]] bool temporary() const { return temporary_; }
   // Set membership: the owning set (0 = none) and the next member after this one.
@@ -273,6 +312,7 @@ class Element {
 
  private:
   friend class Model;
+  std::vector<double> geometry_;
   bool temporary_ = false;
   bool erased_ = false;
   Id set_ = 0, prevInSet_ = 0, nextInSet_ = 0;
@@ -433,6 +473,22 @@ class Model {
   bool setClassification(Id e, const Classification& c);
   bool clearClassification(Id e);
   [[nodiscard]] const Classification* classificationOverride(Id e) const;
+
+  // An element's geometry payload (Element::geometry) and subtype, in place of what it has; false,
+  // changing nothing, when it is not live. The subtype a set or an index took when the element
+  // joined it stays there.
+  bool setGeometry(Id e, std::vector<double> geometry);
+  bool setSubtype(Id e, std::int32_t subtype);
+
+  // A count of the model's changes that can change a classification, of an element or a pair:
+  // erasures, PointedSet links made, removed, retargeted or changing class from or to theirs,
+  // PointedSets, overrides, subtypes and geometry set, and the geometry kernel's shapes of the
+  // model's elements (the kernel tells of each through noteShapeChange). It only grows; t1 is not
+  // counted, so that a reader keeps the t1 it read beside it.
+  [[nodiscard]] std::uint64_t revision() const { return revision_; }
+  void noteShapeChange() { ++revision_; }
+  // The sibling's classification memo, held for it.
+  ClassificationMemo& classificationMemo() { return classificationMemo_; }
 
   // ---- Refined classification, feature of size, component checks, datum references and
   // orderings of the sibling module ----
@@ -759,6 +815,8 @@ class Model {
   std::int32_t temporaries_ = 0;
   ErasureObserver* observer_ = nullptr;
   std::map<Id, Classification> classifications_;
+  std::uint64_t revision_ = 1;  // above the revision of a memo that has kept nothing
+  ClassificationMemo classificationMemo_;
   std::map<LinkId, std::int32_t> linkStateWords_;
 
   struct DraftingGroup {

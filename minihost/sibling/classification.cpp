@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "minihost/services/services.hpp"
@@ -155,7 +156,7 @@ std::int32_t invarianceOf(const model::Element& e, const geometry::Kernel& k) {
 // What an element that is no face is kept about: a point its centre, a plane element its plane, a
 // straight edge its line and a circle its axis.
 ReferenceGeometry referenceOfElement(const model::Element& e, const geometry::Kernel& k) {
-  const std::vector<double>& g = e.geometry;
+  const std::vector<double>& g = e.geometry();
   if (e.type == model::type::kPoint && g.size() >= 3)
     return {Reference::Centre, {g[0], g[1], g[2]}, {}};
   if (e.type == model::type::kPlane && g.size() >= 6) {
@@ -325,6 +326,28 @@ class Classifier {
   const geometry::Kernel& k_;
 };
 
+// m's memo in the epoch of m's present revision and t1: a new epoch, which drops every kept
+// answer, when either has moved on.
+model::ClassificationMemo& memoOf(model::Model& m) {
+  model::ClassificationMemo& memo = m.classificationMemo();
+  const double t1 = m.tolerances[0];
+  if (memo.revision != m.revision() || !(memo.t1 == t1)) {
+    ++memo.epoch;
+    memo.revision = m.revision();
+    memo.t1 = t1;
+    memo.byPair.clear();
+  }
+  return memo;
+}
+
+const geometry::Kernel& kernelOf(const model::Model& m) {
+  return *Host::current().kernel(m.handle());
+}
+
+std::uint64_t pairKey(model::Id a, model::Id b) {
+  return std::uint64_t{static_cast<std::uint32_t>(a)} << 32 | static_cast<std::uint32_t>(b);
+}
+
 }  // namespace
 
 model::Classification classify(const model::Model& m, const geometry::Kernel& kernel,
@@ -335,6 +358,28 @@ model::Classification classify(const model::Model& m, const geometry::Kernel& ke
 model::Classification classifyPair(const model::Model& m, const geometry::Kernel& kernel,
                                    model::Id a, model::Id b) {
   return Classifier(m, kernel).ofPair(a, b, 0, 0);
+}
+
+model::Classification keptClassification(model::Model& m, model::Id id) {
+  if (!m.find(id)) return classify(m, kernelOf(m), id);
+  model::ClassificationMemo& memo = memoOf(m);
+  const auto at = static_cast<std::size_t>(id);
+  if (at < memo.byElement.size() && memo.byElement[at].epoch == memo.epoch)
+    return memo.byElement[at].words;
+  const model::Classification c = classify(m, kernelOf(m), id);
+  if (at >= memo.byElement.size()) memo.byElement.resize(static_cast<std::size_t>(m.lastId()) + 1);
+  memo.byElement[at] = {memo.epoch, c};
+  return c;
+}
+
+model::Classification keptPairClassification(model::Model& m, model::Id a, model::Id b) {
+  if (!m.find(a) || !m.find(b)) return classifyPair(m, kernelOf(m), a, b);
+  model::ClassificationMemo& memo = memoOf(m);
+  const std::uint64_t key = pairKey(a, b);
+  if (const auto kept = memo.byPair.find(key); kept != memo.byPair.end()) return kept->second;
+  const model::Classification c = classifyPair(m, kernelOf(m), a, b);
+  memo.byPair.emplace(key, c);
+  return c;
 }
 
 PairWords pairWords(std::int32_t a, std::int32_t b, std::int32_t digit) {
@@ -361,14 +406,14 @@ bool classified(std::int32_t handle, std::int32_t element, model::Classification
                 std::int32_t& err) {
   model::Model* m = sibling::modelOf(handle, err);
   if (!sibling::elementOf(m, element, err)) return false;
-  c = sibling::classify(*m, *Host::current().kernel(handle), element);
+  c = sibling::keptClassification(*m, element);
   return true;
 }
 
 }  // namespace
 
 // The classification of a feature: FeatureClass, FeatureCase, flag, FeatureCode, a work word
-// and the count word.
+// and the count word, kept between calls while nothing it reads changes.
 int gt3rc1(const std::int32_t& model, const std::int32_t& element, std::int32_t& featureClass,
            std::int32_t& featureCase, std::int32_t& flag, std::int32_t& featureCode,
            std::int32_t& work, std::int32_t& countWord, std::int32_t& err) {

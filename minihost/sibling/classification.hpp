@@ -21,6 +21,14 @@ namespace minihost::sibling {
                                                  const geometry::Kernel& kernel, model::Id a,
                                                  model::Id b);
 
+// As classify and classifyPair, for the services that answer them many times over: the answer kept
+// in m's memo while nothing it reads has changed since (m's revision and t1 are those it was
+// derived under), else derived through m's own kernel in the current host, which tells m of its
+// shape changes, and kept. An element that is not live is derived every time.
+[[nodiscard]] model::Classification keptClassification(model::Model& m, model::Id id);
+[[nodiscard]] model::Classification keptPairClassification(model::Model& m, model::Id a,
+                                                           model::Id b);
+
 // The FeatureCodes of a pair that the applicable-tolerance table has rows for, in increasing
 // order: "ab0" for every two classes a <= b of 1, 2, 3, 5, 6 and 7, and the relations it names.
 inline constexpr std::array<std::int32_t, 45> kTablePairCodes = {

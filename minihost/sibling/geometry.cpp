@@ -71,8 +71,8 @@ struct PlaneOf {
 // The plane of a plane face the kernel knows, or of a host plane element that holds one.
 PlaneOf planeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
   if (const model::Element* p = m.find(id);
-      p && p->type == model::type::kPlane && p->geometry.size() >= kPlaneReals) {
-    const auto& g = p->geometry;
+      p && p->type == model::type::kPlane && p->geometry().size() >= kPlaneReals) {
+    const auto& g = p->geometry();
     const double n = std::sqrt(g[3] * g[3] + g[4] * g[4] + g[5] * g[5]);
     if (!(n > 0.0)) return {};
     return {true, {g[0], g[1], g[2]}, {g[3] / n, g[4] / n, g[5] / n}};
@@ -163,11 +163,11 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     id = faces.empty() ? 0 : faces.front();
   }
   if (const model::Element* p = m->find(id);
-      p && p->type == model::type::kPlane && p->geometry.size() >= kPlaneReals) {
+      p && p->type == model::type::kPlane && p->geometry().size() >= kPlaneReals) {
     kind = kPlaneKind;
     word1 = 1;
-    std::copy(p->geometry.begin(), p->geometry.begin() + 3, g1);
-    std::copy(p->geometry.begin() + 3, p->geometry.begin() + 6, g2);
+    std::copy(p->geometry().begin(), p->geometry().begin() + 3, g1);
+    std::copy(p->geometry().begin() + 3, p->geometry().begin() + 6, g2);
     return 0;
   }
   const geometry::Kernel* k = Host::current().kernel(model);

@@ -327,8 +327,9 @@ int t3grta3(const std::int32_t& model, const std::int32_t& kindA, const std::int
 }
 
 // Two features a and b: the class word and relation word are the FeatureClass and FeatureCode
-// that a TTRS over the two gets (classification.cpp). The ordering pair tells where b stands
-// among the datums a is referred to: the pair a fixture set for (a, b) in this order
+// that a TTRS over the two gets (classification.cpp), kept between calls while nothing they read
+// changes. The ordering pair, which reads the records, is read on every call; it tells where b
+// stands among the datums a is referred to: the pair a fixture set for (a, b) in this order
 // (Model::setOrdering) when there is one; else, when b is another element than a and carries a
 // labelled datum (record 1001 with a label that is not blank), (the label's rank, 1), so that
 // datums referred to in the alphabetical order of their labels come in increasing order; (0, 0)
@@ -340,8 +341,7 @@ int t3grtas(const std::int32_t& model, const std::int32_t& a, const std::int32_t
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, first, err) || !elementOf(*m, second, err)) return 1;
   if (!ordering) return fail(err, code::kBadArgument);
-  const model::Classification pair =
-      sibling::classifyPair(*m, *Host::current().kernel(model), first, second);
+  const model::Classification pair = sibling::keptPairClassification(*m, first, second);
   classWord = pair.featureClass;
   relation = pair.featureCode;
   std::array<std::int32_t, 2> order{0, 0};

@@ -382,7 +382,7 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
     s.appKind = h->kind;
     s.owner = h->owner();
   }
-  s.geometry = e.geometry;
+  s.geometry = e.geometry();
   s.pointedSet = m.pointedSet(e.id);
   const model::SiblingData& sibling = e.sibling();
   s.counters = sibling.counters;

@@ -641,7 +641,7 @@ class Features : public HostTest {
   // A host plane element through `point` with normal `normal`.
   Id planeElement(std::array<double, 3> point, std::array<double, 3> normal) {
     const Id e = m().create(mdl::type::kPlane, 0, part.set);
-    m().find(e)->geometry = {point[0], point[1], point[2], normal[0], normal[1], normal[2]};
+    m().setGeometry(e, {point[0], point[1], point[2], normal[0], normal[1], normal[2]});
     return e;
   }
   // A SING over a plane parallel to the top face, facing the same way, classified as one plane.

@@ -603,9 +603,9 @@ TEST_F(Associations, TagsAndVersionStamps) {
   EXPECT_EQ(m().pointedSet(flagged.association), std::vector<Id>{face(3)});
 
   // A creation set of host subtype 2: level 4.
-  m().find(tset.status)->subtype = 2;
+  m().setSubtype(tset.status, 2);
   EXPECT_EQ(level(sing(face(4))), 4);
-  m().find(tset.status)->subtype = 0;
+  m().setSubtype(tset.status, 0);
 
   // A pattern whose first SING has class word 2: level 6, also when found again; a higher level
   // it had stays. The tag goes on the set once.

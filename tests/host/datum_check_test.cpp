@@ -517,7 +517,7 @@ TEST_F(BuiltDatum, SpecialRating) {
   const Id first = frame.targets[0][0];
   ASSERT_TRUE(fx::setTargetRating(m(), first, -1));
   const Id plane = m().create(minihost::model::type::kPlane, 0, frame.part.set);
-  m().find(plane)->geometry = {0, 0, 40, 0, 0, 1};
+  m().setGeometry(plane, {0, 0, 40, 0, 0, 1});
   struct Case {
     const char* what;
     Classification a;

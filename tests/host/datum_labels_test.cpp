@@ -462,7 +462,7 @@ TEST_F(Numbering, OwnersTheAssociationWriterMakes) {
   const fx::ToleranceSet tset = fx::addToleranceSet(m(), 100, {}, part.faces);
   host().tagFlags["ZOR_FR7_VXNT"] = 1;  // a plane element may be picked
   const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
-  m().find(plane)->geometry = {0, 0, 80, 0, 0, 1};
+  m().setGeometry(plane, {0, 0, 80, 0, 0, 1});
   ASSERT_TRUE(m().setOwningSet(plane, tset.set));
   const Id onPlane = associate(plane);
   ASSERT_NE(onPlane, 0);

@@ -325,7 +325,7 @@ TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
   std::vector<Id> sides;
   for (double x : {100.0, 0.0}) {
     const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
-    m().find(plane)->geometry = {x, 0, 0, x > 0 ? 1.0 : -1.0, 0, 0};
+    m().setGeometry(plane, {x, 0, 0, x > 0 ? 1.0 : -1.0, 0, 0});
     sides.push_back(fx::addOwner(m(), 1, {plane}, part.set));
   }
   const Id width = fx::addOwner(m(), 20, sides, part.set);

@@ -619,7 +619,7 @@ TEST_F(Type4Targets, RatesTheTargetsOfG) {
     bool onPlaneElement = false;  // A over a host plane element instead of its face
   };
   const Id plane = m().create(minihost::model::type::kPlane, 0, frame.part.set);
-  m().find(plane)->geometry = {0, 0, 40, 0, 0, 1};
+  m().setGeometry(plane, {0, 0, 40, 0, 0, 1});
   const std::vector<Case> cases = {
       {"three targets of a three-point frame", {}, {}, 0, {}},
       {"rated 0", {}, 0, 18163, {}},

@@ -285,7 +285,7 @@ TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
   };
   const auto vertex = [&](Vec3 p) {
     for (Id v : holed.vertices) {
-      const std::vector<double>& g = m.find(v)->geometry;
+      const std::vector<double>& g = m.find(v)->geometry();
       if (near(g[0], p.x) && near(g[1], p.y) && near(g[2], p.z)) return v;
     }
     ADD_FAILURE() << "no such vertex";
@@ -293,7 +293,7 @@ TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
   };
   const auto plane = [&](std::vector<double> geometry) {
     const Id e = m.create(model::type::kPlane, 0, set);
-    m.find(e)->geometry = std::move(geometry);
+    m.setGeometry(e, std::move(geometry));
     return e;
   };
   const Id topCircle = edge(geometry::CurveKind::Circle, 2, 40);

@@ -109,7 +109,7 @@ TEST_F(Geometry, BoxBecomesSolidSixFacesTwelveEdgesEightVerticesWithTheModelsIds
   // The vertices' geometry: the eight corners, each once.
   std::set<std::tuple<double, double, double>> corners;
   for (Id v : b.vertices) {
-    const std::vector<double>& g = model.find(v)->geometry;
+    const std::vector<double>& g = model.find(v)->geometry();
     ASSERT_EQ(g.size(), 3u);
     corners.insert({g[0], g[1], g[2]});
   }
@@ -389,7 +389,7 @@ TEST_F(Geometry, DistanceBetweenTwoBoxesAndTheirCorners) {
   // Corner (0,0,0) of the first and (25,10,10) of the second.
   auto vertexAt = [&](const SolidElements& s, Vec3 p) {
     for (Id v : s.vertices) {
-      const std::vector<double>& g = model.find(v)->geometry;
+      const std::vector<double>& g = model.find(v)->geometry();
       if (near({g[0], g[1], g[2]}, p)) return v;
     }
     return Id{0};

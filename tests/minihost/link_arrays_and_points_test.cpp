@@ -77,7 +77,7 @@ TEST_F(PointsAndLinkArrays, GiwptMakesAPointOnTheKernel) {
   EXPECT_EQ(p->subtype, 1);
   EXPECT_FALSE(p->temporary());
   EXPECT_EQ(p->set(), 0);
-  EXPECT_EQ(p->geometry, (std::vector<double>{5.0, 5.0, -3.0}));
+  EXPECT_EQ(p->geometry(), (std::vector<double>{5.0, 5.0, -3.0}));
   const geometry::Result<double> d = host.geometry().distance(point, solid.value.solid);
   ASSERT_TRUE(d.ok());
   EXPECT_NEAR(d.value, 3.0, 1e-9);

@@ -432,7 +432,7 @@ TEST_F(CheckFixtures, ADatumReferenceFrameHasLabelledDatumsWithThreeTwoOneTarget
                 0);
       EXPECT_EQ(target, d.targets[i][static_cast<std::size_t>(j - 1)]);
       EXPECT_TRUE(m.hasMark(target, gdt::rel::kMarkDatumTarget));
-      const std::vector<double>& at = m.find(target)->geometry;
+      const std::vector<double>& at = m.find(target)->geometry();
       ASSERT_EQ(at.size(), 3u);
       const geometry::PlaneFace face = host.geometry().plane(d.faces[i]).value;
       EXPECT_NEAR((at[0] - face.point.x) * face.normal.x + (at[1] - face.point.y) * face.normal.y +

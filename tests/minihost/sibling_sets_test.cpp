@@ -310,7 +310,7 @@ TEST_F(SiblingSets, KindAndGeometryComeFromTheKernel) {
     EXPECT_DOUBLE_EQ(axis.g[2][0], 10.0) << "the radius";
   }
   const Id hostPlane = m.create(model::type::kPlane, 0);
-  m.find(hostPlane)->geometry = {1, 2, 3, 0, 1, 0};
+  m.setGeometry(hostPlane, {1, 2, 3, 0, 1, 0});
   const Geometry given = read(hostPlane);
   EXPECT_EQ(given.kind, 2) << "a host plane with its point and normal";
   EXPECT_EQ((std::vector<double>{given.g[0][0], given.g[0][1], given.g[0][2], given.g[1][0],

@@ -37,7 +37,7 @@ struct Type4Fixture : HoledBoxFixture {
   // A host plane element through `point` with normal `normal` (not made a unit one).
   Id plane(std::array<double, 3> point, std::array<double, 3> normal) {
     const Id p = m.create(model::type::kPlane, 0);
-    m.find(p)->geometry = {point[0], point[1], point[2], normal[0], normal[1], normal[2]};
+    m.setGeometry(p, {point[0], point[1], point[2], normal[0], normal[1], normal[2]});
     return p;
   }
 

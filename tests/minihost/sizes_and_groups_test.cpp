@@ -30,7 +30,7 @@ class NominalSizes : public ::testing::Test, public HostFixture {
   // A host plane element through `z` on the z axis, with normal (0, 0, nz).
   Id planeAt(double z, double nz) {
     const Id p = m.create(model::type::kPlane, 0);
-    m.find(p)->geometry = {0, 0, z, 0, 0, nz};
+    m.setGeometry(p, {0, 0, z, 0, 0, nz});
     return p;
   }
 
@@ -113,7 +113,7 @@ TEST_F(NominalSizes, WhatHasNoSizeFailsWithAHostCodeKeepingTheWordAndZeroSizes) 
   const Id erased = planeAt(0, 1);
   m.erase(erased);
   const Id tilted = planeAt(5, 1);
-  m.find(tilted)->geometry = {0, 0, 5, 0, 1, -1};
+  m.setGeometry(tilted, {0, 0, 5, 0, 1, -1});
   const Id coincident = planeAt(0, -1);
   const Id low = planeAt(0, 1);
   struct Case {

@@ -111,7 +111,7 @@ const ChangeCase kChanges[] = {
      "element 4: application number 1401 -> 1411"},
     {"geometry",
      [](Small& s) {
-       s.m.find(s.point)->geometry = {0.5, 0, 0};
+       s.m.setGeometry(s.point, {0.5, 0, 0});
      },
      "element 5: geometry {} -> {0.5,0,0}"},
     {"a PointedSet", [](Small& s) { s.m.setPointedSet(s.owner, {s.target}); },
@@ -313,7 +313,7 @@ TEST(Snapshot, TheFirstDifferenceIsTheLowestElementsFirstField) {
   Small s;
   const ModelSnapshot before = snapshot(s.m);
   s.m.find(s.point)->mainMark = 3;
-  s.m.find(s.owner)->subtype = 9;
+  s.m.setSubtype(s.owner, 9);
   s.m.find(s.owner)->mainMark = 4;
   EXPECT_EQ(firstDifference(before, snapshot(s.m)), "element 2: subtype 1 -> 9");
 }
