@@ -93,7 +93,8 @@ void BM_FirstFaceQueries(benchmark::State& state) {
     s.reset();
   }
 }
-BENCHMARK(BM_FirstFaceQueries)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: the part made for each iteration costs far more than the queries timed.
+BENCHMARK(BM_FirstFaceQueries)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 // The same queries once every face has answered them: the per-call cost of a query.
 void BM_FaceQueriesAgain(benchmark::State& state) {
