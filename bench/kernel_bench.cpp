@@ -1,5 +1,6 @@
-// The geometry kernel's part of a part: a box with a hole made and put into the model, then the
-// first query of every face's measures, and the queries after it.
+// The geometry kernel's part of a part: a box with a hole made and put into the model (and a part
+// of the road benchmark made as it makes one), then the first query of every face's measures,
+// and the queries after it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,7 +9,9 @@
 #include <utility>
 
 #include "minihost/geometry/kernel.hpp"
+#include "minihost/host.hpp"
 #include "minihost/model/model.hpp"
+#include "minihost/testing/road_field.hpp"
 
 namespace {
 
@@ -78,6 +81,19 @@ void BM_PartCreation(benchmark::State& state) {
   state.counters["addToModel_us"] = 1e6 * addS / n;
 }
 BENCHMARK(BM_PartCreation)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A part of the road benchmark made in a fresh host, as that benchmark makes it outside its
+// timed region: the datum frame's box and the holed block, with the fixtures' own face queries.
+void BM_RoadPartCreation(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = std::make_unique<minihost::Host>();
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(minihost::testing::addRoadPart(*host));
+    state.SetIterationTime(seconds(Clock::now() - t0));
+    host.reset();
+  }
+}
+BENCHMARK(BM_RoadPartCreation)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The first query of every face's measures of a part just put into the model.
 void BM_FirstFaceQueries(benchmark::State& state) {
