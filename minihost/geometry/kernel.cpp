@@ -56,32 +56,27 @@ namespace {
 
 enum class Kind { Solid, Face, Edge, Vertex };
 
-// A face's measures, each computed on first use: a face's shape never changes once it is in
-// the model. Only answers the kernel gave are kept; a failure is computed again.
+// A face's measures, computed when its solid enters the model: a face's shape never changes once
+// it is in the model. The area of a face that is neither a plane nor a cylinder (whose feature
+// needs no integration over the face) waits for its first use. Only answers the kernel gave are
+// kept; a measure the kernel failed to give is computed again on its next use.
 struct FaceMeasures {
   std::optional<SurfaceKind> kind;
   std::optional<SurfaceFeature> feature;
   std::optional<PlaneFace> plane;
   std::optional<CylinderFace> cylinder;
   std::optional<double> area;
+  std::optional<gp_Dir> normal;  // a plane's outward normal
 };
 
 // What the kernel remembers for one element.
 struct Entry {
   TopoDS_Shape shape;  // with its orientation in the solid
   Kind kind = Kind::Solid;
-  model::Id solid = 0;            // the solid it belongs to (itself for a solid)
-  mutable FaceMeasures measures;  // faces only
+  model::Id solid = 0;                        // the solid it belongs to (itself for a solid)
+  mutable FaceMeasures measures;              // faces only
+  mutable std::optional<CurveFeature> curve;  // edges only, kept on first use
 };
-
-// The measure `slot` holds, or computes it and keeps it when the kernel answered.
-template <class T, class F>
-Result<T> measured(std::optional<T>& slot, F&& compute) {
-  if (slot) return {Status::Ok, *slot};
-  Result<T> r = compute();
-  if (r.ok()) slot = r.value;
-  return r;
-}
 
 template <class T>
 Result<T> ok(T value) {
@@ -91,6 +86,12 @@ Result<T> ok(T value) {
 template <class T>
 Result<T> fail(Status s) {
   return {s, T{}};
+}
+
+// Keeps an answer the kernel gave.
+template <class T>
+void keep(std::optional<T>& slot, const Result<T>& r) {
+  if (r.ok()) slot = r.value;
 }
 
 // Runs a kernel computation; an error the kernel raises becomes KernelFailure.
@@ -122,26 +123,155 @@ SurfaceKind surfaceKindOf(GeomAbs_SurfaceType t) {
   }
 }
 
-bool isPlane(const TopoDS_Face& face) {
-  return BRepAdaptor_Surface(face).GetType() == GeomAbs_Plane;
-}
-
-// The face's normal at the middle of its parameter range, unit, out of the solid: the surface
-// normal, reversed for a face that lies reversed in the solid.
-gp_Dir outwardNormal(const TopoDS_Face& face) {
-  BRepGProp_Face props(face);
-  double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-  props.Bounds(u1, u2, v1, v2);
-  gp_Pnt p;
-  gp_Vec n;
-  props.Normal((u1 + u2) / 2, (v1 + v2) / 2, p, n);
-  return gp_Dir(n);  // raises for a degenerate point, which guarded() reports
-}
-
 GProp_GProps surfaceProperties(const TopoDS_Shape& face) {
   GProp_GProps props;
   BRepGProp::SurfaceProperties(face, props);
   return props;
+}
+
+// A point of a face and the face's normal there, reversed for a face that lies reversed in the
+// solid.
+struct PointAndNormal {
+  gp_Pnt point;
+  gp_Vec normal;
+};
+
+// What a face's measures are made of, each made on first need and then shared among them: its
+// surface, its surface properties (an integration over the face) and its point and normal at the
+// middle of its parameter range. The kernel's errors pass through; what failed is made again.
+class FaceView {
+ public:
+  explicit FaceView(const TopoDS_Shape& face) : face_(face) {}
+
+  const BRepAdaptor_Surface& surface() {
+    if (!surface_) surface_.emplace(TopoDS::Face(face_));
+    return *surface_;
+  }
+  GeomAbs_SurfaceType type() { return surface().GetType(); }
+
+  const GProp_GProps& properties() {
+    if (!properties_) properties_ = surfaceProperties(face_);
+    return *properties_;
+  }
+
+  const PointAndNormal& middle() {
+    if (!middle_) {
+      BRepGProp_Face props(TopoDS::Face(face_));
+      double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+      props.Bounds(u1, u2, v1, v2);
+      PointAndNormal m;
+      props.Normal((u1 + u2) / 2, (v1 + v2) / 2, m.point, m.normal);
+      middle_ = m;
+    }
+    return *middle_;
+  }
+
+  // The normal at the middle, unit, out of the solid.
+  gp_Dir outwardNormal() {
+    return gp_Dir(middle().normal);  // raises for a degenerate point, which guarded() reports
+  }
+
+ private:
+  const TopoDS_Shape& face_;
+  std::optional<BRepAdaptor_Surface> surface_;
+  std::optional<GProp_GProps> properties_;
+  std::optional<PointAndNormal> middle_;
+};
+
+Result<SurfaceKind> kindOf(FaceView& v) {
+  return guarded<SurfaceKind>([&] { return ok(surfaceKindOf(v.type())); });
+}
+
+Result<SurfaceFeature> featureOf(FaceView& v) {
+  return guarded<SurfaceFeature>([&]() -> Result<SurfaceFeature> {
+    const BRepAdaptor_Surface& s = v.surface();
+    SurfaceFeature out;
+    out.kind = surfaceKindOf(s.GetType());
+    const auto axis = [&](const gp_Ax1& a) {
+      out.point = toVec3(a.Location().XYZ());
+      out.direction = toVec3(a.Direction().XYZ());
+    };
+    switch (out.kind) {
+      case SurfaceKind::Plane:
+        out.point = toVec3(v.properties().CentreOfMass().XYZ());
+        out.direction = toVec3(v.outwardNormal().XYZ());
+        break;
+      case SurfaceKind::Cylinder: axis(s.Cylinder().Axis()); break;
+      case SurfaceKind::Cone:
+        axis(s.Cone().Axis());
+        out.point = toVec3(s.Cone().Apex().XYZ());
+        break;
+      case SurfaceKind::Sphere: out.point = toVec3(s.Sphere().Location().XYZ()); break;
+      case SurfaceKind::Torus: axis(s.Torus().Axis()); break;
+      case SurfaceKind::Revolution: axis(s.AxeOfRevolution()); break;
+      case SurfaceKind::Extrusion: out.direction = toVec3(s.Direction().XYZ()); break;
+      case SurfaceKind::Other: break;
+    }
+    return ok(out);
+  });
+}
+
+Result<gp_Dir> normalOf(FaceView& v) {
+  return guarded<gp_Dir>([&]() -> Result<gp_Dir> {
+    if (v.type() != GeomAbs_Plane) return fail<gp_Dir>(Status::WrongKind);
+    return ok(v.outwardNormal());
+  });
+}
+
+Result<PlaneFace> planeOf(FaceView& v) {
+  return guarded<PlaneFace>([&]() -> Result<PlaneFace> {
+    if (v.type() != GeomAbs_Plane) return fail<PlaneFace>(Status::WrongKind);
+    return ok(
+        PlaneFace{toVec3(v.properties().CentreOfMass().XYZ()), toVec3(v.outwardNormal().XYZ())});
+  });
+}
+
+Result<CylinderFace> cylinderOf(FaceView& v) {
+  return guarded<CylinderFace>([&]() -> Result<CylinderFace> {
+    if (v.type() != GeomAbs_Cylinder) return fail<CylinderFace>(Status::WrongKind);
+    const gp_Cylinder c = v.surface().Cylinder();
+    const gp_XYZ base = c.Axis().Location().XYZ();
+    const gp_XYZ dir = c.Axis().Direction().XYZ();
+    const gp_XYZ centre = v.properties().CentreOfMass().XYZ();
+    const gp_XYZ onAxis = base + dir * (centre - base).Dot(dir);
+    // The outward normal at a point of the face, against the way from the axis to that point.
+    const PointAndNormal& m = v.middle();
+    const gp_XYZ radial = m.point.XYZ() - base - dir * (m.point.XYZ() - base).Dot(dir);
+    const bool hole = radial.Dot(m.normal.XYZ()) < 0.0;
+    return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius(), hole});
+  });
+}
+
+Result<double> areaOf(FaceView& v) {
+  return guarded<double>([&] { return ok(v.properties().Mass()); });
+}
+
+// The measures of a face the kernel gives, all but an area no other measure integrates for.
+FaceMeasures measuresOf(const TopoDS_Shape& face) {
+  FaceView view(face);
+  FaceMeasures m;
+  keep(m.kind, kindOf(view));
+  keep(m.feature, featureOf(view));
+  keep(m.plane, planeOf(view));
+  keep(m.cylinder, cylinderOf(view));
+  keep(m.normal, normalOf(view));
+  if (m.kind == SurfaceKind::Plane || m.kind == SurfaceKind::Cylinder) keep(m.area, areaOf(view));
+  return m;
+}
+
+// The face's measure in `slot`: the one kept; else WrongKind when the face's kind is known and
+// is not `only`; else computed from the face and kept when the kernel answered.
+template <class T>
+Result<T> measure(const Entry& face, std::optional<T> FaceMeasures::*slot,
+                  Result<T> (*compute)(FaceView&), std::optional<SurfaceKind> only = {}) {
+  std::optional<T>& kept = face.measures.*slot;
+  if (kept) return ok(*kept);
+  const std::optional<SurfaceKind>& kind = face.measures.kind;
+  if (only && kind && *kind != *only) return fail<T>(Status::WrongKind);
+  FaceView view(face.shape);
+  Result<T> r = compute(view);
+  keep(kept, r);
+  return r;
 }
 
 }  // namespace
@@ -204,8 +334,9 @@ struct Kernel::Impl final : model::ErasureObserver {
     return ids;
   }
 
-  void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid) {
-    byId[id] = Entry{shape, kind, solid, {}};
+  void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid,
+                FaceMeasures measures = {}) {
+    byId[id] = Entry{shape, kind, solid, std::move(measures), {}};
     idOf.Bind(shape, id);
     model->noteShapeChange();
   }
@@ -292,13 +423,19 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
     return ok(true);
   });
   if (!explored.ok()) return fail<SolidElements>(explored.status);
+  // The faces' measures now, so that no query pays for them; one the kernel fails to give is
+  // left to its first use.
+  std::vector<FaceMeasures> measures;
+  measures.reserve(static_cast<std::size_t>(faces.Extent()));
+  for (int i = 1; i <= faces.Extent(); ++i) measures.push_back(measuresOf(faces(i)));
 
   SolidElements out;
   out.solid = model.create(kSolidType, 0, set);
   k.remember(out.solid, shape, Kind::Solid, out.solid);
   for (int i = 1; i <= faces.Extent(); ++i) {
     out.faces.push_back(model.create(kFaceType, 0, set));
-    k.remember(out.faces.back(), faces(i), Kind::Face, out.solid);
+    k.remember(out.faces.back(), faces(i), Kind::Face, out.solid,
+               std::move(measures[static_cast<std::size_t>(i) - 1]));
   }
   for (int i = 1; i <= edges.Extent(); ++i) {
     out.edges.push_back(model.create(kEdgeType, 0, set));
@@ -338,95 +475,35 @@ Result<SurfaceKind> Kernel::surfaceKind(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<SurfaceKind>(why);
-  return measured(e->measures.kind, [&] {
-    return guarded<SurfaceKind>(
-        [&] { return ok(surfaceKindOf(BRepAdaptor_Surface(TopoDS::Face(e->shape)).GetType())); });
-  });
+  return measure(*e, &FaceMeasures::kind, kindOf);
 }
 
 Result<SurfaceFeature> Kernel::feature(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<SurfaceFeature>(why);
-  return measured(e->measures.feature, [&] {
-    return guarded<SurfaceFeature>([&]() -> Result<SurfaceFeature> {
-      const TopoDS_Face& f = TopoDS::Face(e->shape);
-      const BRepAdaptor_Surface s(f);
-      SurfaceFeature out;
-      out.kind = surfaceKindOf(s.GetType());
-      const auto axis = [&](const gp_Ax1& a) {
-        out.point = toVec3(a.Location().XYZ());
-        out.direction = toVec3(a.Direction().XYZ());
-      };
-      switch (out.kind) {
-        case SurfaceKind::Plane:
-          out.point = toVec3(surfaceProperties(f).CentreOfMass().XYZ());
-          out.direction = toVec3(outwardNormal(f).XYZ());
-          break;
-        case SurfaceKind::Cylinder: axis(s.Cylinder().Axis()); break;
-        case SurfaceKind::Cone:
-          axis(s.Cone().Axis());
-          out.point = toVec3(s.Cone().Apex().XYZ());
-          break;
-        case SurfaceKind::Sphere: out.point = toVec3(s.Sphere().Location().XYZ()); break;
-        case SurfaceKind::Torus: axis(s.Torus().Axis()); break;
-        case SurfaceKind::Revolution: axis(s.AxeOfRevolution()); break;
-        case SurfaceKind::Extrusion: out.direction = toVec3(s.Direction().XYZ()); break;
-        case SurfaceKind::Other: break;
-      }
-      return ok(out);
-    });
-  });
+  return measure(*e, &FaceMeasures::feature, featureOf);
 }
 
 Result<PlaneFace> Kernel::plane(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<PlaneFace>(why);
-  return measured(e->measures.plane, [&] {
-    return guarded<PlaneFace>([&]() -> Result<PlaneFace> {
-      const TopoDS_Face& f = TopoDS::Face(e->shape);
-      if (!isPlane(f)) return fail<PlaneFace>(Status::WrongKind);
-      return ok(PlaneFace{toVec3(surfaceProperties(f).CentreOfMass().XYZ()),
-                          toVec3(outwardNormal(f).XYZ())});
-    });
-  });
+  return measure(*e, &FaceMeasures::plane, planeOf, SurfaceKind::Plane);
 }
 
 Result<CylinderFace> Kernel::cylinder(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<CylinderFace>(why);
-  return measured(e->measures.cylinder, [&] {
-    return guarded<CylinderFace>([&]() -> Result<CylinderFace> {
-      const BRepAdaptor_Surface s(TopoDS::Face(e->shape));
-      if (s.GetType() != GeomAbs_Cylinder) return fail<CylinderFace>(Status::WrongKind);
-      const gp_Cylinder c = s.Cylinder();
-      const gp_XYZ base = c.Axis().Location().XYZ();
-      const gp_XYZ dir = c.Axis().Direction().XYZ();
-      const gp_XYZ centre = surfaceProperties(e->shape).CentreOfMass().XYZ();
-      const gp_XYZ onAxis = base + dir * (centre - base).Dot(dir);
-      // The outward normal at a point of the face, against the way from the axis to that point.
-      BRepGProp_Face props(TopoDS::Face(e->shape));
-      double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
-      props.Bounds(u1, u2, v1, v2);
-      gp_Pnt p;
-      gp_Vec n;
-      props.Normal((u1 + u2) / 2, (v1 + v2) / 2, p, n);
-      const gp_XYZ radial = p.XYZ() - base - dir * (p.XYZ() - base).Dot(dir);
-      const bool hole = radial.Dot(n.XYZ()) < 0.0;
-      return ok(CylinderFace{toVec3(onAxis), toVec3(dir), c.Radius(), hole});
-    });
-  });
+  return measure(*e, &FaceMeasures::cylinder, cylinderOf, SurfaceKind::Cylinder);
 }
 
 Result<double> Kernel::area(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
   if (!e) return fail<double>(why);
-  return measured(e->measures.area, [&] {
-    return guarded<double>([&] { return ok(surfaceProperties(e->shape).Mass()); });
-  });
+  return measure(*e, &FaceMeasures::area, areaOf);
 }
 
 Result<std::vector<model::Id>> Kernel::edgesOf(model::Id face) const {
@@ -472,7 +549,8 @@ Result<CurveFeature> Kernel::curve(model::Id edge) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(edge, Kind::Edge, why);
   if (!e) return fail<CurveFeature>(why);
-  return guarded<CurveFeature>([&] {
+  if (e->curve) return ok(*e->curve);
+  const Result<CurveFeature> r = guarded<CurveFeature>([&] {
     const BRepAdaptor_Curve c(TopoDS::Edge(e->shape));
     CurveFeature out;
     const auto axis = [&](CurveKind kind, const gp_Ax1& a) {
@@ -484,6 +562,8 @@ Result<CurveFeature> Kernel::curve(model::Id edge) const {
     if (c.GetType() == GeomAbs_Circle) axis(CurveKind::Circle, c.Circle().Axis());
     return ok(out);
   });
+  keep(e->curve, r);
+  return r;
 }
 
 Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {
@@ -511,12 +591,17 @@ Result<bool> Kernel::parallel(model::Id faceA, model::Id faceB, double angularTo
   if (!a) return fail<bool>(why);
   const Entry* b = impl_->find(faceB, Kind::Face, why);
   if (!b) return fail<bool>(why);
-  return guarded<bool>([&]() -> Result<bool> {
-    const TopoDS_Face& fa = TopoDS::Face(a->shape);
-    const TopoDS_Face& fb = TopoDS::Face(b->shape);
-    if (!isPlane(fa) || !isPlane(fb)) return fail<bool>(Status::WrongKind);
-    return ok(static_cast<bool>(outwardNormal(fa).IsParallel(outwardNormal(fb), angularTolerance)));
-  });
+  // Both kinds first: a face that is no plane is the wrong kind, whatever the other's normal.
+  for (const Entry* e : {a, b}) {
+    const Result<SurfaceKind> kind = measure(*e, &FaceMeasures::kind, kindOf);
+    if (!kind.ok()) return fail<bool>(kind.status);
+    if (kind.value != SurfaceKind::Plane) return fail<bool>(Status::WrongKind);
+  }
+  const Result<gp_Dir> na = measure(*a, &FaceMeasures::normal, normalOf, SurfaceKind::Plane);
+  if (!na.ok()) return fail<bool>(na.status);
+  const Result<gp_Dir> nb = measure(*b, &FaceMeasures::normal, normalOf, SurfaceKind::Plane);
+  if (!nb.ok()) return fail<bool>(nb.status);
+  return ok(static_cast<bool>(na.value.IsParallel(nb.value, angularTolerance)));
 }
 
 }  // namespace minihost::geometry

@@ -251,6 +251,63 @@ TEST_F(Geometry, EdgesAreLinesAlongTheBoxAndCirclesAroundTheHole) {
   EXPECT_TRUE(near(centres[1], {axisAt.x, axisAt.y, 10})) << show(centres[1]);
 }
 
+// The areas of curved faces other than a cylinder's; each answer is the same when asked again.
+TEST_F(Geometry, SphereAndConeFacesHaveTheirAreas) {
+  const double r = 5, r1 = 4, r2 = 1.5, h = 7;
+  const double slant = std::sqrt(h * h + (r1 - r2) * (r1 - r2));
+  struct Case {
+    const char* name;
+    Result<SolidHandle> made;
+    double areas;  // of all its faces
+  };
+  const Case cases[] = {
+      {"sphere", kernel.makeSphere({1, 2, 3}, r), 4 * std::numbers::pi * r * r},
+      {"cone", kernel.makeCone({1, 2, 3}, r1, r2, h),
+       std::numbers::pi * ((r1 + r2) * slant + r1 * r1 + r2 * r2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double sum = 0;
+    for (Id f : add(c.made).faces) {
+      const Result<double> area = kernel.area(f);
+      EXPECT_STATUS(area, Status::Ok);
+      EXPECT_EQ(kernel.area(f).value, area.value);
+      sum += area.value;
+    }
+    EXPECT_NEAR(sum, c.areas, 1e-6);
+  }
+}
+
+// What the kernel answered for an element goes with the element; the others answer as before.
+TEST_F(Geometry, KeptAnswersLeaveWithTheirElement) {
+  const SolidElements b = add(kernel.makeBoxWithHole({0, 0, 0}, 40, 30, 10, {15, 12, 0}, 4));
+  const Id face = b.faces[0], otherFace = b.faces[1], edge = b.edges[0], otherEdge = b.edges[1];
+  const auto answers = [&](Id f) {
+    const Result<SurfaceFeature> feature = kernel.feature(f);
+    const Result<PlaneFace> plane = kernel.plane(f);
+    return std::vector<double>{static_cast<double>(kernel.surfaceKind(f).value),
+                               kernel.area(f).value,
+                               feature.value.point.x,
+                               feature.value.direction.z,
+                               plane.value.point.x,
+                               plane.value.normal.z};
+  };
+  const std::vector<double> before = answers(otherFace);
+  const CurveFeature curve = kernel.curve(otherEdge).value;
+  EXPECT_STATUS(kernel.curve(edge), Status::Ok);
+  EXPECT_STATUS(kernel.feature(face), Status::Ok);
+
+  ASSERT_TRUE(model.erase(face));
+  ASSERT_TRUE(model.erase(edge));
+  EXPECT_STATUS(kernel.curve(edge), Status::NotFound);
+  EXPECT_STATUS(kernel.surfaceKind(face), Status::NotFound);
+  EXPECT_STATUS(kernel.feature(face), Status::NotFound);
+  EXPECT_STATUS(kernel.parallel(face, otherFace), Status::NotFound);
+  EXPECT_EQ(answers(otherFace), before);
+  EXPECT_EQ(kernel.curve(otherEdge).value.point.x, curve.point.x);
+  EXPECT_EQ(kernel.curve(otherEdge).value.direction.z, curve.direction.z);
+}
+
 TEST_F(Geometry, QueriesOnElementsOfTheWrongKindSayWrongKind) {
   const SolidElements b = add(kernel.makeBoxWithHole({0, 0, 0}, 40, 30, 10, {15, 12, 0}, 4));
   Id hole = 0, plane = 0;
