@@ -30,6 +30,11 @@ struct WorkStack {
   [[nodiscard]] std::int32_t count() const {
     return static_cast<std::int32_t>(bytes.size() / static_cast<std::size_t>(itemSize));
   }
+  // Whether item i (1-based) is within the count.
+  [[nodiscard]] bool holds(std::int32_t i) const {
+    return i >= 1 &&
+           static_cast<std::size_t>(i) * static_cast<std::size_t>(itemSize) <= bytes.size();
+  }
   [[nodiscard]] const std::uint8_t* item(std::int32_t i) const {  // 1-based
     return bytes.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(itemSize);
   }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <ranges>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "gdt/calling.hpp"
@@ -111,15 +113,32 @@ inline std::int32_t wordAt(const WorkStack& s, std::size_t at) {
   return w;
 }
 
+// Appends `words` (4-byte words) to the items of work stack `s`: in one copy from contiguous
+// storage, else word by word.
+template <class R>
+void appendWords(WorkStack& s, const R& words) {
+  const std::size_t at = s.bytes.size();
+  if constexpr (std::ranges::contiguous_range<const R> &&
+                std::is_same_v<std::ranges::range_value_t<const R>, std::int32_t>) {
+    const std::size_t n = std::ranges::size(words) * 4;
+    s.bytes.resize(at + n);
+    if (n != 0) std::memcpy(s.bytes.data() + at, std::ranges::data(words), n);
+  } else {
+    if constexpr (std::ranges::sized_range<const R>)
+      s.bytes.reserve(at + std::ranges::size(words) * 4);
+    for (const std::int32_t w : words) {
+      const std::size_t end = s.bytes.size();
+      s.bytes.resize(end + 4);
+      std::memcpy(s.bytes.data() + end, &w, 4);
+    }
+  }
+}
+
 // Sets the items of work stack `s` to `words` (4-byte words, item after item).
 template <class R>
 void fillStack(WorkStack& s, const R& words) {
   s.bytes.clear();
-  for (const std::int32_t w : words) {
-    const std::size_t at = s.bytes.size();
-    s.bytes.resize(at + 4);
-    std::memcpy(s.bytes.data() + at, &w, 4);
-  }
+  appendWords(s, words);
 }
 
 // A list a service hands back as a new work stack, written straight into the stack's buffer
@@ -139,7 +158,7 @@ class NewStack {
   }
   template <class R>
   void append(const R& words) {
-    for (const std::int32_t w : words) push(w);
+    appendWords(s_, words);
   }
   // Appends `word` unless the stack holds it already (one pass over the words).
   void pushOnce(std::int32_t word) {

@@ -26,7 +26,8 @@ WorkStack* find(std::int32_t handle, std::int32_t& err) {
 
 std::int32_t firstWord(const std::uint8_t* item, std::int32_t itemSize) {
   std::int32_t w = 0;
-  std::memcpy(&w, item, static_cast<std::size_t>(std::min(itemSize, 4)));
+  if (itemSize >= 4) std::memcpy(&w, item, 4);
+  else std::memcpy(&w, item, static_cast<std::size_t>(itemSize));
   return w;
 }
 
@@ -43,15 +44,18 @@ constexpr std::int32_t kInPlaceItems = 64;
 
 // The position of the first item of `s` whose first word is `id`, 0 when none is.
 std::int32_t positionOf(const WorkStack& s, std::int32_t id) {
-  for (std::int32_t i = 1, n = s.count(); i <= n; ++i)
-    if (firstWord(s.item(i), s.itemSize) == id) return i;
+  const std::size_t size = static_cast<std::size_t>(s.itemSize), end = s.bytes.size();
+  std::int32_t i = 1;
+  for (std::size_t at = 0; at + size <= end; at += size, ++i)
+    if (firstWord(s.bytes.data() + at, s.itemSize) == id) return i;
   return 0;
 }
 
 // Whether every item's first word in `a` is one in `b`.
 bool identifiersWithin(const WorkStack& a, const WorkStack& b) {
-  for (std::int32_t i = 1, n = a.count(); i <= n; ++i)
-    if (positionOf(b, firstWord(a.item(i), a.itemSize)) == 0) return false;
+  const std::size_t size = static_cast<std::size_t>(a.itemSize), end = a.bytes.size();
+  for (std::size_t at = 0; at + size <= end; at += size)
+    if (positionOf(b, firstWord(a.bytes.data() + at, a.itemSize)) == 0) return false;
   return true;
 }
 
@@ -77,8 +81,9 @@ int gusini(const std::int32_t& itemSize, std::int32_t& handle, std::int32_t& err
 int guspus(const std::int32_t& handle, const void* item, std::int32_t& count, std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  const auto* p = static_cast<const std::uint8_t*>(item);
-  s->bytes.insert(s->bytes.end(), p, p + s->itemSize);
+  const std::size_t at = s->bytes.size();
+  s->bytes.resize(at + static_cast<std::size_t>(s->itemSize));
+  std::memcpy(s->bytes.data() + at, item, static_cast<std::size_t>(s->itemSize));
   count = s->count();
   return 0;
 }
@@ -86,7 +91,7 @@ int guspus(const std::int32_t& handle, const void* item, std::int32_t& count, st
 int gusrea(const std::int32_t& handle, const std::int32_t& index, void* item, std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  if (index < 1 || index > s->count()) {
+  if (!s->holds(index)) {
     err = code::kOutOfRange;
     return 1;
   }
@@ -158,7 +163,7 @@ int asgusm(const std::int32_t& handle, const std::int32_t& index, const void* it
            std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  if (index < 1 || index > s->count()) {
+  if (!s->holds(index)) {
     err = code::kOutOfRange;
     return 1;
   }
