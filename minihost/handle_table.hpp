@@ -5,7 +5,8 @@
 // two tables of different kinds never meet, and a slot's generation goes up each time it is
 // given out again, so that a freed handle never names a live item. A slot keeps its item when it
 // is freed, so the next item given that slot reuses its buffers. A slot whose generations are
-// used up is retired; only once every slot index was taken does a retired slot start over.
+// used up is retired; only once every slot index was taken does a retired slot start over, its
+// handles then repeating ones freed some 2^30 handles before.
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,7 @@ class HandleTable {
     return s.handle == handle ? &s.item : nullptr;
   }
   // Frees the live item `handle` names: the item, which stays in its slot to be reused, or null
-  // when `handle` names none. A retired slot's item is given back as a new one.
+  // when `handle` names none. A slot this retires gives its item back new, buffers released.
   T* remove(std::int32_t handle) {
     T* it = find(handle);
     if (!it) return nullptr;
