@@ -116,31 +116,53 @@ std::int32_t Host::severity(std::int32_t code) const {
   return std::find(std::begin(kWarnings), std::end(kWarnings), code) != std::end(kWarnings) ? 2 : 3;
 }
 
-std::int32_t Host::newStack(std::int32_t itemSize) {
-  const std::int32_t h = nextHandle_++;
-  stacks_[h].itemSize = itemSize;
-  return h;
+namespace {
+// A freed stack's or array's buffers are kept for the next one up to this size.
+constexpr std::size_t kKeptBytes = 64 * 1024;
+
+template <class V>
+void emptyKeepingBuffer(V& v) {
+  v.clear();
+  if (v.capacity() * sizeof(typename V::value_type) > kKeptBytes) V().swap(v);
 }
 
-WorkStack* Host::stack(std::int32_t handle) {
-  auto it = stacks_.find(handle);
-  return it == stacks_.end() ? nullptr : &it->second;
+// Empties a stack or an array, keeping its buffers up to kKeptBytes each.
+void empty(WorkStack& s) { emptyKeepingBuffer(s.bytes); }
+void empty(WorkArray& a) {
+  emptyKeepingBuffer(a.ints);
+  emptyKeepingBuffer(a.reals);
+  emptyKeepingBuffer(a.chars);
+  a.textLength = 0;
+}
+}  // namespace
+
+// A draft starts empty: a slot given back unkept may hold what a fill left.
+Host::Draft<WorkStack> Host::draftStack(std::int32_t itemSize) {
+  const std::int32_t slot = stacks_.reserve();
+  WorkStack& s = stacks_.item(slot);
+  empty(s);
+  s.itemSize = itemSize;
+  return {stacks_, s, slot};
 }
 
-bool Host::freeStack(std::int32_t handle) { return stacks_.erase(handle) == 1; }
-
-std::int32_t Host::newArray(WorkArray a) {
-  const std::int32_t h = nextHandle_++;
-  arrays_[h] = std::move(a);
-  return h;
+bool Host::freeStack(std::int32_t handle) {
+  WorkStack* s = stacks_.remove(handle);
+  if (s) empty(*s);
+  return s != nullptr;
 }
 
-WorkArray* Host::array(std::int32_t handle) {
-  auto it = arrays_.find(handle);
-  return it == arrays_.end() ? nullptr : &it->second;
+Host::Draft<WorkArray> Host::draftArray() {
+  const std::int32_t slot = arrays_.reserve();
+  WorkArray& a = arrays_.item(slot);
+  empty(a);
+  return {arrays_, a, slot};
 }
 
-bool Host::freeArray(std::int32_t handle) { return arrays_.erase(handle) == 1; }
+bool Host::freeArray(std::int32_t handle) {
+  WorkArray* a = arrays_.remove(handle);
+  if (a) empty(*a);
+  return a != nullptr;
+}
 
 void Host::addPool(std::string_view name) {
   if (std::find(pools_.begin(), pools_.end(), name) == pools_.end()) pools_.emplace_back(name);
@@ -164,8 +186,8 @@ bool Host::withdrawn(std::string_view service) const { return withdrawnAt(import
 
 testing::Ledger Host::ledger() const {
   testing::Ledger l;
-  l.stacks = static_cast<std::int32_t>(stacks_.size());
-  l.arrays = static_cast<std::int32_t>(arrays_.size());
+  l.stacks = stacks_.live();
+  l.arrays = arrays_.live();
   l.frames = openFrames;
   for (const auto& [handle, slot] : models_) {
     l.temporaries += slot.model->temporaryCount();

@@ -13,6 +13,7 @@
 #include "gdt/descriptor.hpp"
 #include "minihost/codes.hpp"
 #include "minihost/geometry/kernel.hpp"
+#include "minihost/handle_table.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/call_log.hpp"
 #include "minihost/testing/faults.hpp"
@@ -28,6 +29,11 @@ struct WorkStack {
   std::vector<std::uint8_t> bytes;
   [[nodiscard]] std::int32_t count() const {
     return static_cast<std::int32_t>(bytes.size() / static_cast<std::size_t>(itemSize));
+  }
+  // Whether item i (1-based) is within the count.
+  [[nodiscard]] bool holds(std::int32_t i) const {
+    return i >= 1 &&
+           static_cast<std::size_t>(i) * static_cast<std::size_t>(itemSize) <= bytes.size();
   }
   [[nodiscard]] const std::uint8_t* item(std::int32_t i) const {  // 1-based
     return bytes.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(itemSize);
@@ -111,12 +117,41 @@ class Host {
   void setGiufinAnswer(std::int32_t code, std::int32_t answer) { giufinAnswers_[code] = answer; }
   [[nodiscard]] std::int32_t giufinAnswer(std::int32_t code) const;
 
-  // Work stacks and work arrays.
-  std::int32_t newStack(std::int32_t itemSize);
-  WorkStack* stack(std::int32_t handle);
+  // A work stack or array being filled before it is kept: no handle names it and the ledger
+  // does not count it until keep() gives its handle; one destroyed unkept takes no handle.
+  template <class T>
+  class Draft {
+   public:
+    Draft(HandleTable<T>& table, T& item, std::int32_t slot)
+        : table_(&table), item_(&item), slot_(slot) {}
+    ~Draft() {
+      if (table_) table_->unreserve(slot_);
+    }
+    Draft(const Draft&) = delete;
+    Draft& operator=(const Draft&) = delete;
+
+    T& item() { return *item_; }
+    [[nodiscard]] std::int32_t keep() {
+      const std::int32_t handle = table_->keep(slot_);
+      table_ = nullptr;
+      return handle;
+    }
+
+   private:
+    HandleTable<T>* table_;  // null once kept
+    T* item_;
+    std::int32_t slot_;
+  };
+
+  // Work stacks and work arrays, by handle: a handle is positive, never names a stack and an
+  // array, and once freed names nothing again (handle_table.hpp). A new one is empty, reusing
+  // the buffers of one freed before.
+  std::int32_t newStack(std::int32_t itemSize) { return draftStack(itemSize).keep(); }
+  [[nodiscard]] Draft<WorkStack> draftStack(std::int32_t itemSize);
+  WorkStack* stack(std::int32_t handle) { return stacks_.find(handle); }
   bool freeStack(std::int32_t handle);
-  std::int32_t newArray(WorkArray a);
-  WorkArray* array(std::int32_t handle);
+  [[nodiscard]] Draft<WorkArray> draftArray();
+  WorkArray* array(std::int32_t handle) { return arrays_.find(handle); }
   bool freeArray(std::int32_t handle);
 
   // Application pools: names known to the model and the current one.
@@ -188,9 +223,8 @@ class Host {
   model::Model* first_ = nullptr;  // model kModel, kept for the calls that name it
   std::map<std::int32_t, std::int32_t> giufinAnswers_;
   std::map<std::int32_t, std::int32_t> severities_;
-  std::map<std::int32_t, WorkStack> stacks_;
-  std::map<std::int32_t, WorkArray> arrays_;
-  std::int32_t nextHandle_ = 1;
+  HandleTable<WorkStack> stacks_{false};
+  HandleTable<WorkArray> arrays_{true};
   std::vector<std::string> pools_;
   std::string currentPool_;
   std::array<bool, gdt::desc::kImportCount> withdrawn_{};  // by import index

@@ -42,16 +42,15 @@ int gyregp(const std::int32_t& model, const std::int32_t& annotation, std::int32
   if (!elementIn(m, annotation, err)) return 1;
   const model::Id leader = m->draftingLeader(annotation);
   if (leader == 0) return 0;
-  Host& host = Host::current();
-  const std::int32_t handle = host.newStack(4);
-  WorkStack* s = host.stack(handle);
-  s->bytes.resize(static_cast<std::size_t>(m->draftingGroupSize(annotation)) * 4);
+  Host::Draft<WorkStack> group = Host::current().draftStack(4);
+  WorkStack& s = group.item();
+  s.bytes.resize(static_cast<std::size_t>(m->draftingGroupSize(annotation)) * 4);
   std::size_t at = 0;
-  for (model::Id e = leader; e != 0 && at < s->bytes.size(); e = m->nextInDraftingGroup(e), at += 4)
-    std::memcpy(s->bytes.data() + at, &e, 4);
+  for (model::Id e = leader; e != 0 && at < s.bytes.size(); e = m->nextInDraftingGroup(e), at += 4)
+    std::memcpy(s.bytes.data() + at, &e, 4);
   leads = leader == annotation ? 1 : 0;
-  count = s->count();
-  members = handle;
+  count = s.count();
+  members = group.keep();
   return 0;
 }
 

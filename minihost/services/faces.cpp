@@ -234,13 +234,13 @@ int gsfisk(const std::int32_t& model, const std::int32_t& skin, std::int32_t& fa
   faces = stack2 = stack3 = 0;
   if (!e) return 1;
   if (e->type != model::type::kSkin) return fail(err, code::kBadArgument);
-  std::vector<model::Id> ids, senses;
+  access::NewStack ids, senses;
   for (const model::SkinFace& f : m->skinFaces(id)) {
-    ids.push_back(f.face);
-    senses.push_back(f.sense);
+    ids.push(f.face);
+    senses.push(f.sense);
   }
-  faces = newStackOf(ids);
-  stack2 = newStackOf(senses);
+  faces = ids.keep();
+  stack2 = senses.keep();
   stack3 = newStackOf({});
   return 0;
 }

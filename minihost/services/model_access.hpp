@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <ranges>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "gdt/calling.hpp"
@@ -103,19 +106,122 @@ inline bool takeTemporaryFlag() {
   return temporary;
 }
 
-// Sets the items of work stack `s` to `words`, item after item.
-inline void fillStack(WorkStack& s, const std::vector<std::int32_t>& words) {
-  s.bytes.resize(words.size() * 4);
-  if (!words.empty()) std::memcpy(s.bytes.data(), words.data(), s.bytes.size());
+// The 4-byte word at byte `at` of a stack's items.
+inline std::int32_t wordAt(const WorkStack& s, std::size_t at) {
+  std::int32_t w = 0;
+  std::memcpy(&w, s.bytes.data() + at, 4);
+  return w;
 }
+
+// Appends `words` (4-byte words) to the items of work stack `s`: in one copy from contiguous
+// storage, else word by word.
+template <class R>
+void appendWords(WorkStack& s, const R& words) {
+  const std::size_t at = s.bytes.size();
+  if constexpr (std::ranges::contiguous_range<const R> &&
+                std::is_same_v<std::ranges::range_value_t<const R>, std::int32_t>) {
+    const std::size_t n = std::ranges::size(words) * 4;
+    s.bytes.resize(at + n);
+    if (n != 0) std::memcpy(s.bytes.data() + at, std::ranges::data(words), n);
+  } else {
+    if constexpr (std::ranges::sized_range<const R>)
+      s.bytes.reserve(at + std::ranges::size(words) * 4);
+    for (const std::int32_t w : words) {
+      const std::size_t end = s.bytes.size();
+      s.bytes.resize(end + 4);
+      std::memcpy(s.bytes.data() + end, &w, 4);
+    }
+  }
+}
+
+// Sets the items of work stack `s` to `words` (4-byte words, item after item).
+template <class R>
+void fillStack(WorkStack& s, const R& words) {
+  s.bytes.clear();
+  appendWords(s, words);
+}
+
+// A list a service hands back as a new work stack, written straight into the stack's buffer
+// (one freed before lends its buffer) word after word, and kept, owned by the caller, by keep().
+// Until then no handle names it and the ledger does not count it: a service that fails before
+// keep() leaves nothing behind.
+class NewStack {
+ public:
+  explicit NewStack(std::int32_t itemSize = 4)
+      : draft_(Host::current().draftStack(itemSize)), s_(draft_.item()) {}
+
+  // Appends a 4-byte word: an item of a 4-byte stack, one word of a wider one's.
+  void push(std::int32_t word) {
+    const std::size_t at = s_.bytes.size();
+    s_.bytes.resize(at + 4);
+    std::memcpy(s_.bytes.data() + at, &word, 4);
+  }
+  template <class R>
+  void append(const R& words) {
+    appendWords(s_, words);
+  }
+  // Appends `word` unless the stack holds it already (one pass over the words).
+  void pushOnce(std::int32_t word) {
+    if (!holds(word)) push(word);
+  }
+  // Puts `word` in its place among words kept in ascending order, unless held already.
+  void insertSorted(std::int32_t word) {
+    std::size_t lo = 0, hi = words();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (wordAt(s_, mid * 4) < word) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo < words() && wordAt(s_, lo * 4) == word) return;
+    const std::size_t at = lo * 4, tail = s_.bytes.size() - at;
+    s_.bytes.resize(s_.bytes.size() + 4);
+    std::memmove(s_.bytes.data() + at + 4, s_.bytes.data() + at, tail);
+    std::memcpy(s_.bytes.data() + at, &word, 4);
+  }
+  // Keeps the words `keep` answers true for, in order.
+  template <class Pred>
+  void keepIf(Pred keep) {
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < s_.bytes.size(); from += 4)
+      if (const std::int32_t w = wordAt(s_, from); keep(w)) {
+        std::memcpy(s_.bytes.data() + to, &w, 4);
+        to += 4;
+      }
+    s_.bytes.resize(to);
+  }
+  [[nodiscard]] bool holds(std::int32_t word) const {
+    for (std::size_t at = 0; at < s_.bytes.size(); at += 4)
+      if (wordAt(s_, at) == word) return true;
+    return false;
+  }
+
+  [[nodiscard]] std::size_t words() const { return s_.bytes.size() / 4; }
+  [[nodiscard]] std::int32_t count() const { return s_.count(); }
+  [[nodiscard]] bool empty() const { return s_.bytes.empty(); }
+  WorkStack& stack() { return s_; }
+
+  // The stack's handle, owned by the caller; made even when empty.
+  [[nodiscard]] std::int32_t keep() { return draft_.keep(); }
+  // The same, but 0 with nothing kept when the stack is empty.
+  [[nodiscard]] std::int32_t keepOrNone() { return empty() ? 0 : keep(); }
+
+ private:
+  Host::Draft<WorkStack> draft_;
+  WorkStack& s_;
+};
 
 // A new work stack of `itemSize`-byte items holding `words` (item after item), owned by the
 // caller; made even when `words` is empty.
-inline std::int32_t newStackOf(const std::vector<std::int32_t>& words, std::int32_t itemSize = 4) {
-  Host& h = Host::current();
-  const std::int32_t handle = h.newStack(itemSize);
-  fillStack(*h.stack(handle), words);
-  return handle;
+template <class R>
+std::int32_t newStackOf(const R& words, std::int32_t itemSize = 4) {
+  NewStack s(itemSize);
+  s.append(words);
+  return s.keep();
+}
+inline std::int32_t newStackOf(std::initializer_list<std::int32_t> words) {
+  NewStack s;
+  s.append(words);
+  return s.keep();
 }
 
 }  // namespace minihost::svc::access

@@ -30,13 +30,14 @@ int gmupps(const std::int32_t& model, std::int32_t& count, std::int32_t& list, s
     err = code::kUnknownPool;
     return 1;
   }
-  list = h.newStack(8);
-  WorkStack* s = h.stack(list);
+  Host::Draft<WorkStack> names = h.draftStack(8);
+  WorkStack& s = names.item();
   for (const std::string& name : h.pools()) {
     gdt::Text8 item(name);
-    s->bytes.insert(s->bytes.end(), item.chars, item.chars + 8);
+    s.bytes.insert(s.bytes.end(), item.chars, item.chars + 8);
   }
-  count = s->count();
+  list = names.keep();
+  count = s.count();
   return 0;
 }
 

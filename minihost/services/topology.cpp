@@ -119,12 +119,12 @@ int girtof(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Element* e = elementIn(m, id, err);
   items = 0;
   if (!e) return 1;
-  std::vector<std::int32_t> words;
+  access::NewStack words(8);
   for (const Item& i : itemsOf(*m, handle, id)) {
-    words.push_back(i.element);
-    words.push_back(i.kind);
+    words.push(i.element);
+    words.push(i.kind);
   }
-  items = newStackOf(words, 8);
+  items = words.keep();
   return 0;
 }
 
@@ -141,10 +141,10 @@ int gircpr(const std::int32_t& model, const std::int32_t& element, const std::in
   stack = 0;
   if (!e) return 1;
   if (k < 0) return fail(err, code::kBadArgument);
-  std::vector<std::int32_t> ids;
+  access::NewStack ids;
   for (const Item& i : itemsOf(*m, handle, id))
-    if (i.kind == k) ids.push_back(i.element);
-  if (!ids.empty()) stack = newStackOf(ids);
+    if (i.kind == k) ids.push(i.element);
+  stack = ids.keepOrNone();
   return 0;
 }
 

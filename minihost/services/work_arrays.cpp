@@ -15,10 +15,14 @@ bool badCount(std::int32_t count, std::int32_t& err) {
   return true;
 }
 
-// Keeps the array and gives its handle and the array as the host now holds it.
-WorkArray& keep(WorkArray a, std::int32_t& handle) {
-  handle = Host::current().newArray(std::move(a));
-  return *Host::current().array(handle);
+// A new array: `fill` sets it up in a drafted array (reusing the buffers of one freed before),
+// which is kept, its handle written, once filled; the pointer `fill` gives comes back.
+template <class Fill>
+auto keep(std::int32_t& handle, Fill fill) {
+  Host::Draft<WorkArray> draft = Host::current().draftArray();
+  auto* items = fill(draft.item());
+  handle = draft.keep();
+  return items;
 }
 
 }  // namespace
@@ -26,17 +30,19 @@ WorkArray& keep(WorkArray a, std::int32_t& handle) {
 int giali4(const std::int32_t& count, std::int32_t& handle, std::int32_t*& items,
            std::int32_t& err) {
   if (badCount(count, err)) return 1;
-  WorkArray a;
-  a.ints.assign(static_cast<std::size_t>(count), 0);
-  items = keep(std::move(a), handle).ints.data();
+  items = keep(handle, [&](WorkArray& a) {
+    a.ints.assign(static_cast<std::size_t>(count), 0);
+    return a.ints.data();
+  });
   return 0;
 }
 
 int gialr8(const std::int32_t& count, std::int32_t& handle, double*& items, std::int32_t& err) {
   if (badCount(count, err)) return 1;
-  WorkArray a;
-  a.reals.assign(static_cast<std::size_t>(count), 0.0);
-  items = keep(std::move(a), handle).reals.data();
+  items = keep(handle, [&](WorkArray& a) {
+    a.reals.assign(static_cast<std::size_t>(count), 0.0);
+    return a.reals.data();
+  });
   return 0;
 }
 
@@ -47,10 +53,11 @@ int gialcn(const std::int32_t& count, const std::int32_t& itemLength, std::int32
     err = code::kBadArgument;
     return 1;
   }
-  WorkArray a;
-  a.textLength = itemLength;
-  a.chars.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(itemLength), ' ');
-  chars = keep(std::move(a), handle).chars.data();
+  chars = keep(handle, [&](WorkArray& a) {
+    a.textLength = itemLength;
+    a.chars.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(itemLength), ' ');
+    return a.chars.data();
+  });
   return 0;
 }
 

@@ -26,7 +26,8 @@ WorkStack* find(std::int32_t handle, std::int32_t& err) {
 
 std::int32_t firstWord(const std::uint8_t* item, std::int32_t itemSize) {
   std::int32_t w = 0;
-  std::memcpy(&w, item, static_cast<std::size_t>(std::min(itemSize, 4)));
+  if (itemSize >= 4) std::memcpy(&w, item, 4);
+  else std::memcpy(&w, item, static_cast<std::size_t>(itemSize));
   return w;
 }
 
@@ -37,13 +38,35 @@ std::set<std::int32_t> identifiers(const WorkStack& s) {
   return ids;
 }
 
+// Stacks up to this many items are compared item by item in place; longer ones through their
+// identifier sets.
+constexpr std::int32_t kInPlaceItems = 64;
+
+// The position of the first item of `s` whose first word is `id`, 0 when none is.
+std::int32_t positionOf(const WorkStack& s, std::int32_t id) {
+  const std::size_t size = static_cast<std::size_t>(s.itemSize), end = s.bytes.size();
+  std::int32_t i = 1;
+  for (std::size_t at = 0; at + size <= end; at += size, ++i)
+    if (firstWord(s.bytes.data() + at, s.itemSize) == id) return i;
+  return 0;
+}
+
+// Whether every item's first word in `a` is one in `b`.
+bool identifiersWithin(const WorkStack& a, const WorkStack& b) {
+  const std::size_t size = static_cast<std::size_t>(a.itemSize), end = a.bytes.size();
+  for (std::size_t at = 0; at + size <= end; at += size)
+    if (positionOf(b, firstWord(a.bytes.data() + at, a.itemSize)) == 0) return false;
+  return true;
+}
+
 }  // namespace
 
 // `handle` comes in as well as out: 0 ("none yet") or the handle of a freed stack gets a new
 // stack; the handle of a live stack is refused with nothing created and the handle unchanged,
 // so that the stack it names is never lost.
 int gusini(const std::int32_t& itemSize, std::int32_t& handle, std::int32_t& err) {
-  if (Host::current().stack(handle)) {
+  Host& h = Host::current();
+  if (h.stack(handle)) {
     err = code::kLiveHandle;
     return 1;
   }
@@ -51,15 +74,16 @@ int gusini(const std::int32_t& itemSize, std::int32_t& handle, std::int32_t& err
     err = code::kBadItemSize;
     return 1;
   }
-  handle = Host::current().newStack(itemSize);
+  handle = h.newStack(itemSize);
   return 0;
 }
 
 int guspus(const std::int32_t& handle, const void* item, std::int32_t& count, std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  const auto* p = static_cast<const std::uint8_t*>(item);
-  s->bytes.insert(s->bytes.end(), p, p + s->itemSize);
+  const std::size_t at = s->bytes.size();
+  s->bytes.resize(at + static_cast<std::size_t>(s->itemSize));
+  std::memcpy(s->bytes.data() + at, item, static_cast<std::size_t>(s->itemSize));
   count = s->count();
   return 0;
 }
@@ -67,7 +91,7 @@ int guspus(const std::int32_t& handle, const void* item, std::int32_t& count, st
 int gusrea(const std::int32_t& handle, const std::int32_t& index, void* item, std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  if (index < 1 || index > s->count()) {
+  if (!s->holds(index)) {
     err = code::kOutOfRange;
     return 1;
   }
@@ -115,12 +139,7 @@ int asguss(const std::int32_t& handle, const std::int32_t& key, std::int32_t& po
            std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  position = 0;
-  for (std::int32_t i = 1; i <= s->count(); ++i)
-    if (firstWord(s->item(i), s->itemSize) == key) {
-      position = i;
-      break;
-    }
+  position = positionOf(*s, key);
   return 0;
 }
 
@@ -132,9 +151,7 @@ int asgusp(const std::int32_t& handle, const std::int32_t& id, std::int32_t& cou
     err = code::kBadItemSize;
     return 1;
   }
-  std::int32_t at = 0;
-  if (asguss(handle, id, at, err)) return 1;
-  if (at == 0) {
+  if (positionOf(*s, id) == 0) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&id);
     s->bytes.insert(s->bytes.end(), p, p + 4);
   }
@@ -146,7 +163,7 @@ int asgusm(const std::int32_t& handle, const std::int32_t& index, const void* it
            std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  if (index < 1 || index > s->count()) {
+  if (!s->holds(index)) {
     err = code::kOutOfRange;
     return 1;
   }
@@ -165,8 +182,10 @@ int asgusc(const std::int32_t& source, const std::int32_t& target, std::int32_t&
     err = code::kBadItemSize;
     return 1;
   }
-  const std::vector<std::uint8_t> copy = src->bytes;  // source and target may be one stack
-  dst->bytes.insert(dst->bytes.end(), copy.begin(), copy.end());
+  // Source and target may be one stack: its items are read once it has grown.
+  const std::size_t n = src->bytes.size(), at = dst->bytes.size();
+  dst->bytes.resize(at + n);
+  if (n != 0) std::memcpy(dst->bytes.data() + at, src->bytes.data(), n);
   return 0;
 }
 
@@ -176,14 +195,14 @@ int asgusx(const std::int32_t& a, const std::int32_t& b, std::int32_t& common, s
   WorkStack* sb = find(b, err);
   if (!sb) return 1;
   common = 0;
-  const std::set<std::int32_t> inB = identifiers(*sb);
-  std::vector<std::int32_t> both;
-  for (std::int32_t i = 1; i <= sa->count(); ++i) {
+  const bool inPlace = sb->count() <= kInPlaceItems;
+  const std::set<std::int32_t> inB = inPlace ? std::set<std::int32_t>{} : identifiers(*sb);
+  access::NewStack both;
+  for (std::int32_t i = 1, n = sa->count(); i <= n; ++i) {
     const std::int32_t id = firstWord(sa->item(i), sa->itemSize);
-    if (inB.count(id) && std::find(both.begin(), both.end(), id) == both.end()) both.push_back(id);
+    if (inPlace ? positionOf(*sb, id) != 0 : inB.count(id) != 0) both.pushOnce(id);
   }
-  if (both.empty()) return 0;
-  common = access::newStackOf(both);
+  common = both.keepOrNone();
   return 0;
 }
 
@@ -192,7 +211,9 @@ int asgust8(const std::int32_t& a, const std::int32_t& b, std::int32_t& same, st
   if (!sa) return 1;
   WorkStack* sb = find(b, err);
   if (!sb) return 1;
-  same = identifiers(*sa) == identifiers(*sb) ? 1 : 0;
+  if (sa->count() <= kInPlaceItems && sb->count() <= kInPlaceItems)
+    same = identifiersWithin(*sa, *sb) && identifiersWithin(*sb, *sa) ? 1 : 0;
+  else same = identifiers(*sa) == identifiers(*sb) ? 1 : 0;
   return 0;
 }
 

@@ -96,15 +96,15 @@ int t3gwedg(const std::int32_t& model, const std::int32_t& element1, const std::
     association = given->second.association;
     return 0;
   }
-  std::vector<model::Id> elements;
+  sibling::NewStack elements;
   if (given != pairs.end() && !given->second.elements.empty()) {
     for (model::Id e : given->second.elements)
-      if (m->find(e)) elements.push_back(e);
+      if (m->find(e)) elements.push(e);
   } else {
-    elements.push_back(a);
-    if (b != a) elements.push_back(b);
+    elements.push(a);
+    if (b != a) elements.push(b);
   }
-  stack = sibling::newStackOf(elements);
+  stack = elements.keep();
   return 0;
 }
 

@@ -39,15 +39,15 @@ void put(double* g, const geometry::Vec3& v) {
 }
 
 // The geometric elements behind one PointedSet item: a SING association's faces, or the item.
-void appendGeometric(const model::Model& m, model::Id item, std::vector<model::Id>& out) {
+void appendGeometric(const model::Model& m, model::Id item, sibling::NewStack& out) {
   const model::Element* e = m.find(item);
   if (!e) return;
   if (!isSing(*e)) {
-    out.push_back(item);
+    out.push(item);
     return;
   }
   for (model::Id f : m.pointedSet(item))
-    if (f != 0) out.push_back(f);
+    if (f != 0) out.push(f);
 }
 
 // The element a SING association over one element stands for (followed down), else the element.
@@ -211,9 +211,9 @@ int gt3weg(const std::int32_t& model, const std::int32_t& element, const std::in
   scratch = 0;
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, id, err)) return 1;
-  std::vector<model::Id> out;
+  sibling::NewStack out;
   for (model::Id item : m->pointedSet(id)) appendGeometric(*m, item, out);
-  stack = sibling::newIdStack(out);
+  stack = out.keepOrNone();
   return 0;
 }
 

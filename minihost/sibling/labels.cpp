@@ -102,16 +102,16 @@ int gt3xtr(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   count = list1 = list2 = 0;
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, id, err)) return 1;
-  std::vector<model::Id> satellites, owners;
+  sibling::NewStack satellites, owners;
   for (const model::Id r : m->datumReferences(id)) {
     if (const model::Id s = datumSatellite(*m, r); s != 0) {
-      satellites.push_back(s);
-      owners.push_back(r);
+      satellites.push(s);
+      owners.push(r);
     }
   }
-  list1 = sibling::newStackOf(satellites);
-  list2 = sibling::newStackOf(owners);
-  count = static_cast<std::int32_t>(satellites.size());
+  count = satellites.count();
+  list1 = satellites.keep();
+  list2 = owners.keep();
   return 0;
 }
 

@@ -137,10 +137,10 @@ int gt3xael(const std::int32_t& model, const std::int32_t& holder, const std::in
   targets = 0;
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, h, err)) return 1;
-  std::vector<std::int32_t> ids;
-  for (model::LinkId l : m->linksOfClass(h, cls)) ids.push_back(m->findLink(l)->target);
-  count = static_cast<std::int32_t>(ids.size());
-  targets = sibling::newIdStack(ids);
+  sibling::NewStack ids;
+  for (model::LinkId l : m->linksOfClass(h, cls)) ids.push(m->findLink(l)->target);
+  count = ids.count();
+  targets = ids.keepOrNone();
   return 0;
 }
 
@@ -155,10 +155,10 @@ int gt3xae1(const std::int32_t& model, const std::int32_t& holder, const std::in
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, h, err)) return 1;
   const std::vector<model::LinkId> found = m->linksOfClass(h, cls);
-  std::vector<std::int32_t> ids;
-  for (model::LinkId l : found) ids.push_back(m->findLink(l)->target);
-  count = static_cast<std::int32_t>(ids.size());
-  targets = sibling::newIdStack(ids);
+  sibling::NewStack ids;
+  for (model::LinkId l : found) ids.push(m->findLink(l)->target);
+  count = ids.count();
+  targets = ids.keepOrNone();
   links = sibling::newIdStack(found);
   return 0;
 }

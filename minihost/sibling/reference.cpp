@@ -92,17 +92,17 @@ int gt3gefa(const std::int32_t& model, const std::int32_t& element, std::int32_t
   const model::Expansion x = e->sibling().answers.expansion;
   if (x.refused) return fail(err, code::kCannotExpand);
   if (x.makes < 0 || x.makes > kMostMade) return fail(err, code::kBadArgument);
-  std::vector<model::Id> live;
+  sibling::NewStack live;
   for (model::Id edge : x.edges)
-    if (m->find(edge)) live.push_back(edge);
-  std::vector<model::Id> temporaries;
+    if (m->find(edge)) live.push(edge);
+  sibling::NewStack temporaries;
   for (std::int32_t i = 0; i < x.makes; ++i)
-    temporaries.push_back(m->create(geometry::kEdgeType, 0, 0, /*temporary=*/true));
+    temporaries.push(m->create(geometry::kEdgeType, 0, 0, /*temporary=*/true));
   stack1 = sibling::newStackOf({});
   stack2 = sibling::newStackOf({});
   stack3 = sibling::newStackOf({});
-  edges = sibling::newStackOf(live);
-  made = sibling::newIdStack(temporaries);
+  edges = live.keep();
+  made = temporaries.keepOrNone();
   return 0;
 }
 

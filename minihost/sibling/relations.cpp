@@ -150,26 +150,26 @@ int gt3rsp(const std::int32_t& model, const std::int32_t& elements, const std::i
   const WorkStack* given = Host::current().stack(list);
   if (!given) return fail(err, code::kBadHandle);
   if (given->itemSize < 4) return fail(err, code::kBadArgument);
-  std::set<model::Id> found;
+  sibling::NewStack found;  // in id order, each once
   bool first = true;
   for (std::int32_t i = 1; i <= given->count(); ++i) {
     model::Id id = 0;
     std::memcpy(&id, given->item(i), sizeof id);
     if (id == 0) continue;
     if (!elementOf(*m, id, err)) return 1;
-    std::set<model::Id> pointing = pointingAt(*m, id);
     if (!all || first) {
-      found.merge(pointing);
+      for (model::Id by : m->pointingAt(id))
+        if (sibling::isTolerancingElement(*m->find(by))) found.insertSorted(by);
     } else {
-      std::set<model::Id> both;
-      std::set_intersection(found.begin(), found.end(), pointing.begin(), pointing.end(),
-                            std::inserter(both, both.end()));
-      found = std::move(both);
+      const auto pointing = m->pointingAt(id);
+      found.keepIf([&](model::Id by) {
+        return std::find(pointing.begin(), pointing.end(), by) != pointing.end();
+      });
     }
     first = false;
   }
-  count = static_cast<std::int32_t>(found.size());
-  records = sibling::newIdStack({found.begin(), found.end()});
+  count = found.count();
+  records = found.keepOrNone();
   return 0;
 }
 
@@ -201,9 +201,9 @@ int gt3rts(const std::int32_t& model, const std::int32_t& element, const std::in
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   count = static_cast<std::int32_t>(picked.size());
   if (withList == 1) {
-    std::vector<model::Id> ids;
-    for (const auto& [number, sat] : picked) ids.push_back(sat);
-    list = sibling::newIdStack(ids);
+    sibling::NewStack ids;
+    for (const auto& [number, sat] : picked) ids.push(sat);
+    list = ids.keepOrNone();
   }
   return 0;
 }
@@ -223,32 +223,31 @@ int gt3rcs(const std::int32_t& model, const std::int32_t& element, const std::in
   model::Model* m = modelOf(model, err);
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
-  std::vector<model::Id> out;
+  sibling::NewStack out;
   if (const std::vector<model::Id>* given = m->components(id, k)) {
     for (model::Id c : *given)
-      if (m->find(c)) out.push_back(c);
+      if (m->find(c)) out.push(c);
   } else if (sibling::isTolerancingElement(*e)) {
     const bool sing = e->subtype == kSing;
     if (sing && (k == 0 || k == 1)) {
-      out = m->pointedSet(id);
+      out.append(m->pointedSet(id));
     } else if (!sing && (k == 1 || k == 2)) {
-      out = m->pointedSet(id);
+      out.append(m->pointedSet(id));
     } else if (!sing && (k == 0 || k == 21)) {
       for (model::Id side : m->pointedSet(id)) {
         const model::Element* s = m->find(side);
         if (!s) continue;
         if (sibling::isTolerancingElement(*s) && s->subtype == kSing) {
-          const std::vector<model::Id> faces = m->pointedSet(side);
-          out.insert(out.end(), faces.begin(), faces.end());
+          out.append(m->pointedSet(side));
         } else {
-          out.push_back(side);
+          out.push(side);
         }
       }
     }
   }
-  std::erase(out, 0);
-  count = static_cast<std::int32_t>(out.size());
-  stack = sibling::newIdStack(out);
+  out.keepIf([](model::Id c) { return c != 0; });
+  count = out.count();
+  stack = out.keepOrNone();
   return 0;
 }
 

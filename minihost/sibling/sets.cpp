@@ -1,7 +1,6 @@
 // The sibling's tolerancing sets: the owning set of an element, a set's status element, its text
 // style and its reference planes, the walk of its tolerancing elements; size-tolerance groups.
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -125,13 +124,13 @@ int gt3qdt(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   flag = related = stack = count = 0;
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, id, err)) return 1;
-  std::vector<model::Id> members;
+  sibling::NewStack members;
   for (model::LinkId l : m->linksOfClass(id, gdt::rel::kLinkPartnerToSatellite))
-    if (const model::Id t = m->findLink(l)->target; t != 0) members.push_back(t);
+    if (const model::Id t = m->findLink(l)->target; t != 0) members.push(t);
   if (!members.empty()) {
     flag = 1;
-    count = static_cast<std::int32_t>(members.size());
-    stack = sibling::newIdStack(members);
+    count = members.count();
+    stack = members.keep();
     return 0;
   }
   const std::vector<model::LinkId> in = m->linksTo(id, gdt::rel::kLinkPartnerToSatellite);
@@ -214,13 +213,13 @@ int t3grptz(const std::int32_t& model, const std::int32_t& tolerance, std::int32
   if (!elementOf(m, id, err)) return 1;
   const auto z = m->assembly().projectedZones.find(id);
   if (z == m->assembly().projectedZones.end()) return 0;
-  std::vector<std::int32_t> live;
+  sibling::NewStack live;
   for (const model::Id e : z->second)
-    if (m->find(e)) live.push_back(e);
+    if (m->find(e)) live.push(e);
   if (live.empty()) return 0;
   found = 1;
-  zones = sibling::newIdStack(live);
-  count = static_cast<std::int32_t>(live.size());
+  count = live.count();
+  zones = live.keep();
   return 0;
 }
 
@@ -235,10 +234,9 @@ int gt3xss(const std::int32_t& model, const std::int32_t& list, std::int32_t& co
   if (!m) return 1;
   const WorkStack* s = Host::current().stack(handle);
   if (!s || s->itemSize != 4) return fail(err, code::kBadArgument);
-  std::vector<std::int32_t> out;
-  std::set<model::Id> seen;
+  sibling::NewStack out;  // each element once, in order
   const auto add = [&](model::Id e) {
-    if (e != 0 && m->find(e) && seen.insert(e).second) out.push_back(e);
+    if (e != 0 && m->find(e)) out.pushOnce(e);
   };
   for (std::int32_t i = 1; i <= s->count(); ++i) {
     model::Id e = 0;
@@ -255,8 +253,8 @@ int gt3xss(const std::int32_t& model, const std::int32_t& list, std::int32_t& co
         for (const model::Id x : items) add(x);
     }
   }
-  count = static_cast<std::int32_t>(out.size());
-  related = sibling::newIdStack(out);
+  count = out.count();
+  related = out.keepOrNone();
   return 0;
 }
 

@@ -23,6 +23,7 @@ inline constexpr std::int32_t kFindOrCreate = 1;
 
 using svc::access::fail;
 using svc::access::modelOf;
+using svc::access::NewStack;
 using svc::access::newStackOf;
 
 // Whether `id` is a surface association, as gt3xsa answers (the rule is written beside it, in
@@ -53,8 +54,11 @@ inline model::Element* tolerancingElementOf(model::Model& m, model::Id id, std::
 }
 
 // A new 4-byte work stack holding `ids` in order, owned by the caller; 0 when `ids` is empty.
-inline std::int32_t newIdStack(const std::vector<std::int32_t>& ids) {
-  return ids.empty() ? 0 : newStackOf(ids);
+template <class R>
+std::int32_t newIdStack(const R& ids) {
+  svc::access::NewStack s;
+  s.append(ids);
+  return s.keepOrNone();
 }
 
 // Whether an application element is a ToleranceSatellite: its name begins with "TOLERANC.SAT"

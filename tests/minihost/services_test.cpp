@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +19,19 @@ namespace minihost::svc {
 namespace {
 
 constexpr std::int32_t kMissing = 4711;  // a handle the host never gave out
+
+// Ids 1..100, more than a stack compared in place holds; `last` makes the last one 101.
+std::vector<std::int32_t> longIds(bool last) {
+  std::vector<std::int32_t> ids;
+  for (std::int32_t i = 1; i <= 100; ++i) ids.push_back(i);
+  if (last) ids.back() = 101;
+  return ids;
+}
+
+std::vector<std::int32_t> reversed(std::vector<std::int32_t> ids) {
+  std::reverse(ids.begin(), ids.end());
+  return ids;
+}
 
 class HostServices : public ::testing::Test {
  protected:
@@ -43,6 +58,8 @@ class HostServices : public ::testing::Test {
     EXPECT_EQ(gusinf(h, word, count, err), 0);
     return count;
   }
+
+  void expectRefusedByEveryStackService(std::int32_t h, std::int32_t other);
 
   // The first words of a stack's items.
   std::vector<std::int32_t> idsOf(std::int32_t h) {
@@ -226,7 +243,12 @@ TEST_F(HostServices, AReleasedStackIsGoneForEveryService) {
   const std::int32_t h = stackOf({1});
   ASSERT_EQ(gusend(h, err), 0);
   EXPECT_EQ(host.ledger().stacks, 1);
+  expectRefusedByEveryStackService(h, other);
+}
 
+// Every stack service refuses `h` with kBadHandle; `other`, a live stack holding {1}, is left as
+// it was.
+void HostServices::expectRefusedByEveryStackService(std::int32_t h, std::int32_t other) {
   std::int32_t item = 1;
   std::int32_t out = 0;
   std::int32_t word = 0;
@@ -359,6 +381,16 @@ TEST_F(HostServices, Asgust8ComparesTheIdsWhateverTheirOrder) {
       {"same order", {1, 2, 3}, {1, 2, 3}, 1},
       {"other order", {1, 2, 3}, {3, 1, 2}, 1},
       {"one id differs", {1, 2, 3}, {1, 2, 4}, 0},
+      {"repeats, the same ids", {1, 1, 2}, {2, 1}, 1},
+      {"repeats hiding another id", {1, 1, 2}, {1, 2, 3}, 0},
+      {"one more id", {1, 2}, {1, 2, 3}, 0},
+      {"one fewer id", {1, 2, 3}, {3, 1}, 0},
+      {"both empty", {}, {}, 1},
+      {"one empty", {}, {1}, 0},
+      {"the other empty", {1}, {}, 0},
+      {"long, other order", longIds(false), reversed(longIds(false)), 1},
+      {"long, one id differs", longIds(false), reversed(longIds(true)), 0},
+      {"long against short, the same ids", longIds(false), {1, 2, 3}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -366,6 +398,168 @@ TEST_F(HostServices, Asgust8ComparesTheIdsWhateverTheirOrder) {
     EXPECT_EQ(asgust8(stackOf(c.a), stackOf(c.b), same, err), 0);
     EXPECT_EQ(same, c.same);
   }
+}
+
+// Only the first word of an item counts, whatever the item size.
+TEST_F(HostServices, Asgust8ComparesFirstWordsOfWiderItems) {
+  const std::int32_t wide = newStack(8);
+  std::int32_t count = 0;
+  for (const auto& pair : {std::array<std::int32_t, 2>{2, 100}, {1, 200}, {2, 300}})
+    ASSERT_EQ(guspus(wide, pair.data(), count, err), 0);
+  std::int32_t same = -1;
+  ASSERT_EQ(asgust8(wide, stackOf({1, 2}), same, err), 0);
+  EXPECT_EQ(same, 1);
+  ASSERT_EQ(asgust8(wide, stackOf({1, 2, 100}), same, err), 0);
+  EXPECT_EQ(same, 0);
+}
+
+// Each common id once, in the order of the first stack, also for stacks longer than those
+// compared in place.
+TEST_F(HostServices, AsgusxGivesEachCommonIdOnceInTheFirstStacksOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> a, b, common;
+  };
+  std::vector<std::int32_t> longB = reversed(longIds(false));
+  longB.push_back(7);
+  const Case cases[] = {
+      {"repeats", {4, 2, 4, 9, 2}, {2, 4, 4}, {4, 2}},
+      {"long second stack", {7, 300, 5, 7, 1}, longB, {7, 5, 1}},
+      {"long first stack", longIds(false), {3, 1, 2}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t common = -1;
+    ASSERT_EQ(asgusx(stackOf(c.a), stackOf(c.b), common, err), 0);
+    EXPECT_EQ(idsOf(common), c.common);
+  }
+}
+
+// --- Handles ----------------------------------------------------------------------------------
+
+// A freed stack's slot serves the next stack, buffer and all, under a handle of its own: the
+// freed handle names nothing for the services or the host, and the stack now in its slot is
+// left alone.
+TEST_F(HostServices, AFreedStacksSlotServesTheNextUnderANewHandle) {
+  const std::int32_t freed = stackOf({1, 2, 3, 4, 5});
+  const WorkStack* slot = host.stack(freed);
+  const std::size_t capacity = slot->bytes.capacity();
+  ASSERT_EQ(gusend(freed, err), 0);
+  const std::int32_t next = stackOf({1});
+  ASSERT_EQ(host.stack(next), slot) << "the freed slot is the one taken";
+  EXPECT_GE(slot->bytes.capacity(), capacity) << "with its buffer";
+  EXPECT_GT(next, 0);
+  EXPECT_NE(next, freed);
+  EXPECT_EQ(host.stack(freed), nullptr);
+  EXPECT_EQ(host.array(freed), nullptr);
+  expectRefusedByEveryStackService(freed, next);
+  std::int32_t flag = -1;
+  EXPECT_EQ(asgusd(freed, 1, flag, err), 1);
+  EXPECT_EQ(err, code::kBadHandle);
+  EXPECT_EQ(host.ledger().stacks, 1);
+}
+
+TEST_F(HostServices, AFreedArraysSlotServesTheNextUnderANewHandle) {
+  std::int32_t freed = 0, next = 0;
+  double* reals = nullptr;
+  std::int32_t* ints = nullptr;
+  ASSERT_EQ(gialr8(4, freed, reals, err), 0);
+  reals[3] = 2.5;
+  const WorkArray* slot = host.array(freed);
+  ASSERT_EQ(giares(freed, err), 0);
+  ASSERT_EQ(giali4(3, next, ints, err), 0);
+  ASSERT_EQ(host.array(next), slot) << "the freed slot is the one taken";
+  EXPECT_NE(next, freed);
+  EXPECT_TRUE(slot->reals.empty()) << "nothing of the freed array is left";
+  EXPECT_EQ(std::vector<std::int32_t>(ints, ints + 3), std::vector<std::int32_t>(3, 0));
+  EXPECT_EQ(host.array(freed), nullptr);
+  EXPECT_EQ(host.stack(freed), nullptr);
+  std::int32_t e = 0;
+  EXPECT_EQ(giares(freed, e), 1);
+  EXPECT_EQ(e, code::kBadHandle);
+  EXPECT_EQ(host.ledger().arrays, 1);
+}
+
+// The first stack and the first array take the first slot of their tables: their handles
+// differ, and neither is taken for the other by the host or the services.
+TEST_F(HostServices, AStackHandleNeverNamesAnArrayNorTheReverse) {
+  const std::int32_t stack = stackOf({7});
+  std::int32_t array = 0;
+  std::int32_t* ints = nullptr;
+  ASSERT_EQ(giali4(1, array, ints, err), 0);
+  EXPECT_NE(stack, array);
+  EXPECT_EQ(host.array(stack), nullptr);
+  EXPECT_EQ(host.stack(array), nullptr);
+  std::int32_t e = 0;
+  EXPECT_EQ(giares(stack, e), 1);
+  EXPECT_EQ(e, code::kBadHandle);
+  e = 0;
+  EXPECT_EQ(gusend(array, e), 1);
+  EXPECT_EQ(e, code::kBadHandle);
+  std::int32_t word = 0, count = 0;
+  e = 0;
+  EXPECT_EQ(gusinf(array, word, count, e), 1);
+  EXPECT_EQ(e, code::kBadHandle);
+  std::int32_t h = array;
+  ASSERT_EQ(gusini(4, h, e), 0) << "an array handle names no live stack";
+  EXPECT_NE(h, array);
+  testing::Ledger held;
+  held.stacks = 2;
+  held.arrays = 1;
+  EXPECT_EQ(host.ledger(), held);
+  EXPECT_EQ(idsOf(stack), std::vector<std::int32_t>{7});
+}
+
+// Stacks and arrays made and freed in turn, a few live at once, far more often than one slot
+// has generations: every handle is positive and given once, only the live ones name anything,
+// and the ledger counts them.
+TEST_F(HostServices, HandlesStayPositiveAndUniqueOverManyReuses) {
+  constexpr int kRounds = 3000;
+  std::set<std::int32_t> given;
+  std::vector<std::int32_t> stacks, arrays;  // live
+  for (int round = 0; round < kRounds; ++round) {
+    const std::array<std::int32_t, 3> made = {newStack(4), newStack(8), newStack(4)};
+    std::int32_t array = 0;
+    std::int32_t* ints = nullptr;
+    ASSERT_EQ(giali4(1, array, ints, err), 0);
+    for (const std::int32_t h : {made[0], made[1], made[2], array}) {
+      ASSERT_GT(h, 0);
+      ASSERT_TRUE(given.insert(h).second) << "handle " << h << " given twice";
+    }
+    // One of the three stacks stays, which one changing with the round; every other array goes.
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      if (i == static_cast<std::size_t>(round % 3)) stacks.push_back(made[i]);
+      else ASSERT_EQ(gusend(made[i], err), 0);
+    }
+    if (round % 2 == 0) ASSERT_EQ(giares(array, err), 0);
+    else arrays.push_back(array);
+    // Every so often all stacks go.
+    if (round % 500 == 499) {
+      for (const std::int32_t h : stacks) ASSERT_EQ(gusend(h, err), 0);
+      stacks.clear();
+    }
+  }
+  const std::set<std::int32_t> liveStacks(stacks.begin(), stacks.end());
+  const std::set<std::int32_t> liveArrays(arrays.begin(), arrays.end());
+  for (const std::int32_t h : given) {
+    EXPECT_EQ(host.stack(h) != nullptr, liveStacks.count(h) == 1) << "handle " << h;
+    EXPECT_EQ(host.array(h) != nullptr, liveArrays.count(h) == 1) << "handle " << h;
+  }
+  EXPECT_EQ(host.ledger().stacks, static_cast<std::int32_t>(stacks.size()));
+  EXPECT_EQ(host.ledger().arrays, static_cast<std::int32_t>(arrays.size()));
+}
+
+// A stack drafted and dropped unkept takes no handle and is not counted; the next stack in its
+// slot starts empty.
+TEST_F(HostServices, ADroppedDraftLeavesNothing) {
+  {
+    Host::Draft<WorkStack> draft = host.draftStack(4);
+    draft.item().bytes.assign(8, 0xAB);
+    EXPECT_EQ(host.ledger().stacks, 0);
+  }
+  EXPECT_EQ(host.ledger().stacks, 0);
+  const std::int32_t h = newStack(4);
+  EXPECT_EQ(countOf(h), 0);
 }
 
 // --- Work arrays ------------------------------------------------------------------------------

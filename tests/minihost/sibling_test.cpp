@@ -778,6 +778,23 @@ TEST_F(Sibling, TolerancingElementsPointingAtElements) {
   EXPECT_EQ(err, code::kBadHandle);
 }
 
+// A list refused part way through, after records were found, leaves no stack behind.
+TEST_F(Sibling, Gt3rspRefusedPartWayLeavesNoStack) {
+  const Id a = m.create(model::type::kSolidFace, 0);
+  const Id t = m.create(model::type::kTolerancing, gdt::kind::kSing);
+  m.setPointedSet(t, {a});
+  for (const std::int32_t selector : {1, 20}) {
+    SCOPED_TRACE(selector);
+    const std::int32_t given = stackOf({a, 4711});
+    const std::int32_t stacks = host.ledger().stacks;
+    std::int32_t count = -1, records = -1;
+    EXPECT_EQ(gt3rsp(mh, given, selector, count, records, err), 1);
+    EXPECT_EQ(err, code::kNoElement);
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(host.ledger().stacks, stacks);
+  }
+}
+
 TEST_F(Sibling, ClassificationAsTheModelHoldsIt) {
   m.setClassification(point, {6, 30, 1, 123, 0, -2});
   std::int32_t cls = 0, kase = 0, flag = 0, code = 0, work = 0, countWord = 0;
