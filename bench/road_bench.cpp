@@ -21,11 +21,14 @@ namespace {
 namespace fx = minihost::testing;
 using Clock = std::chrono::steady_clock;
 
-// A host, with the module bound or not, and its parts.
+// A host, with the module bound or not, its parts and one part more that takes a part's
+// tolerances before the timing starts, so that the module's first calls of its services (which
+// bind them) fall outside the timed region.
 struct Scene {
   minihost::Host host;
   std::unique_ptr<minihost::Binder> module;
   std::vector<fx::RoadPart> parts;
+  std::vector<fx::RoadPart> warmUp;
 };
 
 // The raw floor's host goes without the module.
@@ -33,6 +36,7 @@ bool build(benchmark::State& state, Scene& s, std::int32_t parts, bool withModul
   if (withModule && !(s.module = gdt::bench::loadModule(state, s.host))) return false;
   for (std::int32_t i = 0; i < parts; ++i)
     s.parts.push_back(fx::addRoadPart(s.host, oneSet && i > 0 ? &s.parts.front().tset : nullptr));
+  s.warmUp.push_back(fx::addRoadPart(s.host, oneSet ? &s.parts.front().tset : nullptr));
   return true;
 }
 
@@ -58,13 +62,24 @@ double nanoseconds(Clock::duration d) {
   return std::chrono::duration<double, std::nano>(d).count();
 }
 
+// A part's tolerances on the warm-up part of each scene, untimed.
+bool warmUp(benchmark::State& state, Scene& road, Scene& raw) {
+  if (!runPart(state, road, road.warmUp.front(), 0, fx::kTolerancesPerPart)) return false;
+  fx::RoadFloor floor(raw.warmUp.front());
+  for (std::int32_t t = 0; t < fx::kTolerancesPerPart; ++t)
+    benchmark::DoNotOptimize(floor.write(raw.host.model(), t));
+  return true;
+}
+
 // The service calls the road makes per tolerance, counted from the call log in a run of its
 // own: the log is cleared after each part, so that it never holds more than one part's calls.
 double callsPerTolerance(benchmark::State& state, std::int32_t n, std::int32_t perPart,
                          bool oneSet) {
   Scene s;
   const std::int32_t parts = (n + perPart - 1) / perPart;
-  if (!build(state, s, parts, true, oneSet)) return 0;
+  if (!build(state, s, parts, true, oneSet) ||
+      !runPart(state, s, s.warmUp.front(), 0, fx::kTolerancesPerPart))
+    return 0;
   s.host.log().setEnabled(true);
   std::int64_t calls = 0;
   std::int32_t left = n;
@@ -80,7 +95,7 @@ double callsPerTolerance(benchmark::State& state, std::int32_t n, std::int32_t p
 
 // `n` tolerances, `perPart` to a part, each part its own set or all in one (`oneSet`). Each
 // iteration builds two fresh models outside the timed region, one with the module bound for the
-// road and one for the raw floor, and times the two part by part in turn, so that a slow moment
+// road and one for the raw floor, warms both up, and times the two part by part in turn, so that a slow moment
 // of the machine falls on both. The time is the road's; the counters give both per tolerance,
 // their ratio and the road's service calls per tolerance.
 void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool oneSet) {
@@ -92,6 +107,7 @@ void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool
     Scene road, raw;
     if (!build(state, road, parts, true, oneSet)) return;
     build(state, raw, parts, false, oneSet);
+    if (!warmUp(state, road, raw)) return;
     Clock::duration roadTime{}, rawTime{};
     std::int32_t left = n;
     for (std::size_t i = 0; i < road.parts.size(); ++i) {
