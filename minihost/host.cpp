@@ -66,8 +66,7 @@ bool Host::trace() const {
   return b && *b != 0;
 }
 
-model::Model* Host::model(std::int32_t handle) {
-  if (handle == kModel && first_) return first_;  // the model nearly every call names
+model::Model* Host::otherModel(std::int32_t handle) {
   auto it = models_.find(handle);
   if (it != models_.end()) return it->second.model.get();
   return isOtherWorkspace(handle) ? first_ : nullptr;

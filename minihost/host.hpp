@@ -94,7 +94,10 @@ class Host {
   // Models by handle; the host starts with model kModel. Each model has a geometry kernel of
   // its own.
   static constexpr std::int32_t kModel = 1;
-  model::Model* model(std::int32_t handle);
+  model::Model* model(std::int32_t handle) {
+    if (handle == kModel && first_) return first_;  // the model nearly every call names
+    return otherModel(handle);
+  }
   model::Model& model() { return *model(kModel); }
   model::Model& addModel(std::int32_t handle);
   // A handle of one of model kModel's other workspaces (assembly_state.hpp): model() and kernel()
@@ -211,6 +214,7 @@ class Host {
   static inline Host* current_ = nullptr;  // the last of the live hosts, null when none is
 
   std::uint8_t* traceByte() const;
+  model::Model* otherModel(std::int32_t handle);
 
   // A model and its kernel, which goes first.
   struct ModelSlot {
