@@ -113,7 +113,7 @@ int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   word = e->sibling().answers.pointedSetWord;
-  const std::vector<model::Id> pointed = m->pointedSet(id);
+  const std::vector<model::Id> pointed = m->pointedSet(id).vector();
   count = static_cast<std::int32_t>(pointed.size());
   stack = sibling::newIdStack(pointed);
   return 0;
@@ -230,15 +230,15 @@ int gt3rcs(const std::int32_t& model, const std::int32_t& element, const std::in
   } else if (sibling::isTolerancingElement(*e)) {
     const bool sing = e->subtype == kSing;
     if (sing && (k == 0 || k == 1)) {
-      out = m->pointedSet(id);
+      out = m->pointedSet(id).vector();
     } else if (!sing && (k == 1 || k == 2)) {
-      out = m->pointedSet(id);
+      out = m->pointedSet(id).vector();
     } else if (!sing && (k == 0 || k == 21)) {
       for (model::Id side : m->pointedSet(id)) {
         const model::Element* s = m->find(side);
         if (!s) continue;
         if (sibling::isTolerancingElement(*s) && s->subtype == kSing) {
-          const std::vector<model::Id> faces = m->pointedSet(side);
+          const model::TargetView faces = m->pointedSet(side);
           out.insert(out.end(), faces.begin(), faces.end());
         } else {
           out.push_back(side);
