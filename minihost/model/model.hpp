@@ -264,6 +264,12 @@ class Element {
   std::int32_t subtype = 0;
   bool passive = false;
   bool shown = true;
+
+ private:
+  friend class Model;
+  bool erased_ = false;  // here, to share a cache line with the records record() reads next
+
+ public:
   std::int32_t mainMark = 0;
   // Data records and marks, one number space; written through the Model.
   std::map<std::int32_t, DataRecord> records;
@@ -291,9 +297,7 @@ class Element {
   [[nodiscard]] SiblingData& sibling();
 
  private:
-  friend class Model;
   bool temporary_ = false;
-  bool erased_ = false;
   Id set_ = 0, prevInSet_ = 0, nextInSet_ = 0;
   Id firstMember_ = 0, lastMember_ = 0;
   std::int32_t memberCount_ = 0;
