@@ -22,8 +22,9 @@ const std::vector<LinkId>* classList(const std::vector<ClassLinks>& lists, std::
   return it != lists.end() && it->cls == cls ? &it->links : nullptr;
 }
 
-// The list of class `cls`, made in its place when there is none. An emptied list stays, so that
-// an element's lists only move when a class is added, and their entries never do.
+// The list of class `cls`, made in its place when there is none. An emptied list stays: the
+// lists move only when a class is added, and a list's entries stay where they are when it moves
+// (so a view of another class stays valid).
 std::vector<LinkId>& classListFor(std::vector<ClassLinks>& lists, std::int32_t cls) {
   const auto it = placeOf(lists, cls);
   if (it != lists.end() && it->cls == cls) return it->links;
@@ -56,6 +57,7 @@ void countHolder(std::vector<PointingHolder>& holders, Id holder, std::int32_t d
   }
 }
 
+// The entries of a list; none for null.
 std::span<const LinkId> entriesOf(const std::vector<LinkId>* list) {
   return list ? std::span<const LinkId>(*list) : std::span<const LinkId>();
 }
@@ -74,6 +76,7 @@ SiblingData& Element::sibling() {
 
 Id Model::create(std::int32_t type, std::int32_t subtype, Id set, bool temporary) {
   Element& e = elements_.emplace_back();
+  linkIndex_.emplace_back();
   e.id = static_cast<Id>(elements_.size()) - 1;
   e.type = type;
   e.subtype = subtype;
@@ -98,12 +101,11 @@ bool Model::erase(Id id) {
   if (e->app_ && e->app_->owner_ != 0) unlinkApplication(*e);
   // The latest first: each is then mostly the last of its lists.
   while (e->lastLink_ != 0) removeLink(e->lastLink_);
-  e->held_ = std::vector<ClassLinks>();
   // Links to it stay, with target 0; PointedSets that hold it keep its place (readers see 0).
-  for (const ClassLinks& in : e->incoming_)
+  LinkIndex& index = indexOf(id);
+  for (const ClassLinks& in : index.incoming)
     for (LinkId l : in.links) links_[static_cast<std::size_t>(l)].target = 0;
-  e->incoming_ = std::vector<ClassLinks>();
-  e->pointedBy_ = std::vector<PointingHolder>();
+  index = LinkIndex();
   removeFromSet(id);
   e->records.clear();
   classifications_.erase(id);
@@ -209,23 +211,23 @@ LinkId Model::link(Id holder, std::int32_t cls, Id target) {
   else h->firstLink_ = id;
   h->lastLink_ = id;
   ++h->linkCount_;
-  insertLink(classListFor(h->held_, cls), id);
+  insertLink(classListFor(indexOf(holder).held, cls), id);
   indexTarget(links_[static_cast<std::size_t>(id)], id);
   return id;
 }
 
 void Model::indexTarget(const Link& k, LinkId l) {
   if (k.target == 0) return;
-  Element& t = elements_[static_cast<std::size_t>(k.target)];
-  insertLink(classListFor(t.incoming_, k.cls), l);
-  if (k.cls == kPointedSetLink) countHolder(t.pointedBy_, k.holder, 1);
+  LinkIndex& t = indexOf(k.target);
+  insertLink(classListFor(t.incoming, k.cls), l);
+  if (k.cls == kPointedSetLink) countHolder(t.pointedBy, k.holder, 1);
 }
 
 void Model::unindexTarget(const Link& k, LinkId l) {
   if (k.target == 0) return;
-  Element& t = elements_[static_cast<std::size_t>(k.target)];
-  eraseLink(t.incoming_, k.cls, l);
-  if (k.cls == kPointedSetLink) countHolder(t.pointedBy_, k.holder, -1);
+  LinkIndex& t = indexOf(k.target);
+  eraseLink(t.incoming, k.cls, l);
+  if (k.cls == kPointedSetLink) countHolder(t.pointedBy, k.holder, -1);
 }
 
 Link* Model::liveLink(LinkId l) {
@@ -253,7 +255,7 @@ bool Model::removeLink(LinkId l) {
     if (k->next != 0) links_[static_cast<std::size_t>(k->next)].prev = k->prev;
     else h->lastLink_ = k->prev;
     --h->linkCount_;
-    eraseLink(h->held_, k->cls, l);
+    eraseLink(indexOf(k->holder).held, k->cls, l);
   }
   unindexTarget(*k, l);
   linkStateWords_.erase(l);
@@ -274,11 +276,11 @@ bool Model::retarget(LinkId l, Id target) {
 bool Model::setLinkClass(LinkId l, std::int32_t cls) {
   Link* k = liveLink(l);
   if (!k) return false;
-  Element& h = elements_[static_cast<std::size_t>(k->holder)];
-  eraseLink(h.held_, k->cls, l);
+  LinkIndex& h = indexOf(k->holder);
+  eraseLink(h.held, k->cls, l);
   unindexTarget(*k, l);
   k->cls = cls;
-  insertLink(classListFor(h.held_, cls), l);
+  insertLink(classListFor(h.held, cls), l);
   indexTarget(*k, l);
   return true;
 }
@@ -294,9 +296,8 @@ bool Model::setLinkState(LinkId l, std::string_view state, std::int32_t value) {
 
 LinkView Model::linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
                              std::int32_t n) const {
-  const Element* h = find(holder);
-  if (!h || n <= 0) return {};
-  const std::span<const LinkId> all = entriesOf(classList(h->held_, cls));
+  if (!find(holder) || n <= 0) return {};
+  const std::span<const LinkId> all = entriesOf(classList(indexOf(holder).held, cls));
   const std::size_t from = std::min(all.size(), static_cast<std::size_t>(std::max(start, 0)));
   const std::span<const LinkId> out =
       all.subspan(from, std::min(all.size() - from, static_cast<std::size_t>(n)));
@@ -309,48 +310,46 @@ LinkView Model::linksOfClass(Id holder, std::int32_t cls) const {
 }
 
 LinkView Model::linksTo(Id target, std::int32_t cls) const {
-  const Element* t = find(target);
-  if (!t) return {};
-  const std::span<const LinkId> out = entriesOf(classList(t->incoming_, cls));
+  if (!find(target)) return {};
+  const std::span<const LinkId> out = entriesOf(classList(indexOf(target).incoming, cls));
   indexSteps_ += out.size();
   return {out, {}};
 }
 
 std::vector<LinkId> Model::linksTo(Id target) const {
   std::vector<LinkId> out;
-  const Element* t = find(target);
-  if (!t) return out;
-  for (const ClassLinks& in : t->incoming_) out.insert(out.end(), in.links.begin(), in.links.end());
+  if (!find(target)) return out;
+  for (const ClassLinks& in : indexOf(target).incoming)
+    out.insert(out.end(), in.links.begin(), in.links.end());
   std::sort(out.begin(), out.end());
   return out;
 }
 
 TargetView Model::pointedSet(Id e) const {
-  const Element* h = find(e);
-  if (!h) return {};
-  const std::span<const LinkId> out = entriesOf(classList(h->held_, kPointedSetLink));
+  if (!find(e)) return {};
+  const std::span<const LinkId> out = entriesOf(classList(indexOf(e).held, kPointedSetLink));
   indexSteps_ += out.size();
   return {out, {&links_}};
 }
 
 bool Model::setPointedSet(Id e, const std::vector<Id>& pointed) {
-  Element* h = find(e);
-  if (!h) return false;
+  if (!find(e)) return false;
   for (Id p : pointed)
     if (!find(p)) return false;
   // Each removal shortens the list, so the last of it is taken afresh each time.
-  for (const std::vector<LinkId>* old = classList(h->held_, kPointedSetLink); old && !old->empty();
-       old = classList(h->held_, kPointedSetLink))
+  const std::vector<ClassLinks>& held = indexOf(e).held;
+  for (const std::vector<LinkId>* old = classList(held, kPointedSetLink); old && !old->empty();
+       old = classList(held, kPointedSetLink))
     removeLink(old->back());
   for (Id p : pointed) link(e, kPointedSetLink, p);
   return true;
 }
 
 HolderView Model::pointingAt(Id e) const {
-  const Element* t = find(e);
-  if (!t) return {};
-  indexSteps_ += t->pointedBy_.size();
-  return {t->pointedBy_, {}};
+  if (!find(e)) return {};
+  const std::vector<PointingHolder>& holders = indexOf(e).pointedBy;
+  indexSteps_ += holders.size();
+  return {holders, {}};
 }
 
 bool Model::setClassification(Id e, const Classification& c) {

@@ -304,10 +304,6 @@ class Element {
   LinkId firstLink_ = 0, lastLink_ = 0;
   std::int32_t linkCount_ = 0;
   Id firstApp_ = 0, lastApp_ = 0;
-  // The link index: by class, the links held and the links pointing here (by increasing class),
-  // and the holders whose PointedSet holds this element (by increasing id).
-  std::vector<ClassLinks> held_, incoming_;
-  std::vector<PointingHolder> pointedBy_;
   std::unique_ptr<ApplicationHeader> app_;
   std::unique_ptr<SiblingData> sibling_;
 };
@@ -521,7 +517,7 @@ class Model {
   bool setLinkClass(LinkId l, std::int32_t cls);
   // The link's 8-character state word and the value given with it.
   bool setLinkState(LinkId l, std::string_view state, std::int32_t value);
-  //
+
   // The views below read the element's link index in place: each look-up is O(log k) in the
   // classes the element has, whatever else it or the model holds. A view of an element's links
   // stays valid until a link that it shows, or would show, is made, removed, re-pointed or
@@ -538,8 +534,8 @@ class Model {
   // those of any class.
   [[nodiscard]] LinkView linksTo(Id target, std::int32_t cls) const;
   [[nodiscard]] std::vector<LinkId> linksTo(Id target) const;
-  // Link entries the class look-ups above and below have handed out so far (for tests that
-  // check what a query visits).
+  // Entries the views above and below have handed out so far (for tests that check what a
+  // query visits).
   [[nodiscard]] std::uint64_t indexSteps() const { return indexSteps_; }
 
   // The PointedSet of an element: the targets of its class-0 links in creation order, 0 for an
@@ -857,6 +853,16 @@ class Model {
   // Index = id (handle); 0 unused. Items keep their address as the model grows.
   Table<Element> elements_{1};
   Table<Link> links_{1};
+  // The link index of each element, by id as elements_ (apart from them, which it would make
+  // larger for every other look-up): by class, the links it holds and the live links pointing
+  // at it (by increasing class), and the holders whose PointedSet holds it (by increasing id).
+  struct LinkIndex {
+    std::vector<ClassLinks> held, incoming;
+    std::vector<PointingHolder> pointedBy;
+  };
+  Table<LinkIndex> linkIndex_{1};
+  LinkIndex& indexOf(Id e) { return linkIndex_[static_cast<std::size_t>(e)]; }
+  const LinkIndex& indexOf(Id e) const { return linkIndex_[static_cast<std::size_t>(e)]; }
   // (type, element) of the live elements, one index per Scope.
   std::array<std::set<std::pair<std::int32_t, Id>>, kScopes> byType_;
   // A live element leaves, or joins, the type index of one scope.
