@@ -3,9 +3,9 @@
 // Element identifiers are handed out increasing from 1 and never reused; 0 is "none". Every
 // walk (links of a holder, application elements of an owner, members of a set) delivers in
 // creation order, and each step of a walk costs O(1): the lists are linked through the items.
-// Each element also keeps its links by class, as holder and as target, so that one look-up
-// reaches the links of one class whatever else the element holds; the accessors hand back views
-// of those lists.
+// The model also keeps each element's links by class, as holder and as target, so that one
+// look-up reaches the links of one class whatever else the element holds; the accessors hand
+// back views of those lists.
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
 // and targets, PointedSets, classification overrides, drafting groups, geometry relations,
