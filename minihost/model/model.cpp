@@ -8,7 +8,60 @@
 namespace minihost::model {
 
 namespace {
-constexpr std::int32_t kLowestClass = std::numeric_limits<std::int32_t>::min();
+
+// The place of class `cls` among an element's lists (by increasing class).
+template <class Lists>
+auto placeOf(Lists& lists, std::int32_t cls) {
+  return std::lower_bound(lists.begin(), lists.end(), cls,
+                          [](const ClassLinks& c, std::int32_t k) { return c.cls < k; });
+}
+
+// The list of class `cls`; null when the element has none.
+const std::vector<LinkId>* classList(const std::vector<ClassLinks>& lists, std::int32_t cls) {
+  const auto it = placeOf(lists, cls);
+  return it != lists.end() && it->cls == cls ? &it->links : nullptr;
+}
+
+// The list of class `cls`, made in its place when there is none. An emptied list stays: the
+// lists move only when a class is added, and a list's entries stay where they are when it moves
+// (so a view of another class stays valid).
+std::vector<LinkId>& classListFor(std::vector<ClassLinks>& lists, std::int32_t cls) {
+  const auto it = placeOf(lists, cls);
+  if (it != lists.end() && it->cls == cls) return it->links;
+  return lists.insert(it, ClassLinks{cls, {}})->links;
+}
+
+// A link joins or leaves its list in link-id order; a new link is the highest, so it is appended.
+void insertLink(std::vector<LinkId>& list, LinkId l) {
+  if (list.empty() || list.back() < l) list.push_back(l);
+  else list.insert(std::lower_bound(list.begin(), list.end(), l), l);
+}
+void eraseLink(std::vector<ClassLinks>& lists, std::int32_t cls, LinkId l) {
+  const auto c = placeOf(lists, cls);
+  if (c == lists.end() || c->cls != cls) return;
+  std::vector<LinkId>& list = c->links;
+  if (!list.empty() && list.back() == l) list.pop_back();
+  else if (const auto it = std::lower_bound(list.begin(), list.end(), l);
+           it != list.end() && *it == l)
+    list.erase(it);
+}
+
+// One more, or one fewer, PointedSet link from `holder`.
+void countHolder(std::vector<PointingHolder>& holders, Id holder, std::int32_t delta) {
+  const auto it = std::lower_bound(holders.begin(), holders.end(), holder,
+                                   [](const PointingHolder& p, Id h) { return p.holder < h; });
+  if (it != holders.end() && it->holder == holder) {
+    if ((it->links += delta) == 0) holders.erase(it);
+  } else {
+    holders.insert(it, PointingHolder{holder, delta});
+  }
+}
+
+// The entries of a list; none for null.
+std::span<const LinkId> entriesOf(const std::vector<LinkId>* list) {
+  return list ? std::span<const LinkId>(*list) : std::span<const LinkId>();
+}
+
 }  // namespace
 
 const SiblingData& Element::sibling() const {
@@ -23,6 +76,7 @@ SiblingData& Element::sibling() {
 
 Id Model::create(std::int32_t type, std::int32_t subtype, Id set, bool temporary) {
   Element& e = elements_.emplace_back();
+  linkIndex_.emplace_back();
   e.id = static_cast<Id>(elements_.size()) - 1;
   e.type = type;
   e.subtype = subtype;
@@ -39,14 +93,6 @@ Id Model::nextOfType(std::int32_t type, Id after, Scope scope) const {
   return it != index.end() && it->first == type ? it->second : 0;
 }
 
-Element* Model::find(Id id) {
-  if (id <= 0 || static_cast<std::size_t>(id) >= elements_.size()) return nullptr;
-  Element& e = elements_[static_cast<std::size_t>(id)];
-  return e.erased_ ? nullptr : &e;
-}
-
-const Element* Model::find(Id id) const { return const_cast<Model*>(this)->find(id); }
-
 bool Model::erase(Id id) {
   Element* e = find(id);
   if (!e) return false;
@@ -54,13 +100,13 @@ bool Model::erase(Id id) {
   // Application elements hung on it go with it.
   while (e->firstApp_ != 0) erase(e->firstApp_);
   if (e->app_ && e->app_->owner_ != 0) unlinkApplication(*e);
-  while (e->firstLink_ != 0) removeLink(e->firstLink_);
+  // The latest first: each is then mostly the last of its lists.
+  while (e->lastLink_ != 0) removeLink(e->lastLink_);
   // Links to it stay, with target 0; PointedSets that hold it keep its place (readers see 0).
-  const auto from = incoming_.lower_bound({id, kLowestClass, 0});
-  auto to = from;
-  for (; to != incoming_.end() && to->element == id; ++to)
-    links_[static_cast<std::size_t>(to->link)].target = 0;
-  incoming_.erase(from, to);
+  LinkIndex& index = indexOf(id);
+  for (const ClassLinks& in : index.incoming)
+    for (LinkId l : in.links) links_[static_cast<std::size_t>(l)].target = 0;
+  index = LinkIndex();
   removeFromSet(id);
   e->records.clear();
   classifications_.erase(id);
@@ -142,13 +188,6 @@ void Model::writeRecord(Id e, std::int32_t n, DataRecord r) {
   if (Element* el = find(e)) el->records[n] = std::move(r);
 }
 
-const DataRecord* Model::record(Id e, std::int32_t n) const {
-  const Element* el = find(e);
-  if (!el) return nullptr;
-  auto it = el->records.find(n);
-  return it == el->records.end() ? nullptr : &it->second;
-}
-
 bool Model::removeRecord(Id e, std::int32_t n) {
   Element* el = find(e);
   return el && el->records.erase(n) == 1;
@@ -174,9 +213,23 @@ LinkId Model::link(Id holder, std::int32_t cls, Id target) {
   else h->firstLink_ = id;
   h->lastLink_ = id;
   ++h->linkCount_;
-  held_.insert({holder, cls, id});
-  incoming_.insert({target, cls, id});
+  insertLink(classListFor(indexOf(holder).held, cls), id);
+  indexTarget(links_[static_cast<std::size_t>(id)], id);
   return id;
+}
+
+void Model::indexTarget(const Link& k, LinkId l) {
+  if (k.target == 0) return;
+  LinkIndex& t = indexOf(k.target);
+  insertLink(classListFor(t.incoming, k.cls), l);
+  if (k.cls == kPointedSetLink) countHolder(t.pointedBy, k.holder, 1);
+}
+
+void Model::unindexTarget(const Link& k, LinkId l) {
+  if (k.target == 0) return;
+  LinkIndex& t = indexOf(k.target);
+  eraseLink(t.incoming, k.cls, l);
+  if (k.cls == kPointedSetLink) countHolder(t.pointedBy, k.holder, -1);
 }
 
 Link* Model::liveLink(LinkId l) {
@@ -205,9 +258,9 @@ bool Model::removeLink(LinkId l) {
     if (k->next != 0) links_[static_cast<std::size_t>(k->next)].prev = k->prev;
     else h->lastLink_ = k->prev;
     --h->linkCount_;
+    eraseLink(indexOf(k->holder).held, k->cls, l);
   }
-  held_.erase({k->holder, k->cls, l});
-  if (k->target != 0) incoming_.erase({k->target, k->cls, l});
+  unindexTarget(*k, l);
   linkStateWords_.erase(l);
   k->alive = false;
   k->prev = k->next = 0;
@@ -218,9 +271,9 @@ bool Model::retarget(LinkId l, Id target) {
   Link* k = liveLink(l);
   if (!k || !find(target)) return false;
   if (k->cls == kPointedSetLink) ++revision_;
-  if (k->target != 0) incoming_.erase({k->target, k->cls, l});
+  unindexTarget(*k, l);
   k->target = target;
-  incoming_.insert({target, k->cls, l});
+  indexTarget(*k, l);
   return true;
 }
 
@@ -228,11 +281,12 @@ bool Model::setLinkClass(LinkId l, std::int32_t cls) {
   Link* k = liveLink(l);
   if (!k) return false;
   if (k->cls == kPointedSetLink || cls == kPointedSetLink) ++revision_;
-  held_.erase({k->holder, k->cls, l});
-  if (k->target != 0) incoming_.erase({k->target, k->cls, l});
+  LinkIndex& h = indexOf(k->holder);
+  eraseLink(h.held, k->cls, l);
+  unindexTarget(*k, l);
   k->cls = cls;
-  held_.insert({k->holder, cls, l});
-  if (k->target != 0) incoming_.insert({k->target, cls, l});
+  insertLink(classListFor(h.held, cls), l);
+  indexTarget(*k, l);
   return true;
 }
 
@@ -245,48 +299,42 @@ bool Model::setLinkState(LinkId l, std::string_view state, std::int32_t value) {
   return true;
 }
 
-std::vector<LinkId> Model::fromIndex(const ClassIndex& index, Id element, std::int32_t cls,
-                                     std::int32_t start, std::int32_t n) const {
-  std::vector<LinkId> out;
-  std::int32_t passed = 0;
-  for (auto it = index.lower_bound({element, cls, 0});
-       it != index.end() && it->element == element && it->cls == cls &&
-       static_cast<std::int32_t>(out.size()) < n;
-       ++it) {
-    ++indexSteps_;
-    if (passed < start) ++passed;
-    else out.push_back(it->link);
-  }
-  return out;
+LinkView Model::linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
+                             std::int32_t n) const {
+  if (!find(holder) || n <= 0) return {};
+  const std::span<const LinkId> all = entriesOf(classList(indexOf(holder).held, cls));
+  const std::size_t from = std::min(all.size(), static_cast<std::size_t>(std::max(start, 0)));
+  const std::span<const LinkId> out =
+      all.subspan(from, std::min(all.size() - from, static_cast<std::size_t>(n)));
+  indexSteps_ += out.size();
+  return {out, {}};
 }
 
-std::vector<LinkId> Model::linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
-                                        std::int32_t n) const {
-  if (!find(holder)) return {};
-  return fromIndex(held_, holder, cls, start, n);
-}
-
-std::vector<LinkId> Model::linksOfClass(Id holder, std::int32_t cls) const {
+LinkView Model::linksOfClass(Id holder, std::int32_t cls) const {
   return linksOfClass(holder, cls, 0, std::numeric_limits<std::int32_t>::max());
 }
 
-std::vector<LinkId> Model::linksTo(Id target, std::int32_t cls) const {
-  return fromIndex(incoming_, target, cls, 0, std::numeric_limits<std::int32_t>::max());
+LinkView Model::linksTo(Id target, std::int32_t cls) const {
+  if (!find(target)) return {};
+  const std::span<const LinkId> out = entriesOf(classList(indexOf(target).incoming, cls));
+  indexSteps_ += out.size();
+  return {out, {}};
 }
 
 std::vector<LinkId> Model::linksTo(Id target) const {
   std::vector<LinkId> out;
-  for (auto it = incoming_.lower_bound({target, kLowestClass, 0});
-       it != incoming_.end() && it->element == target; ++it)
-    out.push_back(it->link);
+  if (!find(target)) return out;
+  for (const ClassLinks& in : indexOf(target).incoming)
+    out.insert(out.end(), in.links.begin(), in.links.end());
   std::sort(out.begin(), out.end());
   return out;
 }
 
-std::vector<Id> Model::pointedSet(Id e) const {
-  std::vector<Id> out;
-  for (LinkId l : linksOfClass(e, kPointedSetLink)) out.push_back(findLink(l)->target);
-  return out;
+TargetView Model::pointedSet(Id e) const {
+  if (!find(e)) return {};
+  const std::span<const LinkId> out = entriesOf(classList(indexOf(e).held, kPointedSetLink));
+  indexSteps_ += out.size();
+  return {out, {&links_}};
 }
 
 bool Model::setPointedSet(Id e, const std::vector<Id>& pointed) {
@@ -294,17 +342,20 @@ bool Model::setPointedSet(Id e, const std::vector<Id>& pointed) {
   for (Id p : pointed)
     if (!find(p)) return false;
   ++revision_;
-  for (LinkId l : linksOfClass(e, kPointedSetLink)) removeLink(l);
+  // Each removal shortens the list, so the last of it is taken afresh each time.
+  const std::vector<ClassLinks>& held = indexOf(e).held;
+  for (const std::vector<LinkId>* old = classList(held, kPointedSetLink); old && !old->empty();
+       old = classList(held, kPointedSetLink))
+    removeLink(old->back());
   for (Id p : pointed) link(e, kPointedSetLink, p);
   return true;
 }
 
-std::vector<Id> Model::pointingAt(Id e) const {
-  std::vector<Id> out;
-  for (LinkId l : linksTo(e, kPointedSetLink)) out.push_back(findLink(l)->holder);
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
+HolderView Model::pointingAt(Id e) const {
+  if (!find(e)) return {};
+  const std::vector<PointingHolder>& holders = indexOf(e).pointedBy;
+  indexSteps_ += holders.size();
+  return {holders, {}};
 }
 
 bool Model::setClassification(Id e, const Classification& c) {

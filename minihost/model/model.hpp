@@ -3,8 +3,9 @@
 // Element identifiers are handed out increasing from 1 and never reused; 0 is "none". Every
 // walk (links of a holder, application elements of an owner, members of a set) delivers in
 // creation order, and each step of a walk costs O(1): the lists are linked through the items.
-// Links are also indexed by (holder, class) and by (target, class), so that the links of one
-// class are found in O(log n) whatever else the element holds.
+// The model also keeps each element's links by class, as holder and as target, so that one
+// look-up reaches the links of one class whatever else the element holds; the accessors hand
+// back views of those lists.
 //
 // State with an invariant (list links, the temporary flag and its count, link holders, classes
 // and targets, PointedSets, classification overrides, drafting groups, geometry relations,
@@ -14,16 +15,21 @@
 // walk follows the owning sets given through setOwningSet.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -274,6 +280,19 @@ class ModelWritten {
   T value_{};
 };
 
+// The links of one class an element holds, or is the live target of, in link-id order (which
+// is creation order: link ids grow).
+struct ClassLinks {
+  std::int32_t cls = 0;
+  std::vector<LinkId> links;
+};
+
+// A holder whose PointedSet holds an element, and how many of its PointedSet links point there.
+struct PointingHolder {
+  Id holder = 0;
+  std::int32_t links = 0;
+};
+
 // One element. Its parts beyond the common header are held apart and made on first use: the
 // application header only for type 151, the sibling data only where the sibling writes some.
 class Element {
@@ -283,6 +302,12 @@ class Element {
   ModelWritten<std::int32_t> subtype;  // as made, or Model::setSubtype
   bool passive = false;
   bool shown = true;
+
+ private:
+  friend class Model;
+  bool erased_ = false;  // here, to share a cache line with the records record() reads next
+
+ public:
   std::int32_t mainMark = 0;
   // Data records and marks, one number space; written through the Model.
   std::map<std::int32_t, DataRecord> records;
@@ -311,10 +336,8 @@ class Element {
   [[nodiscard]] SiblingData& sibling();
 
  private:
-  friend class Model;
   std::vector<double> geometry_;
   bool temporary_ = false;
-  bool erased_ = false;
   Id set_ = 0, prevInSet_ = 0, nextInSet_ = 0;
   Id firstMember_ = 0, lastMember_ = 0;
   std::int32_t memberCount_ = 0;
@@ -358,6 +381,82 @@ class Table {
   std::vector<std::unique_ptr<T[]>> chunks_;
   std::size_t size_ = 0;
 };
+
+// A read-only view of a list the model keeps, each entry read through `Read`: it copies nothing
+// and reads the list in place, so it is valid only while that list is unchanged (the link
+// accessors of Model say which changes those are). vector() copies it, for a caller that
+// changes links while it walks them.
+template <class Entry, class Read>
+class ListView {
+ public:
+  using value_type = std::remove_cvref_t<std::invoke_result_t<const Read&, const Entry&>>;
+
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ListView::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = value_type;
+    iterator() = default;
+    iterator(const Entry* at, Read read) : at_(at), read_(read) {}
+    value_type operator*() const { return read_(*at_); }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++at_;
+      return was;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
+
+   private:
+    const Entry* at_ = nullptr;
+    [[no_unique_address]] Read read_{};
+  };
+  using const_iterator = iterator;
+
+  ListView() = default;
+  ListView(std::span<const Entry> entries, Read read) : entries_(entries), read_(read) {}
+  [[nodiscard]] iterator begin() const { return {entries_.data(), read_}; }
+  [[nodiscard]] iterator end() const { return {entries_.data() + entries_.size(), read_}; }
+  [[nodiscard]] std::size_t size() const { return entries_.size(); }
+  [[nodiscard]] bool empty() const { return entries_.empty(); }
+  value_type operator[](std::size_t i) const { return read_(entries_[i]); }
+  [[nodiscard]] value_type front() const { return read_(entries_.front()); }
+  [[nodiscard]] value_type back() const { return read_(entries_.back()); }
+  [[nodiscard]] std::vector<value_type> vector() const {
+    std::vector<value_type> out;
+    out.reserve(entries_.size());
+    for (const Entry& e : entries_) out.push_back(read_(e));
+    return out;
+  }
+  friend bool operator==(const ListView& a, const std::vector<value_type>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  std::span<const Entry> entries_;
+  [[no_unique_address]] Read read_{};
+};
+
+// What the link views read from their entries: the link itself, its target (0 once erased,
+// read when the view is read), a PointedSet's holder.
+struct LinkOfEntry {
+  LinkId operator()(LinkId l) const { return l; }
+};
+struct TargetOfLink {
+  const Table<Link>* links = nullptr;
+  Id operator()(LinkId l) const { return (*links)[static_cast<std::size_t>(l)].target; }
+};
+struct HolderOfEntry {
+  Id operator()(const PointingHolder& p) const { return p.holder; }
+};
+using LinkView = ListView<LinkId, LinkOfEntry>;
+using TargetView = ListView<LinkId, TargetOfLink>;
+using HolderView = ListView<PointingHolder, HolderOfEntry>;
 
 // ---- Axis system, annotation texts, skins and datum labels ----
 // The host's axis system: whether the model has a local axis system active (a fixture sets it)
@@ -408,8 +507,15 @@ class Model {
   static constexpr std::size_t kScopes = 4;  // how many Scope values there are
   static_assert(static_cast<std::size_t>(Scope::kTolerancingSets) + 1 == kScopes);
   [[nodiscard]] Id nextOfType(std::int32_t type, Id after, Scope scope = Scope::kAll) const;
-  Element* find(Id id);
-  const Element* find(Id id) const;
+  // Inline, as the reads' hottest look-up: one compare (0 and negative ids wrap past the end)
+  // and the element's flag.
+  Element* find(Id id) {
+    const auto at = static_cast<std::size_t>(id);
+    if (at - 1 >= elements_.size() - 1) return nullptr;
+    Element& e = elements_[at];
+    return e.erased_ ? nullptr : &e;
+  }
+  const Element* find(Id id) const { return const_cast<Model*>(this)->find(id); }
   [[nodiscard]] Id lastId() const { return static_cast<Id>(elements_.size()) - 1; }
   // Erases an element: its links go, links to it keep target 0, its application elements and
   // its records go with it, it leaves its set, and the erasure observer is told.
@@ -429,7 +535,12 @@ class Model {
 
   // Data records and marks.
   void writeRecord(Id e, std::int32_t n, DataRecord r);
-  const DataRecord* record(Id e, std::int32_t n) const;
+  const DataRecord* record(Id e, std::int32_t n) const {
+    const Element* el = find(e);
+    if (!el) return nullptr;
+    const auto it = el->records.find(n);
+    return it == el->records.end() ? nullptr : &it->second;
+  }
   bool removeRecord(Id e, std::int32_t n);
   // Setting mark n defines record n when it is not defined and keeps an existing one as it is.
   void setMark(Id e, std::int32_t n);
@@ -446,27 +557,34 @@ class Model {
   bool setLinkClass(LinkId l, std::int32_t cls);
   // The link's 8-character state word and the value given with it.
   bool setLinkState(LinkId l, std::string_view state, std::int32_t value);
+
+  // The views below read the element's link index in place: each look-up is O(log k) in the
+  // classes the element has, whatever else it or the model holds. A view of an element's links
+  // stays valid until a link that it shows, or would show, is made, removed, re-pointed or
+  // re-classed, or the element is erased; other changes leave it valid. A caller that changes
+  // such links while it walks a view walks a copy (vector()).
+  //
   // Up to `n` links of class `cls` held by `holder`, passing over the first `start` of them,
-  // in creation order: O(log n) to reach the class, then one step per link of it delivered
-  // or passed over.
-  [[nodiscard]] std::vector<LinkId> linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
-                                                 std::int32_t n) const;
+  // in creation order.
+  [[nodiscard]] LinkView linksOfClass(Id holder, std::int32_t cls, std::int32_t start,
+                                      std::int32_t n) const;
   // Every link of class `cls` held by `holder`, in creation order.
-  [[nodiscard]] std::vector<LinkId> linksOfClass(Id holder, std::int32_t cls) const;
-  // The links of class `cls` whose target is `target`, in creation order; and of any class.
-  [[nodiscard]] std::vector<LinkId> linksTo(Id target, std::int32_t cls) const;
+  [[nodiscard]] LinkView linksOfClass(Id holder, std::int32_t cls) const;
+  // The links of class `cls` whose target is `target`, in creation order; and, as a new list,
+  // those of any class.
+  [[nodiscard]] LinkView linksTo(Id target, std::int32_t cls) const;
   [[nodiscard]] std::vector<LinkId> linksTo(Id target) const;
-  // Link entries the class indexes have delivered so far (for tests that check what a query
-  // visits).
+  // Entries the views above and below have handed out so far (for tests that check what a
+  // query visits).
   [[nodiscard]] std::uint64_t indexSteps() const { return indexSteps_; }
 
   // The PointedSet of an element: the targets of its class-0 links in creation order, 0 for an
-  // erased one. setPointedSet replaces those links; false, changing nothing, when the element
-  // or any item is not live.
-  [[nodiscard]] std::vector<Id> pointedSet(Id e) const;
+  // erased one (each target is read as the view is read). setPointedSet replaces those links;
+  // false, changing nothing, when the element or any item is not live.
+  [[nodiscard]] TargetView pointedSet(Id e) const;
   bool setPointedSet(Id e, const std::vector<Id>& pointed);
   // The elements whose PointedSet holds `e`, each once, in increasing id.
-  [[nodiscard]] std::vector<Id> pointingAt(Id e) const;
+  [[nodiscard]] HolderView pointingAt(Id e) const;
 
   // The classification the sibling gives an element in place of the one it derives (for what
   // the model cannot show). Erasing the element drops it.
@@ -780,26 +898,27 @@ class Model {
   // ---- end of the axis system, annotation texts, skins and datum labels ----
 
  private:
-  // An entry of a class index: (holder or target, class, link); link ids grow with creation,
-  // so the entries of one element and class come in creation order.
-  struct ClassKey {
-    Id element;
-    std::int32_t cls;
-    LinkId link;
-    friend auto operator<=>(const ClassKey&, const ClassKey&) = default;
-  };
-  using ClassIndex = std::set<ClassKey>;
-
   Link* liveLink(LinkId l);
+  // A live link `l` joins, or leaves, the incoming index of its target (none for target 0).
+  void indexTarget(const Link& k, LinkId l);
+  void unindexTarget(const Link& k, LinkId l);
   void dropRelations(Id e);
   void unlinkApplication(Element& app);
-  std::vector<LinkId> fromIndex(const ClassIndex& index, Id element, std::int32_t cls,
-                                std::int32_t start, std::int32_t n) const;
 
   std::int32_t handle_;
   // Index = id (handle); 0 unused. Items keep their address as the model grows.
   Table<Element> elements_{1};
   Table<Link> links_{1};
+  // The link index of each element, by id as elements_ (apart from them, which it would make
+  // larger for every other look-up): by class, the links it holds and the live links pointing
+  // at it (by increasing class), and the holders whose PointedSet holds it (by increasing id).
+  struct LinkIndex {
+    std::vector<ClassLinks> held, incoming;
+    std::vector<PointingHolder> pointedBy;
+  };
+  Table<LinkIndex> linkIndex_{1};
+  LinkIndex& indexOf(Id e) { return linkIndex_[static_cast<std::size_t>(e)]; }
+  const LinkIndex& indexOf(Id e) const { return linkIndex_[static_cast<std::size_t>(e)]; }
   // (type, element) of the live elements, one index per Scope.
   std::array<std::set<std::pair<std::int32_t, Id>>, kScopes> byType_;
   // A live element leaves, or joins, the type index of one scope.
@@ -809,8 +928,6 @@ class Model {
   void joinScope(Scope scope, Id e) {
     byType_[static_cast<std::size_t>(scope)].emplace(find(e)->type, e);
   }
-  ClassIndex held_;      // (holder, class, link) of every live link
-  ClassIndex incoming_;  // (target, class, link) of every live link with a live target
   mutable std::uint64_t indexSteps_ = 0;
   std::int32_t temporaries_ = 0;
   ErasureObserver* observer_ = nullptr;

@@ -95,7 +95,8 @@ int gt3esa(const std::int32_t& model, const std::int32_t& association, const std
     return fail(err, code::kBadArgument);
   std::vector<model::Id> going;
   withApplications(*m, id, going);
-  const std::vector<model::Id> pointed = m->pointedSet(id);
+  // A copy: the links go before the items are read.
+  const std::vector<model::Id> pointed = m->pointedSet(id).vector();
   for (model::Id g : going)
     for (model::LinkId l : m->linksTo(g)) m->removeLink(l);
   m->erase(id);

@@ -260,7 +260,7 @@ class Classifier {
 
  private:
   std::vector<model::Id> itemsOf(const model::Element& owner) const {
-    std::vector<model::Id> items = m_.pointedSet(owner.id);
+    std::vector<model::Id> items = m_.pointedSet(owner.id).vector();
     items.erase(std::remove(items.begin(), items.end(), 0), items.end());
     return items;
   }

@@ -55,10 +55,9 @@ model::Id underlying(const model::Model& m, model::Id id) {
   for (int depth = 0; depth < 8; ++depth) {
     const model::Element* e = m.find(id);
     if (!e || !isSing(*e)) return id;
-    std::vector<model::Id> items = m.pointedSet(id);
-    std::erase(items, 0);
-    if (items.size() != 1) return id;
-    id = items.front();
+    const model::Id only = sibling::onlyPointedItem(m, id);
+    if (only == 0) return id;
+    id = only;
   }
   return id;
 }
@@ -120,7 +119,7 @@ Size sizeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
   const model::Element* e = m.find(id);
   if (e && sibling::isTolerancingElement(*e) && e->subtype >= gdt::kind::kTtrs &&
       e->subtype <= gdt::kind::kTtr3) {
-    const std::vector<model::Id> items = m.pointedSet(id);
+    const model::TargetView items = m.pointedSet(id);
     if (items.size() == 2) return widthOf(m, k, items[0], items[1]);
   }
   return {};
@@ -159,7 +158,7 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     return 0;
   }
   if (isSing(*e)) {
-    const std::vector<model::Id> faces = m->pointedSet(id);
+    const model::TargetView faces = m->pointedSet(id);
     id = faces.empty() ? 0 : faces.front();
   }
   if (const model::Element* p = m->find(id);
@@ -337,7 +336,7 @@ bool surfaceAssociation(const model::Model& m, model::Id id, int depth) {
     return given == 1;
   if (!isTolerancingElement(*e)) return false;
   if (e->sibling().counters.classWord < 0) return true;
-  const std::vector<model::Id> items = m.pointedSet(id);
+  const model::TargetView items = m.pointedSet(id);
   if (items.empty() || depth >= kAssociationDepth) return false;
   return std::all_of(items.begin(), items.end(), [&](model::Id item) {
     const model::Element* p = m.find(item);

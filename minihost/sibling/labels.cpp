@@ -23,7 +23,8 @@ constexpr std::array<std::int32_t, 3> kDatumNumbers{gdt::kBaseDatum, gdt::kDatum
 constexpr std::int32_t kPlanar = 2;
 constexpr std::int32_t kCoincident = 1;  // relation digit: coaxial, lying on, in the plane
 
-bool holds(const std::vector<model::Id>& ids, model::Id e) {
+template <class Ids>
+bool holds(const Ids& ids, model::Id e) {
   return std::find(ids.begin(), ids.end(), e) != ids.end();
 }
 

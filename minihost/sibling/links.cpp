@@ -39,7 +39,7 @@ int readClassSlots(std::int32_t modelHandle, std::int32_t holder, std::int32_t l
     return fail(err, code::kBadArgument);
   // start 0 and 1 both mean from the first link of the class.
   const std::int32_t skip = start > 1 ? start - 1 : 0;
-  const std::vector<model::LinkId> found = m->linksOfClass(holder, linkClass, skip, n);
+  const model::LinkView found = m->linksOfClass(holder, linkClass, skip, n);
   for (std::int32_t i = 0; i < n; ++i) {
     const auto at = static_cast<std::size_t>(i);
     const model::Link* k = at < found.size() ? m->findLink(found[at]) : nullptr;
@@ -154,7 +154,7 @@ int gt3xae1(const std::int32_t& model, const std::int32_t& holder, const std::in
   links = 0;
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, h, err)) return 1;
-  const std::vector<model::LinkId> found = m->linksOfClass(h, cls);
+  const model::LinkView found = m->linksOfClass(h, cls);
   sibling::NewStack ids;
   for (model::LinkId l : found) ids.push(m->findLink(l)->target);
   count = ids.count();

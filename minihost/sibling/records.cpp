@@ -99,8 +99,7 @@ void readRecord(const model::Model& m, const model::Element& owner, std::int32_t
   out.texts = r.texts;
   if (type == 1 && gdt::targetBase(out.subtype) != 0) {
     // A datum target: its element, its number of sizes and its index; the label of its datum.
-    const std::vector<model::LinkId> link =
-        m.linksOfClass(owner.id, gdt::rel::targetGeometry(n), 0, 1);
+    const model::LinkView link = m.linksOfClass(owner.id, gdt::rel::targetGeometry(n), 0, 1);
     const std::int32_t target = link.empty() ? 0 : m.findLink(link.front())->target;
     out.made = {target, static_cast<std::int32_t>(r.r8.size()),
                 targetIndex(m, owner, out.subtype, n)};

@@ -35,9 +35,8 @@ std::int32_t featureOfSize(const model::Model& m, const geometry::Kernel& k, mod
   if (!e || depth > kMaxDepth) return 0;
   if (isTolerancingElement(*e)) {
     if (e->subtype != gdt::kind::kSing) return 0;
-    std::vector<model::Id> items = m.pointedSet(id);
-    std::erase(items, 0);
-    return items.size() == 1 ? featureOfSize(m, k, items.front(), depth + 1) : 0;
+    const model::Id only = onlyPointedItem(m, id);
+    return only != 0 ? featureOfSize(m, k, only, depth + 1) : 0;
   }
   const auto kind = k.surfaceKind(id);
   return kind.ok() && kind.value == geometry::SurfaceKind::Cylinder ? 1 : 0;

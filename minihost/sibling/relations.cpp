@@ -113,7 +113,7 @@ int gt3rps(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   word = e->sibling().answers.pointedSetWord;
-  const std::vector<model::Id> pointed = m->pointedSet(id);
+  const std::vector<model::Id> pointed = m->pointedSet(id).vector();
   count = static_cast<std::int32_t>(pointed.size());
   stack = sibling::newIdStack(pointed);
   return 0;

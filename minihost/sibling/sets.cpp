@@ -133,7 +133,7 @@ int gt3qdt(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     stack = members.keep();
     return 0;
   }
-  const std::vector<model::LinkId> in = m->linksTo(id, gdt::rel::kLinkPartnerToSatellite);
+  const model::LinkView in = m->linksTo(id, gdt::rel::kLinkPartnerToSatellite);
   if (!in.empty()) {
     flag = 2;
     related = m->findLink(in.front())->holder;

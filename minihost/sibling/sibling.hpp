@@ -53,6 +53,17 @@ inline model::Element* tolerancingElementOf(model::Model& m, model::Id id, std::
   return e;
 }
 
+// The one item other than 0 of `e`'s PointedSet; 0 when it has none or more than one.
+[[nodiscard]] inline model::Id onlyPointedItem(const model::Model& m, model::Id e) {
+  model::Id only = 0;
+  for (const model::Id item : m.pointedSet(e)) {
+    if (item == 0) continue;
+    if (only != 0) return 0;
+    only = item;
+  }
+  return only;
+}
+
 // A new 4-byte work stack holding `ids` in order, owned by the caller; 0 when `ids` is empty.
 template <class R>
 std::int32_t newIdStack(const R& ids) {

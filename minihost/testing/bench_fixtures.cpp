@@ -51,7 +51,7 @@ ToleranceField addToleranceField(Host& host, std::int32_t n) {
 }
 
 Id ownerOf(const model::Model& m, Id face) {
-  const std::vector<Id> owners = m.pointingAt(face);
+  const model::HolderView owners = m.pointingAt(face);
   return owners.empty() ? 0 : owners.front();
 }
 

@@ -66,7 +66,7 @@ std::int32_t writtenLevel(const model::Model& m, std::int32_t kind, const std::v
   if (kind >= gdt::kind::kTtrs && kind <= gdt::kind::kTtr3) {
     for (std::size_t i = 0; i < 2 && i < elements.size(); ++i) {
       if (!sing(elements[i]) || sibling::isSurfaceAssociation(m, elements[i])) continue;
-      const std::vector<Id> pointed = m.pointedSet(elements[i]);
+      const model::TargetView pointed = m.pointedSet(elements[i]);
       const model::Element* first = pointed.empty() ? nullptr : m.find(pointed.front());
       if (first && first->type == model::type::kCurve20) level = kSetLevel;
     }

@@ -383,7 +383,7 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
     s.owner = h->owner();
   }
   s.geometry = e.geometry();
-  s.pointedSet = m.pointedSet(e.id);
+  s.pointedSet = m.pointedSet(e.id).vector();
   const model::SiblingData& sibling = e.sibling();
   s.counters = sibling.counters;
   s.versionLevel = sibling.versionLevel;

@@ -769,9 +769,10 @@ TEST_F(Associations, FaultSweep) {
     m().setHighlight(temporary, 1);
     m().setHighlight(counterpart, 0);
     m().removeRecord(face(0), rel::kMarkSelectedFace);
-    for (auto l : m().linksOfClass(constructed, rel::kLinkAttachedUnder)) m().removeLink(l);
+    for (auto l : m().linksOfClass(constructed, rel::kLinkAttachedUnder).vector())
+      m().removeLink(l);
     for (Id f : {face(5), face(1)}) {
-      for (auto l : m().linksOfClass(f, rel::kLinkPairElement)) m().removeLink(l);
+      for (auto l : m().linksOfClass(f, rel::kLinkPairElement).vector()) m().removeLink(l);
       m().removeRecord(f, rel::kRecordPair);
     }
     m().writeRecord(face(5), rel::kRecordPair, {{7}, {}, {}, {}});

@@ -84,8 +84,8 @@ class DatumTargets : public HostTest {
   // What the erase engine leaves of slot s: nothing under its number, the counters down.
   void erase(const Slot& s) {
     const std::int32_t n = numberOf(s);
-    for (LinkId l : m().linksOfClass(owner, rel::ownerToDrafting(n))) m().removeLink(l);
-    for (LinkId l : m().linksOfClass(owner, rel::targetGeometry(n))) m().removeLink(l);
+    for (LinkId l : m().linksOfClass(owner, rel::ownerToDrafting(n)).vector()) m().removeLink(l);
+    for (LinkId l : m().linksOfClass(owner, rel::targetGeometry(n)).vector()) m().removeLink(l);
     for (Id a : s.annotations) m().erase(a);
     m().removeRecord(owner, n);
     m().erase(s.satellite);
@@ -335,7 +335,7 @@ TEST_F(DatumTargets, AMoveWithoutSatelliteFailsBeforeAnythingMoved) {
   target(1);
   const Slot s2 = target(2);
   target(3);
-  for (LinkId l : m().linksOfClass(owner, rel::targetGeometry(1003))) m().removeLink(l);
+  for (LinkId l : m().linksOfClass(owner, rel::targetGeometry(1003)).vector()) m().removeLink(l);
   m().removeRecord(owner, 1003);
   markModel();
   EXPECT_EQ(close(1, 1003, 0, err), 1);

@@ -126,7 +126,7 @@ TEST_F(HostExits, Gt3xx2TheTargetsOfEachSubtypeByTheirOwnNumbers) {
       bool unlinked = false;
       for (std::int32_t u : c.unlinked) unlinked = unlinked || u == j;
       if (unlinked) {
-        for (auto l : m().linksOfClass(o, rel::targetGeometry(targetNumber(112, j))))
+        for (auto l : m().linksOfClass(o, rel::targetGeometry(targetNumber(112, j))).vector())
           m().removeLink(l);
       } else {
         want.push_back(p);

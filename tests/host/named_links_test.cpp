@@ -134,7 +134,7 @@ TEST_F(NamedLinks, Gt3wstwFaultSweeps) {
     const Id set = c.status ? part.set : fx::addSet(m());
     const auto reset = [&] {
       if (const Id status = statusOf(set)) {
-        for (LinkId l : m().linksOfClass(status, kFirstR)) m().removeLink(l);
+        for (LinkId l : m().linksOfClass(status, kFirstR).vector()) m().removeLink(l);
         m().removeRecord(status, kFirstR);
         if (!c.status) m().erase(status);
       }

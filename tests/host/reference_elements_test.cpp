@@ -623,7 +623,7 @@ class ReferenceSweeps : public Replacement {
     for (Id e : {top, newer, part.faces[3], passive, part.faces[4]})
       m().removeRecord(e, rel::kMarkReplacement);
     for (Id e : {top, newer})
-      for (LinkId l : m().linksOfClass(e, rel::kLinkReplacement)) m().removeLink(l);
+      for (LinkId l : m().linksOfClass(e, rel::kLinkReplacement).vector()) m().removeLink(l);
     for (LinkId l : m().linksOfClass(newer, rel::kLinkPlain)) m().setLinkState(l, "        ", 0);
     m().find(newer)->sibling().versionLevel = 1;
   }

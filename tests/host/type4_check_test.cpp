@@ -762,7 +762,7 @@ TEST_F(Type4Targets, ARefusalAfterAWarningHandsBackNoList) {
 // its satellite, record and geometry link gone, the counters down, the other numbers kept.
 void eraseTarget(minihost::model::Model& m, Id owner, std::int32_t subtype, std::int32_t j) {
   const std::int32_t n = gdt::targetNumber(subtype, j);
-  for (minihost::model::LinkId l : m.linksOfClass(owner, gdt::rel::targetGeometry(n)))
+  for (minihost::model::LinkId l : m.linksOfClass(owner, gdt::rel::targetGeometry(n)).vector())
     m.removeLink(l);
   for (Id a = m.nextApplication(owner, 0); a != 0; a = m.nextApplication(owner, a))
     if (m.find(a)->application()->number == n) {

@@ -799,7 +799,7 @@ TEST_F(Writer, FaultSweep) {
     m().find(owner)->sibling() = saved;
     for (Id face : part.faces) m().removeRecord(face, rel::kMarkDatumTarget);
     for (std::int32_t cls : {rel::kLinkPartnerToSatellite, rel::kLinkReusableBt})
-      for (auto l : m().linksOfClass(part.top, cls)) m().removeLink(l);
+      for (auto l : m().linksOfClass(part.top, cls).vector()) m().removeLink(l);
   };
   for (const Run& run : runs) {
     sweepFaults(host(), {.routine = run.routine,

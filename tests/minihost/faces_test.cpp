@@ -747,7 +747,7 @@ TEST_F(Faces, TheFixturesBuildTemporaryFacesPointsAndConstructedElements) {
   for (std::int32_t type : {kTypeEdge, model::type::kFace}) {
     const Id c = testing::addConstructed(m, type, set);
     ASSERT_NE(c, 0) << type;
-    const std::vector<model::LinkId> links = m.linksOfClass(c, gdt::rel::kLinkConstructed);
+    const std::vector<model::LinkId> links = m.linksOfClass(c, gdt::rel::kLinkConstructed).vector();
     ASSERT_EQ(links.size(), 1u) << type;
     const model::Element* target = m.find(m.findLink(links.front())->target);
     ASSERT_NE(target, nullptr) << type;

@@ -2,9 +2,12 @@
 // kernel told of erasures; and the services that find links by class through the index.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "gdt/numbering.hpp"
@@ -99,6 +102,239 @@ TEST_F(Model, LinksOfAClassFollowEveryChange) {
   EXPECT_EQ(m.linksOfClass(holder, 7), Ids{});
   EXPECT_EQ(m.linksTo(a), Ids{});
   EXPECT_EQ(m.findLink(l2), nullptr);
+}
+
+// Each class list of an element stays in creation order whatever is removed, re-pointed or
+// re-classed in between, and a link back where it was takes its old place.
+TEST_F(Model, EachClassListKeepsCreationOrder) {
+  const Id c = m.create(model::type::kSolidFace, 0);
+  const LinkId l1 = m.link(holder, 5, a), l2 = m.link(holder, -3, b), l3 = m.link(holder, 5, b),
+               l4 = m.link(holder, 9, a), l5 = m.link(holder, 5, a), l6 = m.link(holder, -3, a),
+               l7 = m.link(holder, 5, c);
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    Ids held5, heldMinus3, toA5, toB5, toC5, toAMinus3;
+  };
+  const Step steps[] = {
+      {"made, classes interleaved",
+       [] { return true; },
+       {l1, l3, l5, l7},
+       {l2, l6},
+       {l1, l5},
+       {l3},
+       {l7},
+       {l6}},
+      {"one removed from the middle",
+       [&] { return m.removeLink(l3); },
+       {l1, l5, l7},
+       {l2, l6},
+       {l1, l5},
+       {},
+       {l7},
+       {l6}},
+      {"re-pointed to another target",
+       [&] { return m.retarget(l1, b); },
+       {l1, l5, l7},
+       {l2, l6},
+       {l5},
+       {l1},
+       {l7},
+       {l6}},
+      {"and back",
+       [&] { return m.retarget(l1, a); },
+       {l1, l5, l7},
+       {l2, l6},
+       {l1, l5},
+       {},
+       {l7},
+       {l6}},
+      {"re-classed among older and newer",
+       [&] { return m.setLinkClass(l5, -3); },
+       {l1, l7},
+       {l2, l5, l6},
+       {l1},
+       {},
+       {l7},
+       {l5, l6}},
+      {"and back",
+       [&] { return m.setLinkClass(l5, 5); },
+       {l1, l5, l7},
+       {l2, l6},
+       {l1, l5},
+       {},
+       {l7},
+       {l6}},
+      {"a target erased",
+       [&] { return m.erase(c); },
+       {l1, l5, l7},
+       {l2, l6},
+       {l1, l5},
+       {},
+       {},
+       {l6}},
+      {"re-pointed from the erased target",
+       [&] { return m.retarget(l7, b); },
+       {l1, l5, l7},
+       {l2, l6},
+       {l1, l5},
+       {l7},
+       {},
+       {l6}},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(s.change()) << s.what;
+    EXPECT_EQ(m.linksOfClass(holder, 5), s.held5) << s.what;
+    EXPECT_EQ(m.linksOfClass(holder, -3), s.heldMinus3) << s.what;
+    EXPECT_EQ(m.linksOfClass(holder, 9), Ids{l4}) << s.what;
+    EXPECT_EQ(m.linksTo(a, 5), s.toA5) << s.what;
+    EXPECT_EQ(m.linksTo(b, 5), s.toB5) << s.what;
+    EXPECT_EQ(m.linksTo(c, 5), s.toC5) << s.what;
+    EXPECT_EQ(m.linksTo(a, -3), s.toAMinus3) << s.what;
+  }
+  EXPECT_EQ(m.findLink(l7)->target, b);
+  EXPECT_EQ(m.linksTo(a), (Ids{l1, l4, l5, l6}));
+  EXPECT_EQ(m.linksOfClass(holder, 5, 1, 2), (Ids{l5, l7}));
+  EXPECT_EQ(m.linksOfClass(holder, 5, -1, 1), Ids{l1}) << "a negative start passes over none";
+  EXPECT_EQ(m.linksOfClass(holder, 5, 0, -1), Ids{});
+}
+
+// pointingAt gives each holder once, in increasing id, however many of its PointedSet links
+// point at the element, and follows every change of those links.
+TEST_F(Model, PointingAtGivesEachHolderOnce) {
+  const Id other = m.create(model::type::kTolerancing, gdt::kind::kSing);
+  ASSERT_TRUE(m.setPointedSet(other, {a}));
+  ASSERT_TRUE(m.setPointedSet(holder, {a, b, a}));
+  EXPECT_EQ(m.pointingAt(a), (Ids{holder, other}));
+  EXPECT_EQ(m.pointingAt(b), Ids{holder});
+  const LinkId first = m.linksOfClass(holder, model::kPointedSetLink)[0];
+  const LinkId third = m.linksOfClass(holder, model::kPointedSetLink)[2];
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    Ids pointed, atA, atB;
+  };
+  const Step steps[] = {
+      {"one of two re-pointed",
+       [&] { return m.retarget(first, b); },
+       {b, b, a},
+       {holder, other},
+       {holder}},
+      {"the other re-classed", [&] { return m.setLinkClass(third, 7); }, {b, b}, {other}, {holder}},
+      {"and back",
+       [&] { return m.setLinkClass(third, model::kPointedSetLink); },
+       {b, b, a},
+       {holder, other},
+       {holder}},
+      {"removed", [&] { return m.removeLink(third); }, {b, b}, {other}, {holder}},
+      {"the other holder erased", [&] { return m.erase(other); }, {b, b}, {}, {holder}},
+      {"set anew",
+       [&] {
+         return m.setPointedSet(holder, {a, b});
+       },
+       {a, b},
+       {holder},
+       {holder}},
+      {"an item erased", [&] { return m.erase(a); }, {0, b}, {}, {holder}},
+      {"the holder erased", [&] { return m.erase(holder); }, {}, {}, {}},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(s.change()) << s.what;
+    EXPECT_EQ(m.pointedSet(holder), s.pointed) << s.what;
+    EXPECT_EQ(m.pointingAt(a), s.atA) << s.what;
+    EXPECT_EQ(m.pointingAt(b), s.atB) << s.what;
+  }
+}
+
+// A view reads the index in place: changes to other lists (other holders, other classes of the
+// same holder, so many that its lists move) leave it showing what it showed; a PointedSet's
+// view reads an erased item as 0.
+TEST_F(Model, AViewStaysValidThroughUnrelatedChanges) {
+  const LinkId l1 = m.link(holder, 5, a), l2 = m.link(holder, 5, b);
+  ASSERT_TRUE(m.setPointedSet(holder, {a, b}));
+  const model::LinkView held = m.linksOfClass(holder, 5);
+  const model::LinkView incoming = m.linksTo(b, 5);
+  const model::TargetView pointed = m.pointedSet(holder);
+  const model::HolderView pointing = m.pointingAt(a);
+  constexpr std::int32_t kChanges = 1000;
+  for (std::int32_t i = 0; i < kChanges; ++i) {
+    const Id e = m.create(model::type::kTolerancing, gdt::kind::kSing);
+    m.link(e, 5, a);
+    m.link(e, model::kPointedSetLink, b);
+    m.link(holder, 100 + i, e);
+    m.link(a, 5, holder);
+    m.writeRecord(holder, 1201 + i, {{i}, {}, {}, {}});
+  }
+  EXPECT_EQ(held, (Ids{l1, l2}));
+  EXPECT_EQ(incoming, Ids{l2});
+  EXPECT_EQ(pointed, (Ids{a, b}));
+  EXPECT_EQ(pointing, Ids{holder});
+  ASSERT_TRUE(m.erase(b));
+  EXPECT_EQ(pointed, (Ids{a, 0}));
+  EXPECT_EQ(held.vector(), (Ids{l1, l2}));
+}
+
+// Whatever the sequence of changes, every look-up agrees with what the holders' own lists of
+// links say.
+TEST_F(Model, TheIndexAgreesWithTheHoldersListsAfterEveryChange) {
+  constexpr std::int32_t kClasses[] = {model::kPointedSetLink, 5, 7};
+  constexpr int kSteps = 400;
+  std::vector<Id> elements{holder, a, b};
+  for (int i = 0; i < 5; ++i) elements.push_back(m.create(model::type::kSolidFace, 0));
+  std::vector<LinkId> made;
+  std::mt19937 random(7);
+  const auto any = [&](const auto& items) { return items[random() % std::size(items)]; };
+  const auto live = [&] {
+    std::vector<Id> out;
+    for (Id e : elements)
+      if (m.find(e)) out.push_back(e);
+    return out;
+  };
+  const auto check = [&](int step) {
+    for (Id e : elements) {
+      Ids pointed, pointing, to;
+      for (Id h : elements)
+        for (LinkId l = m.nextLink(h, 0); l != 0; l = m.nextLink(h, l)) {
+          const model::Link* k = m.findLink(l);
+          if (h == e && k->cls == model::kPointedSetLink) pointed.push_back(k->target);
+          if (k->target == e && k->cls == model::kPointedSetLink) pointing.push_back(h);
+          if (k->target == e) to.push_back(l);
+        }
+      std::sort(pointing.begin(), pointing.end());
+      pointing.erase(std::unique(pointing.begin(), pointing.end()), pointing.end());
+      std::sort(to.begin(), to.end());
+      EXPECT_EQ(m.pointedSet(e), pointed) << "step " << step << ", element " << e;
+      EXPECT_EQ(m.pointingAt(e), pointing) << "step " << step << ", element " << e;
+      EXPECT_EQ(m.linksTo(e), to) << "step " << step << ", element " << e;
+      for (std::int32_t cls : kClasses) {
+        Ids heldOfClass, toOfClass;
+        for (LinkId l = m.nextLink(e, 0); l != 0; l = m.nextLink(e, l))
+          if (m.findLink(l)->cls == cls) heldOfClass.push_back(l);
+        for (LinkId l : to)
+          if (m.findLink(l)->cls == cls) toOfClass.push_back(l);
+        EXPECT_EQ(m.linksOfClass(e, cls), heldOfClass) << "step " << step << ", class " << cls;
+        EXPECT_EQ(m.linksTo(e, cls), toOfClass) << "step " << step << ", class " << cls;
+      }
+    }
+  };
+  for (int step = 0; step < kSteps; ++step) {
+    const std::vector<Id> alive = live();
+    switch (random() % 8) {
+      case 0:
+      case 1:
+      case 2: made.push_back(m.link(any(alive), any(kClasses), any(alive))); break;
+      case 3: m.removeLink(any(made)); break;
+      case 4: m.retarget(any(made), any(alive)); break;
+      case 5: m.setLinkClass(any(made), any(kClasses)); break;
+      case 6: m.setPointedSet(any(alive), {any(alive), any(alive), any(alive)}); break;
+      default:
+        if (alive.size() > 3) m.erase(any(alive));
+        elements.push_back(m.create(model::type::kSolidFace, 0));
+    }
+    if (made.empty()) made.push_back(m.link(holder, 5, a));
+    check(step);
+    if (::testing::Test::HasFailure()) return;
+  }
 }
 
 // Every service that reads the links of one class reaches them through the index: one link of

@@ -210,7 +210,8 @@ TEST_F(SizeGroups, AMemberLeavesWithItsLinkOrItsErasureAndTheLastTakesTheGroup) 
   EXPECT_EQ(g.count, 1);
   EXPECT_EQ(g.members, std::vector<Id>{second});
   // The erase engine deletes the leader's class-88 link to the member it erases.
-  for (model::LinkId l : m.linksOfClass(leader, gdt::rel::kLinkPartnerToSatellite)) m.removeLink(l);
+  for (model::LinkId l : m.linksOfClass(leader, gdt::rel::kLinkPartnerToSatellite).vector())
+    m.removeLink(l);
   EXPECT_EQ(groupOf(leader).flag, 0);
   EXPECT_EQ(groupOf(second).flag, 0);
 }
