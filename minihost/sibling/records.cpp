@@ -29,6 +29,7 @@ struct Reading {
   Reading() = default;
   Reading(const Reading&) = delete;
   Reading& operator=(const Reading&) = delete;
+  const model::DataRecord* stored = nullptr;  // the record read (an empty one when none is)
   std::int32_t subtype = 0;
   std::span<const std::int32_t> ints;
   std::span<const double> reals;
@@ -94,6 +95,7 @@ std::int32_t targetIndex(const model::Model& m, const model::Element& owner, std
 void readRecord(const model::Model& m, const model::Element& owner, std::int32_t type,
                 std::int32_t n, Reading& out) {
   const model::DataRecord& r = storedRecord(m, owner.id, n);
+  out.stored = &r;
   out.subtype = storedSubtype(type, owner, n, r);
   out.reals = r.r8;
   out.texts = r.texts;
@@ -176,7 +178,7 @@ int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int
   if (t == 0) return 0;  // no range: type 0 and nothing stored, which the reader's caller refuses
   Reading r;
   readRecord(*m, *o, t, n, r);
-  if (!fitsTheBuffers(storedRecord(*m, ownerId, n), r)) return fail(err, code::kRecordTooLarge);
+  if (!fitsTheBuffers(*r.stored, r)) return fail(err, code::kRecordTooLarge);
   type = t;
   subtype = r.subtype;
   nInt = static_cast<std::int32_t>(r.ints.size());

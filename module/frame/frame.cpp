@@ -27,16 +27,13 @@ bool listed(std::string_view routines, std::string_view name) {
   return false;
 }
 
-void writeName(const EntryParticulars& e) {
+void writeName(const Spec& s) {
   ErrorContext* ec = errorContext();
   if (!ec) return;
-  switch (e.nameWrite) {
+  switch (s.entry->nameWrite) {
     case NameWrite::Nothing: return;
-    case NameWrite::Text: padCopy({ec->name, 8}, e.written); return;
-    case NameWrite::OwnUpper:
-      for (std::size_t i = 0; i < 8; ++i)
-        ec->name[i] = upperCase(i < e.entry.size() ? e.entry[i] : ' ');
-      return;
+    case NameWrite::Text: padCopy({ec->name, 8}, s.entry->written); return;
+    case NameWrite::OwnUpper: std::memcpy(ec->name, s.upperName.data(), 8); return;
   }
 }
 
@@ -87,7 +84,7 @@ Frame::Frame(Spec s, std::int32_t& err)
   if (framed_) {
     if (traceSwitch()) giuddb();
     giuope();
-    writeName(*s.entry);
+    writeName(s);
   }
 }
 

@@ -40,6 +40,8 @@ namespace gdt::frame {
 struct Spec {
   const EntryParticulars* entry;
   const RoutineParticulars* routine;
+  // The entry's own name in upper case, blank-padded to 8, for NameWrite::OwnUpper.
+  std::array<char, 8> upperName{};
 };
 
 inline void unknownRoutine() {}  // not constexpr: reaching it fails the build
@@ -49,7 +51,12 @@ consteval Spec spec(std::string_view entryName) {
   for (const EntryParticulars& e : kEntries)
     if (e.entry == entryName)
       for (const RoutineParticulars& r : kRoutines)
-        if (r.routine == e.routine) return {&e, &r};
+        if (r.routine == e.routine) {
+          Spec s{&e, &r, {}};
+          for (std::size_t i = 0; i < s.upperName.size(); ++i)
+            s.upperName[i] = upperCase(i < e.entry.size() ? e.entry[i] : ' ');
+          return s;
+        }
   unknownRoutine();  // not a constant expression: the name is not in the tables
   return {};
 }
