@@ -102,7 +102,8 @@ struct Wrapped<I, Fn, R(A...)> {
     }
   }
 
-  static R supported(Host* h, A... a) noexcept {
+  // Out of line, so that the plain call above stays short.
+  [[gnu::noinline]] static R supported(Host* h, A... a) noexcept {
     if (!h || h->withdrawnAt(kIndex)) return Missing<I>::call(std::forward<A>(a)...);
     std::size_t at = kNoEntry;
     try {

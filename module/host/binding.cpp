@@ -19,24 +19,3 @@ desc::AnyRoutine resolved(std::uint32_t index) {
 }
 
 }  // namespace gdt::imp
-
-namespace gdt {
-
-// Read on every framed routine's entry and exit: straight from the module's own descriptor.
-void* sharedArea(desc::Area a) {
-  return gdt_own_descriptor.native.areas[static_cast<std::size_t>(a)];
-}
-
-ErrorContext* errorContext() { return static_cast<ErrorContext*>(sharedArea(desc::Area::gmacer)); }
-
-bool traceSwitch() {
-  const auto* decalv = static_cast<const std::uint8_t*>(sharedArea(desc::Area::decalv));
-  const auto* ensor = static_cast<const std::uint8_t*>(sharedArea(desc::Area::ensor));
-  if (!decalv || !ensor) return false;
-  std::int32_t base = 0;
-  std::memcpy(&base, decalv + kDecalvSwitchWord, sizeof base);
-  const std::size_t at = traceSwitchIndex(base);
-  return at < kEnsorSize && ensor[at] != 0;
-}
-
-}  // namespace gdt
