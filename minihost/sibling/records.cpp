@@ -34,9 +34,10 @@ struct Reading {
   std::span<const std::int32_t> ints;
   std::span<const double> reals;
   std::span<const Text8> texts;
-  std::array<std::int32_t, 3> made{};
-  std::array<double, 3> pitch{};
-  std::array<Text8, 1> label{};
+  // Read only through the views above, once written.
+  std::array<std::int32_t, 3> made;
+  std::array<double, 3> pitch;
+  std::array<Text8, 1> label;
 };
 
 // A missing record reads as an empty one.
