@@ -1,6 +1,8 @@
 // Satellite header check and the activity filter.
 #include "records/satellite_header.hpp"
 
+#include <cstring>
+
 #include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -25,7 +27,8 @@ int nextApplication(const Model& model, Element owner, Element& app, SatelliteHe
 }
 
 bool isToleranceSatellite(const SatelliteHeader& h) {
-  return startsWith(h.name(), kSatelliteName) && h.number >= kFirstSatelliteNumber;
+  return h.number >= kFirstSatelliteNumber &&
+         std::memcmp(h.chars.data(), kSatelliteName.data(), kSatelliteName.size()) == 0;
 }
 
 int checkSatellite(const Model& model, Element s, SatelliteHeader& h, bool& valid,
