@@ -51,12 +51,6 @@ constexpr std::string_view kInternalError = "TOLERANCING INTERNAL ERROR";
 constexpr std::size_t kAscoReals = 0, kAscoTexts = 96, kAscoInts = 116, kAscoLengths = 164;
 constexpr std::int32_t kAscoTextLength = 80;
 
-std::string_view startMessage(const RoutineParticulars& r) {
-  for (std::string_view b : kBlankMessageRoutines)
-    if (b == r.routine) return "";
-  return kNoMessage;
-}
-
 }  // namespace
 
 std::string_view ownText(Code code, std::string_view routine) {
@@ -77,10 +71,7 @@ Selection selection(const RoutineParticulars& r, Code code) {
 }
 
 Frame::Frame(Spec s, std::int32_t& err)
-    : spec_(s),
-      err_(err),
-      framed_(s.routine->kind == Kind::Framed),
-      message_(startMessage(*s.routine)) {
+    : spec_(s), err_(err), framed_(s.routine->kind == Kind::Framed), message_(s.startMessage) {
   if (framed_) {
     if (traceSwitch()) giuddb();
     giuope();
@@ -332,7 +323,7 @@ int Frame::errorExit(bool chosen) {
   if (!cleanUp(true)) err_ = 0;
   if (err_ == 0) {
     err_ = r.defaultCode != 0 ? r.defaultCode : code::kInternal;
-    message_ = startMessage(r);
+    message_ = spec_.startMessage;
     writeCounts(0, 0, 0);
     if (r.exit != ExitKind::Asftier) report(err_);
   }

@@ -36,12 +36,16 @@
 
 namespace gdt::frame {
 
+inline constexpr std::string_view kNoMessage = "AUCUN";
+
 // The particulars of one entry: its own row and its routine's.
 struct Spec {
   const EntryParticulars* entry;
   const RoutineParticulars* routine;
   // The entry's own name in upper case, blank-padded to 8, for NameWrite::OwnUpper.
   std::array<char, 8> upperName{};
+  // The message the routine starts with: blank for the routines listed, else "AUCUN".
+  std::string_view startMessage;
 };
 
 inline void unknownRoutine() {}  // not constexpr: reaching it fails the build
@@ -52,7 +56,9 @@ consteval Spec spec(std::string_view entryName) {
     if (e.entry == entryName)
       for (const RoutineParticulars& r : kRoutines)
         if (r.routine == e.routine) {
-          Spec s{&e, &r, {}};
+          Spec s{&e, &r, {}, kNoMessage};
+          for (std::string_view b : kBlankMessageRoutines)
+            if (b == r.routine) s.startMessage = "";
           for (std::size_t i = 0; i < s.upperName.size(); ++i)
             s.upperName[i] = upperCase(i < e.entry.size() ? e.entry[i] : ' ');
           return s;
@@ -61,7 +67,6 @@ consteval Spec spec(std::string_view entryName) {
   return {};
 }
 
-inline constexpr std::string_view kNoMessage = "AUCUN";
 inline constexpr std::string_view kPoolTolerance = "TOLERANC";
 
 // The text a routine reports with an own code: its row of the code table, else "AUCUN".
