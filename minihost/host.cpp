@@ -171,6 +171,8 @@ bool Host::selectPool(std::string_view name) {
   if (!currentPool_.empty() && name == currentPool_) return true;  // already current
   if (std::find(pools_.begin(), pools_.end(), name) == pools_.end()) return false;
   currentPool_ = name;
+  currentField_.fill(' ');
+  if (name.size() <= kPoolField) std::copy(name.begin(), name.end(), currentField_.begin());
   return true;
 }
 

@@ -7,6 +7,7 @@
 namespace minihost::svc {
 
 int gmuppl(gdt::TextIn pool, std::int32_t& err) {
+  if (Host::current().isCurrentPool(pool)) return 0;  // the selection lasts
   const std::string_view name =
       pool.view().substr(0, static_cast<std::size_t>(gdt::significantLength(pool)));
   if (!Host::current().selectPool(name)) {

@@ -762,6 +762,26 @@ TEST_F(HostServices, GmupplSelectsAKnownPoolAndRefusesAnUnknownOne) {
   EXPECT_EQ(host.currentPool(), "TOLERANC");
 }
 
+// A pool already current is answered from its padded name; a blank field or a longer current
+// name still goes through the look-up.
+TEST_F(HostServices, GmupplAnswersTheCurrentPoolAsTheLookUpDoes) {
+  host.addPool("DRAFT");
+  host.addPool("LONGPOOLNAME");
+  ASSERT_EQ(gmuppl("DRAFT   ", err), 0);
+  EXPECT_EQ(host.currentPool(), "DRAFT");
+  EXPECT_EQ(gmuppl("DRAFT   ", err), 0);
+  EXPECT_EQ(gmuppl("DRAFT", err), 0);
+  EXPECT_EQ(host.currentPool(), "DRAFT");
+  ASSERT_EQ(gmuppl("LONGPOOLNAME", err), 0);
+  err = 0;
+  EXPECT_EQ(gmuppl("        ", err), 1);
+  EXPECT_EQ(err, code::kUnknownPool);
+  EXPECT_EQ(gmuppl("LONGPOOL", err), 1);
+  EXPECT_EQ(host.currentPool(), "LONGPOOLNAME");
+  host.clearPools();
+  EXPECT_EQ(gmuppl("DRAFT   ", err), 1);
+}
+
 TEST_F(HostServices, GmuppsListsThePoolsAsEightCharacterItems) {
   host.addPool("DRAFT");
   const std::string before = host.currentPool();
