@@ -1,11 +1,8 @@
 // Satellites and the other application elements (type 151) of an owner: creation, header,
 // the walk in creation order, owner, renumbering and renaming, deletion.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -60,14 +57,7 @@ int g7lsgt(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   if (!a) return 1;
   const model::ApplicationHeader& h = *a->application();
   nameLength = static_cast<std::int32_t>(h.name.size());
-  if (name.chars && name.len == gdt::kSatelliteNameCapacity) {
-    // The field every reader gives: blanked whole at once, then the name over it.
-    std::memset(name.chars, ' ', gdt::kSatelliteNameCapacity);
-    std::memcpy(name.chars, h.name.data(),
-                std::min(h.name.size(), static_cast<std::size_t>(gdt::kSatelliteNameCapacity)));
-  } else if (name.chars) {
-    gdt::padCopy(name, h.name);
-  }
+  if (name.chars) gdt::padCopy(name, h.name);
   number = h.number;
   kind = h.kind;
   owner = h.owner();
