@@ -80,19 +80,11 @@ struct Text {
   }
 };
 
-// Fields up to this length are copied character by character.
-inline constexpr std::size_t kShortText = 16;
-
 // Copies `src` into `dst`, blank-padding or truncating to dst's declared length.
 constexpr void padCopy(Text dst, std::string_view src) {
   if (dst.len <= 0) return;
   const auto n = static_cast<std::size_t>(dst.len);
   const std::size_t k = std::min(n, src.size());
-  if (n <= kShortText) {
-    for (std::size_t i = 0; i < k; ++i) dst.chars[i] = src[i];
-    for (std::size_t i = k; i < n; ++i) dst.chars[i] = ' ';
-    return;
-  }
   std::copy_n(src.data(), k, dst.chars);
   std::fill_n(dst.chars + k, n - k, ' ');
 }
