@@ -28,7 +28,7 @@ struct Scene {
   minihost::Host host;
   std::unique_ptr<minihost::Binder> module;
   std::vector<fx::RoadPart> parts;
-  std::vector<fx::RoadPart> warmUp;
+  fx::RoadPart warmUp;
 };
 
 // The raw floor's host goes without the module.
@@ -36,15 +36,14 @@ bool build(benchmark::State& state, Scene& s, std::int32_t parts, bool withModul
   if (withModule && !(s.module = gdt::bench::loadModule(state, s.host))) return false;
   for (std::int32_t i = 0; i < parts; ++i)
     s.parts.push_back(fx::addRoadPart(s.host, oneSet && i > 0 ? &s.parts.front().tset : nullptr));
-  s.warmUp.push_back(fx::addRoadPart(s.host, oneSet ? &s.parts.front().tset : nullptr));
+  s.warmUp = fx::addRoadPart(s.host, oneSet ? &s.parts.front().tset : nullptr);
   return true;
 }
 
-// The road for tolerances [from, to) of part `p`; false, with the benchmark ended, on a
+// The road for the first `count` tolerances of part `p`; false, with the benchmark ended, on a
 // failure.
-bool runPart(benchmark::State& state, Scene& s, const fx::RoadPart& p, std::int32_t from,
-             std::int32_t to) {
-  for (std::int32_t t = from; t < to; ++t) {
+bool runPart(benchmark::State& state, Scene& s, const fx::RoadPart& p, std::int32_t count) {
+  for (std::int32_t t = 0; t < count; ++t) {
     const fx::RoadResult r = fx::runRoad(*s.module, s.host, fx::roadRequest(p, t));
     if (r.status != 0) {
       const std::string what = "the road failed on tolerance " + std::to_string(t) + " at step " +
@@ -58,17 +57,21 @@ bool runPart(benchmark::State& state, Scene& s, const fx::RoadPart& p, std::int3
   return true;
 }
 
-double nanoseconds(Clock::duration d) {
-  return std::chrono::duration<double, std::nano>(d).count();
+// The raw floor for the first `count` tolerances of part `p`.
+void writePart(Scene& s, const fx::RoadPart& p, std::int32_t count) {
+  fx::RoadFloor floor(p);
+  for (std::int32_t t = 0; t < count; ++t) benchmark::DoNotOptimize(floor.write(s.host.model(), t));
 }
 
-// A part's tolerances on the warm-up part of each scene, untimed.
-bool warmUp(benchmark::State& state, Scene& road, Scene& raw) {
-  if (!runPart(state, road, road.warmUp.front(), 0, fx::kTolerancesPerPart)) return false;
-  fx::RoadFloor floor(raw.warmUp.front());
-  for (std::int32_t t = 0; t < fx::kTolerancesPerPart; ++t)
-    benchmark::DoNotOptimize(floor.write(raw.host.model(), t));
+// A part's tolerances on the warm-up part, untimed: through the module when the scene has it.
+bool warmUp(benchmark::State& state, Scene& s) {
+  if (s.module) return runPart(state, s, s.warmUp, fx::kTolerancesPerPart);
+  writePart(s, s.warmUp, fx::kTolerancesPerPart);
   return true;
+}
+
+double nanoseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::nano>(d).count();
 }
 
 // The service calls the road makes per tolerance, counted from the call log in a run of its
@@ -77,15 +80,13 @@ double callsPerTolerance(benchmark::State& state, std::int32_t n, std::int32_t p
                          bool oneSet) {
   Scene s;
   const std::int32_t parts = (n + perPart - 1) / perPart;
-  if (!build(state, s, parts, true, oneSet) ||
-      !runPart(state, s, s.warmUp.front(), 0, fx::kTolerancesPerPart))
-    return 0;
+  if (!build(state, s, parts, true, oneSet) || !warmUp(state, s)) return 0;
   s.host.log().setEnabled(true);
   std::int64_t calls = 0;
   std::int32_t left = n;
   for (const fx::RoadPart& p : s.parts) {
     const std::int32_t count = std::min(perPart, left);
-    if (!runPart(state, s, p, 0, count)) return 0;
+    if (!runPart(state, s, p, count)) return 0;
     left -= count;
     calls += static_cast<std::int64_t>(s.host.log().calls().size());
     s.host.log().clear();
@@ -95,9 +96,9 @@ double callsPerTolerance(benchmark::State& state, std::int32_t n, std::int32_t p
 
 // `n` tolerances, `perPart` to a part, each part its own set or all in one (`oneSet`). Each
 // iteration builds two fresh models outside the timed region, one with the module bound for the
-// road and one for the raw floor, warms both up, and times the two part by part in turn, so that a slow moment
-// of the machine falls on both. The time is the road's; the counters give both per tolerance,
-// their ratio and the road's service calls per tolerance.
+// road and one for the raw floor, warms both up, and times the two part by part in turn, so that
+// a slow moment of the machine falls on both. The time is the road's; the counters give both per
+// tolerance, their ratio and the road's service calls per tolerance.
 void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool oneSet) {
   const std::int32_t parts = (n + perPart - 1) / perPart;
   const double calls = callsPerTolerance(state, n, perPart, oneSet);
@@ -107,18 +108,16 @@ void measure(benchmark::State& state, std::int32_t n, std::int32_t perPart, bool
     Scene road, raw;
     if (!build(state, road, parts, true, oneSet)) return;
     build(state, raw, parts, false, oneSet);
-    if (!warmUp(state, road, raw)) return;
+    if (!warmUp(state, road) || !warmUp(state, raw)) return;
     Clock::duration roadTime{}, rawTime{};
     std::int32_t left = n;
     for (std::size_t i = 0; i < road.parts.size(); ++i) {
       const std::int32_t count = std::min(perPart, left);
       left -= count;
       const auto t0 = Clock::now();
-      if (!runPart(state, road, road.parts[i], 0, count)) return;
+      if (!runPart(state, road, road.parts[i], count)) return;
       const auto t1 = Clock::now();
-      fx::RoadFloor floor(raw.parts[i]);
-      for (std::int32_t t = 0; t < count; ++t)
-        benchmark::DoNotOptimize(floor.write(raw.host.model(), t));
+      writePart(raw, raw.parts[i], count);
       const auto t2 = Clock::now();
       roadTime += t1 - t0;
       rawTime += t2 - t1;

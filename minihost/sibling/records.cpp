@@ -182,11 +182,10 @@ int t3grvtl(const std::int32_t& model, const std::int32_t& owner, const std::int
   if (!fitsTheBuffers(*r.stored, r)) return fail(err, code::kRecordTooLarge);
   type = t;
   subtype = r.subtype;
-  // A few words each: copied one by one.
   nInt = static_cast<std::int32_t>(r.ints.size());
-  for (std::size_t i = 0; i < r.ints.size(); ++i) ints[i] = r.ints[i];
+  std::copy(r.ints.begin(), r.ints.end(), ints);
   nReal = static_cast<std::int32_t>(r.reals.size());
-  for (std::size_t i = 0; i < r.reals.size(); ++i) reals[i] = r.reals[i];
+  std::copy(r.reals.begin(), r.reals.end(), reals);
   nStr = static_cast<std::int32_t>(r.texts.size());
   for (std::size_t i = 0; i < r.texts.size(); ++i)
     std::copy(r.texts[i].begin(), r.texts[i].end(), strs.chars + i * kTextItem);

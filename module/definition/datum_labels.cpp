@@ -170,7 +170,7 @@ int findLabels(Frame& f, const Model& model, std::array<Label, kMaxLabels>& labe
     for (Element app = 0;;) {
       if (records::nextApplication(model, e, app, h, f.status)) return kFailed;
       if (app == 0) break;
-      if (!startsWith(h.name(), kSatelliteName) || h.number < kBaseDatum) continue;
+      if (!h.satelliteNamed() || h.number < kBaseDatum) continue;
       records::WholeRecord r;
       if (r.read(model, app, f.status)) return kFailed;
       if (r.type != kTypeDatum || r.subtype != kSubtypeDatum || r.nStr < 1) continue;

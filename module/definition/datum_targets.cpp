@@ -81,7 +81,7 @@ class SlotMove {
     for (Element app = 0;;) {
       if (records::nextApplication(model_, owner_, app, h, f_.status)) return kFailed;
       if (app == 0) break;
-      if (!startsWith(h.name(), kSatelliteName)) continue;
+      if (!h.satelliteNamed()) continue;
       if (h.number == m_) return f_.raise(code::kInternal);  // never two satellites of one number
       if (h.number == n_ && satellite_ == 0) satellite_ = app;
     }

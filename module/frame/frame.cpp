@@ -226,7 +226,7 @@ bool Frame::cleanUp(bool error) {
 int Frame::done() {
   if (exited_) return result_;  // a second exit changes nothing
   if (fault_) return defaultExit();
-  if ((nHeld_ != 0 || nRestores_ != 0) && !cleanUp(false)) return fail();
+  if (!cleanUp(false)) return fail();
   exited_ = true;
   err_ = 0;
   if (framed_) {

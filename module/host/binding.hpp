@@ -13,7 +13,7 @@ desc::Descriptor& descriptor();
 std::uint8_t* errorParameterArea();
 }  // namespace gdt::imp
 
-// The module's own descriptor, defined with the module's image.
+// The module's own descriptor, by its hidden alias (module/frame/descriptor.cpp).
 extern "C" __attribute__((visibility("hidden"))) gdt::desc::Descriptor gdt_own_descriptor;
 
 namespace gdt {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "gdt/descriptor.hpp"
+#include "host/binding.hpp"
 #include "host/imports.hpp"
 
 namespace gdt {
@@ -19,9 +20,6 @@ namespace gdt::imp {
 desc::AnyRoutine resolved(std::uint32_t index);
 
 }  // namespace gdt::imp
-
-// The module's own descriptor, by its hidden alias (module/frame/descriptor.cpp).
-extern "C" __attribute__((visibility("hidden"))) gdt::desc::Descriptor gdt_own_descriptor;
 
 namespace gdt::imp {
 

@@ -1,8 +1,6 @@
 // Satellite header check and the activity filter.
 #include "records/satellite_header.hpp"
 
-#include <cstring>
-
 #include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
 #include "host/stubs.hpp"
@@ -27,8 +25,7 @@ int nextApplication(const Model& model, Element owner, Element& app, SatelliteHe
 }
 
 bool isToleranceSatellite(const SatelliteHeader& h) {
-  return h.number >= kFirstSatelliteNumber &&
-         std::memcmp(h.chars.data(), kSatelliteName.data(), kSatelliteName.size()) == 0;
+  return h.satelliteNamed() && h.number >= kFirstSatelliteNumber;
 }
 
 int checkSatellite(const Model& model, Element s, SatelliteHeader& h, bool& valid,

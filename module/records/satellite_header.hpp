@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-
 #include <cstdint>
 
 #include "gdt/calling.hpp"
@@ -14,6 +13,8 @@ struct SatelliteHeader {
   // The name field the host fills, blank-padded; unfilled until a header is read into it.
   std::array<char, kSatelliteNameCapacity> chars;
   [[nodiscard]] TextIn name() const { return {chars.data(), kSatelliteNameCapacity}; }
+  // Whether the name begins with the ToleranceSatellite name.
+  [[nodiscard]] bool satelliteNamed() const { return startsWith(name(), kSatelliteName); }
   std::int32_t nameLength = 0;
   std::int32_t number = 0;
   std::int32_t kind = 0;

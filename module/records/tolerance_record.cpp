@@ -49,7 +49,7 @@ int satelliteOf(Frame& f, const Model& model, std::int32_t n, Element& owner, El
     SatelliteHeader h;
     if (records::nextApplication(model, owner, app, h, f.status)) return kFailed;
     if (app == 0) return kGoOn;
-    if (startsWith(h.name(), kSatelliteName) && h.number == n) {
+    if (h.satelliteNamed() && h.number == n) {
       satellite = app;
       return kGoOn;
     }
@@ -94,9 +94,8 @@ int readRecord(Spec sp, const Model& model, Element s, Element& owner, std::int3
     const auto ni = static_cast<std::size_t>(nInt);
     const auto nr = static_cast<std::size_t>(nReal);
     const auto nt = static_cast<std::size_t>(nStr);
-    // A few words each: copied one by one.
-    for (std::size_t i = 0; i < ni; ++i) out->ints[i] = ints[i];
-    for (std::size_t i = 0; i < nr; ++i) out->reals[i] = reals[i];
+    std::copy_n(ints.begin(), ni, out->ints);
+    std::copy_n(reals.begin(), nr, out->reals);
     for (std::size_t i = 0; i < nt; ++i)
       padCopy({out->strs.chars + i * static_cast<std::size_t>(out->strs.len), out->strs.len},
               std::string_view(texts.data() + i * 8, 8));
