@@ -125,14 +125,10 @@ void emptyKeepingBuffer(V& v) {
   if (v.capacity() * sizeof(typename V::value_type) > kKeptBytes) V().swap(v);
 }
 
-// Empties a stack or an array, keeping its buffers up to kKeptBytes each.
+// Empties a stack, keeping its buffer up to kKeptBytes. An array's buffers go with it: the
+// module holds pointers into them, and a stale one must reach no other array.
 void empty(WorkStack& s) { emptyKeepingBuffer(s.bytes); }
-void empty(WorkArray& a) {
-  emptyKeepingBuffer(a.ints);
-  emptyKeepingBuffer(a.reals);
-  emptyKeepingBuffer(a.chars);
-  a.textLength = 0;
-}
+void empty(WorkArray& a) { a = WorkArray{}; }
 }  // namespace
 
 // A draft starts empty: a slot given back unkept may hold what a fill left.
@@ -171,8 +167,6 @@ bool Host::selectPool(std::string_view name) {
   if (!currentPool_.empty() && name == currentPool_) return true;  // already current
   if (std::find(pools_.begin(), pools_.end(), name) == pools_.end()) return false;
   currentPool_ = name;
-  currentField_.fill(' ');
-  if (name.size() <= kPoolField) std::copy(name.begin(), name.end(), currentField_.begin());
   return true;
 }
 

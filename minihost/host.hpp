@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "gdt/calling.hpp"
 #include "gdt/common_areas.hpp"
 #include "gdt/descriptor.hpp"
 #include "minihost/codes.hpp"
@@ -39,6 +38,12 @@ struct WorkStack {
   }
   [[nodiscard]] const std::uint8_t* item(std::int32_t i) const {  // 1-based
     return bytes.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(itemSize);
+  }
+  // Appends `n` bytes from `from`, which must not point into this stack.
+  void append(const void* from, std::size_t n) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + n);
+    if (n != 0) std::memcpy(bytes.data() + at, from, n);
   }
 };
 
@@ -165,17 +170,10 @@ class Host {
   void clearPools() {
     pools_.clear();
     currentPool_.clear();
-    currentField_.fill(' ');
   }
   [[nodiscard]] const std::vector<std::string>& pools() const { return pools_; }
   bool selectPool(std::string_view name);
   [[nodiscard]] const std::string& currentPool() const { return currentPool_; }
-  // Whether an 8-character pool field names the current pool, blank-padded: the answer of
-  // selectPool for a pool that is already current, without trimming or a look-up.
-  [[nodiscard]] bool isCurrentPool(gdt::TextIn field) const {
-    return field.len == kPoolField && !currentPool_.empty() && currentPool_.size() <= kPoolField &&
-           std::memcmp(field.chars, currentField_.data(), kPoolField) == 0;
-  }
 
   // Services withdrawn by a test behave as not provided (a name that is no import withdraws
   // nothing). The wrapper asks by import index, and only while anything is withdrawn.
@@ -240,10 +238,6 @@ class Host {
   HandleTable<WorkArray> arrays_{true};
   std::vector<std::string> pools_;
   std::string currentPool_;
-  // The current pool's name blank-padded to 8 characters (blank when there is none or its name
-  // is longer: isCurrentPool leaves those to selectPool).
-  static constexpr std::size_t kPoolField = 8;
-  std::array<char, kPoolField> currentField_{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::array<bool, gdt::desc::kImportCount> withdrawn_{};  // by import index
   bool anyWithdrawn_ = false;
   testing::CallLog log_;

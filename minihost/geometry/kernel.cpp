@@ -94,6 +94,15 @@ void keep(std::optional<T>& slot, const Result<T>& r) {
   if (r.ok()) slot = r.value;
 }
 
+// The answer kept in `slot`, or computes it and keeps it when the kernel answered.
+template <class T, class F>
+Result<T> measured(std::optional<T>& slot, F&& compute) {
+  if (slot) return ok(*slot);
+  Result<T> r = compute();
+  keep(slot, r);
+  return r;
+}
+
 // Runs a kernel computation; an error the kernel raises becomes KernelFailure.
 template <class T, class F>
 Result<T> guarded(F&& compute) {
@@ -265,13 +274,12 @@ template <class T>
 Result<T> measure(const Entry& face, std::optional<T> FaceMeasures::*slot,
                   Result<T> (*compute)(FaceView&), std::optional<SurfaceKind> only = {}) {
   std::optional<T>& kept = face.measures.*slot;
-  if (kept) return ok(*kept);
   const std::optional<SurfaceKind>& kind = face.measures.kind;
-  if (only && kind && *kind != *only) return fail<T>(Status::WrongKind);
-  FaceView view(face.shape);
-  Result<T> r = compute(view);
-  keep(kept, r);
-  return r;
+  if (!kept && only && kind && *kind != *only) return fail<T>(Status::WrongKind);
+  return measured(kept, [&] {
+    FaceView view(face.shape);
+    return compute(view);
+  });
 }
 
 }  // namespace
@@ -549,21 +557,20 @@ Result<CurveFeature> Kernel::curve(model::Id edge) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(edge, Kind::Edge, why);
   if (!e) return fail<CurveFeature>(why);
-  if (e->curve) return ok(*e->curve);
-  const Result<CurveFeature> r = guarded<CurveFeature>([&] {
-    const BRepAdaptor_Curve c(TopoDS::Edge(e->shape));
-    CurveFeature out;
-    const auto axis = [&](CurveKind kind, const gp_Ax1& a) {
-      out.kind = kind;
-      out.point = toVec3(a.Location().XYZ());
-      out.direction = toVec3(a.Direction().XYZ());
-    };
-    if (c.GetType() == GeomAbs_Line) axis(CurveKind::Line, c.Line().Position());
-    if (c.GetType() == GeomAbs_Circle) axis(CurveKind::Circle, c.Circle().Axis());
-    return ok(out);
+  return measured(e->curve, [&] {
+    return guarded<CurveFeature>([&] {
+      const BRepAdaptor_Curve c(TopoDS::Edge(e->shape));
+      CurveFeature out;
+      const auto axis = [&](CurveKind kind, const gp_Ax1& a) {
+        out.kind = kind;
+        out.point = toVec3(a.Location().XYZ());
+        out.direction = toVec3(a.Direction().XYZ());
+      };
+      if (c.GetType() == GeomAbs_Line) axis(CurveKind::Line, c.Line().Position());
+      if (c.GetType() == GeomAbs_Circle) axis(CurveKind::Circle, c.Circle().Axis());
+      return ok(out);
+    });
   });
-  keep(e->curve, r);
-  return r;
 }
 
 Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {

@@ -25,6 +25,8 @@ const std::vector<LinkId>* classList(const std::vector<ClassLinks>& lists, std::
 // The list of class `cls`, made in its place when there is none. An emptied list stays: the
 // lists move only when a class is added, and a list's entries stay where they are when it moves
 // (so a view of another class stays valid).
+static_assert(std::is_nothrow_move_constructible_v<ClassLinks>,
+              "a list moved to make room keeps its entries where they are");
 std::vector<LinkId>& classListFor(std::vector<ClassLinks>& lists, std::int32_t cls) {
   const auto it = placeOf(lists, cls);
   if (it != lists.end() && it->cls == cls) return it->links;
@@ -342,11 +344,9 @@ bool Model::setPointedSet(Id e, const std::vector<Id>& pointed) {
   for (Id p : pointed)
     if (!find(p)) return false;
   ++revision_;
-  // Each removal shortens the list, so the last of it is taken afresh each time.
-  const std::vector<ClassLinks>& held = indexOf(e).held;
-  for (const std::vector<LinkId>* old = classList(held, kPointedSetLink); old && !old->empty();
-       old = classList(held, kPointedSetLink))
-    removeLink(old->back());
+  // A removal shortens the list and leaves it in its place.
+  if (const std::vector<LinkId>* old = classList(indexOf(e).held, kPointedSetLink))
+    while (!old->empty()) removeLink(old->back());
   for (Id p : pointed) link(e, kPointedSetLink, p);
   return true;
 }

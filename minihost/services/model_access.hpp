@@ -117,20 +117,13 @@ inline std::int32_t wordAt(const WorkStack& s, std::size_t at) {
 // storage, else word by word.
 template <class R>
 void appendWords(WorkStack& s, const R& words) {
-  const std::size_t at = s.bytes.size();
   if constexpr (std::ranges::contiguous_range<const R> &&
                 std::is_same_v<std::ranges::range_value_t<const R>, std::int32_t>) {
-    const std::size_t n = std::ranges::size(words) * 4;
-    s.bytes.resize(at + n);
-    if (n != 0) std::memcpy(s.bytes.data() + at, std::ranges::data(words), n);
+    s.append(std::ranges::data(words), std::ranges::size(words) * 4);
   } else {
     if constexpr (std::ranges::sized_range<const R>)
-      s.bytes.reserve(at + std::ranges::size(words) * 4);
-    for (const std::int32_t w : words) {
-      const std::size_t end = s.bytes.size();
-      s.bytes.resize(end + 4);
-      std::memcpy(s.bytes.data() + end, &w, 4);
-    }
+      s.bytes.reserve(s.bytes.size() + std::ranges::size(words) * 4);
+    for (const std::int32_t w : words) s.append(&w, 4);
   }
 }
 
@@ -151,11 +144,7 @@ class NewStack {
       : draft_(Host::current().draftStack(itemSize)), s_(draft_.item()) {}
 
   // Appends a 4-byte word: an item of a 4-byte stack, one word of a wider one's.
-  void push(std::int32_t word) {
-    const std::size_t at = s_.bytes.size();
-    s_.bytes.resize(at + 4);
-    std::memcpy(s_.bytes.data() + at, &word, 4);
-  }
+  void push(std::int32_t word) { s_.append(&word, 4); }
   template <class R>
   void append(const R& words) {
     appendWords(s_, words);
@@ -198,7 +187,6 @@ class NewStack {
   [[nodiscard]] std::size_t words() const { return s_.bytes.size() / 4; }
   [[nodiscard]] std::int32_t count() const { return s_.count(); }
   [[nodiscard]] bool empty() const { return s_.bytes.empty(); }
-  WorkStack& stack() { return s_; }
 
   // The stack's handle, owned by the caller; made even when empty.
   [[nodiscard]] std::int32_t keep() { return draft_.keep(); }
@@ -219,9 +207,7 @@ std::int32_t newStackOf(const R& words, std::int32_t itemSize = 4) {
   return s.keep();
 }
 inline std::int32_t newStackOf(std::initializer_list<std::int32_t> words) {
-  NewStack s;
-  s.append(words);
-  return s.keep();
+  return newStackOf<std::initializer_list<std::int32_t>>(words);
 }
 
 }  // namespace minihost::svc::access

@@ -7,7 +7,6 @@
 namespace minihost::svc {
 
 int gmuppl(gdt::TextIn pool, std::int32_t& err) {
-  if (Host::current().isCurrentPool(pool)) return 0;  // the selection lasts
   const std::string_view name =
       pool.view().substr(0, static_cast<std::size_t>(gdt::significantLength(pool)));
   if (!Host::current().selectPool(name)) {
@@ -35,7 +34,7 @@ int gmupps(const std::int32_t& model, std::int32_t& count, std::int32_t& list, s
   WorkStack& s = names.item();
   for (const std::string& name : h.pools()) {
     gdt::Text8 item(name);
-    s.bytes.insert(s.bytes.end(), item.chars, item.chars + 8);
+    s.append(item.chars, 8);
   }
   list = names.keep();
   count = s.count();

@@ -81,9 +81,7 @@ int gusini(const std::int32_t& itemSize, std::int32_t& handle, std::int32_t& err
 int guspus(const std::int32_t& handle, const void* item, std::int32_t& count, std::int32_t& err) {
   WorkStack* s = find(handle, err);
   if (!s) return 1;
-  const std::size_t at = s->bytes.size();
-  s->bytes.resize(at + static_cast<std::size_t>(s->itemSize));
-  std::memcpy(s->bytes.data() + at, item, static_cast<std::size_t>(s->itemSize));
+  s->append(item, static_cast<std::size_t>(s->itemSize));
   count = s->count();
   return 0;
 }
@@ -151,10 +149,7 @@ int asgusp(const std::int32_t& handle, const std::int32_t& id, std::int32_t& cou
     err = code::kBadItemSize;
     return 1;
   }
-  if (positionOf(*s, id) == 0) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&id);
-    s->bytes.insert(s->bytes.end(), p, p + 4);
-  }
+  if (positionOf(*s, id) == 0) s->append(&id, sizeof id);
   count = s->count();
   return 0;
 }

@@ -299,9 +299,9 @@ class Classifier {
     const model::Element* e = m_.find(id);
     if (!e || depth > kMaxDepth) return nullptr;
     if (!isTolerancingElement(*e)) return e;
-    const std::vector<model::Id> items = itemsOf(*e);
-    if (e->subtype != gdt::kind::kSing || items.size() != 1) return nullptr;
-    return standsFor(items.front(), depth + 1);
+    if (e->subtype != gdt::kind::kSing) return nullptr;
+    const model::Id only = onlyPointedItem(m_, id);
+    return only != 0 ? standsFor(only, depth + 1) : nullptr;
   }
 
   // The class of one side of a pair: its own, or for what the kernel shows as no face, the class

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,12 +80,9 @@ bool referenceOf(std::int32_t kind, const double* g1, const double* g2,
   return true;
 }
 
-// The TolerancingElements whose PointedSet holds `e`.
-std::set<model::Id> pointingAt(const model::Model& m, model::Id e) {
-  std::set<model::Id> out;
-  for (model::Id by : m.pointingAt(e))
-    if (sibling::isTolerancingElement(*m.find(by))) out.insert(by);
-  return out;
+// Whether a holder pointing at an element (Model::pointingAt) is a TolerancingElement.
+bool isRecord(const model::Model& m, model::Id holder) {
+  return sibling::isTolerancingElement(*m.find(holder));
 }
 
 // Whether a satellite's subtype is picked by a gt3rts selection.
@@ -127,8 +123,11 @@ int t3gxseg(const std::int32_t& model, const std::int32_t& element, std::int32_t
   record = 0;
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, id, err)) return 1;
-  const std::set<model::Id> pointing = pointingAt(*m, id);
-  if (!pointing.empty()) record = *pointing.begin();
+  for (model::Id by : m->pointingAt(id))  // in id order
+    if (isRecord(*m, by)) {
+      record = by;
+      break;
+    }
   return 0;
 }
 
@@ -159,7 +158,7 @@ int gt3rsp(const std::int32_t& model, const std::int32_t& elements, const std::i
     if (!elementOf(*m, id, err)) return 1;
     if (!all || first) {
       for (model::Id by : m->pointingAt(id))
-        if (sibling::isTolerancingElement(*m->find(by))) found.insertSorted(by);
+        if (isRecord(*m, by)) found.insertSorted(by);
     } else {
       const auto pointing = m->pointingAt(id);
       found.keepIf([&](model::Id by) {

@@ -125,10 +125,7 @@ RoadResult runRoad(const Binder& module, Host& host, const RoadRequest& request)
   const std::int32_t selection = host.newStack(4);
   WorkStack* s = host.stack(selection);
   if (!s) return stop(RoadStep::kSelection, code::kBadArgument);
-  for (model::Id id : request.picked) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&id);
-    s->bytes.insert(s->bytes.end(), p, p + sizeof id);
-  }
+  for (model::Id id : request.picked) s->append(&id, sizeof id);
   std::int32_t owner = 0, created = 0, classWord = 0, err = 0;
   const int associated = module.call<gdt::exp::GT3WSA>(
       kModel, selection, request.kind, request.subKind, owner, created, classWord, err);
