@@ -928,14 +928,17 @@ class Model {
   Table<LinkIndex> linkIndex_{1};
   LinkIndex& indexOf(Id e) { return linkIndex_[static_cast<std::size_t>(e)]; }
   const LinkIndex& indexOf(Id e) const { return linkIndex_[static_cast<std::size_t>(e)]; }
-  // (type, element) of the live elements, one index per Scope.
-  std::array<std::set<std::pair<std::int32_t, Id>>, kScopes> byType_;
+  // The live elements of each host type in id order, one index per Scope: a type's elements
+  // apart from the others', so that making or erasing one costs the same however many elements of
+  // other types the model holds.
+  using TypeIndex = std::map<std::int32_t, std::set<Id>>;
+  std::array<TypeIndex, kScopes> byType_;
   // A live element leaves, or joins, the type index of one scope.
   void leaveScope(Scope scope, Id e) {
-    byType_[static_cast<std::size_t>(scope)].erase({find(e)->type, e});
+    byType_[static_cast<std::size_t>(scope)][find(e)->type].erase(e);
   }
   void joinScope(Scope scope, Id e) {
-    byType_[static_cast<std::size_t>(scope)].emplace(find(e)->type, e);
+    byType_[static_cast<std::size_t>(scope)][find(e)->type].insert(e);
   }
   mutable std::uint64_t indexSteps_ = 0;
   std::int32_t temporaries_ = 0;
