@@ -84,15 +84,20 @@ Id Model::create(std::int32_t type, std::int32_t subtype, Id set, bool temporary
   e.subtype = subtype;
   e.temporary_ = temporary;
   if (temporary) ++temporaries_;
-  for (auto& index : byType_) index.emplace(type, e.id);
+  for (auto& index : byType_) {
+    std::set<Id>& ids = index[type];
+    ids.emplace_hint(ids.end(), e.id);  // the newest id: the last of its type
+  }
   if (set != 0) addToSet(set, e.id);
   return e.id;
 }
 
 Id Model::nextOfType(std::int32_t type, Id after, Scope scope) const {
-  const auto& index = byType_[static_cast<std::size_t>(scope)];
-  const auto it = index.upper_bound({type, after});
-  return it != index.end() && it->first == type ? it->second : 0;
+  const TypeIndex& index = byType_[static_cast<std::size_t>(scope)];
+  const auto ids = index.find(type);
+  if (ids == index.end()) return 0;
+  const auto it = ids->second.upper_bound(after);
+  return it != ids->second.end() ? *it : 0;
 }
 
 bool Model::erase(Id id) {
@@ -120,7 +125,8 @@ bool Model::erase(Id id) {
   mustUpdate_.erase(id);
   dropLinkArrays(id);
   dropLabelState(id);
-  for (auto& index : byType_) index.erase({e->type, id});
+  for (auto& index : byType_)
+    if (const auto ids = index.find(e->type); ids != index.end()) ids->second.erase(id);
   if (Workspace* w = assembly_.workspace(assembly_.workspaceHandle(id))) {
     w->byType.erase({e->type, id});
     w->elements.remove(id);

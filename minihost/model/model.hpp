@@ -893,6 +893,15 @@ class Model {
   // The current tolerancing set (gt3qcp): 0 when none is set or it is no longer live; 0 clears.
   bool setCurrentSet(Id set);
   [[nodiscard]] Id currentSet() const;
+  // References (host type 12): a reference names an element of the model (subtype
+  // kNamingReference), or keeps a record of its own in its geometry, its subtype the host type of
+  // what it keeps: 1 a point (3 doubles), 2 a line record (8), 4 a plane frame (9), 20 a circle
+  // record (15). setReferenceTarget names `target` (live) from a live reference, 0 naming none;
+  // referenceTarget gives the element named while it lives, 0 for a reference that keeps a record
+  // or names an erased element, and for an element that is no reference.
+  static constexpr std::int32_t kNamingReference = 0;
+  bool setReferenceTarget(Id reference, Id target);
+  [[nodiscard]] Id referenceTarget(Id reference) const;
   // The datum owners handed to the sibling for relabelling (gt3mss), in the order handed.
   std::vector<Id> relabelRequests;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
@@ -919,14 +928,17 @@ class Model {
   Table<LinkIndex> linkIndex_{1};
   LinkIndex& indexOf(Id e) { return linkIndex_[static_cast<std::size_t>(e)]; }
   const LinkIndex& indexOf(Id e) const { return linkIndex_[static_cast<std::size_t>(e)]; }
-  // (type, element) of the live elements, one index per Scope.
-  std::array<std::set<std::pair<std::int32_t, Id>>, kScopes> byType_;
+  // The live elements of each host type in id order, one index per Scope: a type's elements
+  // apart from the others', so that making or erasing one costs the same however many elements of
+  // other types the model holds.
+  using TypeIndex = std::map<std::int32_t, std::set<Id>>;
+  std::array<TypeIndex, kScopes> byType_;
   // A live element leaves, or joins, the type index of one scope.
   void leaveScope(Scope scope, Id e) {
-    byType_[static_cast<std::size_t>(scope)].erase({find(e)->type, e});
+    byType_[static_cast<std::size_t>(scope)][find(e)->type].erase(e);
   }
   void joinScope(Scope scope, Id e) {
-    byType_[static_cast<std::size_t>(scope)].emplace(find(e)->type, e);
+    byType_[static_cast<std::size_t>(scope)][find(e)->type].insert(e);
   }
   mutable std::uint64_t indexSteps_ = 0;
   std::int32_t temporaries_ = 0;
@@ -1037,6 +1049,7 @@ class Model {
   std::map<Id, std::vector<SkinFace>> skins_;
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> relationWords_;  // (lower, higher)
   Id currentSet_ = 0;
+  std::map<Id, Id> referenceTargets_;  // reference -> the element it names
   AssemblyState assembly_;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
 };
