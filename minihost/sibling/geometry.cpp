@@ -536,8 +536,9 @@ int t3gqcvc(const std::int32_t& model, const std::int32_t& element, std::int32_t
 }
 
 // The edge flag (1: the element lies on edges of toleranced geometry) and two bounding edges
-// (0 when none). Unless a fixture set the flag, it is 1 for an edge or a vertex the kernel made
-// from a solid, 0 otherwise.
+// (0 when none). Unless a fixture set the flag, it is 1 for an edge of a solid the kernel knows
+// (one that bounds faces of it, whatever its curve) or a vertex the kernel made from a solid, 0
+// otherwise.
 int t3gqedg(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
             std::int32_t& edge1, std::int32_t& edge2, std::int32_t& err) {
   const model::Id id = element;
@@ -549,10 +550,11 @@ int t3gqedg(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (a.edgeFlag >= 0) {
     flag = a.edgeFlag;
   } else {
-    const bool solidPart =
-        e->type == geometry::kEdgeType ||
-        (e->type == geometry::kVertexType && e->subtype == geometry::kVertexSubtype);
-    flag = solidPart && Host::current().kernel(model)->knows(id) ? 1 : 0;
+    const geometry::Kernel& k = *Host::current().kernel(model);
+    const auto faces = k.facesOfEdge(id);
+    const bool vertex =
+        e->type == geometry::kVertexType && e->subtype == geometry::kVertexSubtype && k.knows(id);
+    flag = (faces.ok() && !faces.value.empty()) || vertex ? 1 : 0;
   }
   edge1 = m->find(a.boundingEdges[0]) ? a.boundingEdges[0] : 0;
   edge2 = m->find(a.boundingEdges[1]) ? a.boundingEdges[1] : 0;
