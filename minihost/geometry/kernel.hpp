@@ -34,12 +34,12 @@ namespace minihost::geometry {
 inline constexpr std::int32_t kSolidType = model::type::kTopology;
 inline constexpr std::int32_t kFaceType = model::type::kSolidFace;
 inline constexpr std::int32_t kEdgeType = model::type::kLine;      // a straight edge
-inline constexpr std::int32_t kCircleType = model::type::kCircle;  // a full circle
+inline constexpr std::int32_t kCircleType = model::type::kCircle;  // a full circle; free circles
 inline constexpr std::int32_t kArcType = model::type::kCurve;      // an arc
 inline constexpr std::int32_t kVertexType = model::type::kPoint;   // geometry: x, y, z
 inline constexpr std::int32_t kVertexSubtype = 1;
-// Host element types of free geometry (subtype 0): a line, a straight or circular curve, a circle
-// or arc, a plane, a face's base surface.
+// Host element types of free geometry (subtype 0): a line, a straight or circular curve, a plane,
+// a face's base surface; a free circle or arc is a kCircleType.
 inline constexpr std::int32_t kLineType = model::type::kLine;
 inline constexpr std::int32_t kCurveType = model::type::kCurve;
 inline constexpr std::int32_t kPlaneType = model::type::kPlane;

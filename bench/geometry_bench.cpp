@@ -1,0 +1,40 @@
+// A circle made on the kernel (gcwcir) and deleted again (gidelt) in a model of few and of many
+// other solids: the pair must cost the same whatever else the model holds.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "minihost/host.hpp"
+#include "minihost/services/services.hpp"
+
+namespace {
+
+constexpr std::int32_t kModel = minihost::Host::kModel;
+
+// A host whose model holds `n` boxes, each with its faces, edges and vertices.
+void addBoxes(minihost::Host& host, std::int64_t n) {
+  minihost::geometry::Kernel& k = host.geometry();
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto box = k.makeBox({static_cast<double>(i) * 20, 0, 0}, 10, 10, 10);
+    if (!box.ok() || !k.addToModel(host.model(), 0, box.value).ok()) return;
+  }
+}
+
+void CircleMadeAndDeleted(benchmark::State& state) {
+  minihost::Host host;
+  addBoxes(host, state.range(0));
+  const double u[3] = {1, 0, 0}, v[3] = {0, 1, 0}, centre[3] = {50, 30, 40};
+  for (auto _ : state) {
+    std::int32_t circle = 0, err = 0;
+    if (minihost::svc::gcwcir(kModel, u, v, centre, 10.0, 0.0, 360.0, circle, err) != 0 ||
+        minihost::svc::gidelt(kModel, circle, err) != 0) {
+      state.SkipWithError("the circle could not be made or deleted");
+      return;
+    }
+    benchmark::DoNotOptimize(circle);
+  }
+  state.counters["solids"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(CircleMadeAndDeleted)->Arg(10)->Arg(10000);
+
+}  // namespace
