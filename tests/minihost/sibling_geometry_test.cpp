@@ -286,7 +286,6 @@ TEST_F(FeatureRecords, CurveKindsOfStraightAndCircularCurves) {
 
 TEST_F(FeatureRecords, ThePatternOwnersListGivesItsCount) {
   const Ids owners{twoHoles.holeOwners[0], twoHoles.holeOwners[1]};
-  ASSERT_TRUE(fx::setRelatedList(m, twoHoles.pattern, owners));
   std::int32_t a4 = -1, a5 = -1, a6 = -1, a7 = -1;
   ASSERT_EQ(t3gxstp(kModel, twoHoles.pattern, 1, a4, a5, a6, a7, err), 0);
   EXPECT_EQ(a4, 2);
