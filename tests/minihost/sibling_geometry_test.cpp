@@ -358,6 +358,19 @@ TEST_F(DirectionFrames, AreUnitOrthogonalAndPerpendicularToOrHoldingTheDirection
   EXPECT_EQ(host.ledger(), testing::Ledger{});
 }
 
+TEST_F(DirectionFrames, ShareTheirFirstAxisWithTheHostsCircleAboutTheSameNormal) {
+  for (const V3& n : {V3{0, 0, 1}, V3{1, 1, 0}, V3{1, -2, 3}}) {
+    std::int32_t circle = 0, count = 0;
+    const double centre[3] = {1, 2, 3};
+    ASSERT_EQ(giwcir(kModel, centre, n.data(), 5.0, 0.0, 360.0, circle, err), 0) << err;
+    gdt::CircleRecord r;
+    ASSERT_EQ(girmat(kModel, circle, count, r.data(), err), 0) << err;
+    const FrameOf f = frameOf(n, 1);
+    expectNear(gdt::tripleAt(r, 4), f.u(), "the circle's first axis is the frame's U");
+    ASSERT_EQ(gidelt(kModel, circle, err), 0);
+  }
+}
+
 TEST_F(DirectionFrames, RefuseAZeroDirectionAnotherModeOrModel) {
   struct Case {
     const char* what;
