@@ -1,11 +1,13 @@
-// A circle made on the kernel (gcwcir) and deleted again (gidelt) in a model of few and of many
-// other solids: the pair must cost the same whatever else the model holds.
+// A circle made on the kernel (gcwcir) and deleted again (gidelt), and the feature record of a
+// face (gt3xbm), in a model of few and of many other solids: each must cost the same whatever
+// else the model holds.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/testing/fixtures.hpp"
 
 namespace {
 
@@ -36,5 +38,26 @@ void CircleMadeAndDeleted(benchmark::State& state) {
   state.counters["solids"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(CircleMadeAndDeleted)->Arg(10)->Arg(10000);
+
+// The record of the hole's face of a box with a hole (a cylinder: its axis, centre, radius and
+// axial range), asked of the sibling after `n` other boxes.
+void FeatureRecordOfAFace(benchmark::State& state) {
+  minihost::Host host;
+  addBoxes(host, state.range(0));
+  const minihost::model::Id face = minihost::testing::addHolePart(host).holeFace;
+  for (auto _ : state) {
+    double record[10];
+    std::int32_t kind = 0, subKind = 0, word9 = 0, word10 = 0, err = 0;
+    if (minihost::svc::gt3xbm(kModel, face, 0, 0, 0.0, record, kind, subKind, word9, word10, err) !=
+            0 ||
+        kind != 5) {
+      state.SkipWithError("the face gave no record of a cylinder");
+      return;
+    }
+    benchmark::DoNotOptimize(record);
+  }
+  state.counters["solids"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(FeatureRecordOfAFace)->Arg(10)->Arg(10000);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 
 namespace minihost::testing {
 
@@ -124,6 +125,7 @@ TwoHolePart addTwoHolePart(Host& host) {
   const std::vector<Id> owners{p.holeOwners[0], p.holeOwners[1]};
   p.ttrs = addOwner(m, gdt::kind::kTtrs, owners, p.set);
   p.pattern = addOwner(m, gdt::kind::kPatt, owners, p.set);
+  setRelatedList(m, p.pattern, owners);
   p.profile = addOwner(m, gdt::kind::kProf, owners, p.set);
   return p;
 }

@@ -54,7 +54,8 @@ HoleFeatures addHoleFeatures(Host& host);
 
 // The 100 x 60 x 40 box with two holes of radius 5 along z through (30, 30) and (70, 30), in a set
 // of its own: the hole faces (in that order), a SING owner on each, their axes (lines from z = 0
-// of length 40), a TTRS over the two owners, a pattern owner over them and a PROF owner over them.
+// of length 40), a TTRS over the two owners, a pattern owner over them whose related list
+// (t3gxstp) is the two owners, and a PROF owner over them.
 struct TwoHolePart {
   Id set = 0;
   Id solid = 0;
