@@ -201,6 +201,16 @@ struct GivenGeometry {
   friend bool operator==(const GivenGeometry&, const GivenGeometry&) = default;
 };
 
+// The answer gt3xbm gives an element, as a fixture states it: the whole answer (its
+// GeometricKind and its feature record, value 10 the sub-kind) in place of the one derived when
+// kind is not -1; the two further words whatever the kind.
+struct GivenFeature {
+  std::int32_t kind = -1;
+  std::array<double, 10> record{};
+  std::array<std::int32_t, 2> words{0, 0};  // word9, word10
+  friend bool operator==(const GivenFeature&, const GivenFeature&) = default;
+};
+
 // Answers the model cannot derive from its geometry; a fixture sets them per element.
 struct SiblingAnswers {
   std::int32_t surfaceAssociation = -1;  // gt3xsa's answer; -1: derived from the model
@@ -209,6 +219,7 @@ struct SiblingAnswers {
   std::array<Id, 2> boundingEdges{0, 0};
   ThreadData thread;       // t3grthv
   GivenGeometry geometry;  // gt3xeg
+  GivenFeature feature;    // gt3xbm, gt3xbm2
   // Resolution, associations and reference elements.
   Substitution substitution;        // t3geskd, t3gesk1
   Id tolerancingOwner = 0;          // gt3xte
@@ -222,9 +233,11 @@ struct SiblingAnswers {
   // Each map is read on the element it is keyed by (for relationCode, on either of the two):
   // t3gvptg's result for a target stack whose first item is the key, whatever the count;
   // t3gxstp's related element of the key owner (used while live); t3grta2's RelationCode of
-  // the unordered pair, stored as (lower id, higher id).
+  // the unordered pair, stored as (lower id, higher id). On a pattern owner, t3gxstp's list of
+  // its related elements, in order.
   std::map<Id, std::int32_t> targetRating;
   std::map<Id, Id> relatedElement;
+  std::vector<Id> relatedList;
   std::map<std::pair<Id, Id>, std::int32_t> relationCode;
   // ---- end of the definition checks ----
   // ---- Type-4 check of the sibling module ----

@@ -20,6 +20,7 @@ using sibling::modelOf;
 namespace {
 
 constexpr std::int32_t kRemoveMode = 1;   // gt3esa: remove the association
+constexpr std::int32_t kListMode = 0;     // t3gxstp: the related elements as stacks
 constexpr std::int32_t kRelatedMode = 1;  // t3gxstp: the related element
 
 // The frame subtypes a target stack is rated against, and how many live targets each needs:
@@ -147,23 +148,50 @@ int t3gvptg(const std::int32_t& model, const std::int32_t& /*zero*/, const std::
   return 0;
 }
 
-// The element related to an owner (mode 1): the one a fixture gave it
-// (SiblingAnswers::relatedElement on the owner, keyed by the owner) while that is live; else the
-// TTRS (a TolerancingElement of AssociationKind 20) with the lowest id whose PointedSet holds
-// the owner as a side; else 0. The three words come back 0.
+// The elements related to an owner. The related list is the one a fixture gave a pattern owner
+// (SiblingAnswers::relatedList), its live items in order; none without one.
+// Mode 1: `count` the list's size, `first` and `second` its first two items (0 when absent), and
+// `related` the related element: the one a fixture gave the owner (SiblingAnswers::
+// relatedElement on the owner, keyed by the owner) while that is live; else the list's first
+// item; else the TTRS (a TolerancingElement of AssociationKind 20) with the lowest id whose
+// PointedSet holds the owner as a side; else 0.
+// Mode 0: `count` the list's size, `related` a new 4-byte stack of the list and `first` and
+// `second` two new empty 4-byte stacks, all three owned by the caller (made whether or not there
+// is a list).
+// Another mode is a bad argument; the four words are 0 after a failure.
 int t3gxstp(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& mode,
-            std::int32_t& word, std::int32_t& related, std::int32_t& word2, std::int32_t& word3,
+            std::int32_t& count, std::int32_t& related, std::int32_t& first, std::int32_t& second,
             std::int32_t& err) {
   const model::Id id = owner;  // read before the outputs, which may share them
   const std::int32_t how = mode;
-  word = related = word2 = word3 = 0;
+  count = related = first = second = 0;
   model::Model* m = modelOf(model, err);
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
-  if (how != kRelatedMode) return fail(err, code::kBadArgument);
-  const auto& given = e->sibling().answers.relatedElement;
-  if (const auto it = given.find(id); it != given.end() && m->find(it->second)) {
+  if (how != kRelatedMode && how != kListMode) return fail(err, code::kBadArgument);
+  const model::SiblingAnswers& a = e->sibling().answers;
+  const auto live = [&](model::Id item) { return m->find(item) != nullptr; };
+  if (how == kListMode) {
+    sibling::NewStack items, none1, none2;
+    for (model::Id item : a.relatedList)
+      if (live(item)) items.push(item);
+    count = items.count();
+    related = items.keep();
+    first = none1.keep();
+    second = none2.keep();
+    return 0;
+  }
+  for (model::Id item : a.relatedList) {
+    if (!live(item)) continue;
+    if (++count == 1) first = item;
+    else if (count == 2) second = item;
+  }
+  if (const auto it = a.relatedElement.find(id); it != a.relatedElement.end() && live(it->second)) {
     related = it->second;
+    return 0;
+  }
+  if (first != 0) {
+    related = first;
     return 0;
   }
   for (model::Id by : m->pointingAt(id)) {

@@ -159,11 +159,9 @@ ReferenceGeometry referenceOfElement(const model::Element& e, const geometry::Ke
   const std::vector<double>& g = e.geometry();
   if (e.type == model::type::kPoint && g.size() >= 3)
     return {Reference::Centre, {g[0], g[1], g[2]}, {}};
-  if (e.type == model::type::kPlane && g.size() >= 6) {
-    const Vec3 n{g[3], g[4], g[5]};
-    const double length = norm(n);
-    if (!(length > 0) || !std::isfinite(length)) return {};
-    return {Reference::Plane, {g[0], g[1], g[2]}, {n.x / length, n.y / length, n.z / length}};
+  if (const PlaneElement plane = planeElementOf(e); plane.frame) {
+    if (norm(plane.normal) == 0.0) return {};
+    return {Reference::Plane, plane.origin, plane.normal};
   }
   const auto c = k.curve(e.id);
   if (!c.ok() || c.value.kind == geometry::CurveKind::Other) return {};

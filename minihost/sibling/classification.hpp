@@ -45,6 +45,15 @@ struct PairWords {
 // in relation `digit` (written in classification.cpp).
 [[nodiscard]] PairWords pairWords(std::int32_t a, std::int32_t b, std::int32_t digit);
 
+// A host plane element read from its frame (its ViewAxisFrame, the element's geometry): the
+// origin O and the unit normal unit(U x V), zero for axes that span no plane. `frame` is false
+// for an element that is no plane element or holds no frame. Written in geometry.cpp.
+struct PlaneElement {
+  bool frame = false;
+  geometry::Vec3 origin, normal;
+};
+[[nodiscard]] PlaneElement planeElementOf(const model::Element& e);
+
 // What a feature's surface is kept about, in the order the relation digit takes two of them.
 enum class Reference { None, Centre, Plane, Axis, Direction };
 

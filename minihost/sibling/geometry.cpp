@@ -1,12 +1,16 @@
-// The sibling's geometry answers: kind and axis or plane geometry, the geometric elements of an
-// association, the curve, edge, thread, surface-association and PointedSet answers, and nominal
-// sizes.
+// The sibling's geometry answers: kind and axis or plane geometry, feature records, plane frames
+// of a direction, curve kinds, the geometric elements of an association, the curve, edge,
+// thread, surface-association and PointedSet answers, and nominal sizes.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "gdt/support_geometry.hpp"
+#include "gdt/view_frame.hpp"
 #include "minihost/geometry/kernel.hpp"
+#include "minihost/geometry/plane_axes.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/sibling/classification.hpp"
 #include "minihost/sibling/sibling.hpp"
 
 namespace minihost::svc {
@@ -14,6 +18,7 @@ namespace minihost::svc {
 using sibling::elementOf;
 using sibling::fail;
 using sibling::modelOf;
+namespace vec = geometry::vec;
 
 namespace {
 
@@ -25,8 +30,7 @@ constexpr std::int32_t kPointKind = 1;  // g1 the point
 constexpr std::int32_t kPlaneKind = 2;  // g1 a point of the plane, g2 its unit normal
 constexpr std::int32_t kAxisKind = 3;   // g1 a point of the axis, g2 its unit direction
 
-// A host plane element's geometry: a point of it, then its normal.
-constexpr std::size_t kPlaneReals = 6;
+constexpr std::int32_t kFirstGeometric = 1;  // gt3weg: the first geometric element, no stack
 
 bool isSing(const model::Element& e) {
   return sibling::isTolerancingElement(e) && e.subtype == kSing;
@@ -38,16 +42,25 @@ void put(double* g, const geometry::Vec3& v) {
   g[2] = v.z;
 }
 
-// The geometric elements behind one PointedSet item: a SING association's faces, or the item.
-void appendGeometric(const model::Model& m, model::Id item, sibling::NewStack& out) {
-  const model::Element* e = m.find(item);
-  if (!e) return;
-  if (!isSing(*e)) {
-    out.push(item);
+// Calls `take` with each geometric element of `id` in order until it answers false: an element
+// that is no TolerancingElement is its own; an association's are its PointedSet's items, a SING
+// item giving its faces, an erased item none.
+template <class F>
+void forEachGeometric(const model::Model& m, model::Id id, const model::Element& e, F take) {
+  if (!sibling::isTolerancingElement(e)) {
+    take(id);
     return;
   }
-  for (model::Id f : m.pointedSet(item))
-    if (f != 0) out.push(f);
+  for (model::Id item : m.pointedSet(id)) {
+    const model::Element* p = m.find(item);
+    if (!p) continue;
+    if (!isSing(*p)) {
+      if (!take(item)) return;
+      continue;
+    }
+    for (model::Id f : m.pointedSet(item))
+      if (f != 0 && !take(f)) return;
+  }
 }
 
 // The element a SING association over one element stands for (followed down), else the element.
@@ -62,27 +75,24 @@ model::Id underlying(const model::Model& m, model::Id id) {
   return id;
 }
 
+using sibling::PlaneElement;
+using sibling::planeElementOf;
+
 struct PlaneOf {
   bool ok = false;
   geometry::Vec3 point, normal;  // normal unit, out of the material
 };
 
-// The plane of a plane face the kernel knows, or of a host plane element that holds one.
+// The plane of a plane face the kernel knows, or of a host plane element whose frame spans one.
 PlaneOf planeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
-  if (const model::Element* p = m.find(id);
-      p && p->type == model::type::kPlane && p->geometry().size() >= kPlaneReals) {
-    const auto& g = p->geometry();
-    const double n = std::sqrt(g[3] * g[3] + g[4] * g[4] + g[5] * g[5]);
-    if (!(n > 0.0)) return {};
-    return {true, {g[0], g[1], g[2]}, {g[3] / n, g[4] / n, g[5] / n}};
+  if (const model::Element* p = m.find(id); p && p->type == model::type::kPlane) {
+    const PlaneElement plane = planeElementOf(*p);
+    if (!plane.frame || vec::length(plane.normal) == 0.0) return {};
+    return {true, plane.origin, plane.normal};
   }
   const auto f = k.plane(id);
   if (!f.ok()) return {};
   return {true, f.value.point, f.value.normal};
-}
-
-double dot(const geometry::Vec3& a, const geometry::Vec3& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 struct Size {
@@ -97,11 +107,11 @@ Size widthOf(const model::Model& m, const geometry::Kernel& k, model::Id a, mode
   const PlaneOf pa = planeOf(m, k, underlying(m, a)), pb = planeOf(m, k, underlying(m, b));
   if (!pa.ok || !pb.ok) return {};
   const geometry::Vec3 n = pa.normal, q = pb.normal;
-  const geometry::Vec3 c{n.y * q.z - n.z * q.y, n.z * q.x - n.x * q.z, n.x * q.y - n.y * q.x};
-  if (std::sqrt(dot(c, c)) > std::sin(geometry::kAngularTolerance) || dot(n, q) >= 0.0) return {};
+  const geometry::Vec3 c = vec::cross(n, q);
+  if (vec::length(c) > std::sin(geometry::kAngularTolerance) || vec::dot(n, q) >= 0.0) return {};
   const geometry::Vec3 ab{pb.point.x - pa.point.x, pb.point.y - pa.point.y,
                           pb.point.z - pa.point.z};
-  const double d = dot(ab, n);
+  const double d = vec::dot(ab, n);
   if (std::abs(d) <= m.tolerances[0]) return {};
   return {true, std::abs(d), std::abs(d), d > 0.0 ? -1 : 1};
 }
@@ -125,13 +135,216 @@ Size sizeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
   return {};
 }
 
+// ---- Feature records (gt3xbm) and curve kinds (t3gxcvt) ----
+
+// How many stand-ins gt3xbm follows (a SING for its element, a reference for what it names, a
+// base surface for its face) before it gives up: a cycle stops there.
+constexpr int kStandInDepth = 8;
+
+// An element's answer to gt3xbm: its GeometricKind and its feature record.
+struct Feature {
+  std::int32_t kind = gdt::geometric::kNone;
+  gdt::FeatureRecord record;
+};
+
+Feature featureOfKind(std::int32_t kind, std::int32_t subKind) {
+  Feature f;
+  f.kind = kind;
+  f.record.value(gdt::FeatureRecord::kCount) = subKind;
+  return f;
+}
+
+void putAt(gdt::FeatureRecord& r, std::size_t k, const geometry::Vec3& v) {
+  gdt::setTriple(r, k, {v.x, v.y, v.z});
+}
+
+geometry::Vec3 toVec3(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
+
+bool spansDirection(const geometry::Vec3& v) {
+  const double n = vec::length(v);
+  return n > 0.0 && std::isfinite(n);
+}
+
+// The first n values of an element's geometry as a record of n values; false when it holds
+// fewer.
+template <class Record>
+bool recordOf(const model::Element& e, Record& out) {
+  const std::vector<double>& g = e.geometry();
+  if (g.size() < Record::kCount) return false;
+  std::copy(g.begin(), g.begin() + Record::kCount, out.values.begin());
+  return true;
+}
+
+// A straight curve: a curve (type 3) whose record is the eight values of a line record; a curve
+// of more values is an arc.
+bool isStraightCurve(const model::Element& e) {
+  return e.type == model::type::kCurve && e.geometry().size() == gdt::LineRecord::kCount;
+}
+bool holdsLineRecord(const model::Element& e) {
+  return (e.type == model::type::kLine && e.geometry().size() >= gdt::LineRecord::kCount) ||
+         isStraightCurve(e);
+}
+bool holdsCircleRecord(const model::Element& e) {
+  return (e.type == model::type::kCurve || e.type == model::type::kCurve20) &&
+         e.geometry().size() >= gdt::CircleRecord::kCount;
+}
+
+Feature pointFeature(const geometry::Vec3& p) {
+  Feature f = featureOfKind(gdt::geometric::kPoint, gdt::subkind::kNone);
+  putAt(f.record, 1, p);
+  return f;
+}
+
+Feature planeFeature(const geometry::Vec3& normal, const geometry::Vec3& point) {
+  Feature f = featureOfKind(gdt::geometric::kPlane, gdt::subkind::kPlane);
+  putAt(f.record, 1, vec::unit(normal));
+  putAt(f.record, 5, point);
+  return f;
+}
+
+// What a line record gives: its unit direction, its start point (point + start x direction)
+// and its signed length (end - start); false for a record without a direction.
+struct Run {
+  geometry::Vec3 direction, start;
+  double length = 0.0;
+};
+bool runOf(const gdt::LineRecord& r, Run& out) {
+  const geometry::Vec3 d = toVec3(r.direction());
+  if (!spansDirection(d)) return false;
+  const geometry::Vec3 u = vec::unit(d), p = toVec3(r.point());
+  out = {u,
+         {p.x + r.start() * u.x, p.y + r.start() * u.y, p.z + r.start() * u.z},
+         r.end() - r.start()};
+  return true;
+}
+
+// A line record as a line feature: the way it runs from its start, and its length.
+Feature lineFeature(const gdt::LineRecord& r) {
+  Run run;
+  if (!runOf(r, run)) return {};
+  const double sense = run.length < 0.0 ? -1.0 : 1.0;
+  const geometry::Vec3& u = run.direction;
+  Feature f = featureOfKind(gdt::geometric::kLine, gdt::subkind::kNone);
+  putAt(f.record, 1, {sense * u.x, sense * u.y, sense * u.z});
+  putAt(f.record, 4, run.start);
+  f.record.value(8) = std::abs(run.length);
+  return f;
+}
+
+Feature circleFeature(const gdt::CircleRecord& r) {
+  const geometry::Vec3 n = toVec3(r.normal());
+  if (!spansDirection(n)) return {};
+  Feature f = featureOfKind(gdt::geometric::kRevolution, gdt::subkind::kCircle);
+  putAt(f.record, 1, vec::unit(n));
+  putAt(f.record, 4, toVec3(r.centre()));
+  f.record.value(7) = r.radius();
+  return f;
+}
+
+// The feature of a face the kernel knows: a plane, or a cylinder, cone or sphere as a surface of
+// revolution; nothing for another surface or an element that is no face.
+Feature faceFeature(const geometry::Kernel& k, model::Id face) {
+  const auto kind = k.surfaceKind(face);
+  if (!kind.ok()) return {};
+  switch (kind.value) {
+    case geometry::SurfaceKind::Plane: {
+      const auto p = k.plane(face);
+      return p.ok() ? planeFeature(p.value.normal, p.value.point) : Feature{};
+    }
+    case geometry::SurfaceKind::Cylinder: {
+      const auto c = k.cylinder(face);
+      if (!c.ok()) return {};
+      Feature f = featureOfKind(gdt::geometric::kRevolution, gdt::subkind::kCylinder);
+      putAt(f.record, 1, c.value.axisDirection);
+      putAt(f.record, 4, c.value.axisPoint);
+      f.record.value(7) = c.value.radius;
+      return f;
+    }
+    default: return {};
+  }
+}
+
+// What gt3xbm answers for an element: a fixture's answer, set on it or on an element it stands
+// for; a point's, a line's or straight curve's, a circle's or arc's, or a plane element's record;
+// a face's from the kernel; a SING for its first item.
+Feature featureOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
+  for (int depth = 0; depth < kStandInDepth; ++depth) {
+    const model::Element* e = m.find(id);
+    if (!e) return {};
+    if (const model::GivenFeature& given = e->sibling().answers.feature; given.kind >= 0) {
+      Feature f;
+      f.kind = given.kind;
+      f.record.values = given.record;
+      return f;
+    }
+    if (isSing(*e)) {
+      const model::TargetView items = m.pointedSet(id);
+      id = items.empty() ? 0 : items.front();
+      continue;
+    }
+    if (holdsLineRecord(*e)) {
+      gdt::LineRecord r;
+      return recordOf(*e, r) ? lineFeature(r) : Feature{};
+    }
+    if (holdsCircleRecord(*e)) {
+      gdt::CircleRecord r;
+      return recordOf(*e, r) ? circleFeature(r) : Feature{};
+    }
+    switch (e->type) {
+      case model::type::kPoint: {
+        const std::vector<double>& g = e->geometry();
+        return g.size() >= 3 ? pointFeature({g[0], g[1], g[2]}) : Feature{};
+      }
+      case model::type::kPlane: {
+        const PlaneElement plane = planeElementOf(*e);
+        return plane.frame && spansDirection(plane.normal)
+                   ? planeFeature(plane.normal, plane.origin)
+                   : Feature{};
+      }
+      default: return faceFeature(k, id);
+    }
+  }
+  return {};
+}
+
+// The one body of gt3xbm and gt3xbm2.
+int featureAnswer(std::int32_t mh, model::Id id, double* record, std::int32_t& kind,
+                  std::int32_t& subKind, std::int32_t& word9, std::int32_t& word10,
+                  std::int32_t& err) {
+  kind = subKind = word9 = word10 = 0;
+  if (record) std::fill(record, record + gdt::FeatureRecord::kCount, 0.0);
+  model::Model* m = modelOf(mh, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (!record) return fail(err, code::kBadArgument);
+  const Feature f = featureOf(*m, *Host::current().kernel(mh), id);
+  std::copy(f.record.values.begin(), f.record.values.end(), record);
+  kind = f.kind;
+  subKind = f.record.subKind();
+  word9 = e->sibling().answers.feature.words[0];
+  word10 = e->sibling().answers.feature.words[1];
+  return 0;
+}
+
+// t3gxcvt's kinds and data.
+constexpr std::int32_t kCurveData = 7;
+constexpr std::int32_t kStraightKind = 1, kStraightSubKind = 1;
+constexpr std::int32_t kCircularKind = 2, kCircularSubKind = 20;
+
+// t3gxpvp's modes.
+constexpr std::int32_t kHoldingDirection = 0, kPerpendicular = 1;
+
+// The frame of two axes at the origin.
+gdt::ViewAxisFrame axesFrame(const geometry::Vec3& u, const geometry::Vec3& v) {
+  return {{0.0, u.x, v.x, 0.0, u.y, v.y, 0.0, u.z, v.z}};
+}
 }  // namespace
 
 // The kind and geometry of an element, from the kernel: a plane face gives kind 2 and its plane,
 // a cylinder, cone, torus or surface of revolution kind 3 and its axis (g3(1) a cylinder's
 // radius), a sphere kind 1 and its centre; a SING association answers for its first face. A host
-// plane element (type 4) whose geometry holds a point and a normal gives kind 2 with them. Other
-// elements give kind 0. The words tell which of plane (word 1), axis (word 2) and point (word 3)
+// plane element (type 4) that holds its frame gives kind 2, its origin and its unit normal
+// unit(U x V) (zero for axes that span no plane). Other elements give kind 0. The words tell which of plane (word 1), axis (word 2) and point (word 3)
 // the arrays hold; each array holds 3 doubles, zero where unused. Geometry a fixture gave the
 // element (GivenGeometry) comes first.
 int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t& kind,
@@ -161,13 +374,14 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
     const model::TargetView faces = m->pointedSet(id);
     id = faces.empty() ? 0 : faces.front();
   }
-  if (const model::Element* p = m->find(id);
-      p && p->type == model::type::kPlane && p->geometry().size() >= kPlaneReals) {
-    kind = kPlaneKind;
-    word1 = 1;
-    std::copy(p->geometry().begin(), p->geometry().begin() + 3, g1);
-    std::copy(p->geometry().begin() + 3, p->geometry().begin() + 6, g2);
-    return 0;
+  if (const model::Element* p = m->find(id); p) {
+    if (const PlaneElement plane = planeElementOf(*p); plane.frame) {
+      kind = kPlaneKind;
+      word1 = 1;
+      put(g1, plane.origin);
+      put(g2, plane.normal);
+      return 0;
+    }
   }
   const geometry::Kernel* k = Host::current().kernel(model);
   const auto f = k->feature(id);
@@ -199,20 +413,113 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// The geometric elements of an owner in PointedSet order (a SING association item gives its
-// faces), as a new 4-byte stack owned by the caller, 0 when none. The flag and word in are not
-// used; the scratch word is set to 0.
+// The geometric elements of an element: a TolerancingElement's in PointedSet order (a SING
+// association item gives its faces), any other element itself. With the word 1 the first of them
+// (0 when none) comes back in place of the stack; with any other word they come as a new 4-byte
+// stack owned by the caller, 0 when none. The flag is not used; the scratch word is set to 0.
 int gt3weg(const std::int32_t& model, const std::int32_t& element, const std::int32_t& /*flag*/,
-           const std::int32_t& /*word*/, std::int32_t& stack, std::int32_t& scratch,
+           const std::int32_t& word, std::int32_t& stack, std::int32_t& scratch,
            std::int32_t& err) {
-  const model::Id id = element;  // read before the outputs, which may share it
+  const model::Id id = element;  // read before the outputs, which may share them
+  const bool firstOnly = word == kFirstGeometric;
   stack = 0;
   scratch = 0;
   model::Model* m = modelOf(model, err);
-  if (!elementOf(m, id, err)) return 1;
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (firstOnly) {
+    forEachGeometric(*m, id, *e, [&](model::Id g) {
+      stack = g;
+      return false;
+    });
+    return 0;
+  }
   sibling::NewStack out;
-  for (model::Id item : m->pointedSet(id)) appendGeometric(*m, item, out);
+  forEachGeometric(*m, id, *e, [&](model::Id g) {
+    out.push(g);
+    return true;
+  });
   stack = out.keepOrNone();
+  return 0;
+}
+
+// The feature record of an element (10 doubles, value 10 its sub-kind) with its GeometricKind
+// and sub-kind: a point 1 (1..3 the point); a plane element (its frame's origin and unit normal
+// unit(U x V)) or a planar face (its outward normal and centroid) 2 (1..3 the normal, 5..7 the
+// point); a line or a straight curve 3 (1..3 the unit direction it runs in, 4..6 its start, 8
+// its length); a cylindrical face 5, sub-kind 4 (1..3 its unit axis, 4..6 the centre of its axis
+// segment, 7 its radius); a circle or an arc 5, sub-kind 20 (1..3 its unit normal, 4..6 its
+// centre, 7 its radius). A SING answers for its first item. Anything else gives kind 0 and
+// zeros. A fixture's whole answer (GivenFeature) comes first, set on the element or on one it
+// answers for; word9 and word10 are the fixture's for the element, else 0. The three words in
+// are not used.
+int gt3xbm(const std::int32_t& model, const std::int32_t& element, const std::int32_t& /*word1*/,
+           const std::int32_t& /*word2*/, const double& /*value*/, double* record,
+           std::int32_t& kind, std::int32_t& subKind, std::int32_t& word9, std::int32_t& word10,
+           std::int32_t& err) {
+  return featureAnswer(model, element, record, kind, subKind, word9, word10, err);
+}
+
+// gt3xbm under its second name: the same answer.
+int gt3xbm2(const std::int32_t& model, const std::int32_t& element, const std::int32_t& /*word1*/,
+            const std::int32_t& /*word2*/, const double& /*value*/, double* record,
+            std::int32_t& kind, std::int32_t& subKind, std::int32_t& word9, std::int32_t& word10,
+            std::int32_t& err) {
+  return featureAnswer(model, element, record, kind, subKind, word9, word10, err);
+}
+
+// A unit frame (ViewAxisFrame, origin 0) of the direction D in the record's first three values:
+// mode 1 the plane perpendicular to D (U = unit(X x D) with X the model axis least parallel to
+// D, V = unit(D) x U, so U x V = unit(D)); mode 0 the plane holding D (U = unit(D), V the U of
+// mode 1). A zero D fails with kZeroVector, another mode is a bad argument; the frame is 0 after
+// a failure.
+int t3gxpvp(const std::int32_t& model, const double* record, const std::int32_t& mode,
+            double* frame, std::int32_t& err) {
+  const std::int32_t how = mode;  // read before the outputs, which may share it
+  if (!record || !frame) return fail(err, code::kBadArgument);
+  const geometry::Vec3 d{record[0], record[1], record[2]};
+  gdt::ViewAxisFrame out;
+  std::copy(out.values.begin(), out.values.end(), frame);
+  if (!modelOf(model, err)) return 1;
+  if (how != kHoldingDirection && how != kPerpendicular) return fail(err, code::kBadArgument);
+  if (!spansDirection(d)) return fail(err, code::kZeroVector);
+  const geometry::PlaneAxes across = geometry::perpendicularAxes(d);
+  out = how == kPerpendicular ? axesFrame(across.u, across.v) : axesFrame(vec::unit(d), across.u);
+  std::copy(out.values.begin(), out.values.end(), frame);
+  return 0;
+}
+
+// The kinds and data (7 doubles) of a curve: a straight curve (type 3 holding a line record)
+// (1, 1), data 1..3 its unit direction, 4..6 its start, 7 its signed length (end - start
+// parameter); an arc or a circle (type 3 or 20 holding a circle record) (2, 20), data 1..3 its
+// unit normal, 4..6 its centre, 7 its radius; anything else (0, 0) and zeros.
+int t3gxcvt(const std::int32_t& model, const std::int32_t& curve, std::int32_t& kind1,
+            std::int32_t& kind2, double* data, std::int32_t& err) {
+  const model::Id id = curve;  // read before the outputs, which may share it
+  kind1 = kind2 = 0;
+  if (data) std::fill(data, data + kCurveData, 0.0);
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (!data) return fail(err, code::kBadArgument);
+  if (isStraightCurve(*e)) {
+    gdt::LineRecord r;
+    Run run;
+    if (!recordOf(*e, r) || !runOf(r, run)) return 0;
+    put(data, run.direction);
+    put(data + 3, run.start);
+    data[6] = run.length;
+    kind1 = kStraightKind;
+    kind2 = kStraightSubKind;
+  } else if (holdsCircleRecord(*e)) {
+    gdt::CircleRecord r;
+    if (!recordOf(*e, r) || !spansDirection(toVec3(r.normal()))) return 0;
+    put(data, vec::unit(toVec3(r.normal())));
+    put(data + 3, toVec3(r.centre()));
+    data[6] = r.radius();
+    kind1 = kCircularKind;
+    kind2 = kCircularSubKind;
+  }
   return 0;
 }
 
@@ -324,7 +631,12 @@ int t3gxdim(const std::int32_t& model, const std::int32_t& mode, const std::int3
 
 namespace minihost::sibling {
 
+namespace vec = geometry::vec;
+
 namespace {
+
+// A host plane element's geometry: its ViewAxisFrame.
+constexpr std::size_t kFrameReals = gdt::ViewAxisFrame{}.values.size();
 
 // How deep the rule follows associations of associations (a cycle stops there).
 constexpr int kAssociationDepth = 8;
@@ -352,6 +664,21 @@ bool surfaceAssociation(const model::Model& m, model::Id id, int depth) {
 }
 
 }  // namespace
+
+// A host plane element read from its frame (declared in classification.hpp).
+PlaneElement planeElementOf(const model::Element& e) {
+  const std::vector<double>& g = e.geometry();
+  if (e.type != model::type::kPlane || g.size() < kFrameReals) return {};
+  gdt::ViewAxisFrame f;
+  std::copy(g.begin(), g.begin() + kFrameReals, f.values.begin());
+  const geometry::Vec3 u{f.firstAxis(0), f.firstAxis(1), f.firstAxis(2)};
+  const geometry::Vec3 v{f.secondAxis(0), f.secondAxis(1), f.secondAxis(2)};
+  const geometry::Vec3 n = vec::cross(u, v);
+  const double length = vec::length(n);
+  PlaneElement out{true, {f.origin(0), f.origin(1), f.origin(2)}, {}};
+  if (length > 0.0 && std::isfinite(length)) out.normal = vec::unit(n);
+  return out;
+}
 
 // A surface association: a live TolerancingElement (host type 130 or 40) whose class word X is
 // below 0 (a display record GT3WS1 writes), or whose PointedSet holds only surfaces, faces,

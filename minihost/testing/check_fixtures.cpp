@@ -92,6 +92,14 @@ bool setRelatedElement(model::Model& m, Id owner, Id related) {
   return true;
 }
 
+bool setRelatedList(model::Model& m, Id owner, const std::vector<Id>& related) {
+  model::Element* e = m.find(owner);
+  if (!e || !std::all_of(related.begin(), related.end(), [&](Id r) { return m.find(r); }))
+    return false;
+  e->sibling().answers.relatedList = related;
+  return true;
+}
+
 bool setRelationCode(model::Model& m, Id a, Id b, std::int32_t code) {
   model::Element* e = m.find(a);
   if (!e || !m.find(b)) return false;

@@ -46,6 +46,8 @@ DatumFrameFixture addDatumReferenceFrame(Host& host, Id set = 0);
 bool setTargetRating(model::Model& m, Id firstTarget, std::int32_t result);
 // t3gxstp's related element of `owner`.
 bool setRelatedElement(model::Model& m, Id owner, Id related);
+// t3gxstp's list of the related elements of the pattern owner `owner`, in order (empty: none).
+bool setRelatedList(model::Model& m, Id owner, const std::vector<Id>& related);
 // t3grta2's RelationCode of `a` and `b`, in either order.
 bool setRelationCode(model::Model& m, Id a, Id b, std::int32_t code);
 // t3grta1's two words (strict, loose) for `a` and `b`, in either order, in place of the derived

@@ -166,6 +166,9 @@ void elementFields(F&& f, const E&... e) {
   f("given geometry kind", e.answers.geometry.kind...);
   f("given geometry words", e.answers.geometry.words...);
   f("given geometry", e.answers.geometry.values...);
+  f("given feature kind", e.answers.feature.kind...);
+  f("given feature record", e.answers.feature.record...);
+  f("given feature words", e.answers.feature.words...);
   f("substitution working", e.answers.substitution.working...);
   f("substitution key", e.answers.substitution.key...);
   f("substitution base", e.answers.substitution.base...);
@@ -186,6 +189,7 @@ void elementFields(F&& f, const E&... e) {
   f("expansion makes", e.answers.expansion.makes...);
   f("target ratings", e.answers.targetRating...);
   f("related elements", e.answers.relatedElement...);
+  f("related list", e.answers.relatedList...);
   f("relation codes", e.answers.relationCode...);
   f("plane distances", e.answers.planeDistance...);
   f("kept text", e.keptText...);

@@ -14,6 +14,7 @@
 #include "minihost/model/model.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -640,9 +641,7 @@ class Features : public HostTest {
   Id link(Id a, Id b) { return owner(kind::kTtr1, {a, b}); }
   // A host plane element through `point` with normal `normal`.
   Id planeElement(std::array<double, 3> point, std::array<double, 3> normal) {
-    const Id e = m().create(mdl::type::kPlane, 0, part.set);
-    m().setGeometry(e, {point[0], point[1], point[2], normal[0], normal[1], normal[2]});
-    return e;
+    return fx::addPlaneElement(m(), fx::planeFrame(point, normal), part.set);
   }
   // A SING over a plane parallel to the top face, facing the same way, classified as one plane.
   Id planeAbove() {

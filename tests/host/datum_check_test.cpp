@@ -15,6 +15,7 @@
 #include "gdt/numbering.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "support/fixture.hpp"
@@ -516,8 +517,7 @@ TEST_F(BuiltDatum, NotEnoughTargets) {
 TEST_F(BuiltDatum, SpecialRating) {
   const Id first = frame.targets[0][0];
   ASSERT_TRUE(fx::setTargetRating(m(), first, -1));
-  const Id plane = m().create(minihost::model::type::kPlane, 0, frame.part.set);
-  m().setGeometry(plane, {0, 0, 40, 0, 0, 1});
+  const Id plane = fx::addPlaneElement(m(), fx::planeFrame({0, 0, 40}, {0, 0, 1}), frame.part.set);
   struct Case {
     const char* what;
     Classification a;

@@ -14,6 +14,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/road.hpp"
@@ -461,8 +462,7 @@ TEST_F(Numbering, HandsTheOtherRankedOwnerToTheSibling) {
 TEST_F(Numbering, OwnersTheAssociationWriterMakes) {
   const fx::ToleranceSet tset = fx::addToleranceSet(m(), 100, {}, part.faces);
   host().tagFlags["ZOR_FR7_VXNT"] = 1;  // a plane element may be picked
-  const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
-  m().setGeometry(plane, {0, 0, 80, 0, 0, 1});
+  const Id plane = fx::addPlaneElement(m(), fx::planeFrame({0, 0, 80}, {0, 0, 1}), part.set);
   ASSERT_TRUE(m().setOwningSet(plane, tset.set));
   const Id onPlane = associate(plane);
   ASSERT_NE(onPlane, 0);

@@ -14,6 +14,7 @@
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 
 namespace gdt::test {
 namespace {
@@ -324,8 +325,8 @@ TEST_F(SizeCheck, CaseThreeOwnerWithAPlanarRelatedElementTakesThePairsSize) {
   m().setClassification(owner, {3, 3, 0, 330, 0, 1});
   std::vector<Id> sides;
   for (double x : {100.0, 0.0}) {
-    const Id plane = m().create(minihost::model::type::kPlane, 0, part.set);
-    m().setGeometry(plane, {x, 0, 0, x > 0 ? 1.0 : -1.0, 0, 0});
+    const Id plane =
+        fx::addPlaneElement(m(), fx::planeFrame({x, 0, 0}, {x > 0 ? 1.0 : -1.0, 0, 0}), part.set);
     sides.push_back(fx::addOwner(m(), 1, {plane}, part.set));
   }
   const Id width = fx::addOwner(m(), 20, sides, part.set);

@@ -19,6 +19,7 @@
 #include "gdt/relations.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/road.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
@@ -618,8 +619,8 @@ TEST_F(Type4Targets, RatesTheTargetsOfG) {
     std::vector<std::int32_t> warnings;
     bool onPlaneElement = false;  // A over a host plane element instead of its face
   };
-  const Id plane = m().create(minihost::model::type::kPlane, 0, frame.part.set);
-  m().setGeometry(plane, {0, 0, 40, 0, 0, 1});
+  const Id plane = minihost::testing::addPlaneElement(
+      m(), minihost::testing::planeFrame({0, 0, 40}, {0, 0, 1}), frame.part.set);
   const std::vector<Case> cases = {
       {"three targets of a three-point frame", {}, {}, 0, {}},
       {"rated 0", {}, 0, 18163, {}},

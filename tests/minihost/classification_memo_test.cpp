@@ -14,6 +14,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "service_fixtures.hpp"
 
 namespace minihost::svc {
@@ -46,17 +47,15 @@ struct KeptAnswers : HostFixture {
   fx::HolePart part = fx::addHolePart(host);
   Id point = kernel.addPoint(m, {100, 30, 20}, false).value;
   Id nearPoint = kernel.addPoint(m, {100.005, 30, 20}, false).value;
-  Id plane = planeElement({0, 0, 0, 1, 0, 0});
+  Id plane = planeElement({0, 0, 0}, {1, 0, 0});
   Id single = fx::addOwner(m, gdt::kind::kSing, {part.sideFace}, part.set);
   Id pointPair = fx::addOwner(m, gdt::kind::kTtrs, {point, part.sideFace}, part.set);
   Id nearPair = fx::addOwner(m, gdt::kind::kTtrs, {nearPoint, part.sideFace}, part.set);
   Id planePair = fx::addOwner(m, gdt::kind::kTtrs, {plane, part.sideFace}, part.set);
   model::LinkId other = 0;  // a link a case makes before the first call
 
-  Id planeElement(std::vector<double> geometry) {
-    const Id e = m.create(model::type::kPlane, 0, part.set);
-    EXPECT_TRUE(m.setGeometry(e, std::move(geometry)));
-    return e;
+  Id planeElement(std::array<double, 3> point, std::array<double, 3> normal) {
+    return fx::addPlaneElement(m, fx::planeFrame(point, normal), part.set);
   }
 
   // The holder's PointedSet link to `target`.
@@ -151,7 +150,8 @@ const Case kCases[] = {
      }},
     {"a plane item's geometry", classOf(&F::planePair),
      [](F& f) {
-       f.m.setGeometry(f.plane, {0, 0, 0, -1, 0, 0});
+       const gdt::ViewAxisFrame turned = fx::planeFrame({0, 0, 0}, {-1, 0, 0});
+       f.m.setGeometry(f.plane, {turned.values.begin(), turned.values.end()});
      }},
     // The kernel's shapes and the model tolerance t1.
     {"a face's shape forgotten", classOf(&P::holeOwner),

@@ -15,6 +15,7 @@
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "service_fixtures.hpp"
 
 namespace minihost::svc {
@@ -291,10 +292,8 @@ TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
     ADD_FAILURE() << "no such vertex";
     return Id{0};
   };
-  const auto plane = [&](std::vector<double> geometry) {
-    const Id e = m.create(model::type::kPlane, 0, set);
-    m.setGeometry(e, std::move(geometry));
-    return e;
+  const auto plane = [&](std::array<double, 3> point, std::array<double, 3> normal) {
+    return fx::addPlaneElement(m, fx::planeFrame(point, normal), set);
   };
   const Id topCircle = edge(geometry::CurveKind::Circle, 2, 40);
   const Id bottomCircle = edge(geometry::CurveKind::Circle, 2, 0);
@@ -309,15 +308,18 @@ TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
       {"a corner off the plane", vertex({0, 0, 0}), top, {5, 2, 0, 120, 0, 0}},
       {"a corner off the hole's axis", vertex({0, 0, 0}), hole, {7, 2, 0, 130, 0, 0}},
       {"a plane element facing the same way",
-       plane({0, 0, 50, 0, 0, 2}),
+       plane({0, 0, 50}, {0, 0, 2}),
        top,
        {2, 2, 0, 221, 0, 0}},
       {"a plane element facing the plane: a width",
-       plane({0, 0, 50, 0, 0, -1}),
+       plane({0, 0, 50}, {0, 0, -1}),
        top,
        {2, 2, 0, 222, 0, 2}},
-      {"a plane element across", plane({0, 0, 0, 1, 0, 0}), top, {6, 2, 0, 223, 0, 0}},
-      {"a plane element without geometry", plane({}), top, {6, 2, 0, 220, 0, 0}},
+      {"a plane element across", plane({0, 0, 0}, {1, 0, 0}), top, {6, 2, 0, 223, 0, 0}},
+      {"a plane element without geometry",
+       m.create(model::type::kPlane, 0, set),
+       top,
+       {6, 2, 0, 220, 0, 0}},
       {"an edge in the plane", edge(geometry::CurveKind::Line, 0, 40), top, {6, 2, 0, 231, 0, 0}},
       {"an edge along the plane",
        edge(geometry::CurveKind::Line, 0, 40),
@@ -335,7 +337,7 @@ TEST_F(Classification, ASideThatIsNoFaceIsClassifiedByItsInvariance) {
       {"the hole's circle beside a plane: no row", topCircle, side, {7, 2, 0, 250, 0, 0}},
       {"a plane through the circle's axis: no row",
        topCircle,
-       plane({50, 0, 0, 1, 0, 0}),
+       plane({50, 0, 0}, {1, 0, 0}),
        {7, 2, 0, 250, 0, 0}},
       {"the circle on the hole's axis", topCircle, hole, {5, 2, 0, 351, 0, 0}},
       {"the hole's two circles", topCircle, bottomCircle, {5, 2, 0, 551, 0, 0}},

@@ -272,7 +272,7 @@ TEST_F(SiblingChecks, TheRelatedElementRefusesBadInput) {
   } const cases[] = {
       {"element 0", 0, 1, code::kNoElement},
       {"an erased element", erasedPoint(), 1, code::kNoElement},
-      {"mode 0", singPlusX, 0, code::kBadArgument},
+      {"mode -1", singPlusX, -1, code::kBadArgument},
       {"mode 2", singPlusX, 2, code::kBadArgument},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/sibling.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
@@ -309,8 +310,7 @@ TEST_F(SiblingSets, KindAndGeometryComeFromTheKernel) {
     EXPECT_NEAR(std::abs(axis.g[1][2]), 1.0, 1e-12) << "along z";
     EXPECT_DOUBLE_EQ(axis.g[2][0], 10.0) << "the radius";
   }
-  const Id hostPlane = m.create(model::type::kPlane, 0);
-  m.setGeometry(hostPlane, {1, 2, 3, 0, 1, 0});
+  const Id hostPlane = testing::addPlaneElement(m, testing::planeFrame({1, 2, 3}, {0, 1, 0}));
   const Geometry given = read(hostPlane);
   EXPECT_EQ(given.kind, 2) << "a host plane with its point and normal";
   EXPECT_EQ((std::vector<double>{given.g[0][0], given.g[0][1], given.g[0][2], given.g[1][0],
@@ -341,7 +341,7 @@ TEST_F(SiblingSets, TheGeometricElementsFollowThePointedSet) {
       << "a SING side gives its face, an erased item nothing";
   EXPECT_EQ(scratch, 0);
   EXPECT_EQ(gt3weg(mh, top, 0, 0, stack, scratch, err), 0);
-  EXPECT_EQ(stack, 0) << "nothing pointed at: no stack";
+  EXPECT_EQ(take(stack), Ids{top}) << "an element that is no TolerancingElement gives itself";
   EXPECT_EQ(err, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/check_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
@@ -36,9 +37,7 @@ struct Type4Fixture : HoledBoxFixture {
 
   // A host plane element through `point` with normal `normal` (not made a unit one).
   Id plane(std::array<double, 3> point, std::array<double, 3> normal) {
-    const Id p = m.create(model::type::kPlane, 0);
-    m.setGeometry(p, {point[0], point[1], point[2], normal[0], normal[1], normal[2]});
-    return p;
+    return testing::addPlaneElement(m, testing::planeFrame(point, normal));
   }
 
   // gt3xir's answer: status, error word, length and the whole 80-character text.

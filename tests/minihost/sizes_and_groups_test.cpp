@@ -11,6 +11,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "service_fixtures.hpp"
 
@@ -29,9 +30,7 @@ class NominalSizes : public ::testing::Test, public HostFixture {
 
   // A host plane element through `z` on the z axis, with normal (0, 0, nz).
   Id planeAt(double z, double nz) {
-    const Id p = m.create(model::type::kPlane, 0);
-    m.setGeometry(p, {0, 0, z, 0, 0, nz});
-    return p;
+    return fx::addPlaneElement(m, fx::planeFrame({0, 0, z}, {0, 0, nz}));
   }
 
   struct Answer {
@@ -112,8 +111,7 @@ TEST_F(NominalSizes, AFixturesSizeComesFirstAndGoesWithItsElement) {
 TEST_F(NominalSizes, WhatHasNoSizeFailsWithAHostCodeKeepingTheWordAndZeroSizes) {
   const Id erased = planeAt(0, 1);
   m.erase(erased);
-  const Id tilted = planeAt(5, 1);
-  m.setGeometry(tilted, {0, 0, 5, 0, 1, -1});
+  const Id tilted = fx::addPlaneElement(m, fx::planeFrame({0, 0, 5}, {0, 1, -1}));
   const Id coincident = planeAt(0, -1);
   const Id low = planeAt(0, 1);
   struct Case {

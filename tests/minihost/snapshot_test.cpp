@@ -131,6 +131,15 @@ const ChangeCase kChanges[] = {
      "element 2: classification override no -> yes"},
     {"the owning set", [](Small& s) { s.m.find(s.owner)->sibling().owningSet = 1; },
      "element 2: owning set 0 -> 1"},
+    {"a related list", [](Small& s) { s.m.find(s.owner)->sibling().answers.relatedList = {3}; },
+     "element 2: related list {} -> {3}"},
+    {"a given feature", [](Small& s) { s.m.find(s.point)->sibling().answers.feature.kind = 6; },
+     "element 5: given feature kind -1 -> 6"},
+    {"given feature words",
+     [](Small& s) {
+       s.m.find(s.point)->sibling().answers.feature.words = {1, 0};
+     },
+     "element 5: given feature words {0,0} -> {1,0}"},
     {"an attachment", [](Small& s) { s.m.attach(s.owner, s.point); },
      "element 2: LinkArray {} -> {5}"},
     {"a LinkArray entry replaced",

@@ -1,0 +1,40 @@
+// Fixture builders for the sibling's feature geometry.
+#include "minihost/testing/feature_fixtures.hpp"
+
+#include "minihost/geometry/plane_axes.hpp"
+
+namespace minihost::testing {
+
+gdt::ViewAxisFrame planeFrame(std::array<double, 3> point, std::array<double, 3> normal) {
+  const geometry::Vec3 n{normal[0], normal[1], normal[2]};
+  geometry::Vec3 u{1, 0, 0}, v{};
+  if (geometry::vec::length(n) > 0.0) {
+    u = geometry::perpendicularAxes(n).u;
+    v = geometry::vec::cross(n, u);  // U x (n x U) = n
+  }
+  return {{point[0], u.x, v.x, point[1], u.y, v.y, point[2], u.z, v.z}};
+}
+
+Id addPlaneElement(model::Model& m, const gdt::ViewAxisFrame& frame, Id set) {
+  const Id e = m.create(model::type::kPlane, 0, set);
+  m.setGeometry(e, {frame.values.begin(), frame.values.end()});
+  return e;
+}
+
+bool setFeatureAnswer(model::Model& m, Id e, std::int32_t kind, const gdt::FeatureRecord& record) {
+  model::Element* el = m.find(e);
+  if (!el || kind < 0) return false;
+  model::GivenFeature& given = el->sibling().answers.feature;
+  given.kind = kind;
+  given.record = record.values;
+  return true;
+}
+
+bool setFeatureWords(model::Model& m, Id e, std::int32_t word9, std::int32_t word10) {
+  model::Element* el = m.find(e);
+  if (!el) return false;
+  el->sibling().answers.feature.words = {word9, word10};
+  return true;
+}
+
+}  // namespace minihost::testing
