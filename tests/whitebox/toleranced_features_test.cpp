@@ -12,6 +12,7 @@
 #include "annotation_geometry/annotation_geometry.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "support/fixture.hpp"
@@ -35,6 +36,7 @@ enum class N : std::uint8_t {
   OppositeFace,
   HoleOwner,
   SideOwner,
+  OppositeOwner,
   Ttrs,   // over the hole and the side owners
   Width,  // a TTRS over the side and the opposite owners
   Made,   // the owner a case makes
@@ -54,6 +56,7 @@ struct Scene {
       case N::OppositeFace: return p.oppositeFace;
       case N::HoleOwner: return p.holeOwner;
       case N::SideOwner: return p.sideOwner;
+      case N::OppositeOwner: return p.oppositeOwner;
       case N::Ttrs: return p.ttrs;
       case N::Width: return p.width;
       case N::Made:
@@ -65,6 +68,14 @@ struct Scene {
   }
   Id owner(std::int32_t kind, std::vector<Id> over) {
     return made[N::Made] = fx::addOwner(m, kind, std::move(over), p.set);
+  }
+  // A pattern over the hole and the side owners whose related elements are the side owner, then
+  // the hole owner, and which hands on the opposite owner.
+  Id pattern() {
+    const Id e = fx::addOwner(m, kind::kPatt, {p.holeOwner, p.sideOwner}, p.set);
+    fx::setRelatedList(m, e, {p.sideOwner, p.holeOwner});
+    fx::setRelatedElement(m, e, p.oppositeOwner);
+    return e;
   }
   void classifyAs(N n, std::int32_t featureClass, std::int32_t featureCode, std::int32_t count) {
     minihost::model::Classification c;
@@ -238,6 +249,29 @@ const Case kCases[] = {
      kTypeSize,
      1,
      {{N::HoleFace}, kFace, N::HoleOwner}},
+    // A pattern with related elements.
+    {"ASizeOnAPatternGivesItsRelatedElementsAsSings",
+     [](Scene& s) { s.made[N::Made] = s.pattern(); },
+     N::Made,
+     kTypeSize,
+     0,
+     {{N::SideFace}, kFace, N::SideOwner},
+     {{N::HoleFace}, kFace, N::HoleOwner}},
+    {"AFormOnAPatternWithRelatedElementsHandsThemOnWhole",
+     [](Scene& s) { s.made[N::Made] = s.pattern(); },
+     N::Made,
+     kTypeForm,
+     0,
+     {{N::SideOwner, N::HoleOwner}, kWhole, N::None, N::OppositeOwner}},
+    {"ALocationPromotesAPatternItemTo30",
+     [](Scene& s) {
+       s.made[N::Extra] = s.pattern();
+       s.owner(kind::kTtrs, {s.made[N::Extra], s.p.holeOwner});
+     },
+     N::Made,
+     kTypeLocation,
+     0,
+     {{N::SideOwner, N::HoleOwner}, kWhole, N::None, N::OppositeOwner}},
     {"APatternWithoutRelatedElementsIsOneFeature",
      [](Scene& s) {
        s.owner(kind::kPatt, {s.p.holeOwner, s.p.sideOwner});
