@@ -29,6 +29,10 @@ inline constexpr std::int32_t kSizeOutOfRange = 9013;  // a nominal size <= 0 or
 inline constexpr std::int32_t kNotANumber = 9014;      // the text is no number
 // the face has no solid behind it in the kernel
 inline constexpr std::int32_t kNoSolid = 9015;
+// the element keeps no record of the kind asked for (girmat, gscted)
+inline constexpr std::int32_t kNoGeometryRecord = 9016;
+// three points on one line, or two of them at one place, make no circle (gcwci3)
+inline constexpr std::int32_t kCollinearPoints = 9017;
 inline constexpr std::int32_t kZeroVector = 4710;       // a zero vector has no direction
 inline constexpr std::int32_t kIdentifierTaken = 1760;  // another element holds the identifier
 inline constexpr std::int32_t kNoPart = 18108;          // the object points at no part

@@ -1,9 +1,12 @@
-// The geometry layer over the kernel: solids, element <-> shape maps, face and distance queries.
+// The geometry layer over the kernel: solids, free geometry, element <-> shape maps, face, curve
+// and distance queries.
 #include "minihost/geometry/kernel.hpp"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
@@ -12,8 +15,12 @@
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_Surface.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -23,6 +30,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Cone.hxx>
 #include <gp_Cylinder.hxx>
@@ -30,11 +38,13 @@
 #include <gp_Torus.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -54,7 +64,9 @@ std::string_view statusName(Status s) {
 
 namespace {
 
-enum class Kind { Solid, Face, Edge, Vertex };
+// What an element is to the kernel: a solid and its parts; a free curve (line, type-3 curve,
+// circle), a free plane. A free point is a vertex of no solid, a base surface a face of none.
+enum class Kind { Solid, Face, Edge, Vertex, Curve, Plane };
 
 // A face's measures, computed when its solid enters the model: a face's shape never changes once
 // it is in the model. The area of a face that is neither a plane nor a cylinder (whose feature
@@ -67,15 +79,18 @@ struct FaceMeasures {
   std::optional<CylinderFace> cylinder;
   std::optional<double> area;
   std::optional<gp_Dir> normal;  // a plane's outward normal
+  std::optional<AxialRange> axial;
+  std::optional<double> halfAngle;
+  std::optional<double> sphereRadius;
 };
 
 // What the kernel remembers for one element.
 struct Entry {
   TopoDS_Shape shape;  // with its orientation in the solid
   Kind kind = Kind::Solid;
-  model::Id solid = 0;                        // the solid it belongs to (itself for a solid)
-  mutable FaceMeasures measures;              // faces only
-  mutable std::optional<CurveFeature> curve;  // edges only, kept on first use
+  model::Id solid = 0;            // the solid it belongs to (itself for a solid; 0 for none)
+  mutable FaceMeasures measures;  // faces and base surfaces
+  CurveRecord curve;              // edges and free curves
 };
 
 template <class T>
@@ -115,9 +130,173 @@ Result<T> guarded(F&& compute) {
 
 Vec3 toVec3(const gp_XYZ& p) { return {p.X(), p.Y(), p.Z()}; }
 gp_Pnt toPnt(Vec3 v) { return {v.x, v.y, v.z}; }
+gp_XYZ toXYZ(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
+gdt::Triple toTriple(const gp_XYZ& p) { return {p.X(), p.Y(), p.Z()}; }
 
 bool positive(double v) { return std::isfinite(v) && v > 0.0; }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+template <std::size_t N>
+bool finite(const gdt::Values<N>& r) {
+  for (double v : r.values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+bool unit(const gp_XYZ& v) { return std::abs(v.Modulus() - 1.0) <= kUnitTolerance; }
+
+constexpr double kFullTurn = 360.0;  // degrees
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// The line record of the segment of `line` from parameter `first` to `last`.
+gdt::LineRecord lineRecordOf(const gp_Lin& line, double first, double last) {
+  gdt::LineRecord r;
+  r.value(1) = first;
+  r.value(2) = last;
+  gdt::setTriple(r, 3, toTriple(line.Direction().XYZ()));
+  gdt::setTriple(r, 6, toTriple(line.Location().XYZ()));
+  return r;
+}
+
+// The circle record of the arc of circle `position`, `radius` from angle `first` to `last`
+// (radians); a full circle from 0 to 360 degrees, its first axis turned to its start point.
+gdt::CircleRecord circleRecordOf(const gp_Ax2& position, double radius, double first, double last) {
+  gp_XYZ x = position.XDirection().XYZ(), y = position.YDirection().XYZ();
+  const gp_XYZ n = position.Direction().XYZ();
+  if (std::abs(last - first - 2 * std::numbers::pi) <= kAngularTolerance) {
+    x = x * std::cos(first) + y * std::sin(first);
+    y = n.Crossed(x);
+    first = 0.0;
+    last = 2 * std::numbers::pi;
+  }
+  gdt::CircleRecord r;
+  gdt::setTriple(r, 1, toTriple(position.Location().XYZ()));
+  gdt::setTriple(r, 4, toTriple(x));
+  gdt::setTriple(r, 7, toTriple(y));
+  gdt::setTriple(r, 10, toTriple(n));
+  r.value(13) = radius;
+  r.value(14) = degrees(first);
+  r.value(15) = degrees(last);
+  return r;
+}
+
+// The record of an edge's curve: a line's or a circle's; kind Other for a degenerate edge and a
+// curve of another kind.
+CurveRecord curveRecordOf(const TopoDS_Edge& edge) {
+  CurveRecord r;
+  if (BRep_Tool::Degenerated(edge)) return r;
+  const BRepAdaptor_Curve c(edge);
+  const double first = c.FirstParameter(), last = c.LastParameter();
+  if (c.GetType() == GeomAbs_Line) {
+    r.kind = CurveKind::Line;
+    r.line = lineRecordOf(c.Line(), first, last);
+  } else if (c.GetType() == GeomAbs_Circle) {
+    r.kind = CurveKind::Circle;
+    r.circle = circleRecordOf(c.Circle().Position(), c.Circle().Radius(), first, last);
+  }
+  return r;
+}
+
+// The host type of an edge by its curve: a line, a full circle, an arc; a line for the others.
+std::int32_t edgeTypeOf(const CurveRecord& r) {
+  if (r.kind != CurveKind::Circle) return kEdgeType;
+  return r.circle.endAngle() - r.circle.startAngle() >= kFullTurn ? kCircleType : kArcType;
+}
+
+// An edge's or curve's record as Element::geometry keeps it (empty for kind Other).
+std::vector<double> geometryOf(const CurveRecord& r) {
+  switch (r.kind) {
+    case CurveKind::Line: return {r.line.values.begin(), r.line.values.end()};
+    case CurveKind::Circle: return {r.circle.values.begin(), r.circle.values.end()};
+    case CurveKind::Other: break;
+  }
+  return {};
+}
+
+// The line record when it is one a line or curve can be made of: finite, its direction unit, and
+// its start not above its end unless `reversible`.
+bool validLine(const gdt::LineRecord& r, bool reversible) {
+  return finite(r) && unit(toXYZ(r.direction())) && (reversible || r.start() <= r.end());
+}
+
+// The circle record when it is one a circle or curve can be made of (Kernel::addCircle), a full
+// circle turned to start at 0; null otherwise.
+std::optional<gdt::CircleRecord> validCircle(const gdt::CircleRecord& r) {
+  if (!finite(r) || !positive(r.radius())) return std::nullopt;
+  const gp_XYZ x = toXYZ(r.firstAxis()), y = toXYZ(r.secondAxis()), n = toXYZ(r.normal());
+  if (!unit(x) || !unit(y) || std::abs(x.Dot(y)) > kUnitTolerance ||
+      (x.Crossed(y) - n).Modulus() > kUnitTolerance)
+    return std::nullopt;
+  const double sweep = r.endAngle() - r.startAngle();
+  if (!(sweep > 0.0) || sweep > kFullTurn + kAngularTolerance) return std::nullopt;
+  if (sweep < kFullTurn - kAngularTolerance) return r;
+  return circleRecordOf(gp_Ax2(toPnt({r.value(1), r.value(2), r.value(3)}), gp_Dir(n), gp_Dir(x)),
+                        r.radius(), radians(r.startAngle()),
+                        radians(r.startAngle()) + 2 * std::numbers::pi);
+}
+
+// The kernel shape of a line record: its segment, or its one point when start and end meet.
+TopoDS_Shape lineShape(const gdt::LineRecord& r) {
+  const gp_Pnt p = toPnt({r.value(6), r.value(7), r.value(8)});
+  const gp_Dir d(toXYZ(r.direction()));
+  if (r.start() == r.end()) return BRepBuilderAPI_MakeVertex(p.Translated(gp_Vec(d) * r.start()));
+  BRepBuilderAPI_MakeEdge edge(gp_Lin(p, d), std::min(r.start(), r.end()),
+                               std::max(r.start(), r.end()));
+  if (!edge.IsDone()) throw Standard_Failure("no edge of the line");
+  return edge.Edge();
+}
+
+// The kernel shape of a (valid) circle record: its arc, or the whole circle.
+TopoDS_Shape circleShape(const gdt::CircleRecord& r) {
+  const gp_Ax2 position(toPnt({r.value(1), r.value(2), r.value(3)}), gp_Dir(toXYZ(r.normal())),
+                        gp_Dir(toXYZ(r.firstAxis())));
+  const gp_Circ circle(position, r.radius());
+  BRepBuilderAPI_MakeEdge edge =
+      r.endAngle() - r.startAngle() >= kFullTurn
+          ? BRepBuilderAPI_MakeEdge(circle)
+          : BRepBuilderAPI_MakeEdge(circle, radians(r.startAngle()), radians(r.endAngle()));
+  if (!edge.IsDone()) throw Standard_Failure("no edge of the circle");
+  return edge.Edge();
+}
+
+// The origin and the two axes of a frame.
+struct FrameParts {
+  gp_XYZ o, u, v;
+};
+FrameParts partsOf(const gdt::ViewAxisFrame& f) {
+  return {{f.origin(0), f.origin(1), f.origin(2)},
+          {f.firstAxis(0), f.firstAxis(1), f.firstAxis(2)},
+          {f.secondAxis(0), f.secondAxis(1), f.secondAxis(2)}};
+}
+
+// Whether a plane can be made of the frame: finite, its axes not parallel.
+bool validPlane(const gdt::ViewAxisFrame& f) {
+  for (double v : f.values)
+    if (!std::isfinite(v)) return false;
+  const FrameParts p = partsOf(f);
+  const double lengths = p.u.Modulus() * p.v.Modulus();
+  return lengths > kZeroLength &&
+         p.u.Crossed(p.v).Modulus() > std::sin(kAngularTolerance) * lengths;
+}
+
+// The unbounded plane of a (valid) frame: through O, normal unit(U x V), first axis U.
+TopoDS_Shape planeShape(const gdt::ViewAxisFrame& f) {
+  const FrameParts p = partsOf(f);
+  const gp_Ax3 position(gp_Pnt(p.o), gp_Dir(p.u.Crossed(p.v)), gp_Dir(p.u));
+  BRepBuilderAPI_MakeFace face{gp_Pln(position)};
+  if (!face.IsDone()) throw Standard_Failure("no face of the plane");
+  return face.Face();
+}
+
+// The unbounded surface of a face, as a face of its own.
+TopoDS_Shape unboundedSurfaceOf(const TopoDS_Shape& face) {
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(face));
+  if (const Handle(Geom_RectangularTrimmedSurface) trimmed =
+          Handle(Geom_RectangularTrimmedSurface)::DownCast(surface))
+    surface = trimmed->BasisSurface();
+  BRepBuilderAPI_MakeFace made(surface, Precision::Confusion());
+  if (!made.IsDone()) throw Standard_Failure("no face of the surface");
+  return made.Face();
+}
 
 SurfaceKind surfaceKindOf(GeomAbs_SurfaceType t) {
   switch (t) {
@@ -151,6 +330,8 @@ struct PointAndNormal {
 class FaceView {
  public:
   explicit FaceView(const TopoDS_Shape& face) : face_(face) {}
+
+  const TopoDS_Shape& face() const { return face_; }
 
   const BRepAdaptor_Surface& surface() {
     if (!surface_) surface_.emplace(TopoDS::Face(face_));
@@ -255,6 +436,46 @@ Result<double> areaOf(FaceView& v) {
   return guarded<double>([&] { return ok(v.properties().Mass()); });
 }
 
+// A cylinder's ends as parameters from its axis point (the centroid's foot on the axis), a cone's
+// end circles as signed distances from its apex, along the axis's direction, from the face's
+// parameter range along the axis.
+Result<AxialRange> axialOf(FaceView& v) {
+  return guarded<AxialRange>([&]() -> Result<AxialRange> {
+    const GeomAbs_SurfaceType t = v.type();
+    if (t != GeomAbs_Cylinder && t != GeomAbs_Cone) return fail<AxialRange>(Status::WrongKind);
+    double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+    BRepTools::UVBounds(TopoDS::Face(v.face()), u1, u2, v1, v2);
+    double a = 0, b = 0;
+    if (t == GeomAbs_Cylinder) {
+      const gp_Ax1 axis = v.surface().Cylinder().Axis();
+      const double middle =
+          (v.properties().CentreOfMass().XYZ() - axis.Location().XYZ()).Dot(axis.Direction().XYZ());
+      a = v1 - middle;
+      b = v2 - middle;
+    } else {
+      const gp_Cone c = v.surface().Cone();
+      const double apex = -c.RefRadius() / std::sin(c.SemiAngle());
+      a = (v1 - apex) * std::cos(c.SemiAngle());
+      b = (v2 - apex) * std::cos(c.SemiAngle());
+    }
+    return ok(AxialRange{std::min(a, b), std::max(a, b)});
+  });
+}
+
+Result<double> halfAngleOf(FaceView& v) {
+  return guarded<double>([&]() -> Result<double> {
+    if (v.type() != GeomAbs_Cone) return fail<double>(Status::WrongKind);
+    return ok(std::abs(v.surface().Cone().SemiAngle()));
+  });
+}
+
+Result<double> sphereRadiusOf(FaceView& v) {
+  return guarded<double>([&]() -> Result<double> {
+    if (v.type() != GeomAbs_Sphere) return fail<double>(Status::WrongKind);
+    return ok(v.surface().Sphere().Radius());
+  });
+}
+
 // The measures of a face the kernel gives, all but an area no other measure integrates for.
 FaceMeasures measuresOf(const TopoDS_Shape& face) {
   FaceView view(face);
@@ -264,6 +485,9 @@ FaceMeasures measuresOf(const TopoDS_Shape& face) {
   keep(m.plane, planeOf(view));
   keep(m.cylinder, cylinderOf(view));
   keep(m.normal, normalOf(view));
+  keep(m.axial, axialOf(view));
+  keep(m.halfAngle, halfAngleOf(view));
+  keep(m.sphereRadius, sphereRadiusOf(view));
   if (m.kind == SurfaceKind::Plane || m.kind == SurfaceKind::Cylinder) keep(m.area, areaOf(view));
   return m;
 }
@@ -332,6 +556,32 @@ struct Kernel::Impl final : model::ErasureObserver {
     return &it->second;
   }
 
+  // The entry of an edge or a free curve; null with the reason otherwise.
+  const Entry* findCurve(model::Id id, Status& why) const {
+    const Entry* e = find(id, Kind::Edge, why);
+    if (!e && why == Status::WrongKind) e = find(id, Kind::Curve, why);
+    return e;
+  }
+
+  // A free element of `type` in the kernel's model bound to the shape `make` gives, `geometry`
+  // its record; the kernel's part first, so that a kernel error leaves the model as it was.
+  template <class F>
+  Result<model::Id> addFree(model::Model& m, std::int32_t type, std::int32_t subtype, Kind kind,
+                            bool temporary, std::vector<double> geometry, F&& make,
+                            CurveRecord curve = {}) {
+    if (&m != model) return fail<model::Id>(Status::InvalidArgument);
+    TopoDS_Shape shape;
+    const Result<bool> made = guarded<bool>([&] {
+      shape = make();
+      return ok(true);
+    });
+    if (!made.ok()) return fail<model::Id>(made.status);
+    const model::Id id = m.create(type, subtype, 0, temporary);
+    m.setGeometry(id, std::move(geometry));
+    remember(id, shape, kind, 0, {}, curve);
+    return ok(id);
+  }
+
   // The ids of the sub-shapes of `kind` still known, in exploration order, each once.
   std::vector<model::Id> known(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) const {
     TopTools_IndexedMapOfShape subs;
@@ -343,12 +593,27 @@ struct Kernel::Impl final : model::ErasureObserver {
   }
 
   void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid,
-                FaceMeasures measures = {}) {
-    byId[id] = Entry{shape, kind, solid, std::move(measures), {}};
+                FaceMeasures measures = {}, CurveRecord curve = {}) {
+    byId[id] = Entry{shape, kind, solid, std::move(measures), curve};
     idOf.Bind(shape, id);
     model->noteShapeChange();
   }
 };
+
+Result<PlaneAxes> perpendicularAxes(Vec3 d) {
+  const gp_XYZ n(d.x, d.y, d.z);
+  if (!finite(d) || !(n.Modulus() > kZeroLength)) return fail<PlaneAxes>(Status::InvalidArgument);
+  // The model axis least parallel to d: its smallest coordinate, the first on ties.
+  const double a[] = {std::abs(d.x), std::abs(d.y), std::abs(d.z)};
+  const std::size_t least = a[0] <= a[1] && a[0] <= a[2] ? 0 : a[1] <= a[2] ? 1 : 2;
+  gp_XYZ axis(0, 0, 0);
+  axis.SetCoord(static_cast<int>(least) + 1, 1.0);
+  const gp_XYZ normal = n / n.Modulus();
+  gp_XYZ u = axis.Crossed(normal);
+  u /= u.Modulus();
+  const gp_XYZ v = normal.Crossed(u);
+  return ok(PlaneAxes{toVec3(u), toVec3(v / v.Modulus()), toVec3(normal)});
+}
 
 Kernel::Kernel(model::Model& model) : impl_(std::make_unique<Impl>(model)) {}
 Kernel::~Kernel() = default;
@@ -366,24 +631,37 @@ Result<SolidHandle> Kernel::makeBox(Vec3 origin, double dx, double dy, double dz
 
 Result<SolidHandle> Kernel::makeBoxWithHole(Vec3 origin, double dx, double dy, double dz,
                                             Vec3 axisPoint, double radius) {
-  if (!finite(origin) || !finite(axisPoint) || !positive(dx) || !positive(dy) || !positive(dz) ||
-      !positive(radius))
+  return makeBoxWithHoles(origin, dx, dy, dz, {&axisPoint, 1}, radius);
+}
+
+Result<SolidHandle> Kernel::makeBoxWithHoles(Vec3 origin, double dx, double dy, double dz,
+                                             std::span<const Vec3> axisPoints, double radius) {
+  if (!finite(origin) || !positive(dx) || !positive(dy) || !positive(dz) || !positive(radius) ||
+      axisPoints.empty())
     return fail<SolidHandle>(Status::InvalidArgument);
-  const bool inside = axisPoint.x - radius > origin.x && axisPoint.x + radius < origin.x + dx &&
-                      axisPoint.y - radius > origin.y && axisPoint.y + radius < origin.y + dy;
-  if (!inside) return fail<SolidHandle>(Status::InvalidArgument);
+  for (std::size_t i = 0; i < axisPoints.size(); ++i) {
+    const Vec3 p = axisPoints[i];
+    const bool inside = finite(p) && p.x - radius > origin.x && p.x + radius < origin.x + dx &&
+                        p.y - radius > origin.y && p.y + radius < origin.y + dy;
+    if (!inside) return fail<SolidHandle>(Status::InvalidArgument);
+    for (std::size_t j = 0; j < i; ++j)
+      if (std::hypot(p.x - axisPoints[j].x, p.y - axisPoints[j].y) <= 2 * radius)
+        return fail<SolidHandle>(Status::InvalidArgument);
+  }
   return guarded<SolidHandle>([&]() -> Result<SolidHandle> {
-    BRepPrimAPI_MakeBox box(toPnt(origin), dx, dy, dz);
-    // The tool sticks out of both ends, so that no face of it lies on a face of the box.
-    const gp_Ax2 axis(gp_Pnt(axisPoint.x, axisPoint.y, origin.z - dz), gp_Dir(0, 0, 1));
-    BRepPrimAPI_MakeCylinder tool(axis, radius, 3 * dz);
-    BRepAlgoAPI_Cut cut(box.Solid(), tool.Solid());
-    if (!cut.IsDone() || cut.HasErrors()) return fail<SolidHandle>(Status::KernelFailure);
-    TopExp_Explorer solids(cut.Shape(), TopAbs_SOLID);
-    if (!solids.More()) return fail<SolidHandle>(Status::KernelFailure);
-    const TopoDS_Shape solid = solids.Current();
-    solids.Next();
-    if (solids.More()) return fail<SolidHandle>(Status::KernelFailure);
+    TopoDS_Shape solid = BRepPrimAPI_MakeBox(toPnt(origin), dx, dy, dz).Solid();
+    for (const Vec3 p : axisPoints) {
+      // The tool sticks out of both ends, so that no face of it lies on a face of the box.
+      const gp_Ax2 axis(gp_Pnt(p.x, p.y, origin.z - dz), gp_Dir(0, 0, 1));
+      BRepPrimAPI_MakeCylinder tool(axis, radius, 3 * dz);
+      BRepAlgoAPI_Cut cut(solid, tool.Solid());
+      if (!cut.IsDone() || cut.HasErrors()) return fail<SolidHandle>(Status::KernelFailure);
+      TopExp_Explorer solids(cut.Shape(), TopAbs_SOLID);
+      if (!solids.More()) return fail<SolidHandle>(Status::KernelFailure);
+      solid = solids.Current();
+      solids.Next();
+      if (solids.More()) return fail<SolidHandle>(Status::KernelFailure);
+    }
     return ok(impl_->keep(solid));
   });
 }
@@ -422,10 +700,13 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
   const TopoDS_Shape& shape = k.solids[index];
   TopTools_IndexedMapOfShape faces, edges, vertices;
   std::vector<gp_Pnt> points;
+  std::vector<CurveRecord> curves;
   const Result<bool> explored = guarded<bool>([&] {
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     TopExp::MapShapes(shape, TopAbs_EDGE, edges);
     TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    for (int i = 1; i <= edges.Extent(); ++i)
+      curves.push_back(curveRecordOf(TopoDS::Edge(edges(i))));
     for (int i = 1; i <= vertices.Extent(); ++i)
       points.push_back(BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))));
     return ok(true);
@@ -446,8 +727,10 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
                std::move(measures[static_cast<std::size_t>(i) - 1]));
   }
   for (int i = 1; i <= edges.Extent(); ++i) {
-    out.edges.push_back(model.create(kEdgeType, 0, set));
-    k.remember(out.edges.back(), edges(i), Kind::Edge, out.solid);
+    const CurveRecord& curve = curves[static_cast<std::size_t>(i) - 1];
+    out.edges.push_back(model.create(edgeTypeOf(curve), 0, set));
+    model.setGeometry(out.edges.back(), geometryOf(curve));
+    k.remember(out.edges.back(), edges(i), Kind::Edge, out.solid, {}, curve);
   }
   for (int i = 1; i <= vertices.Extent(); ++i) {
     const gp_Pnt& p = points[static_cast<std::size_t>(i) - 1];
@@ -460,18 +743,73 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
 }
 
 Result<model::Id> Kernel::addPoint(model::Model& model, Vec3 p, bool temporary) {
+  if (!finite(p)) return fail<model::Id>(Status::InvalidArgument);
+  return impl_->addFree(model, kVertexType, kVertexSubtype, Kind::Vertex, temporary,
+                        {p.x, p.y, p.z},
+                        [&] { return BRepBuilderAPI_MakeVertex(toPnt(p)).Vertex(); });
+}
+
+Result<model::Id> Kernel::addLine(model::Model& model, const gdt::LineRecord& line,
+                                  bool temporary) {
+  if (!validLine(line, false)) return fail<model::Id>(Status::InvalidArgument);
+  return impl_->addFree(model, kLineType, 0, Kind::Curve, temporary,
+                        geometryOf({CurveKind::Line, line, {}}), [&] { return lineShape(line); },
+                        {CurveKind::Line, line, {}});
+}
+
+Result<model::Id> Kernel::addCurve(model::Model& model, const gdt::LineRecord& line,
+                                   bool temporary) {
+  if (!validLine(line, true)) return fail<model::Id>(Status::InvalidArgument);
+  return impl_->addFree(model, kCurveType, 0, Kind::Curve, temporary,
+                        geometryOf({CurveKind::Line, line, {}}), [&] { return lineShape(line); },
+                        {CurveKind::Line, line, {}});
+}
+
+Result<model::Id> Kernel::addCircle(model::Model& model, const gdt::CircleRecord& circle,
+                                    bool temporary) {
+  const std::optional<gdt::CircleRecord> c = validCircle(circle);
+  if (!c) return fail<model::Id>(Status::InvalidArgument);
+  const CurveRecord record{CurveKind::Circle, {}, *c};
+  return impl_->addFree(
+      model, kCircleType, 0, Kind::Curve, temporary, geometryOf(record),
+      [&] { return circleShape(*c); }, record);
+}
+
+Result<model::Id> Kernel::addCurve(model::Model& model, const gdt::CircleRecord& circle,
+                                   bool temporary) {
+  const std::optional<gdt::CircleRecord> c = validCircle(circle);
+  if (!c) return fail<model::Id>(Status::InvalidArgument);
+  const CurveRecord record{CurveKind::Circle, {}, *c};
+  return impl_->addFree(
+      model, kCurveType, 0, Kind::Curve, temporary, geometryOf(record),
+      [&] { return circleShape(*c); }, record);
+}
+
+Result<model::Id> Kernel::addPlane(model::Model& model, const gdt::ViewAxisFrame& frame,
+                                   bool temporary) {
+  if (!validPlane(frame)) return fail<model::Id>(Status::InvalidArgument);
+  return impl_->addFree(model, kPlaneType, 0, Kind::Plane, temporary,
+                        {frame.values.begin(), frame.values.end()},
+                        [&] { return planeShape(frame); });
+}
+
+Result<model::Id> Kernel::addBaseSurface(model::Model& model, model::Id face) {
   Impl& k = *impl_;
-  if (&model != k.model || !finite(p)) return fail<model::Id>(Status::InvalidArgument);
-  // The kernel's part first, so that a kernel error leaves the model as it was.
-  TopoDS_Shape vertex;
+  if (&model != k.model) return fail<model::Id>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  const Entry* f = k.find(face, Kind::Face, why);
+  if (!f) return fail<model::Id>(why);
+  // Every measure of the face now, so that none is later computed from the unbounded surface.
+  (void)measure(*f, &FaceMeasures::area, areaOf);
+  const FaceMeasures measures = f->measures;
+  TopoDS_Shape surface;
   const Result<bool> made = guarded<bool>([&] {
-    vertex = BRepBuilderAPI_MakeVertex(toPnt(p)).Vertex();
+    surface = unboundedSurfaceOf(f->shape);
     return ok(true);
   });
   if (!made.ok()) return fail<model::Id>(made.status);
-  const model::Id id = model.create(kVertexType, kVertexSubtype, 0, temporary);
-  model.setGeometry(id, {p.x, p.y, p.z});
-  k.remember(id, vertex, Kind::Vertex, 0);
+  const model::Id id = model.create(kBaseSurfaceType, 0);
+  k.remember(id, surface, Kind::Face, 0, measures);
   return ok(id);
 }
 
@@ -514,6 +852,27 @@ Result<double> Kernel::area(model::Id face) const {
   return measure(*e, &FaceMeasures::area, areaOf);
 }
 
+Result<AxialRange> Kernel::axialRange(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<AxialRange>(why);
+  return measure(*e, &FaceMeasures::axial, axialOf);
+}
+
+Result<double> Kernel::coneHalfAngle(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<double>(why);
+  return measure(*e, &FaceMeasures::halfAngle, halfAngleOf, SurfaceKind::Cone);
+}
+
+Result<double> Kernel::sphereRadius(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<double>(why);
+  return measure(*e, &FaceMeasures::sphereRadius, sphereRadiusOf, SurfaceKind::Sphere);
+}
+
 Result<std::vector<model::Id>> Kernel::edgesOf(model::Id face) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(face, Kind::Face, why);
@@ -553,24 +912,29 @@ Result<std::vector<model::Id>> Kernel::verticesOf(model::Id edge) const {
   return guarded<std::vector<model::Id>>([&] { return ok(impl_->known(e->shape, TopAbs_VERTEX)); });
 }
 
-Result<CurveFeature> Kernel::curve(model::Id edge) const {
+Result<CurveFeature> Kernel::curve(model::Id curve) const {
   Status why = Status::Ok;
-  const Entry* e = impl_->find(edge, Kind::Edge, why);
+  const Entry* e = impl_->findCurve(curve, why);
   if (!e) return fail<CurveFeature>(why);
-  return measured(e->curve, [&] {
-    return guarded<CurveFeature>([&] {
-      const BRepAdaptor_Curve c(TopoDS::Edge(e->shape));
-      CurveFeature out;
-      const auto axis = [&](CurveKind kind, const gp_Ax1& a) {
-        out.kind = kind;
-        out.point = toVec3(a.Location().XYZ());
-        out.direction = toVec3(a.Direction().XYZ());
-      };
-      if (c.GetType() == GeomAbs_Line) axis(CurveKind::Line, c.Line().Position());
-      if (c.GetType() == GeomAbs_Circle) axis(CurveKind::Circle, c.Circle().Axis());
-      return ok(out);
-    });
-  });
+  const CurveRecord& r = e->curve;
+  CurveFeature out;
+  out.kind = r.kind;
+  const auto vec = [](const gdt::Triple& t) { return Vec3{t[0], t[1], t[2]}; };
+  if (r.kind == CurveKind::Line) {
+    out.point = vec(r.line.point());
+    out.direction = vec(r.line.direction());
+  } else if (r.kind == CurveKind::Circle) {
+    out.point = vec(r.circle.centre());
+    out.direction = vec(r.circle.normal());
+  }
+  return ok(out);
+}
+
+Result<CurveRecord> Kernel::curveRecord(model::Id curve) const {
+  Status why = Status::Ok;
+  const Entry* e = impl_->findCurve(curve, why);
+  if (!e) return fail<CurveRecord>(why);
+  return ok(e->curve);
 }
 
 Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {

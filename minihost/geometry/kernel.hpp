@@ -1,28 +1,55 @@
-// The host's geometry layer: kernel solids, the model elements they become, and queries by element.
+// The host's geometry layer: kernel solids, the model elements they become, free geometry, and
+// queries by element.
 //
 // A Kernel serves the one model it is made for, which must outlive it. It makes solids, turns a
-// solid into elements of that model (the solid, its faces, edges and vertices) and remembers
-// which kernel shape each of those elements stands for; the model tells it of every element it
-// erases, and the kernel forgets that element's shape.
+// solid into elements of that model (the solid, its faces, edges and vertices), makes free points,
+// lines, curves, circles, planes and base surfaces, and remembers which kernel shape each of those
+// elements stands for; the model tells it of every element it erases, and the kernel forgets that
+// element's shape. Every shape it binds is one of its own (the map from shape to element keys
+// shapes by identity).
+//
+// Every edge and every free element keeps its record in model::Element::geometry, so that a
+// reader needs no kernel call for it: a point or vertex 3 doubles (x, y, z); a line, a straight
+// edge or a straight type-3 curve its gdt::LineRecord (8); a plane its gdt::ViewAxisFrame (9); a
+// circle, an arc, a circular edge its gdt::CircleRecord (15).
 // Every query names elements by their model id and costs O(1) in the number of elements (plus the
 // size of the one shape it looks at). The kernel's own types stay in kernel.cpp.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "gdt/support_geometry.hpp"
+#include "gdt/view_frame.hpp"
 #include "minihost/model/model.hpp"
 
 namespace minihost::geometry {
 
-// Host element types of the elements a solid becomes.
-inline constexpr std::int32_t kSolidType = model::type::kTopology;  // subtype 0
-inline constexpr std::int32_t kFaceType = model::type::kSolidFace;  // subtype 0
-inline constexpr std::int32_t kEdgeType = model::type::kLine;       // subtype 0
-inline constexpr std::int32_t kVertexType = model::type::kPoint;    // geometry: x, y, z
+// Host element types of the elements a solid becomes (subtype 0 unless said), by the edge's
+// curve: a straight edge a line, a full circle a circle, an arc a curve. An edge of another curve
+// (a sphere's degenerate pole) is a line without a record.
+inline constexpr std::int32_t kSolidType = model::type::kTopology;
+inline constexpr std::int32_t kFaceType = model::type::kSolidFace;
+inline constexpr std::int32_t kEdgeType = model::type::kLine;      // a straight edge
+inline constexpr std::int32_t kCircleType = model::type::kCircle;  // a full circle
+inline constexpr std::int32_t kArcType = model::type::kCurve;      // an arc
+inline constexpr std::int32_t kVertexType = model::type::kPoint;   // geometry: x, y, z
 inline constexpr std::int32_t kVertexSubtype = 1;
+// Host element types of free geometry (subtype 0): a line, a straight or circular curve, a circle
+// or arc, a plane, a face's base surface.
+inline constexpr std::int32_t kLineType = model::type::kLine;
+inline constexpr std::int32_t kCurveType = model::type::kCurve;
+inline constexpr std::int32_t kPlaneType = model::type::kPlane;
+inline constexpr std::int32_t kBaseSurfaceType = model::type::kSurface;
+
+// How many doubles an element's record holds in Element::geometry, by what it is.
+inline constexpr std::size_t kPointReals = 3;
+inline constexpr std::size_t kLineReals = gdt::LineRecord::kCount;
+inline constexpr std::size_t kPlaneReals = 9;  // a ViewAxisFrame
+inline constexpr std::size_t kCircleReals = gdt::CircleRecord::kCount;
 
 enum class Status {
   Ok,
@@ -86,6 +113,27 @@ struct SurfaceFeature {
 
 enum class CurveKind { Line, Circle, Other };
 
+// The record of an edge or a free curve: a line record for kind Line, a circle record for kind
+// Circle (an arc's angles in degrees from its first axis; a full circle 0 and 360, its start
+// point on the first axis); nothing for kind Other.
+struct CurveRecord {
+  CurveKind kind = CurveKind::Other;
+  gdt::LineRecord line;
+  gdt::CircleRecord circle;
+};
+
+// The axial range of a cylindrical or conical face along the axis feature() gives (its sense):
+// a cylinder's two ends as parameters from CylinderFace::axisPoint, a cone's two end circles as
+// signed distances from its apex; low <= high.
+struct AxialRange {
+  double low = 0.0, high = 0.0;
+};
+
+// The two in-plane axes of a plane and its unit normal, U x V = normal.
+struct PlaneAxes {
+  Vec3 u, v, normal;
+};
+
 // The element an edge's curve is kept about: the line of a straight edge (a point of it and its
 // unit direction), the axis of a circle (its centre and the unit normal of its plane, whose sense
 // is the kernel's). Nothing for other curves.
@@ -96,6 +144,15 @@ struct CurveFeature {
 };
 
 inline constexpr double kAngularTolerance = 1e-9;  // radians
+// How far a length that must be 1 (a unit direction or axis) may be from it, and how long a
+// vector must be to have a direction.
+inline constexpr double kUnitTolerance = 1e-9;
+inline constexpr double kZeroLength = 1e-12;
+
+// The plane perpendicular to direction d: U = unit(X x d) with X the model axis least parallel to
+// d (x, then y, then z on ties), V = unit(d) x U, so that U x V = unit(d). InvalidArgument for a
+// d that is not finite or no longer than kZeroLength.
+Result<PlaneAxes> perpendicularAxes(Vec3 d);
 
 class Kernel {
  public:
@@ -111,6 +168,10 @@ class Kernel {
   Result<SolidHandle> makeBox(Vec3 origin, double dx, double dy, double dz);
   Result<SolidHandle> makeBoxWithHole(Vec3 origin, double dx, double dy, double dz, Vec3 axisPoint,
                                       double radius);
+  // A box with a hole along z through each of `axisPoints` (at least one), all of one radius;
+  // the holes keep apart from each other.
+  Result<SolidHandle> makeBoxWithHoles(Vec3 origin, double dx, double dy, double dz,
+                                       std::span<const Vec3> axisPoints, double radius);
   Result<SolidHandle> makeSphere(Vec3 centre, double radius);
   // A cone along +z from `base`: radii at its base and top (one may be 0, not both, and they
   // differ), height positive.
@@ -125,6 +186,29 @@ class Kernel {
   // set, temporary or not. Only the kernel's own model is served, and the point must be finite.
   Result<model::Id> addPoint(model::Model& model, Vec3 p, bool temporary);
 
+  // Free geometry, each element with a kernel shape of its own and its record in its geometry,
+  // outside every set, temporary or not; only the kernel's own model is served and a record that
+  // is not finite is refused (InvalidArgument).
+  // A line (type 2) of a line record whose start is not above its end and whose direction is unit
+  // (within kUnitTolerance); a start equal to its end makes a line whose shape is its one point.
+  Result<model::Id> addLine(model::Model& model, const gdt::LineRecord& line, bool temporary);
+  // A straight type-3 curve: a line record whose end may lie below its start (the curve then runs
+  // against its direction).
+  Result<model::Id> addCurve(model::Model& model, const gdt::LineRecord& line, bool temporary);
+  // A circle (type 20) and a circular type-3 curve of a circle record: unit, orthogonal in-plane
+  // axes, its normal their cross product (within kUnitTolerance), a positive radius, the start
+  // below the end and at most 360 degrees apart. A full circle is kept from 0 to 360, its first
+  // axis turned to its start point.
+  Result<model::Id> addCircle(model::Model& model, const gdt::CircleRecord& circle, bool temporary);
+  Result<model::Id> addCurve(model::Model& model, const gdt::CircleRecord& circle, bool temporary);
+  // An unbounded plane (type 4) of a frame whose axes are not parallel, kept as given; its normal
+  // is unit(U x V).
+  Result<model::Id> addPlane(model::Model& model, const gdt::ViewAxisFrame& frame, bool temporary);
+  // A base surface (type 5, permanent) of a face the kernel knows: its shape is the face's
+  // unbounded surface, and it answers the face queries as the face did when it was made (its
+  // kind, feature, plane, cylinder, axial range ...; solidOf NotFound).
+  Result<model::Id> addBaseSurface(model::Model& model, model::Id face);
+
   // Drops what the kernel remembers for the element (the model calls it as it erases one).
   // Elements of the same solid stay as they are. False when the kernel did not know it.
   bool forget(model::Id element);
@@ -137,14 +221,22 @@ class Kernel {
   Result<CylinderFace> cylinder(model::Id face) const;
   Result<double> area(model::Id face) const;
   // The face's edges in exploration order, each once (a seam edge appears twice in a face).
+  // The axial range of a cylinder or a cone (WrongKind for another face), a cone's half-angle in
+  // radians (positive), a sphere's radius.
+  Result<AxialRange> axialRange(model::Id face) const;
+  Result<double> coneHalfAngle(model::Id face) const;
+  Result<double> sphereRadius(model::Id face) const;
   Result<std::vector<model::Id>> edgesOf(model::Id face) const;
   Result<model::Id> solidOf(model::Id face) const;  // NotFound once the solid is forgotten
 
   // Edges: the faces of its solid that it bounds, in exploration order, each once (NotFound once
-  // the solid is forgotten); the vertices of an edge, in exploration order; its curve.
+  // the solid is forgotten); the vertices of an edge, in exploration order.
   Result<std::vector<model::Id>> facesOfEdge(model::Id edge) const;
   Result<std::vector<model::Id>> verticesOf(model::Id edge) const;
-  Result<CurveFeature> curve(model::Id edge) const;
+  // Edges and free curves (lines, type-3 curves, circles): the curve's feature and its record,
+  // the ones its geometry keeps.
+  Result<CurveFeature> curve(model::Id curve) const;
+  Result<CurveRecord> curveRecord(model::Id curve) const;
 
   // Solids: the faces still known, in exploration order.
   Result<std::vector<model::Id>> facesOf(model::Id solid) const;

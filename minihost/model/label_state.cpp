@@ -1,4 +1,5 @@
-// The axis system, annotation texts, base surfaces, skins, relation words and the current set.
+// The axis system, annotation texts, base surfaces, skins, relation words, the current set and
+// the elements references name.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -14,6 +15,7 @@ void Model::dropLabelState(Id e) {
   std::erase_if(relationWords_,
                 [e](const auto& w) { return w.first.first == e || w.first.second == e; });
   if (currentSet_ == e) currentSet_ = 0;
+  referenceTargets_.erase(e);
 }
 
 bool Model::setAnnotationText(Id annotation, std::string_view text) {
@@ -83,5 +85,18 @@ bool Model::setCurrentSet(Id set) {
 }
 
 Id Model::currentSet() const { return find(currentSet_) ? currentSet_ : 0; }
+
+bool Model::setReferenceTarget(Id reference, Id target) {
+  const Element* r = find(reference);
+  if (!r || r->type != type::kReference || (target != 0 && !find(target))) return false;
+  if (target == 0) referenceTargets_.erase(reference);
+  else referenceTargets_[reference] = target;
+  return true;
+}
+
+Id Model::referenceTarget(Id reference) const {
+  const auto it = referenceTargets_.find(reference);
+  return it != referenceTargets_.end() && find(it->second) ? it->second : 0;
+}
 
 }  // namespace minihost::model

@@ -906,6 +906,15 @@ class Model {
   // The current tolerancing set (gt3qcp): 0 when none is set or it is no longer live; 0 clears.
   bool setCurrentSet(Id set);
   [[nodiscard]] Id currentSet() const;
+  // References (host type 12): a reference names an element of the model (subtype
+  // kNamingReference), or keeps a record of its own in its geometry, its subtype the host type of
+  // what it keeps: 1 a point (3 doubles), 2 a line record (8), 4 a plane frame (9), 20 a circle
+  // record (15). setReferenceTarget names `target` (live) from a live reference, 0 naming none;
+  // referenceTarget gives the element named while it lives, 0 for a reference that keeps a record
+  // or names an erased element, and for an element that is no reference.
+  static constexpr std::int32_t kNamingReference = 0;
+  bool setReferenceTarget(Id reference, Id target);
+  [[nodiscard]] Id referenceTarget(Id reference) const;
   // The datum owners handed to the sibling for relabelling (gt3mss), in the order handed.
   std::vector<Id> relabelRequests;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
@@ -1050,6 +1059,7 @@ class Model {
   std::map<Id, std::vector<SkinFace>> skins_;
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> relationWords_;  // (lower, higher)
   Id currentSet_ = 0;
+  std::map<Id, Id> referenceTargets_;  // reference -> the element it names
   AssemblyState assembly_;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
 };

@@ -185,9 +185,9 @@ int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_
   return 0;
 }
 
-// A point element (host type 1, subtype 1) at xyz, outside every set, with its vertex on the
-// kernel; temporary when gictem or gictmm asked for it. Coordinates that are not finite are a bad
-// argument.
+// A point element (host type 1, subtype 1) at xyz, in no host set, with its vertex on the kernel;
+// temporary when gictem or gictmm asked for it, in the current tolerancing set when there is one.
+// Coordinates that are not finite are a bad argument.
 int giwpt(const std::int32_t& model, const double* xyz, std::int32_t& point, std::int32_t& err) {
   const std::int32_t handle = model;  // read before the output, which may share it
   point = 0;
@@ -195,10 +195,11 @@ int giwpt(const std::int32_t& model, const double* xyz, std::int32_t& point, std
   if (!m) return 1;
   if (!xyz || !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
     return fail(err, code::kBadArgument);
-  const geometry::Result<model::Id> made = Host::current().kernel(handle)->addPoint(
-      *m, {xyz[0], xyz[1], xyz[2]}, access::takeTemporaryFlag());
+  access::Creation creation(*m);
+  const geometry::Result<model::Id> made =
+      Host::current().kernel(handle)->addPoint(*m, {xyz[0], xyz[1], xyz[2]}, creation.temporary());
   if (!made.ok()) return fail(err, code::kServiceFault);
-  point = made.value;
+  point = creation.made(made.value);
   return 0;
 }
 

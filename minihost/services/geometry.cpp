@@ -1,4 +1,15 @@
-// Geometry: the relation of two geometric elements.
+// Geometry: the relation of two geometric elements, the record of an element, and the points,
+// lines, planes and circles made on the kernel, the end and middle points of a curve, and the
+// element a reference stands for.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "gdt/support_geometry.hpp"
+#include "gdt/view_frame.hpp"
+#include "minihost/geometry/kernel.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -6,7 +17,169 @@
 namespace minihost::svc {
 
 using access::elementIn;
+using access::fail;
 using access::modelOf;
+using geometry::Vec3;
+
+namespace {
+
+constexpr double kFullTurn = 360.0;        // degrees
+constexpr std::int32_t kThreePoints = 1;   // gcwci3: the circle through its three points
+constexpr std::int32_t kMidpointMode = 1;  // gsoomp: the point midway between two
+
+Vec3 vec(const double* p) { return {p[0], p[1], p[2]}; }
+Vec3 vec(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
+gdt::Triple triple(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3 scaled(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const double* p, std::size_t n) {
+  return std::all_of(p, p + n, [](double v) { return std::isfinite(v); });
+}
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+
+// The host's code for what the kernel refused: an argument it cannot use, or a fault of its own.
+std::int32_t codeOf(geometry::Status s) {
+  return s == geometry::Status::InvalidArgument ? code::kBadArgument : code::kServiceFault;
+}
+
+// The element a creation made, in its output and in the current set; the kernel's refusal as the
+// host's code.
+int made(const geometry::Result<model::Id>& r, access::Creation& creation, std::int32_t& out,
+         std::int32_t& err) {
+  if (!r.ok()) return fail(err, codeOf(r.status));
+  out = creation.made(r.value);
+  return 0;
+}
+
+geometry::Kernel& kernelOf(std::int32_t model) { return *Host::current().kernel(model); }
+
+// The circle record of centre `c` in the plane of unit axes x, y (normal x × y), radius r, from
+// angle `start` to `end` in degrees.
+gdt::CircleRecord circleRecord(Vec3 c, Vec3 x, Vec3 y, double r, double start, double end) {
+  gdt::CircleRecord out;
+  gdt::setTriple(out, 1, triple(c));
+  gdt::setTriple(out, 4, triple(x));
+  gdt::setTriple(out, 7, triple(y));
+  gdt::setTriple(out, 10, triple(cross(x, y)));
+  out.value(13) = r;
+  out.value(14) = start;
+  out.value(15) = end;
+  return out;
+}
+
+// Whether a circle of radius r from `start` to `end` degrees can be made: finite, r > 0, the end
+// above the start by at most a full turn.
+bool circleArguments(double r, double start, double end) {
+  return std::isfinite(r) && r > 0.0 && std::isfinite(start) && std::isfinite(end) && end > start &&
+         end - start <= kFullTurn;
+}
+
+// The record a curve element keeps (a circle or arc of type 3 or 20; a line of type 2 or 3), as
+// its geometry holds it; null for another element.
+std::optional<gdt::CircleRecord> circleOf(const model::Element& e) {
+  if ((e.type != model::type::kCurve && e.type != model::type::kCircle) ||
+      e.geometry().size() != geometry::kCircleReals)
+    return std::nullopt;
+  gdt::CircleRecord r;
+  std::copy(e.geometry().begin(), e.geometry().end(), r.values.begin());
+  return r;
+}
+std::optional<gdt::LineRecord> lineOf(const model::Element& e) {
+  if ((e.type != model::type::kLine && e.type != model::type::kCurve) ||
+      e.geometry().size() != geometry::kLineReals)
+    return std::nullopt;
+  gdt::LineRecord r;
+  std::copy(e.geometry().begin(), e.geometry().end(), r.values.begin());
+  return r;
+}
+
+// The point of a circle record at `angle` degrees from its first axis.
+Vec3 pointAt(const gdt::CircleRecord& c, double angle) {
+  const double t = radians(angle);
+  return add(vec(c.centre()), add(scaled(vec(c.firstAxis()), c.radius() * std::cos(t)),
+                                  scaled(vec(c.secondAxis()), c.radius() * std::sin(t))));
+}
+
+// The angle in degrees of a point's projection on the plane of a circle record, from its first
+// axis, taken from the record's start on (start <= angle < start + 360).
+double angleOf(const gdt::CircleRecord& c, Vec3 p) {
+  const Vec3 d = sub(p, vec(c.centre()));
+  const double a = degrees(std::atan2(dot(d, vec(c.secondAxis())), dot(d, vec(c.firstAxis()))));
+  double past = std::fmod(a - c.startAngle(), kFullTurn);
+  if (past < 0) past += kFullTurn;
+  return c.startAngle() + past;
+}
+
+// The xyz of point element `id` (host type 1 keeping them); null with kNoElement when there is
+// no such element and kBadArgument for another one.
+std::optional<Vec3> pointOf(model::Model* m, model::Id id, std::int32_t& err) {
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return std::nullopt;
+  if (e->type != model::type::kPoint || e->geometry().size() != geometry::kPointReals) {
+    err = code::kBadArgument;
+    return std::nullopt;
+  }
+  return vec(e->geometry().data());
+}
+
+// How many doubles girmat gives of an element: its record, by its type; 0 for none.
+std::size_t recordLength(const model::Element& e) {
+  const std::size_t n = e.geometry().size();
+  switch (e.type) {
+    case model::type::kPoint: return n == geometry::kPointReals ? n : 0;
+    case model::type::kLine: return n == geometry::kLineReals ? n : 0;
+    case model::type::kCurve:
+      return n == geometry::kLineReals || n == geometry::kCircleReals ? n : 0;
+    case model::type::kPlane: return n == geometry::kPlaneReals ? n : 0;
+    case model::type::kCircle: return n == geometry::kCircleReals ? n : 0;
+    default: return 0;
+  }
+}
+
+// Makes the element a reference keeps the record of (its subtype the host type to make).
+geometry::Result<model::Id> fromKeptRecord(model::Model& m, geometry::Kernel& k,
+                                           const model::Element& reference, bool temporary) {
+  const std::vector<double>& g = reference.geometry();
+  const auto kept = [&](std::size_t n) { return g.size() == n; };
+  switch (reference.subtype) {
+    case model::type::kPoint:
+      if (kept(geometry::kPointReals)) return k.addPoint(m, vec(g.data()), temporary);
+      break;
+    case model::type::kLine:
+      if (kept(geometry::kLineReals)) {
+        gdt::LineRecord r;
+        std::copy(g.begin(), g.end(), r.values.begin());
+        return k.addLine(m, r, temporary);
+      }
+      break;
+    case model::type::kPlane:
+      if (kept(geometry::kPlaneReals)) {
+        gdt::ViewAxisFrame f;
+        std::copy(g.begin(), g.end(), f.values.begin());
+        return k.addPlane(m, f, temporary);
+      }
+      break;
+    case model::type::kCircle:
+      if (kept(geometry::kCircleReals)) {
+        gdt::CircleRecord r;
+        std::copy(g.begin(), g.end(), r.values.begin());
+        return k.addCircle(m, r, temporary);
+      }
+      break;
+    default: break;
+  }
+  return {geometry::Status::WrongKind, 0};
+}
+
+}  // namespace
 
 // The relation code of the two elements. Code 5 (the axis of A perpendicular to the plane of B,
 // the zone-plane relation) is not derived by this host: a fixture sets it per pair, and a pair
@@ -20,6 +193,267 @@ int asrcbeg(const std::int32_t& model, const std::int32_t& elementA, const std::
   model::Model* m = modelOf(model, err);
   if (!elementIn(m, elementA, err) || !elementIn(m, elementB, err)) return 1;
   relation = m->geometryRelation(elementA, elementB);
+  return 0;
+}
+
+// The record an element keeps and its count of doubles: a point 3 (x, y, z), a line and a
+// straight type-3 curve their line record (8), a plane its ViewAxisFrame (9), a circle and an arc
+// (type 3 or 20) their circle record (15); `data` holds at least 15. An element that keeps no
+// such record fails with kNoGeometryRecord, count 0 and nothing written.
+int girmat(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
+           double* data, std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  count = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
+  if (!data) return fail(err, code::kBadArgument);
+  const std::size_t n = recordLength(*e);
+  if (n == 0) return fail(err, code::kNoGeometryRecord);
+  std::copy_n(e->geometry().begin(), n, data);
+  count = static_cast<std::int32_t>(n);
+  return 0;
+}
+
+// A line (host type 2) of a line record: start and end parameters (the start not above the end;
+// equal, the line is its one point), a direction made unit (a zero one fails with 4710), a point.
+int giwln(const std::int32_t& model, const double* line, std::int32_t& element, std::int32_t& err) {
+  const std::int32_t handle = model;
+  element = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (!line || !finite(line, geometry::kLineReals) || line[0] > line[1])
+    return fail(err, code::kBadArgument);
+  gdt::LineRecord r;
+  std::copy_n(line, geometry::kLineReals, r.values.begin());
+  const double length = norm(vec(r.direction()));
+  if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
+  gdt::setTriple(r, 3, triple(scaled(vec(r.direction()), 1.0 / length)));
+  access::Creation creation(*m);
+  return made(kernelOf(handle).addLine(*m, r, creation.temporary()), creation, element, err);
+}
+
+// An unbounded plane (host type 4) of a ViewAxisFrame, kept as given; axes that are parallel (or
+// zero) are a bad argument.
+int giwpln(const std::int32_t& model, const double* frame, std::int32_t& plane, std::int32_t& err) {
+  const std::int32_t handle = model;
+  plane = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (!frame || !finite(frame, geometry::kPlaneReals)) return fail(err, code::kBadArgument);
+  gdt::ViewAxisFrame f;
+  std::copy_n(frame, geometry::kPlaneReals, f.values.begin());
+  const Vec3 u{f.firstAxis(0), f.firstAxis(1), f.firstAxis(2)};
+  const Vec3 v{f.secondAxis(0), f.secondAxis(1), f.secondAxis(2)};
+  if (!(norm(cross(u, v)) > std::sin(geometry::kAngularTolerance) * norm(u) * norm(v)) ||
+      !(norm(u) * norm(v) > geometry::kZeroLength))
+    return fail(err, code::kBadArgument);
+  access::Creation creation(*m);
+  return made(kernelOf(handle).addPlane(*m, f, creation.temporary()), creation, plane, err);
+}
+
+// A point element at xyz: mode 1 makes it temporary whatever the pending flag (which the call
+// takes all the same), mode 0 as the flag says; another mode is a bad argument.
+int gcwtpt(const std::int32_t& model, const std::int32_t& mode, const double* xyz,
+           std::int32_t& point, std::int32_t& err) {
+  constexpr std::int32_t kAsFlagged = 0, kTemporary = 1;
+  const std::int32_t handle = model, how = mode;
+  point = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if ((how != kAsFlagged && how != kTemporary) || !xyz || !finite(xyz, 3))
+    return fail(err, code::kBadArgument);
+  access::Creation creation(*m);
+  const bool temporary = creation.temporary() || how == kTemporary;
+  return made(kernelOf(handle).addPoint(*m, vec(xyz), temporary), creation, point, err);
+}
+
+// A circle (host type 20) about `centre` on the axes U, V: its first axis unit(U), its normal
+// unit(U x V), from angle `start` to `end` in degrees from its first axis. A zero normal, a
+// radius not above 0, and angles whose end is not above the start or more than a turn past it are
+// a bad argument.
+int gcwcir(const std::int32_t& model, const double* u, const double* v, const double* centre,
+           const double& radius, const double& start, const double& end, std::int32_t& circle,
+           std::int32_t& err) {
+  const std::int32_t handle = model;
+  const double r = radius, a = start, b = end;
+  circle = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (!u || !v || !centre || !finite(vec(u)) || !finite(vec(v)) || !finite(vec(centre)) ||
+      !circleArguments(r, a, b))
+    return fail(err, code::kBadArgument);
+  const Vec3 n = cross(vec(u), vec(v));
+  if (!(norm(n) > geometry::kZeroLength)) return fail(err, code::kBadArgument);
+  const Vec3 x = scaled(vec(u), 1.0 / norm(vec(u))), normal = scaled(n, 1.0 / norm(n));
+  const gdt::CircleRecord c = circleRecord(vec(centre), x, cross(normal, x), r, a, b);
+  access::Creation creation(*m);
+  return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, circle, err);
+}
+
+// A circle (host type 20) about the first three values of `centre`, perpendicular to the first
+// three of `normal`: its axes those of the plane perpendicular to the normal
+// (geometry::perpendicularAxes), from `start` to `end` degrees. A zero normal fails with 4710;
+// the radius and angles are checked as gcwcir checks them.
+int giwcir(const std::int32_t& model, const double* centre, const double* normal,
+           const double& radius, const double& start, const double& end, std::int32_t& circle,
+           std::int32_t& err) {
+  const std::int32_t handle = model;
+  const double r = radius, a = start, b = end;
+  circle = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (!centre || !normal || !finite(vec(centre)) || !finite(vec(normal)) ||
+      !circleArguments(r, a, b))
+    return fail(err, code::kBadArgument);
+  const geometry::Result<geometry::PlaneAxes> axes = geometry::perpendicularAxes(vec(normal));
+  if (!axes.ok()) return fail(err, code::kZeroVector);
+  const gdt::CircleRecord c = circleRecord(vec(centre), axes.value.u, axes.value.v, r, a, b);
+  access::Creation creation(*m);
+  return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, circle, err);
+}
+
+// The full circle (host type 20) through three point elements, starting at point 1 and running
+// through the middle point to point 2 (its normal (middle - 1) x (2 - 1)). Mode 1 is the only
+// mode; points that lie on one line or two at one place (within the model's t1) fail with
+// kCollinearPoints.
+int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int32_t& middle,
+           const std::int32_t& point2, const std::int32_t& mode, std::int32_t& circle,
+           std::int32_t& err) {
+  const std::int32_t handle = model, how = mode;
+  const model::Id ids[] = {point1, middle, point2};
+  circle = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  std::array<Vec3, 3> p;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<Vec3> at = pointOf(m, ids[i], err);
+    if (!at) return 1;
+    p[i] = *at;
+  }
+  if (how != kThreePoints) return fail(err, code::kBadArgument);
+  const Vec3 a = sub(p[1], p[0]), b = sub(p[2], p[0]), n = cross(a, b);
+  const double apart = m->tolerances[0];
+  if (norm(a) <= apart || norm(b) <= apart || norm(sub(p[2], p[1])) <= apart ||
+      !(norm(n) > std::sin(geometry::kAngularTolerance) * norm(a) * norm(b)))
+    return fail(err, code::kCollinearPoints);
+  // The centre from point 1: (|a|² (b x n) + |b|² (n x a)) / (2 |n|²).
+  const Vec3 offset = scaled(add(scaled(cross(b, n), dot(a, a)), scaled(cross(n, a), dot(b, b))),
+                             1.0 / (2 * dot(n, n)));
+  const Vec3 c = add(p[0], offset);
+  const double r = norm(offset);
+  const Vec3 x = scaled(sub(p[0], c), 1.0 / r), normal = scaled(n, 1.0 / norm(n));
+  const gdt::CircleRecord record = circleRecord(c, x, cross(normal, x), r, 0.0, kFullTurn);
+  access::Creation creation(*m);
+  return made(kernelOf(handle).addCircle(*m, record, creation.temporary()), creation, circle, err);
+}
+
+// The start and end points of a circle or arc (host type 3 or 20 keeping a circle record) as two
+// new point elements, both temporary or neither, both in the current set; a full circle gives its
+// start point twice, as two points. Another element is a bad argument.
+int gsoicl(const std::int32_t& model, const std::int32_t& curve, std::int32_t& point1,
+           std::int32_t& point2, std::int32_t& err) {
+  const std::int32_t handle = model;
+  const model::Id id = curve;
+  point1 = point2 = 0;
+  model::Model* m = modelOf(handle, err);
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
+  const std::optional<gdt::CircleRecord> c = circleOf(*e);
+  if (!c) return fail(err, code::kBadArgument);
+  const double endAngle =
+      c->endAngle() - c->startAngle() >= kFullTurn ? c->startAngle() : c->endAngle();
+  geometry::Kernel& k = kernelOf(handle);
+  access::Creation creation(*m);
+  const geometry::Result<model::Id> first =
+      k.addPoint(*m, pointAt(*c, c->startAngle()), creation.temporary());
+  if (!first.ok()) return fail(err, codeOf(first.status));
+  const geometry::Result<model::Id> second =
+      k.addPoint(*m, pointAt(*c, endAngle), creation.temporary());
+  if (!second.ok()) {
+    m->erase(first.value);
+    return fail(err, codeOf(second.status));
+  }
+  point1 = creation.made(first.value);
+  point2 = creation.made(second.value);
+  return 0;
+}
+
+// The point of a curve midway between two point elements on it, as a new point element, item 1
+// of a new 4-byte stack (stack 1); stack 2 a new empty one; both owned by the caller, the two
+// scratch words 0. On a circle or arc (host type 3 or 20 keeping a circle record) the points are
+// taken at their angles and the middle one lies on the way from point 1 to point 2 within the
+// arc (on a full circle forward from point 1, the opposite point when they are one); on a line
+// or straight curve (a line record) at the middle of their parameters. Mode 1 is the only mode;
+// the third and sixth arguments are not read. Another curve or point is a bad argument.
+int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int32_t& /*word*/,
+           const std::int32_t& point1, const std::int32_t& point2, const double& /*value*/,
+           const std::int32_t& mode, std::int32_t& work1, std::int32_t& work2, std::int32_t& stack1,
+           std::int32_t& stack2, std::int32_t& err) {
+  const std::int32_t handle = model, how = mode;
+  const model::Id id = curve, ids[] = {point1, point2};
+  work1 = work2 = stack1 = stack2 = 0;
+  model::Model* m = modelOf(handle, err);
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
+  std::array<Vec3, 2> p;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::optional<Vec3> at = pointOf(m, ids[i], err);
+    if (!at) return 1;
+    p[i] = *at;
+  }
+  if (how != kMidpointMode) return fail(err, code::kBadArgument);
+  Vec3 middle;
+  if (const std::optional<gdt::CircleRecord> c = circleOf(*e)) {
+    const double a = angleOf(*c, p[0]);
+    double b = angleOf(*c, p[1]);
+    if (c->endAngle() - c->startAngle() >= kFullTurn && b <= a) b += kFullTurn;
+    middle = pointAt(*c, (a + b) / 2);
+  } else if (const std::optional<gdt::LineRecord> l = lineOf(*e)) {
+    const Vec3 d = vec(l->direction()), o = vec(l->point());
+    middle = add(o, scaled(d, (dot(sub(p[0], o), d) + dot(sub(p[1], o), d)) / 2));
+  } else {
+    return fail(err, code::kBadArgument);
+  }
+  access::Creation creation(*m);
+  const geometry::Result<model::Id> point =
+      kernelOf(handle).addPoint(*m, middle, creation.temporary());
+  if (!point.ok()) return fail(err, codeOf(point.status));
+  access::NewStack first, second;
+  first.push(creation.made(point.value));
+  stack1 = first.keep();
+  stack2 = second.keep();
+  return 0;
+}
+
+// The element a reference (host type 12) stands for: the element it names (existing 1), or a new
+// one made of the record it keeps (existing 0): a point, a line, a plane or a circle as its
+// subtype says, made as every creation makes its elements. A reference whose element is gone
+// fails with code 3, one that keeps no record it can be made of with kNoGeometryRecord; another
+// element is a bad argument.
+int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_t& underlying,
+           std::int32_t& existing, std::int32_t& err) {
+  const std::int32_t handle = model;
+  const model::Id id = reference;
+  underlying = existing = 0;
+  model::Model* m = modelOf(handle, err);
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
+  if (e->type != model::type::kReference) return fail(err, code::kBadArgument);
+  if (e->subtype == model::Model::kNamingReference) {
+    const model::Id named = m->referenceTarget(id);
+    if (named == 0) return fail(err, code::kNoElement);
+    underlying = named;
+    existing = 1;
+    return 0;
+  }
+  access::Creation creation(*m);
+  const geometry::Result<model::Id> r =
+      fromKeptRecord(*m, kernelOf(handle), *e, creation.temporary());
+  if (r.status == geometry::Status::WrongKind || r.status == geometry::Status::InvalidArgument)
+    return fail(err, code::kNoGeometryRecord);
+  if (!r.ok()) return fail(err, code::kServiceFault);
+  underlying = creation.made(r.value);
   return 0;
 }
 

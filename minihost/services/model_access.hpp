@@ -106,6 +106,26 @@ inline bool takeTemporaryFlag() {
   return temporary;
 }
 
+// What one creation call gives every element it makes: the temporary flag, taken once for all of
+// them when the call is made (takeTemporaryFlag), and the current tolerancing set (gt3qcp's),
+// which each of them joins as its owning set (none when no set is current).
+class Creation {
+ public:
+  explicit Creation(model::Model& m)
+      : m_(m), temporary_(takeTemporaryFlag()), set_(m.currentSet()) {}
+  [[nodiscard]] bool temporary() const { return temporary_; }
+  // An element the call made, now in the current set.
+  model::Id made(model::Id e) {
+    if (set_ != 0) m_.setOwningSet(e, set_);
+    return e;
+  }
+
+ private:
+  model::Model& m_;
+  bool temporary_;
+  model::Id set_;
+};
+
 // The 4-byte word at byte `at` of a stack's items.
 inline std::int32_t wordAt(const WorkStack& s, std::size_t at) {
   std::int32_t w = 0;

@@ -1,4 +1,5 @@
-// Vectors: the split of a ViewAxisFrame into origin and axes, and the unit vector of a vector.
+// Vectors: the split of a ViewAxisFrame into origin and axes and its inverse, the unit vector of a
+// vector, dot and cross products.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,6 +59,43 @@ int ynvuvv(const std::int32_t& n, const double* vector, double* unit, double& le
     return fail(err, code::kZeroVector);
   }
   for (std::int32_t i = 0; i < k; ++i) unit[i] = vector[i] / l;
+  return 0;
+}
+
+// The dot product of two n-vectors (n 1..3); 0 after a failure.
+int ynvpvv(const std::int32_t& n, const double* u, const double* v, double& dot,
+           std::int32_t& err) {
+  const std::int32_t k = n;
+  dot = 0.0;
+  if (k < 1 || k > kMaxDimension || !u || !v) return fail(err, code::kBadArgument);
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < k; ++i) sum += u[i] * v[i];
+  dot = sum;
+  return 0;
+}
+
+// The cross product u x v of two 3-vectors; `cross` may be u or v. Another n is a bad argument.
+int ynvvvv(const std::int32_t& n, const double* u, const double* v, double* cross,
+           std::int32_t& err) {
+  if (n != kMaxDimension || !u || !v || !cross) return fail(err, code::kBadArgument);
+  const std::array<double, 3> c{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                u[0] * v[1] - u[1] * v[0]};
+  std::copy(c.begin(), c.end(), cross);
+  return 0;
+}
+
+// The frame interleaved by coordinate (O.x, U.x, V.x, O.y, ...) of an origin (3 reals) and two
+// axes (6 reals, U then V), as given: the inverse of ynqpcm. The frame may share storage with the
+// inputs.
+int ynqpmc(const double* origin, const double* axes, double* frame, std::int32_t& err) {
+  if (!origin || !axes || !frame) return fail(err, code::kBadArgument);
+  std::array<double, 9> f{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    f[3 * i] = origin[i];
+    f[3 * i + 1] = axes[i];
+    f[3 * i + 2] = axes[3 + i];
+  }
+  std::copy(f.begin(), f.end(), frame);
   return 0;
 }
 

@@ -142,7 +142,7 @@ std::int32_t pairClass(std::int32_t a, std::int32_t b, std::int32_t d) {
 std::int32_t invarianceOf(const model::Element& e, const geometry::Kernel& k) {
   if (e.type == model::type::kPoint) return 1;
   if (e.type == model::type::kPlane) return 2;
-  if (e.type != geometry::kEdgeType) return 0;
+  if (!model::type::isLineOrCurve(e.type)) return 0;
   const auto c = k.curve(e.id);
   if (!c.ok()) return 3;  // a line element without a kernel shape
   switch (c.value.kind) {

@@ -8,7 +8,7 @@
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
 #include "minihost/geometry/kernel.hpp"
-#include "minihost/geometry/plane_axes.hpp"
+#include "minihost/geometry/vector_math.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/sibling/sibling.hpp"
@@ -185,7 +185,7 @@ bool holdsLineRecord(const model::Element& e) {
          isStraightCurve(e);
 }
 bool holdsCircleRecord(const model::Element& e) {
-  return (e.type == model::type::kCurve || e.type == model::type::kCurve20) &&
+  return (e.type == model::type::kCurve || e.type == model::type::kCircle) &&
          e.geometry().size() >= gdt::CircleRecord::kCount;
 }
 
@@ -241,8 +241,12 @@ Feature circleFeature(const gdt::CircleRecord& r) {
   return f;
 }
 
-// The feature of a face the kernel knows: a plane, or a cylinder, cone or sphere as a surface of
-// revolution; nothing for another surface or an element that is no face.
+// Every axis through a sphere's centre is one of its axes: its record gives the model's z axis.
+constexpr geometry::Vec3 kSphereAxis{0, 0, 1};
+
+// The feature of a face the kernel knows (or of a base surface, which answers as its face): a
+// plane, or a cylinder, cone or sphere as a surface of revolution; nothing for another surface
+// or an element that is no face.
 Feature faceFeature(const geometry::Kernel& k, model::Id face) {
   const auto kind = k.surfaceKind(face);
   if (!kind.ok()) return {};
@@ -253,11 +257,37 @@ Feature faceFeature(const geometry::Kernel& k, model::Id face) {
     }
     case geometry::SurfaceKind::Cylinder: {
       const auto c = k.cylinder(face);
-      if (!c.ok()) return {};
+      const auto ends = k.axialRange(face);
+      if (!c.ok() || !ends.ok()) return {};
       Feature f = featureOfKind(gdt::geometric::kRevolution, gdt::subkind::kCylinder);
       putAt(f.record, 1, c.value.axisDirection);
       putAt(f.record, 4, c.value.axisPoint);
       f.record.value(7) = c.value.radius;
+      f.record.value(8) = ends.value.low;
+      f.record.value(9) = ends.value.high;
+      return f;
+    }
+    case geometry::SurfaceKind::Cone: {
+      const auto axis = k.feature(face);
+      const auto angle = k.coneHalfAngle(face);
+      const auto ends = k.axialRange(face);
+      if (!axis.ok() || !angle.ok() || !ends.ok()) return {};
+      Feature f = featureOfKind(gdt::geometric::kRevolution, gdt::subkind::kCone);
+      putAt(f.record, 1, axis.value.direction);
+      putAt(f.record, 4, axis.value.point);  // the apex
+      f.record.value(7) = angle.value;
+      f.record.value(8) = ends.value.low;
+      f.record.value(9) = ends.value.high;
+      return f;
+    }
+    case geometry::SurfaceKind::Sphere: {
+      const auto centre = k.feature(face);
+      const auto radius = k.sphereRadius(face);
+      if (!centre.ok() || !radius.ok()) return {};
+      Feature f = featureOfKind(gdt::geometric::kRevolution, gdt::subkind::kSphere);
+      putAt(f.record, 1, kSphereAxis);
+      putAt(f.record, 4, centre.value.point);
+      f.record.value(7) = radius.value;
       return f;
     }
     default: return {};
@@ -482,9 +512,10 @@ int t3gxpvp(const std::int32_t& model, const double* record, const std::int32_t&
   std::copy(out.values.begin(), out.values.end(), frame);
   if (!modelOf(model, err)) return 1;
   if (how != kHoldingDirection && how != kPerpendicular) return fail(err, code::kBadArgument);
-  if (!spansDirection(d)) return fail(err, code::kZeroVector);
-  const geometry::PlaneAxes across = geometry::perpendicularAxes(d);
-  out = how == kPerpendicular ? axesFrame(across.u, across.v) : axesFrame(vec::unit(d), across.u);
+  const auto axes = geometry::perpendicularAxes(d);
+  if (!axes.ok()) return fail(err, code::kZeroVector);
+  const geometry::PlaneAxes& a = axes.value;
+  out = how == kPerpendicular ? axesFrame(a.u, a.v) : axesFrame(a.normal, a.u);
   std::copy(out.values.begin(), out.values.end(), frame);
   return 0;
 }
@@ -536,8 +567,9 @@ int t3gqcvc(const std::int32_t& model, const std::int32_t& element, std::int32_t
 }
 
 // The edge flag (1: the element lies on edges of toleranced geometry) and two bounding edges
-// (0 when none). Unless a fixture set the flag, it is 1 for an edge or a vertex the kernel made
-// from a solid, 0 otherwise.
+// (0 when none). Unless a fixture set the flag, it is 1 for an edge of a solid the kernel knows
+// (one that bounds faces of it, whatever its curve) or a vertex the kernel made from a solid, 0
+// otherwise.
 int t3gqedg(const std::int32_t& model, const std::int32_t& element, std::int32_t& flag,
             std::int32_t& edge1, std::int32_t& edge2, std::int32_t& err) {
   const model::Id id = element;
@@ -549,10 +581,11 @@ int t3gqedg(const std::int32_t& model, const std::int32_t& element, std::int32_t
   if (a.edgeFlag >= 0) {
     flag = a.edgeFlag;
   } else {
-    const bool solidPart =
-        e->type == geometry::kEdgeType ||
-        (e->type == geometry::kVertexType && e->subtype == geometry::kVertexSubtype);
-    flag = solidPart && Host::current().kernel(model)->knows(id) ? 1 : 0;
+    const geometry::Kernel& k = *Host::current().kernel(model);
+    const auto faces = k.facesOfEdge(id);
+    const bool vertex =
+        e->type == geometry::kVertexType && e->subtype == geometry::kVertexSubtype && k.knows(id);
+    flag = (faces.ok() && !faces.value.empty()) || vertex ? 1 : 0;
   }
   edge1 = m->find(a.boundingEdges[0]) ? a.boundingEdges[0] : 0;
   edge2 = m->find(a.boundingEdges[1]) ? a.boundingEdges[1] : 0;

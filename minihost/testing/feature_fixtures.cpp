@@ -1,15 +1,15 @@
 // Fixture builders for the sibling's feature geometry.
 #include "minihost/testing/feature_fixtures.hpp"
 
-#include "minihost/geometry/plane_axes.hpp"
+#include "minihost/geometry/vector_math.hpp"
 
 namespace minihost::testing {
 
 gdt::ViewAxisFrame planeFrame(std::array<double, 3> point, std::array<double, 3> normal) {
   const geometry::Vec3 n{normal[0], normal[1], normal[2]};
   geometry::Vec3 u{1, 0, 0}, v{};
-  if (geometry::vec::length(n) > 0.0) {
-    u = geometry::perpendicularAxes(n).u;
+  if (const auto axes = geometry::perpendicularAxes(n); axes.ok()) {
+    u = axes.value.u;
     v = geometry::vec::cross(n, u);  // U x (n x U) = n
   }
   return {{point[0], u.x, v.x, point[1], u.y, v.y, point[2], u.z, v.z}};

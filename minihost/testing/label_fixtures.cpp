@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "minihost/host.hpp"
+
 namespace minihost::testing {
 
 bool setLocalAxes(model::Model& m, bool active) {
@@ -25,7 +27,10 @@ Id addBaseSurface(model::Model& m, Id face) {
   const model::Element* f = m.find(face);
   if (!f || (f->type != model::type::kFace && f->type != model::type::kSolidFace)) return 0;
   if (const Id base = m.baseSurface(face); base != 0) return base;
-  const Id base = m.create(model::type::kSurface, 0);
+  Id base = 0;
+  if (geometry::Kernel* k = Host::kernelOf(m); k && k->knows(face))
+    if (const auto made = k->addBaseSurface(m, face); made.ok()) base = made.value;
+  if (base == 0) base = m.create(model::type::kSurface, 0);
   m.setBaseSurface(face, base);
   return base;
 }

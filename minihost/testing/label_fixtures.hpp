@@ -22,8 +22,9 @@ bool setAnnotationText(model::Model& m, Id annotation, std::string_view text);
 std::string annotationText(const model::Model& m, Id annotation);
 
 // The base surface of a face (host type 6 or 36) that girbas gives: a host type-5 element made
-// for it on the first call, the same one on every later call. 0 for an element that is not a
-// live face.
+// for it on the first call, the same one on every later call; it carries the face's unbounded
+// kernel surface and answers the kernel's face queries as the face (Kernel::addBaseSurface) when
+// the face is one the kernel knows. 0 for an element that is not a live face.
 Id addBaseSurface(model::Model& m, Id face);
 
 // A skin (host type 13) holding `faces` in order, each as it lies (sense 1; the kernel shows no

@@ -234,6 +234,7 @@ void elementFields(F&& f, const E&... e) {
   f("leader offset flag", e.leaderOffsetFlag...);
   f("annotation text", e.annotationText...);
   f("base surface", e.baseSurface...);
+  f("reference target", e.referenceTarget...);
   f("skin faces", e.skinFaces...);
   f("relation words", e.relationWords...);
   f("workspace", e.workspace...);
@@ -445,6 +446,7 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.leaderOffsetFlag = m.leaderOffsetFlag(e.id);
   s.annotationText = m.annotationText(e.id);
   s.baseSurface = m.baseSurface(e.id);
+  s.referenceTarget = m.referenceTarget(e.id);
   for (const model::SkinFace& f : m.skinFaces(e.id)) s.skinFaces.emplace_back(f.face, f.sense);
   s.relationWords = m.relationWordsFrom(e.id);
   const model::AssemblyState& a = m.assembly();

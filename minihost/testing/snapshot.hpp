@@ -96,6 +96,7 @@ struct ElementState {
   // Annotation texts, base surfaces, skins and relation words.
   std::string annotationText;
   model::Id baseSurface = 0;
+  model::Id referenceTarget = 0;                                   // the element a reference names
   std::vector<std::pair<model::Id, std::int32_t>> skinFaces;       // (face, sense) in order
   std::map<model::Id, std::array<std::int32_t, 2>> relationWords;  // from this lower id
   // Its workspace (handle), its scan kind (0 none) and its pick state (-1 never given).

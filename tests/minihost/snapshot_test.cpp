@@ -304,6 +304,17 @@ TEST(Snapshot, TheMustUpdateFlagOfASolidIsAChange) {
   EXPECT_FALSE(before == after);
 }
 
+TEST(Snapshot, TheElementAReferenceNamesIsAChange) {
+  Model m{1};
+  const Id reference = m.create(model::type::kReference, Model::kNamingReference);
+  const Id point = m.create(model::type::kPoint, 1);
+  const ModelSnapshot before = snapshot(m);
+  ASSERT_TRUE(m.setReferenceTarget(reference, point));
+  const ModelSnapshot after = snapshot(m);
+  EXPECT_EQ(firstDifference(before, after), "element 1: reference target 0 -> 2");
+  EXPECT_FALSE(before == after);
+}
+
 // Tags and enumerations aside, a snapshot still sees every other change.
 TEST(Snapshot, TagsAndEnumerationsCanBeLeftAside) {
   Small s;

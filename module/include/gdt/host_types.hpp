@@ -5,16 +5,19 @@
 
 namespace gdt::type {
 
-inline constexpr std::int32_t kPoint = 1;  // also a part, with subtype 1
-inline constexpr std::int32_t kLine = 2;
-inline constexpr std::int32_t kCurve = 3;
+inline constexpr std::int32_t kPoint = 1;    // also a part, with subtype 1
+inline constexpr std::int32_t kLine = 2;     // a bounded line
+inline constexpr std::int32_t kCurve = 3;    // an arc or a straight segment
 inline constexpr std::int32_t kPlane = 4;    // a plane element
 inline constexpr std::int32_t kSurface = 5;  // a face's underlying surface
 inline constexpr std::int32_t kFace = 6;
-inline constexpr std::int32_t kReference = 12;  // a referenced element
-inline constexpr std::int32_t kSkin = 13;       // a skin or face set
-inline constexpr std::int32_t kCurve20 = 20;    // the further curve types, 20 to 24
-inline constexpr std::int32_t kCurve24 = 24;
+inline constexpr std::int32_t kReference = 12;       // a referenced element
+inline constexpr std::int32_t kSkin = 13;            // a skin or face set
+inline constexpr std::int32_t kCircle = 20;          // a circle, full or partial
+inline constexpr std::int32_t kCompositeCurve = 24;  // a curve made of several
+// The further curve types, 20 to 24, by their first and last.
+inline constexpr std::int32_t kCurve20 = kCircle;
+inline constexpr std::int32_t kCurve24 = kCompositeCurve;
 inline constexpr std::int32_t kTopology = 35;
 inline constexpr std::int32_t kSolidFace = 36;  // a face of a solid
 inline constexpr std::int32_t kAnnotation = 37;

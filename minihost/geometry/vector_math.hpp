@@ -1,0 +1,27 @@
+// Vector arithmetic on the geometry layer's Vec3.
+#pragma once
+
+#include <cmath>
+
+#include "minihost/geometry/kernel.hpp"
+
+namespace minihost::geometry {
+
+// Vector arithmetic on Vec3, in a namespace of its own so that argument-dependent look-up does
+// not bring it into files that have theirs.
+namespace vec {
+[[nodiscard]] constexpr Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+[[nodiscard]] constexpr double dot(const Vec3& a, const Vec3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+[[nodiscard]] inline double length(const Vec3& v) { return std::sqrt(dot(v, v)); }
+// v made of unit length; v must not be zero.
+[[nodiscard]] inline Vec3 unit(const Vec3& v) {
+  const double n = length(v);
+  return {v.x / n, v.y / n, v.z / n};
+}
+}  // namespace vec
+
+}  // namespace minihost::geometry
