@@ -38,6 +38,10 @@ Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
+Vec3 unit(Vec3 a) {
+  const double n = norm(a);
+  return {a.x / n, a.y / n, a.z / n};
+}
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(const double* p, std::size_t n) {
   return std::all_of(p, p + n, [](double v) { return std::isfinite(v); });
@@ -228,7 +232,7 @@ int giwln(const std::int32_t& model, const double* line, std::int32_t& element, 
   std::copy_n(line, geometry::kLineReals, r.values.begin());
   const double length = norm(vec(r.direction()));
   if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
-  gdt::setTriple(r, 3, triple(scaled(vec(r.direction()), 1.0 / length)));
+  gdt::setTriple(r, 3, triple(unit(vec(r.direction()))));
   access::Creation creation(*m);
   return made(kernelOf(handle).addLine(*m, r, creation.temporary()), creation, element, err);
 }
@@ -285,7 +289,7 @@ int gcwcir(const std::int32_t& model, const double* u, const double* v, const do
     return fail(err, code::kBadArgument);
   const Vec3 n = cross(vec(u), vec(v));
   if (!(norm(n) > geometry::kZeroLength)) return fail(err, code::kBadArgument);
-  const Vec3 x = scaled(vec(u), 1.0 / norm(vec(u))), normal = scaled(n, 1.0 / norm(n));
+  const Vec3 x = unit(vec(u)), normal = unit(n);
   const gdt::CircleRecord c = circleRecord(vec(centre), x, cross(normal, x), r, a, b);
   access::Creation creation(*m);
   return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, circle, err);
@@ -342,7 +346,7 @@ int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int
                              1.0 / (2 * dot(n, n)));
   const Vec3 c = add(p[0], offset);
   const double r = norm(offset);
-  const Vec3 x = scaled(sub(p[0], c), 1.0 / r), normal = scaled(n, 1.0 / norm(n));
+  const Vec3 x = unit(sub(p[0], c)), normal = unit(n);
   const gdt::CircleRecord record = circleRecord(c, x, cross(normal, x), r, 0.0, kFullTurn);
   access::Creation creation(*m);
   return made(kernelOf(handle).addCircle(*m, record, creation.temporary()), creation, circle, err);

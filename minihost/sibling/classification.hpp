@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "minihost/geometry/kernel.hpp"
 #include "minihost/model/model.hpp"
@@ -53,6 +54,8 @@ struct PlaneElement {
   geometry::Vec3 origin, normal;
 };
 [[nodiscard]] PlaneElement planeElementOf(const model::Element& e);
+// The same of nine values held as a frame (`frame` false for fewer).
+[[nodiscard]] PlaneElement framePlane(const std::vector<double>& frame);
 
 // What a feature's surface is kept about, in the order the relation digit takes two of them.
 enum class Reference { None, Centre, Plane, Axis, Direction };

@@ -137,8 +137,8 @@ Size sizeOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
 
 // ---- Feature records (gt3xbm) and curve kinds (t3gxcvt) ----
 
-// How many stand-ins gt3xbm follows (a SING for its element, a reference for what it names, a
-// base surface for its face) before it gives up: a cycle stops there.
+// How many stand-ins gt3xbm follows (a SING for its first item, a reference for what it names)
+// before it gives up: a cycle stops there.
 constexpr int kStandInDepth = 8;
 
 // An element's answer to gt3xbm: its GeometricKind and its feature record.
@@ -165,28 +165,33 @@ bool spansDirection(const geometry::Vec3& v) {
   return n > 0.0 && std::isfinite(n);
 }
 
-// The first n values of an element's geometry as a record of n values; false when it holds
-// fewer.
+// The first n values of a geometry as a record of n values; false when it holds fewer.
 template <class Record>
-bool recordOf(const model::Element& e, Record& out) {
-  const std::vector<double>& g = e.geometry();
+bool recordOf(const std::vector<double>& g, Record& out) {
   if (g.size() < Record::kCount) return false;
   std::copy(g.begin(), g.begin() + Record::kCount, out.values.begin());
   return true;
 }
 
-// A straight curve: a curve (type 3) whose record is the eight values of a line record; a curve
-// of more values is an arc.
+// What the geometry of an element of host type `type` holds: a point's three values, a line
+// record (a line, or a curve of type 3 with the eight values of one: a straight curve), a circle
+// record (a circle, or a curve of more values: an arc), a plane's frame.
+enum class Held { None, Point, Line, Circle, Frame };
+Held heldBy(std::int32_t type, const std::vector<double>& g) {
+  switch (type) {
+    case model::type::kPoint: return g.size() >= geometry::kPointReals ? Held::Point : Held::None;
+    case model::type::kLine: return g.size() >= geometry::kLineReals ? Held::Line : Held::None;
+    case model::type::kCurve:
+      if (g.size() == geometry::kLineReals) return Held::Line;
+      [[fallthrough]];
+    case model::type::kCircle:
+      return g.size() >= geometry::kCircleReals ? Held::Circle : Held::None;
+    case model::type::kPlane: return g.size() >= geometry::kPlaneReals ? Held::Frame : Held::None;
+    default: return Held::None;
+  }
+}
 bool isStraightCurve(const model::Element& e) {
-  return e.type == model::type::kCurve && e.geometry().size() == gdt::LineRecord::kCount;
-}
-bool holdsLineRecord(const model::Element& e) {
-  return (e.type == model::type::kLine && e.geometry().size() >= gdt::LineRecord::kCount) ||
-         isStraightCurve(e);
-}
-bool holdsCircleRecord(const model::Element& e) {
-  return (e.type == model::type::kCurve || e.type == model::type::kCircle) &&
-         e.geometry().size() >= gdt::CircleRecord::kCount;
+  return e.type == model::type::kCurve && heldBy(e.type, e.geometry()) == Held::Line;
 }
 
 Feature pointFeature(const geometry::Vec3& p) {
@@ -295,8 +300,9 @@ Feature faceFeature(const geometry::Kernel& k, model::Id face) {
 }
 
 // What gt3xbm answers for an element: a fixture's answer, set on it or on an element it stands
-// for; a point's, a line's or straight curve's, a circle's or arc's, or a plane element's record;
-// a face's from the kernel; a SING for its first item.
+// for; the record a point, a line or straight curve, a circle or arc, or a plane element holds,
+// or that a reference keeps; a face's or base surface's from the kernel. A SING stands for its
+// first item, a reference naming an element for that element.
 Feature featureOf(const model::Model& m, const geometry::Kernel& k, model::Id id) {
   for (int depth = 0; depth < kStandInDepth; ++depth) {
     const model::Element* e = m.find(id);
@@ -312,27 +318,30 @@ Feature featureOf(const model::Model& m, const geometry::Kernel& k, model::Id id
       id = items.empty() ? 0 : items.front();
       continue;
     }
-    if (holdsLineRecord(*e)) {
-      gdt::LineRecord r;
-      return recordOf(*e, r) ? lineFeature(r) : Feature{};
+    if (e->type == model::type::kReference && e->subtype == model::Model::kNamingReference) {
+      id = m.referenceTarget(id);
+      continue;
     }
-    if (holdsCircleRecord(*e)) {
-      gdt::CircleRecord r;
-      return recordOf(*e, r) ? circleFeature(r) : Feature{};
-    }
-    switch (e->type) {
-      case model::type::kPoint: {
-        const std::vector<double>& g = e->geometry();
-        return g.size() >= 3 ? pointFeature({g[0], g[1], g[2]}) : Feature{};
+    // A reference that keeps a record has the host type of what it keeps as its subtype.
+    const std::int32_t type = e->type == model::type::kReference ? e->subtype : e->type;
+    const std::vector<double>& g = e->geometry();
+    switch (heldBy(type, g)) {
+      case Held::Point: return pointFeature({g[0], g[1], g[2]});
+      case Held::Line: {
+        gdt::LineRecord r;
+        return recordOf(g, r) ? lineFeature(r) : Feature{};
       }
-      case model::type::kPlane: {
-        const PlaneElement plane = planeElementOf(*e);
-        return plane.frame && spansDirection(plane.normal)
-                   ? planeFeature(plane.normal, plane.origin)
-                   : Feature{};
+      case Held::Circle: {
+        gdt::CircleRecord r;
+        return recordOf(g, r) ? circleFeature(r) : Feature{};
       }
-      default: return faceFeature(k, id);
+      case Held::Frame: {
+        const PlaneElement plane = sibling::framePlane(g);
+        return spansDirection(plane.normal) ? planeFeature(plane.normal, plane.origin) : Feature{};
+      }
+      case Held::None: break;
     }
+    return faceFeature(k, id);
   }
   return {};
 }
@@ -474,15 +483,22 @@ int gt3weg(const std::int32_t& model, const std::int32_t& element, const std::in
 }
 
 // The feature record of an element (10 doubles, value 10 its sub-kind) with its GeometricKind
-// and sub-kind: a point 1 (1..3 the point); a plane element (its frame's origin and unit normal
-// unit(U x V)) or a planar face (its outward normal and centroid) 2 (1..3 the normal, 5..7 the
-// point); a line or a straight curve 3 (1..3 the unit direction it runs in, 4..6 its start, 8
-// its length); a cylindrical face 5, sub-kind 4 (1..3 its unit axis, 4..6 the centre of its axis
-// segment, 7 its radius); a circle or an arc 5, sub-kind 20 (1..3 its unit normal, 4..6 its
-// centre, 7 its radius). A SING answers for its first item. Anything else gives kind 0 and
-// zeros. A fixture's whole answer (GivenFeature) comes first, set on the element or on one it
-// answers for; word9 and word10 are the fixture's for the element, else 0. The three words in
-// are not used.
+// and sub-kind; every direction and normal in it is unit:
+// - a point: kind 1, 1..3 the point;
+// - a plane element (its frame's origin and normal unit(U x V)) or a planar face (its outward
+//   normal and centroid): kind 2, sub-kind 2, 1..3 the normal, 5..7 the point;
+// - a line or a straight curve: kind 3, 1..3 the direction it runs in from its start, 4..6 that
+//   start, 8 its length;
+// - a surface of revolution, kind 5, 1..3 its axis: a cylindrical face sub-kind 4, 4..6 the
+//   centre of its axis segment, 7 its radius, 8 and 9 the parameters of its ends from that
+//   centre; a conical face sub-kind 3, 4..6 its apex, 7 its half-angle in radians, 8 and 9 the
+//   distances of its end circles from the apex along the axis; a spherical face sub-kind 5, 4..6
+//   its centre, 7 its radius (its axis the model's z axis); a circle or an arc sub-kind 20 (1..3
+//   its normal), 4..6 its centre, 7 its radius.
+// A SING answers for its first item, a reference for the element it names or the record it
+// keeps, a base surface as its face; anything else gives kind 0 and zeros. A fixture's whole
+// answer (GivenFeature) comes first, set on the element or on one it answers for; word9 and
+// word10 are the fixture's for the element, else 0. The three words in are not used.
 int gt3xbm(const std::int32_t& model, const std::int32_t& element, const std::int32_t& /*word1*/,
            const std::int32_t& /*word2*/, const double& /*value*/, double* record,
            std::int32_t& kind, std::int32_t& subKind, std::int32_t& word9, std::int32_t& word10,
@@ -533,18 +549,19 @@ int t3gxcvt(const std::int32_t& model, const std::int32_t& curve, std::int32_t& 
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
   if (!data) return fail(err, code::kBadArgument);
+  const Held held = heldBy(e->type, e->geometry());
   if (isStraightCurve(*e)) {
     gdt::LineRecord r;
     Run run;
-    if (!recordOf(*e, r) || !runOf(r, run)) return 0;
+    if (!recordOf(e->geometry(), r) || !runOf(r, run)) return 0;
     put(data, run.direction);
     put(data + 3, run.start);
     data[6] = run.length;
     kind1 = kStraightKind;
     kind2 = kStraightSubKind;
-  } else if (holdsCircleRecord(*e)) {
+  } else if (held == Held::Circle) {
     gdt::CircleRecord r;
-    if (!recordOf(*e, r) || !spansDirection(toVec3(r.normal()))) return 0;
+    if (!recordOf(e->geometry(), r) || !spansDirection(toVec3(r.normal()))) return 0;
     put(data, vec::unit(toVec3(r.normal())));
     put(data + 3, toVec3(r.centre()));
     data[6] = r.radius();
@@ -668,9 +685,6 @@ namespace vec = geometry::vec;
 
 namespace {
 
-// A host plane element's geometry: its ViewAxisFrame.
-constexpr std::size_t kFrameReals = gdt::ViewAxisFrame{}.values.size();
-
 // How deep the rule follows associations of associations (a cycle stops there).
 constexpr int kAssociationDepth = 8;
 
@@ -698,12 +712,12 @@ bool surfaceAssociation(const model::Model& m, model::Id id, int depth) {
 
 }  // namespace
 
-// A host plane element read from its frame (declared in classification.hpp).
-PlaneElement planeElementOf(const model::Element& e) {
-  const std::vector<double>& g = e.geometry();
-  if (e.type != model::type::kPlane || g.size() < kFrameReals) return {};
+// A host plane element read from its frame, and a frame read as a plane (declared in
+// classification.hpp).
+PlaneElement framePlane(const std::vector<double>& g) {
+  if (g.size() < geometry::kPlaneReals) return {};
   gdt::ViewAxisFrame f;
-  std::copy(g.begin(), g.begin() + kFrameReals, f.values.begin());
+  std::copy(g.begin(), g.begin() + geometry::kPlaneReals, f.values.begin());
   const geometry::Vec3 u{f.firstAxis(0), f.firstAxis(1), f.firstAxis(2)};
   const geometry::Vec3 v{f.secondAxis(0), f.secondAxis(1), f.secondAxis(2)};
   const geometry::Vec3 n = vec::cross(u, v);
@@ -711,6 +725,10 @@ PlaneElement planeElementOf(const model::Element& e) {
   PlaneElement out{true, {f.origin(0), f.origin(1), f.origin(2)}, {}};
   if (length > 0.0 && std::isfinite(length)) out.normal = vec::unit(n);
   return out;
+}
+
+PlaneElement planeElementOf(const model::Element& e) {
+  return e.type == model::type::kPlane ? framePlane(e.geometry()) : PlaneElement{};
 }
 
 // A surface association: a live TolerancingElement (host type 130 or 40) whose class word X is
