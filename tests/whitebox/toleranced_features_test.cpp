@@ -14,6 +14,7 @@
 #include "gdt/numbering.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
@@ -424,7 +425,7 @@ TEST_P(TolerancedFeatures, FaultSweep) {
 INSTANTIATE_TEST_SUITE_P(Cases, TolerancedFeatures, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class TolerancedFeatureFailures : public HostTest {
+class HolePartFeatures : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
@@ -439,7 +440,7 @@ class TolerancedFeatureFailures : public HostTest {
 
 // An element replaced by the first of no components is 0: the next call on it fails with the
 // host's code, passed on.
-TEST_F(TolerancedFeatureFailures, AnElementWithoutSidesFailsWithTheHostsCode) {
+TEST_F(HolePartFeatures, AnElementWithoutSidesFailsWithTheHostsCode) {
   minihost::model::Classification c;
   c.count = 2;
   host().model().setClassification(part.width, c);
@@ -455,7 +456,7 @@ TEST_F(TolerancedFeatureFailures, AnElementWithoutSidesFailsWithTheHostsCode) {
 
 // A failure without a code, and a release that fails on the error exit, are reported as 4 with
 // the ErrorContext counts cleared.
-TEST_F(TolerancedFeatureFailures, ACode0AtTheExitIsReportedAs4) {
+TEST_F(HolePartFeatures, ACode0AtTheExitIsReportedAs4) {
   struct Fault {
     const char* what;
     const char* service;
@@ -483,6 +484,36 @@ TEST_F(TolerancedFeatureFailures, ACode0AtTheExitIsReportedAs4) {
     EXPECT_EQ(o.feature1, 0);
   }
   host().faults().clear();
+}
+
+// The owners of the two-hole part as the classification derives them: its TTRS and its pattern
+// under a size tolerance give the two hole faces, its profile over two cylinders its two owners.
+TEST_F(HolePartFeatures, TheTwoHolePartsOwners) {
+  const fx::TwoHolePart two = fx::addTwoHolePart(host());
+  fx::setRelatedList(host().model(), two.pattern, {two.holeOwners[0], two.holeOwners[1]});
+  struct Two {
+    const char* what;
+    Id owner;
+    std::int32_t type, answer;
+    std::vector<Id> first, second;
+  };
+  const Two cases[] = {
+      {"the TTRS", two.ttrs, kTypeSize, 0, {two.holeFaces[0]}, {two.holeFaces[1]}},
+      {"the pattern", two.pattern, kTypeSize, 0, {two.holeFaces[0]}, {two.holeFaces[1]}},
+      {"the profile", two.profile, kTypeForm, 1, {two.holeOwners[0], two.holeOwners[1]}, {}},
+  };
+  for (const Two& c : cases) {
+    SCOPED_TRACE(c.what);
+    markLedger();
+    Out o;
+    std::int32_t err = -1;
+    ASSERT_EQ(t3gxsts(kModel, c.owner, c.type, c.answer, kStackMode, o.count1, o.feature1, o.type1,
+                      o.association1, o.count2, o.feature2, o.type2, o.association2, err),
+              0);
+    EXPECT_EQ(takeIds(host(), o.feature1), c.first);
+    EXPECT_EQ(takeIds(host(), o.feature2), c.second);
+    expectBalanced();
+  }
 }
 
 }  // namespace
