@@ -297,11 +297,10 @@ int Features::run(Element owner) {
     return kFailed;
   }
 
+  // Feature 2 is never a promoted pattern: a TTRS side whole, anything else resolved.
   if (x2.element != 0) {
     if (x2.subtype == kind::kTtrs) {
       if (handOnWhole(x2, out2_, stack2_)) return kFailed;
-    } else if (x2.subtype == kPatternWithRelated) {
-      if (handOnPattern(x2, out2_)) return kFailed;
     } else if (resolve(x2, out2_, false)) {
       return kFailed;
     }
