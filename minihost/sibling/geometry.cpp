@@ -383,9 +383,9 @@ gdt::ViewAxisFrame axesFrame(const geometry::Vec3& u, const geometry::Vec3& v) {
 // a cylinder, cone, torus or surface of revolution kind 3 and its axis (g3(1) a cylinder's
 // radius), a sphere kind 1 and its centre; a SING association answers for its first face. A host
 // plane element (type 4) that holds its frame gives kind 2, its origin and its unit normal
-// unit(U x V) (zero for axes that span no plane). Other elements give kind 0. The words tell which of plane (word 1), axis (word 2) and point (word 3)
-// the arrays hold; each array holds 3 doubles, zero where unused. Geometry a fixture gave the
-// element (GivenGeometry) comes first.
+// unit(U x V) (zero for axes that span no plane). Other elements give kind 0. The words tell
+// which of plane (word 1), axis (word 2) and point (word 3) the arrays hold; each array holds 3
+// doubles, zero where unused. Geometry a fixture gave the element (GivenGeometry) comes first.
 int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t& kind,
            std::int32_t& word1, std::int32_t& word2, std::int32_t& word3, double* g1, double* g2,
            double* g3, std::int32_t& err) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gdt/numbering.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
 #include "minihost/codes.hpp"
@@ -18,6 +19,8 @@
 #include "minihost/services/services.hpp"
 #include "minihost/testing/check_fixtures.hpp"
 #include "minihost/testing/feature_fixtures.hpp"
+#include "minihost/testing/geometry_fixtures.hpp"
+#include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
 
@@ -46,6 +49,254 @@ void expectNear(const V3& a, const V3& b, const std::string& what, double eps = 
 TEST(SiblingGeometryRegistry, EveryServiceIsLive) {
   for (const char* name : {"gt3xbm", "gt3xbm2", "t3gxpvp", "t3gxcvt", "t3gxstp", "gt3weg"})
     EXPECT_TRUE(provides(name)) << name;
+}
+
+// --- gt3xbm and gt3xbm2 ------------------------------------------------------------------------
+
+// The answer of gt3xbm (or gt3xbm2) for one element.
+struct FeatureAnswer {
+  int status = -1;
+  std::int32_t err = 0, kind = -1, subKind = -1, word9 = -1, word10 = -1;
+  gdt::FeatureRecord record;
+};
+using FeatureService = int (*)(const std::int32_t&, const std::int32_t&, const std::int32_t&,
+                               const std::int32_t&, const double&, double*, std::int32_t&,
+                               std::int32_t&, std::int32_t&, std::int32_t&, std::int32_t&);
+FeatureAnswer featureOf(Id element, FeatureService service = gt3xbm) {
+  FeatureAnswer r;
+  r.record.values.fill(-9.0);
+  r.status = service(kModel, element, 0, 0, 0.0, r.record.data(), r.kind, r.subKind, r.word9,
+                     r.word10, r.err);
+  return r;
+}
+
+// The hole part's features, the two-hole part, a sphere part, a cone part and a straight segment
+// run backwards.
+struct GeometryParts : HostFixture {
+  fx::HoleFeatures hole = fx::addHoleFeatures(host);
+  fx::TwoHolePart twoHoles = fx::addTwoHolePart(host);
+  fx::RevolutionPart sphere = fx::addSpherePart(host);
+  fx::RevolutionPart cone = fx::addConePart(host);
+  Id segment = fx::addBackwardSegment(host);
+};
+
+class FeatureRecords : public ::testing::Test, public GeometryParts {
+ protected:
+  Id referenceToErased() {
+    const Id point = element();
+    const Id reference = fx::addReference(m, point);
+    EXPECT_TRUE(m.erase(point));
+    return reference;
+  }
+};
+
+// A record's values (1..10), any value NaN not compared; `eitherSense`: values 1..3 compared up
+// to their sign (the sense of an axis or a circle's normal is the kernel's). Values 1..3 of any
+// kind but a point are a unit direction.
+struct Expected {
+  std::array<double, 10> values;
+  bool eitherSense = false;
+};
+
+void expectRecord(const gdt::FeatureRecord& r, std::int32_t kind, const Expected& x) {
+  double sense = 1.0;
+  if (x.eitherSense &&
+      r.value(1) * x.values[0] + r.value(2) * x.values[1] + r.value(3) * x.values[2] < 0)
+    sense = -1.0;
+  for (std::size_t k = 1; k <= 10; ++k) {
+    const double want = x.values[k - 1];
+    if (std::isnan(want)) continue;
+    EXPECT_NEAR(r.value(k), k <= 3 ? sense * want : want, 1e-9) << "value " << k;
+  }
+  const V3 d = {r.value(1), r.value(2), r.value(3)};
+  if (kind != gdt::geometric::kPoint && kind != gdt::geometric::kNone) {
+    EXPECT_NEAR(dot(d, d), 1.0, 1e-12) << "a unit direction";
+  }
+}
+
+// The vertex at `p` among the model's points, 0 when there is none.
+Id vertexAt(const model::Model& m, const std::vector<double>& p) {
+  for (Id v = 1; v <= m.lastId(); ++v)
+    if (const model::Element* e = m.find(v);
+        e && e->type == model::type::kPoint && e->geometry() == p)
+      return v;
+  return 0;
+}
+
+TEST_F(FeatureRecords, TheKernelsGeometryAsTheRecordOfItsKind) {
+  const double halfAngle = std::atan(5.0 / 20.0);
+  const Expected topFace{{0, 0, 1, 0, 50, 30, 40, 0, 0, 2}};
+  const Expected holeFace{{0, 0, 1, 50, 30, 20, 10, -20, 20, 4}, true};
+  const Expected topCircle{{0, 0, 1, 50, 30, 40, 10, 0, 0, 20}, true};
+  const Expected axis{{0, 0, 1, 50, 30, 0, 0, 40, 0, 0}};
+  const Expected sphereFace{{0, 0, 1, 50, 30, 20, 10, 0, 0, 5}};
+  const Expected coneFace{{0, 0, 1, 50, 30, -20, halfAngle, 20, 40, 3}};
+  const Id corner = vertexAt(m, {100, 60, 40});
+  ASSERT_NE(corner, 0);
+  struct Case {
+    const char* what;
+    Id element;
+    std::int32_t kind;
+    Expected record;
+  } const cases[] = {
+      {"the box's top face: a plane", hole.top, 2, topFace},
+      {"its face x = 0", hole.part.oppositeFace, 2, {{-1, 0, 0, 0, 0, 30, 20, 0, 0, 2}}},
+      {"the hole's face: a cylinder", hole.part.holeFace, 5, holeFace},
+      {"the hole's owner answers for its face", hole.part.holeOwner, 5, holeFace},
+      {"the hole's base surface answers as its face", fx::addBaseSurface(m, hole.part.holeFace), 5,
+       holeFace},
+      {"the top circular edge", hole.topCircle, 5, topCircle},
+      {"the bottom circular edge",
+       hole.bottomCircle,
+       5,
+       {{0, 0, 1, 50, 30, 0, 10, 0, 0, 20}, true}},
+      {"the half arc on the top circle", hole.halfArc, 5, topCircle},
+      {"the hole's axis: a line of length 40", hole.axis, 3, axis},
+      {"a segment run backwards: the way it runs", segment, 3, {{-1, 0, 0, 0, 0, 0, 0, 20, 0, 0}}},
+      {"the second hole's axis", twoHoles.axes[1], 3, {{0, 0, 1, 70, 30, 0, 0, 40, 0, 0}}},
+      {"the second hole's face",
+       twoHoles.holeFaces[1],
+       5,
+       {{0, 0, 1, 70, 30, 20, 5, -20, 20, 4}, true}},
+      {"a sphere's face", sphere.face, 5, sphereFace},
+      {"a SING over the sphere", sphere.owner, 5, sphereFace},
+      {"a cone's face: its apex and half-angle", cone.face, 5, coneFace},
+      {"a SING over the cone", cone.owner, 5, coneFace},
+      {"a reference naming the top face", hole.topReference, 2, topFace},
+      {"a reference naming the top circle", hole.circleReference, 5, topCircle},
+      {"a reference keeping the axis's line record", hole.lineReference, 3, axis},
+      {"a plane element of the top view",
+       fx::addPlaneElement(m, fx::kTopView),
+       2,
+       {{0, 0, 1, 0, 0, 0, 40, 0, 0, 2}}},
+      {"a plane element of axes not of unit length",
+       fx::addPlaneElement(m, fx::kStretchedView),
+       2,
+       {{0, 0, 1, 0, 0, 0, 40, 0, 0, 2}}},
+      {"a vertex: a point", corner, 1, {{100, 60, 40, 0, 0, 0, 0, 0, 0, 0}}},
+      {"the solid: nothing", hole.part.solid, 0, {}},
+      {"a TTRS: nothing", hole.part.ttrs, 0, {}},
+      {"the pattern owner: nothing", twoHoles.pattern, 0, {}},
+      {"a plane element without a frame", m.create(model::type::kPlane, 0), 0, {}},
+      {"a reference naming an erased element", referenceToErased(), 0, {}},
+  };
+  const testing::ModelSnapshot before = testing::snapshot(m);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (FeatureService service : {gt3xbm, gt3xbm2}) {
+      const FeatureAnswer r = featureOf(c.element, service);
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.kind, c.kind);
+      EXPECT_EQ(r.subKind, static_cast<std::int32_t>(c.record.values[9]));
+      EXPECT_EQ(r.word9 | r.word10, 0);
+      expectRecord(r.record, r.kind, c.record);
+    }
+  }
+  EXPECT_EQ(testing::firstDifference(before, testing::snapshot(m)), "");
+  EXPECT_EQ(host.ledger(), testing::Ledger{});
+}
+
+TEST_F(FeatureRecords, AFixturesAnswerComesFirstAndItsWordsAlone) {
+  gdt::FeatureRecord prismatic;
+  prismatic.values = {0, 1, 0, 1, 2, 3, 4, 5, 6, 7};
+  ASSERT_TRUE(fx::setFeatureAnswer(m, hole.part.holeFace, 6, prismatic));
+  ASSERT_TRUE(fx::setFeatureWords(m, hole.top, 1, 2));
+  ASSERT_TRUE(fx::setFeatureWords(m, hole.part.holeOwner, 3, 0));
+  struct Case {
+    const char* what;
+    Id element;
+    std::int32_t kind, subKind, word9, word10;
+    double value1;
+  } const cases[] = {
+      {"the face given the answer", hole.part.holeFace, 6, 7, 0, 0, 0},
+      {"its owner answers through it, with its own words", hole.part.holeOwner, 6, 7, 3, 0, 0},
+      {"words alone keep the kernel's record", hole.top, 2, 2, 1, 2, 0},
+      {"another face keeps the kernel's answer", twoHoles.holeFaces[0], 5, 4, 0, 0, NAN},
+  };
+  for (const Case& c : cases) {
+    const FeatureAnswer r = featureOf(c.element);
+    ASSERT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.kind, c.kind) << c.what;
+    EXPECT_EQ(r.subKind, c.subKind) << c.what;
+    EXPECT_EQ(r.word9, c.word9) << c.what;
+    EXPECT_EQ(r.word10, c.word10) << c.what;
+    if (!std::isnan(c.value1)) {
+      EXPECT_EQ(r.record.value(1), c.value1) << c.what;
+    }
+  }
+  EXPECT_EQ(featureOf(hole.part.holeFace).record.values, prismatic.values);
+  EXPECT_FALSE(fx::setFeatureAnswer(m, hole.top, -1, prismatic));
+  EXPECT_FALSE(fx::setFeatureWords(m, erasedElement(), 1, 1));
+}
+
+TEST_F(FeatureRecords, AnElementThatIsNotLiveIsUnknown) {
+  const Id circle = hole.topCircle;
+  ASSERT_TRUE(m.erase(circle));
+  for (Id bad : {Id{0}, circle, m.lastId() + 7}) {
+    const FeatureAnswer r = featureOf(bad);
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_EQ(r.err, code::kNoElement) << bad;
+    EXPECT_EQ(r.kind | r.subKind | r.word9 | r.word10, 0) << bad;
+    EXPECT_EQ(r.record.values, gdt::FeatureRecord{}.values) << bad;
+    std::int32_t k1 = -1, k2 = -1, e = 0;
+    double data[7];
+    EXPECT_EQ(t3gxcvt(kModel, bad, k1, k2, data, e), 1) << bad;
+    EXPECT_EQ(e, code::kNoElement) << bad;
+    EXPECT_EQ(k1 | k2, 0) << bad;
+  }
+  std::int32_t k = 0, s = 0, w = 0, e = 0;
+  EXPECT_EQ(gt3xbm(kNoModel, hole.top, 0, 0, 0.0, nullptr, k, s, w, w, e), 1);
+  EXPECT_EQ(e, code::kBadModel);
+  EXPECT_EQ(gt3xbm(kModel, hole.top, 0, 0, 0.0, nullptr, k, s, w, w, e), 1);
+  EXPECT_EQ(e, code::kBadArgument) << "no record to write";
+}
+
+// --- t3gxcvt -----------------------------------------------------------------------------------
+
+TEST_F(FeatureRecords, CurveKindsOfStraightAndCircularCurves) {
+  struct Case {
+    const char* what;
+    Id curve;
+    std::int32_t kind1, kind2;
+    std::array<double, 7> data;
+    bool eitherSense;  // data 1..3 up to their sign
+  } const cases[] = {
+      {"a straight segment: its signed length", segment, 1, 1, {1, 0, 0, 0, 0, 0, -20}, false},
+      {"the half arc", hole.halfArc, 2, 20, {0, 0, 1, 50, 30, 40, 10}, true},
+      {"a full circle", hole.topCircle, 2, 20, {0, 0, 1, 50, 30, 40, 10}, true},
+      {"a line (type 2)", hole.axis, 0, 0, {}, false},
+      {"a face", hole.top, 0, 0, {}, false},
+      {"a reference to a circle", hole.circleReference, 0, 0, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::int32_t k1 = -1, k2 = -1;
+    std::array<double, 7> data;
+    data.fill(-9);
+    ASSERT_EQ(t3gxcvt(kModel, c.curve, k1, k2, data.data(), err), 0);
+    EXPECT_EQ(k1, c.kind1);
+    EXPECT_EQ(k2, c.kind2);
+    const double sense = c.eitherSense && data[2] * c.data[2] < 0 ? -1.0 : 1.0;
+    for (std::size_t i = 0; i < 7; ++i)
+      EXPECT_NEAR(data[i], i < 3 ? sense * c.data[i] : c.data[i], 1e-9) << "value " << i + 1;
+  }
+}
+
+// --- t3gxstp on the two-hole part's pattern owner ----------------------------------------------
+
+TEST_F(FeatureRecords, ThePatternOwnersListGivesItsCount) {
+  const Ids owners{twoHoles.holeOwners[0], twoHoles.holeOwners[1]};
+  ASSERT_TRUE(fx::setRelatedList(m, twoHoles.pattern, owners));
+  std::int32_t a4 = -1, a5 = -1, a6 = -1, a7 = -1;
+  ASSERT_EQ(t3gxstp(kModel, twoHoles.pattern, 1, a4, a5, a6, a7, err), 0);
+  EXPECT_EQ(a4, 2);
+  EXPECT_EQ((Ids{a5, a6, a7}), (Ids{owners[0], owners[0], owners[1]}));
+  ASSERT_EQ(t3gxstp(kModel, twoHoles.pattern, 0, a4, a5, a6, a7, err), 0);
+  EXPECT_EQ(a4, 2);
+  EXPECT_EQ(takeStack(host, a5), owners);
+  EXPECT_EQ(takeStack(host, a6), Ids{});
+  EXPECT_EQ(takeStack(host, a7), Ids{});
+  EXPECT_EQ(host.ledger(), testing::Ledger{});
 }
 
 // --- t3gxpvp -----------------------------------------------------------------------------------
