@@ -80,9 +80,15 @@ class Items {
   // Takes the stack the handle names as one of T items, once, before its first item is read.
   // Handle 0 is an empty list. A stack of another item size is refused.
   [[nodiscard]] int receive(std::int32_t& status) {
+    std::int32_t count = 0;
+    return receive(status, count);
+  }
+  // The same, with the stack's count (0 for handle 0).
+  [[nodiscard]] int receive(std::int32_t& status, std::int32_t& count) {
     checked_ = 0;
+    count = 0;
     if (h_ == 0) return kGoOn;
-    std::int32_t itemSize = 0, count = 0;
+    std::int32_t itemSize = 0;
     if (gusinf(h_, itemSize, count, status)) return kFailed;
     if (itemSize != kSize) {
       status = 0;

@@ -1,0 +1,59 @@
+// The internal routines of the annotation geometry: the toleranced features of a tolerance and
+// the temporary circles and lines that stand for them, and the frame split they share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "frame/frame.hpp"
+#include "frame/routines.hpp"
+#include "gdt/calling.hpp"
+#include "gdt/view_frame.hpp"
+
+namespace gdt {
+
+// The one or two toleranced features of the tolerance of type `type` on `owner`, under the
+// caller's PointedSet answer. Mode 0 gives each feature as a new 4-byte stack with its count: the
+// caller's, released with gusend (feature 2 may be an empty stack, and is 0 when there is one
+// feature). Any other mode gives each feature's first element (count 1) and leaves no stack. Each
+// feature comes with its type word (the host type of its first element, 130 for a feature handed
+// on whole or a type-40 element, 0 for none) and, when gt3xsa calls its element a surface
+// association, that element. A failure passes the failed call's code on, every output 0.
+[[nodiscard]] int t3gxsts(const std::int32_t& model, const std::int32_t& owner,
+                          const std::int32_t& type, const std::int32_t& pointedSetAnswer,
+                          const std::int32_t& singleMode, std::int32_t& count1,
+                          std::int32_t& feature1, std::int32_t& typeWord1,
+                          std::int32_t& association1, std::int32_t& count2, std::int32_t& feature2,
+                          std::int32_t& typeWord2, std::int32_t& association2, std::int32_t& err);
+
+// The section circle of an axial or point feature in a drafting view: a temporary full circle
+// (marked) whose diameter is the feature's nominal size, centred where the view's origin falls on
+// the axis (on the point). Support kind 8 becomes 10, the circle then lying across the axis;
+// otherwise it lies in the view plane. The circle is the caller's to delete; 0 on failure.
+[[nodiscard]] int t3gwtci(const std::int32_t& model, const std::int32_t& feature,
+                          const double* viewFrame, std::int32_t& supportKind, std::int32_t& circle,
+                          std::int32_t& err);
+
+// A curve of host type 3 or 24 completed: an arc into its full circle (out kind 20), a straight
+// curve into a line running the way it is long (out kind 1); out kind 0 and no element for any
+// other curve or type. The element is made temporary and left unmarked, for the caller to mark
+// and delete; 0 on failure.
+[[nodiscard]] int t3gwtc2(const std::int32_t& model, const std::int32_t& curve,
+                          std::int32_t& outKind, std::int32_t& element, std::int32_t& err);
+
+namespace geometry {
+
+// A plane frame split into its origin and unit axes U and V: axes that are not of unit length
+// (4722) are made so, the code forgiven; any other failure leaves its code in the status word.
+struct FrameParts {
+  std::array<double, 3> origin{};
+  std::array<double, 6> axes{};  // U then V
+
+  [[nodiscard]] const double* u() const { return axes.data(); }
+  [[nodiscard]] const double* v() const { return axes.data() + 3; }
+};
+[[nodiscard]] int splitFrame(frame::Frame& f, const double* viewFrame, FrameParts& parts);
+
+}  // namespace geometry
+
+}  // namespace gdt
