@@ -508,6 +508,34 @@ TEST_F(HolePartFeatures, AnElementWithoutSidesFailsWithTheHostsCode) {
   expectBalanced();
 }
 
+// The list of an association's geometric elements is taken once: one gusinf gives its count and
+// checks its items, in either mode.
+TEST_F(HolePartFeatures, TheGeometricElementsAreReceivedOnce) {
+  for (const std::int32_t mode : {kStackMode, kSingleMode}) {
+    SCOPED_TRACE(mode == kStackMode ? "stack mode" : "single-element mode");
+    markLedger();
+    const std::size_t from = log().calls().size();
+    Out o;
+    std::int32_t err = -1;
+    ASSERT_EQ(t3gxsts(kModel, part.holeOwner, kTypeForm, 1, mode, o.count1, o.feature1, o.type1,
+                      o.association1, o.count2, o.feature2, o.type2, o.association2, err),
+              0);
+    std::int32_t geometric = 0, received = 0;
+    for (std::size_t i = from; i < log().calls().size(); ++i) {
+      geometric += log().calls()[i].service == "gt3weg" ? 1 : 0;
+      received += log().calls()[i].service == "gusinf" ? 1 : 0;
+    }
+    EXPECT_EQ(geometric, 1);
+    EXPECT_EQ(received, 1);
+    if (mode == kStackMode) {
+      EXPECT_EQ(takeIds(host(), o.feature1), std::vector<Id>{part.holeFace});
+    } else {
+      EXPECT_EQ(o.feature1, part.holeFace);
+    }
+    expectBalanced();
+  }
+}
+
 // A failure without a code, and a release that fails on the error exit, are reported as 4 with
 // the ErrorContext counts cleared.
 TEST_F(HolePartFeatures, ACode0AtTheExitIsReportedAs4) {
