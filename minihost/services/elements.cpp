@@ -186,20 +186,21 @@ int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_
 }
 
 // A point element (host type 1, subtype 1) at xyz, in no host set, with its vertex on the kernel;
-// temporary when gictem or gictmm asked for it, in the current tolerancing set when there is one.
-// Coordinates that are not finite are a bad argument.
+// temporary when gictem or gictmm asked for it (a refused call uses up a pending gictem too), in
+// the current tolerancing set when there is one. Coordinates that are not finite are a bad
+// argument.
 int giwpt(const std::int32_t& model, const double* xyz, std::int32_t& point, std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;  // read before the output, which may share it
   point = 0;
   model::Model* m = modelOf(handle, err);
   if (!m) return 1;
   if (!xyz || !std::isfinite(xyz[0]) || !std::isfinite(xyz[1]) || !std::isfinite(xyz[2]))
     return fail(err, code::kBadArgument);
-  access::Creation creation(*m);
   const geometry::Result<model::Id> made =
       Host::current().kernel(handle)->addPoint(*m, {xyz[0], xyz[1], xyz[2]}, creation.temporary());
   if (!made.ok()) return fail(err, code::kServiceFault);
-  point = creation.made(made.value);
+  point = creation.made(*m, made.value);
   return 0;
 }
 

@@ -54,11 +54,13 @@ constexpr std::int32_t kTag = 16;  // characters of a tag
 // the association kinds, host type 253 subtype 100 for a marker. 1716 while the kind is not
 // registered (gmaeid); a registered kind the host does not make, or a flag other than 0, is a
 // bad argument. The two words come back 0. The element is temporary when gictem or gictmm asked
-// for it. It belongs to the tolerancing set the creation set is the status element of, else to
-// the creation set's own owning set, so that the sibling's walks find it.
+// for it (a refused call uses up a pending gictem too). It belongs to the tolerancing set the
+// creation set is the status element of, else to the creation set's own owning set, so that the
+// sibling's walks find it.
 int gmaces(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
            const std::int32_t& flag, std::int32_t& word1, std::int32_t& word2,
            std::int32_t& element, std::int32_t& err) {
+  const bool temporary = access::takeTemporaryFlag();
   const model::Id s = set;  // read before the outputs, which may share them
   const std::int32_t k = kind, f = flag;
   model::Model* m = modelOf(model, err);
@@ -69,7 +71,7 @@ int gmaces(const std::int32_t& model, const std::int32_t& set, const std::int32_
   if (!m->enumerations.contains(k)) return fail(err, code::kNotRegistered);
   const EnumeratedKind* made = enumeratedKind(k);
   if (!made) return fail(err, code::kBadArgument);
-  const model::Id id = m->create(made->type, made->kind, s, access::takeTemporaryFlag());
+  const model::Id id = m->create(made->type, made->kind, s, temporary);
   if (const model::Id owning = owningSetOf(*m, *m->find(s)); owning != 0)
     m->setOwningSet(id, owning);
   element = id;

@@ -1,6 +1,7 @@
 // Geometry: the relation of two geometric elements, the record of an element, and the points,
 // lines, planes and circles made on the kernel, the end and middle points of a curve, and the
-// element a reference stands for.
+// element a reference stands for. Each creation service takes the temporary flag before anything
+// else (access::Creation): a call that fails or makes nothing uses up a pending gictem too.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,10 +57,10 @@ std::int32_t codeOf(geometry::Status s) {
 
 // The element a creation made, in its output and in the current set; the kernel's refusal as the
 // host's code.
-int made(const geometry::Result<model::Id>& r, access::Creation& creation, std::int32_t& out,
-         std::int32_t& err) {
+int made(const geometry::Result<model::Id>& r, const access::Creation& creation, model::Model& m,
+         std::int32_t& out, std::int32_t& err) {
   if (!r.ok()) return fail(err, codeOf(r.status));
-  out = creation.made(r.value);
+  out = creation.made(m, r.value);
   return 0;
 }
 
@@ -222,6 +223,7 @@ int girmat(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 // A line (host type 2) of a line record: start and end parameters (the start not above the end;
 // equal, the line is its one point), a direction made unit (a zero one fails with 4710), a point.
 int giwln(const std::int32_t& model, const double* line, std::int32_t& element, std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;
   element = 0;
   model::Model* m = modelOf(handle, err);
@@ -233,13 +235,13 @@ int giwln(const std::int32_t& model, const double* line, std::int32_t& element, 
   const double length = norm(vec(r.direction()));
   if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
   gdt::setTriple(r, 3, triple(unit(vec(r.direction()))));
-  access::Creation creation(*m);
-  return made(kernelOf(handle).addLine(*m, r, creation.temporary()), creation, element, err);
+  return made(kernelOf(handle).addLine(*m, r, creation.temporary()), creation, *m, element, err);
 }
 
 // An unbounded plane (host type 4) of a ViewAxisFrame, kept as given; axes that are parallel (or
 // zero) are a bad argument.
 int giwpln(const std::int32_t& model, const double* frame, std::int32_t& plane, std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;
   plane = 0;
   model::Model* m = modelOf(handle, err);
@@ -252,14 +254,14 @@ int giwpln(const std::int32_t& model, const double* frame, std::int32_t& plane, 
   if (!(norm(cross(u, v)) > std::sin(geometry::kAngularTolerance) * norm(u) * norm(v)) ||
       !(norm(u) * norm(v) > geometry::kZeroLength))
     return fail(err, code::kBadArgument);
-  access::Creation creation(*m);
-  return made(kernelOf(handle).addPlane(*m, f, creation.temporary()), creation, plane, err);
+  return made(kernelOf(handle).addPlane(*m, f, creation.temporary()), creation, *m, plane, err);
 }
 
 // A point element at xyz: mode 1 makes it temporary whatever the pending flag (which the call
 // takes all the same), mode 0 as the flag says; another mode is a bad argument.
 int gcwtpt(const std::int32_t& model, const std::int32_t& mode, const double* xyz,
            std::int32_t& point, std::int32_t& err) {
+  const access::Creation creation;
   constexpr std::int32_t kAsFlagged = 0, kTemporary = 1;
   const std::int32_t handle = model, how = mode;
   point = 0;
@@ -267,9 +269,8 @@ int gcwtpt(const std::int32_t& model, const std::int32_t& mode, const double* xy
   if (!m) return 1;
   if ((how != kAsFlagged && how != kTemporary) || !xyz || !finite(xyz, 3))
     return fail(err, code::kBadArgument);
-  access::Creation creation(*m);
   const bool temporary = creation.temporary() || how == kTemporary;
-  return made(kernelOf(handle).addPoint(*m, vec(xyz), temporary), creation, point, err);
+  return made(kernelOf(handle).addPoint(*m, vec(xyz), temporary), creation, *m, point, err);
 }
 
 // A circle (host type 20) about `centre` on the axes U, V: its first axis unit(U), its normal
@@ -279,6 +280,7 @@ int gcwtpt(const std::int32_t& model, const std::int32_t& mode, const double* xy
 int gcwcir(const std::int32_t& model, const double* u, const double* v, const double* centre,
            const double& radius, const double& start, const double& end, std::int32_t& circle,
            std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;
   const double r = radius, a = start, b = end;
   circle = 0;
@@ -291,8 +293,7 @@ int gcwcir(const std::int32_t& model, const double* u, const double* v, const do
   if (!(norm(n) > geometry::kZeroLength)) return fail(err, code::kBadArgument);
   const Vec3 x = unit(vec(u)), normal = unit(n);
   const gdt::CircleRecord c = circleRecord(vec(centre), x, cross(normal, x), r, a, b);
-  access::Creation creation(*m);
-  return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, circle, err);
+  return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, *m, circle, err);
 }
 
 // A circle (host type 20) about the first three values of `centre`, perpendicular to the first
@@ -302,6 +303,7 @@ int gcwcir(const std::int32_t& model, const double* u, const double* v, const do
 int giwcir(const std::int32_t& model, const double* centre, const double* normal,
            const double& radius, const double& start, const double& end, std::int32_t& circle,
            std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;
   const double r = radius, a = start, b = end;
   circle = 0;
@@ -313,8 +315,7 @@ int giwcir(const std::int32_t& model, const double* centre, const double* normal
   const geometry::Result<geometry::PlaneAxes> axes = geometry::perpendicularAxes(vec(normal));
   if (!axes.ok()) return fail(err, code::kZeroVector);
   const gdt::CircleRecord c = circleRecord(vec(centre), axes.value.u, axes.value.v, r, a, b);
-  access::Creation creation(*m);
-  return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, circle, err);
+  return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, *m, circle, err);
 }
 
 // The full circle (host type 20) through three point elements, starting at point 1 and running
@@ -324,6 +325,7 @@ int giwcir(const std::int32_t& model, const double* centre, const double* normal
 int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int32_t& middle,
            const std::int32_t& point2, const std::int32_t& mode, std::int32_t& circle,
            std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model, how = mode;
   const model::Id ids[] = {point1, middle, point2};
   circle = 0;
@@ -348,8 +350,8 @@ int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int
   const double r = norm(offset);
   const Vec3 x = unit(sub(p[0], c)), normal = unit(n);
   const gdt::CircleRecord record = circleRecord(c, x, cross(normal, x), r, 0.0, kFullTurn);
-  access::Creation creation(*m);
-  return made(kernelOf(handle).addCircle(*m, record, creation.temporary()), creation, circle, err);
+  return made(kernelOf(handle).addCircle(*m, record, creation.temporary()), creation, *m, circle,
+              err);
 }
 
 // The start and end points of a circle or arc (host type 3 or 20 keeping a circle record) as two
@@ -357,6 +359,7 @@ int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int
 // start point twice, as two points. Another element is a bad argument.
 int gsoicl(const std::int32_t& model, const std::int32_t& curve, std::int32_t& point1,
            std::int32_t& point2, std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;
   const model::Id id = curve;
   point1 = point2 = 0;
@@ -368,7 +371,6 @@ int gsoicl(const std::int32_t& model, const std::int32_t& curve, std::int32_t& p
   const double endAngle =
       c->endAngle() - c->startAngle() >= kFullTurn ? c->startAngle() : c->endAngle();
   geometry::Kernel& k = kernelOf(handle);
-  access::Creation creation(*m);
   const geometry::Result<model::Id> first =
       k.addPoint(*m, pointAt(*c, c->startAngle()), creation.temporary());
   if (!first.ok()) return fail(err, codeOf(first.status));
@@ -378,8 +380,8 @@ int gsoicl(const std::int32_t& model, const std::int32_t& curve, std::int32_t& p
     m->erase(first.value);
     return fail(err, codeOf(second.status));
   }
-  point1 = creation.made(first.value);
-  point2 = creation.made(second.value);
+  point1 = creation.made(*m, first.value);
+  point2 = creation.made(*m, second.value);
   return 0;
 }
 
@@ -394,6 +396,7 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
            const std::int32_t& point1, const std::int32_t& point2, const double& /*value*/,
            const std::int32_t& mode, std::int32_t& work1, std::int32_t& work2, std::int32_t& stack1,
            std::int32_t& stack2, std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model, how = mode;
   const model::Id id = curve, ids[] = {point1, point2};
   work1 = work2 = stack1 = stack2 = 0;
@@ -419,12 +422,11 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
   } else {
     return fail(err, code::kBadArgument);
   }
-  access::Creation creation(*m);
   const geometry::Result<model::Id> point =
       kernelOf(handle).addPoint(*m, middle, creation.temporary());
   if (!point.ok()) return fail(err, codeOf(point.status));
   access::NewStack first, second;
-  first.push(creation.made(point.value));
+  first.push(creation.made(*m, point.value));
   stack1 = first.keep();
   stack2 = second.keep();
   return 0;
@@ -432,11 +434,13 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
 
 // The element a reference (host type 12) stands for: the element it names (existing 1), or a new
 // one made of the record it keeps (existing 0): a point, a line, a plane or a circle as its
-// subtype says, made as every creation makes its elements. A reference whose element is gone
+// subtype says, made as every creation makes its elements; a call that finds the named element
+// uses up a pending gictem all the same. A reference whose element is gone
 // fails with code 3, one that keeps no record it can be made of with kNoGeometryRecord; another
 // element is a bad argument.
 int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_t& underlying,
            std::int32_t& existing, std::int32_t& err) {
+  const access::Creation creation;
   const std::int32_t handle = model;
   const model::Id id = reference;
   underlying = existing = 0;
@@ -451,13 +455,12 @@ int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_
     existing = 1;
     return 0;
   }
-  access::Creation creation(*m);
   const geometry::Result<model::Id> r =
       fromKeptRecord(*m, kernelOf(handle), *e, creation.temporary());
   if (r.status == geometry::Status::WrongKind || r.status == geometry::Status::InvalidArgument)
     return fail(err, code::kNoGeometryRecord);
   if (!r.ok()) return fail(err, code::kServiceFault);
-  underlying = creation.made(r.value);
+  underlying = creation.made(*m, r.value);
   return 0;
 }
 

@@ -108,22 +108,21 @@ inline bool takeTemporaryFlag() {
 
 // What one creation call gives every element it makes: the temporary flag, taken once for all of
 // them when the call is made (takeTemporaryFlag), and the current tolerancing set (gt3qcp's),
-// which each of them joins as its owning set (none when no set is current).
+// which each of them joins as its owning set (none when no set is current). A creation service
+// makes it first, before it looks at its arguments, so that every call uses up a pending gictem,
+// also one that fails or makes nothing.
 class Creation {
  public:
-  explicit Creation(model::Model& m)
-      : m_(m), temporary_(takeTemporaryFlag()), set_(m.currentSet()) {}
+  Creation() : temporary_(takeTemporaryFlag()) {}
   [[nodiscard]] bool temporary() const { return temporary_; }
-  // An element the call made, now in the current set.
-  model::Id made(model::Id e) {
-    if (set_ != 0) m_.setOwningSet(e, set_);
+  // An element the call made in `m`, now in the current set.
+  model::Id made(model::Model& m, model::Id e) const {
+    if (const model::Id set = m.currentSet(); set != 0) m.setOwningSet(e, set);
     return e;
   }
 
  private:
-  model::Model& m_;
   bool temporary_;
-  model::Id set_;
 };
 
 // The 4-byte word at byte `at` of a stack's items.

@@ -28,10 +28,11 @@ bool validNameLength(std::int32_t n) { return n >= 1 && n <= kMaxName; }
 
 // Creates an application element on `owner`, last in its order, with the first `nameLength`
 // characters of `name` (1..254), `number` and `kind` in its header. It is temporary when gictem
-// or gictmm asked for it.
+// or gictmm asked for it; a refused call uses up a pending gictem too.
 int g7lscr(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& nameLength,
            gdt::TextIn name, const std::int32_t& number, const std::int32_t& kind,
            std::int32_t& satellite, std::int32_t& err) {
+  const bool temporary = access::takeTemporaryFlag();
   const model::Id o = owner;  // read before the output, which may share them
   const std::int32_t n = nameLength, num = number, k = kind;
   model::Model* m = modelOf(model, err);
@@ -39,7 +40,6 @@ int g7lscr(const std::int32_t& model, const std::int32_t& owner, const std::int3
   satellite = 0;
   if (!found) return 1;
   if (!validNameLength(n) || n > name.len || !name.chars) return fail(err, code::kBadArgument);
-  const bool temporary = access::takeTemporaryFlag();
   const std::string_view stored = name.view().substr(0, static_cast<std::size_t>(n));
   const model::Id s = m->createApplication(o, stored, num, k);
   if (temporary) m->setTemporary(s, true);

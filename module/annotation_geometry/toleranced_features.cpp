@@ -82,8 +82,9 @@ class Features {
   [[nodiscard]] int handOnPattern(const Feature& x, FeatureOut& out);
   [[nodiscard]] int resolve(Feature x, FeatureOut& out, bool first);
   [[nodiscard]] int firstComponent(Element& e);
-  [[nodiscard]] int components(Element e, std::int32_t key, Handle& list, std::int32_t& count);
-  [[nodiscard]] int geometricElements(Element e, Handle& list, std::int32_t& count);
+  [[nodiscard]] int components(Element e, std::int32_t key, Items<Element>& ids,
+                               std::int32_t& count);
+  [[nodiscard]] int geometricElements(Element e, Items<Element>& ids, std::int32_t& count);
   [[nodiscard]] int firstFaceOfSkin(FeatureOut& out);
 
   Frame& f_;
@@ -156,18 +157,23 @@ int Features::handOnPattern(const Feature& x, FeatureOut& out) {
   return f_.release(scratch2);
 }
 
-int Features::components(Element e, std::int32_t key, Handle& list, std::int32_t& count) {
-  return records::heldList(f_, list,
-                           [&] { return gt3rcs(model_, e, key, count, list, f_.status); });
+// The key-`key` components of `e` into the held list of `ids`, with their count; the list is
+// received when it has any.
+int Features::components(Element e, std::int32_t key, Items<Element>& ids, std::int32_t& count) {
+  Handle& list = ids.handle();
+  if (records::heldList(f_, list, [&] { return gt3rcs(model_, e, key, count, list, f_.status); }))
+    return kFailed;
+  return count > 0 ? ids.receive(f_.status) : kGoOn;
 }
 
-int Features::geometricElements(Element e, Handle& list, std::int32_t& count) {
+// The geometric elements of `e` into the held list of `ids`, received, with their count.
+int Features::geometricElements(Element e, Items<Element>& ids, std::int32_t& count) {
   const std::int32_t zero = 0;
   std::int32_t scratch = 0;
+  Handle& list = ids.handle();
   if (records::heldList(f_, list,
                         [&] { return gt3weg(model_, e, zero, zero, list, scratch, f_.status); }))
     return kFailed;
-  Items<Element> ids(list);
   return ids.receive(f_.status, count);
 }
 
@@ -175,10 +181,10 @@ int Features::geometricElements(Element e, Handle& list, std::int32_t& count) {
 int Features::firstComponent(Element& e) {
   Handle list = 0;
   std::int32_t count = 0;
-  if (components(e, kSidesKey, list, count)) return kFailed;
-  e = 0;
   Items<Element> ids(list);
-  if (count > 0 && (ids.receive(f_.status) || ids.read(1, e, f_.status))) return kFailed;
+  if (components(e, kSidesKey, ids, count)) return kFailed;
+  e = 0;
+  if (count > 0 && ids.read(1, e, f_.status)) return kFailed;
   return f_.release(list);
 }
 
@@ -188,13 +194,14 @@ int Features::resolve(Feature x, FeatureOut& out, bool first) {
   if (f_.release(out.feature)) return kFailed;
   Handle list = 0;
   std::int32_t count = 0;
+  Items<Element> ids(list);  // received once, whichever list it is
   bool listed = false;
   if (first && x.subtype == kind::kProf && answer_ == 1 &&
       (type_ == kTypeDatum || type_ == kTypeForm || type_ == kTypeLocation)) {
     Classification c;
     if (records::classify(f_, model_, x.element, c)) return kFailed;
     if (c.featureClass == kCylindrical) {
-      if (components(x.element, kSidesKey, list, count)) return kFailed;
+      if (components(x.element, kSidesKey, ids, count)) return kFailed;
       listed = true;
     }
   }
@@ -205,16 +212,15 @@ int Features::resolve(Feature x, FeatureOut& out, bool first) {
     if (gt3xsa(model_, x.element, isAssociation, f_.status)) return kFailed;
     if (isAssociation == 1) out.association = x.element;
     if (isAssociation == 1 && (answer_ != 0 || associationFlag_)) {
-      if (geometricElements(x.element, list, count)) return kFailed;
+      if (geometricElements(x.element, ids, count)) return kFailed;
     } else {
       const Element from = first && x.subtype == kind::kProf ? before : x.element;
-      if (components(from, kComponentsKey, list, count)) return kFailed;
+      if (components(from, kComponentsKey, ids, count)) return kFailed;
     }
   }
 
   Element item1 = 0;
-  Items<Element> ids(list);
-  if (count > 0 && (ids.receive(f_.status) || ids.read(1, item1, f_.status))) return kFailed;
+  if (count > 0 && ids.read(1, item1, f_.status)) return kFailed;
   if (item1 != 0) {
     std::int32_t subtype = 0, temporary = 0;
     if (girtps(model_, item1, out.typeWord, subtype, temporary, f_.status)) return kFailed;

@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdint>
 
+#include "annotation_geometry/annotation_geometry.hpp"
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/view_frame.hpp"
-#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "records/pointed_set.hpp"
 #include "records/records.hpp"
@@ -281,20 +281,10 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
     std::int32_t word1 = 0, word2 = 0;
     const std::int32_t mode = kViewOfElement;
     if (gytudb(model, main, mode, word1, word2, frame.data(), f.status)) return f.fail();
-    std::array<double, 3> origin{};
-    std::array<double, 6> axes{};  // U then V
-    if (ynqpcm(frame.data(), origin.data(), axes.data(), f.status)) {
-      if (f.status != host_code::kAxesNotUnit) return f.fail();
-      f.forgive();
-      const std::int32_t n = 3;
-      for (std::size_t a = 0; a < 2; ++a) {
-        std::array<double, 3> unit{};
-        double length = 0.0;
-        if (ynvuvv(n, axes.data() + 3 * a, unit.data(), length, f.status)) return f.fail();
-        for (std::size_t i = 0; i < 3; ++i) axes[3 * a + i] = unit[i];
-      }
-    }
-    for (std::size_t i = 0; i < 3; ++i) axis[i] = axes[(secondAxis ? 3 : 0) + i];
+    geometry::FrameParts parts;
+    if (geometry::splitFrame(f, frame.data(), parts)) return f.fail();
+    const double* chosen = secondAxis ? parts.v() : parts.u();
+    for (std::size_t i = 0; i < 3; ++i) axis[i] = chosen[i];
   }
   // The outputs are set once every call has succeeded.
   code = directionCode;

@@ -13,6 +13,7 @@
 #include "gdt/exports.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/support_geometry.hpp"
+#include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "support/fixture.hpp"
@@ -189,6 +190,18 @@ TEST_P(DisplayElement, StandsForTheElement) {
   if (temporary(shown)) m().erase(shown);
   expectBalanced("nothing but the display element was left");
   expectModelUnchanged();
+}
+
+// Whatever stands for the element, made or found, the temporary mode the routine asked for ends
+// with it: the host's next point is not temporary.
+TEST_P(DisplayElement, LeavesNoTemporaryModePending) {
+  std::int32_t shown = -1, err = -1;
+  ASSERT_EQ(call(shown, err), 0);
+  const double xyz[3] = {1, 2, 3};
+  const std::int32_t asFlagged = 0;
+  std::int32_t point = 0;
+  ASSERT_EQ(minihost::svc::gcwtpt(kModel, asFlagged, xyz, point, err), 0);
+  EXPECT_FALSE(temporary(point));
 }
 
 // Every call failed in turn, under the codes 2 (not in its pass set), 7 (in it) and 198 (an

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -672,14 +673,55 @@ INSTANTIATE_TEST_SUITE_P(Services, EveryCreation, ::testing::ValuesIn(kCreations
                            return n;
                          });
 
-// A call refused for its arguments leaves a pending gictem to the next creation.
-TEST_F(GeometryServices, ARefusedCallLeavesThePendingFlag) {
-  const double u[3] = {1, 0, 0}, v[3] = {0, 1, 0}, c[3] = {0, 0, 0};
-  ASSERT_EQ(gictem(err), 0);
-  Id made = -1;
-  EXPECT_EQ(gcwcir(mh, u, u, c, 2.0, 0.0, 360.0, made, err), 1);
-  ASSERT_EQ(gcwcir(mh, u, v, c, 2.0, 0.0, 360.0, made, err), 0);
-  EXPECT_TRUE(m.find(made)->temporary());
+// A pending gictem is for one creation call, whatever the call does: one refused for its
+// arguments or failed, or one that finds its element instead of making it, uses the flag up, and
+// the next creation is not temporary.
+TEST_F(GeometryServices, ACallThatMakesNothingUsesUpThePendingFlag) {
+  const Id collinear[3] = {point({0, 0, 0}), point({1, 1, 1}), point({3, 3, 3})};
+  const double x[3] = {1, 0, 0}, zero[3] = {0, 0, 0}, o[3] = {0, 0, 0};
+  const double inf = std::numeric_limits<double>::infinity(), infinite[3] = {0, inf, 0};
+  const gdt::ViewAxisFrame parallel = fx::frameOf({0, 0, 0}, {1, 0, 0}, {-2, 0, 0});
+  Id out = 0, other = 0;
+  std::int32_t w1 = 0, w2 = 0, existing = 0;
+  struct Case {
+    const char* name;
+    std::function<int()> call;
+    int status = 1;
+  };
+  const Case cases[] = {
+      {"giwpt of an infinite coordinate", [&] { return giwpt(mh, infinite, out, err); }},
+      {"giwpt in an unknown model", [&] { return giwpt(kNoModel, o, out, err); }},
+      {"gcwtpt of mode 2", [&] { return gcwtpt(mh, 2, o, out, err); }},
+      {"giwln from its end back",
+       [&] {
+         const double l[8] = {5, 1, 1, 0, 0, 0, 0, 0};
+         return giwln(mh, l, out, err);
+       }},
+      {"giwpln of parallel axes", [&] { return giwpln(mh, parallel.data(), out, err); }},
+      {"gcwcir of parallel axes", [&] { return gcwcir(mh, x, x, o, 2.0, 0.0, 360.0, out, err); }},
+      {"giwcir of a zero normal", [&] { return giwcir(mh, o, zero, 1.0, 0.0, 360.0, out, err); }},
+      {"gcwci3 of collinear points",
+       [&] { return gcwci3(mh, collinear[0], collinear[1], collinear[2], 1, out, err); }},
+      {"gsoicl of a line", [&] { return gsoicl(mh, hole.axis, out, other, err); }},
+      {"gsoomp of mode 0",
+       [&] {
+         return gsoomp(mh, hole.axis, 0, collinear[0], collinear[1], 0.0, 0, w1, w2, out, other,
+                       err);
+       }},
+      {"gscted of no reference", [&] { return gscted(mh, hole.axis, out, existing, err); }},
+      {"gscted finding the element a reference names",
+       [&] { return gscted(mh, hole.topReference, out, existing, err); }, 0},
+      {"g7lscr of a name of length 0",
+       [&] { return g7lscr(mh, hole.top, 0, gdt::TextIn("SAT"), 801, 2, out, err); }},
+      {"gmaces of flag 1",
+       [&] { return gmaces(mh, hole.part.set, gdt::kind::kSing, 1, w1, w2, out, err); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(gictem(err), 0);
+    EXPECT_EQ(c.call(), c.status);
+    EXPECT_FALSE(m.find(point({1, 2, 3}))->temporary());
+  }
 }
 
 // --- Vectors ------------------------------------------------------------------------------------

@@ -375,6 +375,35 @@ TEST_P(CurveCompletion, FaultSweep) {
 INSTANTIATE_TEST_SUITE_P(Cases, CurveCompletion, ::testing::ValuesIn(kCompletionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The half arc's circle is the one through its three points: gcwci3 made it, starting where the
+// arc starts, and the circle of the centre and radius was never asked for.
+TEST_F(SupportCircleTest, AHalfArcIsCompletedThroughItsThreePoints) {
+  const std::size_t from = log().calls().size();
+  std::int32_t outKind = -1, element = -1, err = -1;
+  ASSERT_EQ(t3gwtc2(kModel, h.halfArc, outKind, element, err), 0);
+  ASSERT_EQ(outKind, 20);
+  std::vector<bool> threePoint;  // each gcwci3 call: whether it failed
+  std::int32_t fromCentre = 0;
+  for (std::size_t i = from; i < log().calls().size(); ++i) {
+    const minihost::testing::Call& c = log().calls()[i];
+    if (c.service == "gcwci3") threePoint.push_back(c.failed);
+    if (c.service == "gcwcir") ++fromCentre;
+  }
+  EXPECT_EQ(threePoint, std::vector<bool>{false});
+  EXPECT_EQ(fromCentre, 0);
+  const CircleRecord arc = recordOf<CircleRecord>(h.halfArc);
+  const CircleRecord made = recordOf<CircleRecord>(element);
+  const double a = arc.startAngle() * std::acos(-1.0) / 180.0;
+  Triple start{}, first{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    start[i] = arc.centre()[i] + arc.radius() * (std::cos(a) * arc.firstAxis()[i] +
+                                                 std::sin(a) * arc.secondAxis()[i]);
+    first[i] = made.centre()[i] + made.radius() * made.firstAxis()[i];
+  }
+  expectNear(first, start, "the circle's angle 0 at the arc's start");
+  m().erase(element);
+}
+
 // Three points that make no circle: the circle comes from the arc's centre and radius.
 TEST_F(SupportCircleTest, ARefusedThreePointCircleFallsBackOnTheCentreAndRadius) {
   host().faults().failCall("gcwci3", 1, 2);

@@ -136,8 +136,11 @@ const Case kCases[] = {
      0,
      {{N::HoleFace}, kFace, N::HoleOwner},
      {{N::SideFace}, kFace, N::SideOwner}},
+    // The width's classification would resolve it alone (no components, code 222): as a side it is
+    // handed on whole without that test.
     {"ATtrsSideIsHandedOnWhole",
      [](Scene& s) {
+       s.classifyAs(N::Width, 2, 222, 0);
        s.owner(kind::kTtrs, {s.p.width, s.p.holeOwner});
      },
      N::Made,
@@ -147,6 +150,7 @@ const Case kCases[] = {
      {{N::HoleFace}, kFace, N::HoleOwner}},
     {"ATtrsSecondSideIsHandedOnWhole",
      [](Scene& s) {
+       s.classifyAs(N::Width, 2, 222, 0);
        s.owner(kind::kTtrs, {s.p.holeOwner, s.p.width});
      },
      N::Made,
@@ -223,6 +227,34 @@ const Case kCases[] = {
      kTypeForm,
      1,
      {{N::HoleOwner, N::SideOwner}, kWhole}},
+    {"ACylindricalProfileUnderADatumGivesItsKey1Components",
+     [](Scene& s) {
+       s.owner(kind::kProf, {s.p.holeOwner, s.p.sideOwner});
+       s.classifyAs(N::Made, 3, 0, 0);
+     },
+     N::Made,
+     kTypeDatum,
+     1,
+     {{N::HoleOwner, N::SideOwner}, kWhole}},
+    {"ACylindricalProfileUnderALocationGivesItsKey1Components",
+     [](Scene& s) {
+       s.made[N::Extra] = fx::addOwner(s.m, kind::kProf, {s.p.holeOwner, s.p.sideOwner}, s.p.set);
+       s.classifyAs(N::Extra, 3, 0, 0);
+       s.owner(kind::kTtrs, {s.made[N::Extra], s.p.oppositeOwner});
+     },
+     N::Made,
+     kTypeLocation,
+     1,
+     {{N::HoleOwner, N::SideOwner}, kWhole}},
+    {"ACylindricalProfileUnderAnswer2IsResolvedThroughItsFirstSide",
+     [](Scene& s) {
+       s.owner(kind::kProf, {s.p.holeOwner, s.p.sideOwner});
+       s.classifyAs(N::Made, 3, 0, 0);
+     },
+     N::Made,
+     kTypeForm,
+     2,
+     {{N::HoleFace}, kFace, N::HoleOwner}},
     {"AProfileUnderAnswer0TakesItsOwnKey0Components",
      [](Scene& s) {
        s.owner(kind::kProf, {s.p.holeOwner, s.p.sideOwner});
@@ -250,6 +282,18 @@ const Case kCases[] = {
      kTypeSize,
      1,
      {{N::HoleFace}, kFace, N::HoleOwner}},
+    // As feature 2 a profile's key-0 components are its first side's, never its own.
+    {"AProfileAsFeature2TakesTheKey0ComponentsOfItsFirstSide",
+     [](Scene& s) {
+       s.made[N::Extra] =
+           fx::addOwner(s.m, kind::kProf, {s.p.sideOwner, s.p.oppositeOwner}, s.p.set);
+       s.owner(kind::kTtrs, {s.p.holeOwner, s.made[N::Extra]});
+     },
+     N::Made,
+     7,
+     0,
+     {{N::HoleFace}, kFace, N::HoleOwner},
+     {{N::SideFace}, kFace, N::SideOwner}},
     // A pattern with related elements.
     {"ASizeOnAPatternGivesItsRelatedElementsAsSings",
      [](Scene& s) { s.made[N::Made] = s.pattern(); },
@@ -258,6 +302,16 @@ const Case kCases[] = {
      0,
      {{N::SideFace}, kFace, N::SideOwner},
      {{N::HoleFace}, kFace, N::HoleOwner}},
+    {"APatternsRelatedTtrssAreResolvedAsSings",
+     [](Scene& s) {
+       s.owner(kind::kPatt, {s.p.holeOwner, s.p.sideOwner});
+       fx::setRelatedList(s.m, s.made[N::Made], {s.p.width, s.p.ttrs});
+     },
+     N::Made,
+     kTypeSize,
+     0,
+     {{N::SideFace, N::OppositeFace}, kFace, N::Width},
+     {{N::HoleFace, N::SideFace}, kFace, N::Ttrs}},
     {"AFormOnAPatternWithRelatedElementsHandsThemOnWhole",
      [](Scene& s) { s.made[N::Made] = s.pattern(); },
      N::Made,
@@ -452,6 +506,34 @@ TEST_F(HolePartFeatures, AnElementWithoutSidesFailsWithTheHostsCode) {
   EXPECT_EQ(err, 3);
   EXPECT_EQ(o.feature1, 0);
   expectBalanced();
+}
+
+// The list of an association's geometric elements is taken once: one gusinf gives its count and
+// checks its items, in either mode.
+TEST_F(HolePartFeatures, TheGeometricElementsAreReceivedOnce) {
+  for (const std::int32_t mode : {kStackMode, kSingleMode}) {
+    SCOPED_TRACE(mode == kStackMode ? "stack mode" : "single-element mode");
+    markLedger();
+    const std::size_t from = log().calls().size();
+    Out o;
+    std::int32_t err = -1;
+    ASSERT_EQ(t3gxsts(kModel, part.holeOwner, kTypeForm, 1, mode, o.count1, o.feature1, o.type1,
+                      o.association1, o.count2, o.feature2, o.type2, o.association2, err),
+              0);
+    std::int32_t geometric = 0, received = 0;
+    for (std::size_t i = from; i < log().calls().size(); ++i) {
+      geometric += log().calls()[i].service == "gt3weg" ? 1 : 0;
+      received += log().calls()[i].service == "gusinf" ? 1 : 0;
+    }
+    EXPECT_EQ(geometric, 1);
+    EXPECT_EQ(received, 1);
+    if (mode == kStackMode) {
+      EXPECT_EQ(takeIds(host(), o.feature1), std::vector<Id>{part.holeFace});
+    } else {
+      EXPECT_EQ(o.feature1, part.holeFace);
+    }
+    expectBalanced();
+  }
 }
 
 // A failure without a code, and a release that fails on the error exit, are reported as 4 with
