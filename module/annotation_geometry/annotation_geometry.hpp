@@ -1,14 +1,14 @@
 // The internal routines of the annotation geometry: the toleranced features of a tolerance and
-// the temporary circles and lines that stand for them, and the frame split they share.
+// the temporary circles and lines that stand for them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/calling.hpp"
 #include "gdt/view_frame.hpp"
+#include "host/frame_split.hpp"
 
 namespace gdt {
 
@@ -40,20 +40,5 @@ namespace gdt {
 // and delete; 0 on failure.
 [[nodiscard]] int t3gwtc2(const std::int32_t& model, const std::int32_t& curve,
                           std::int32_t& outKind, std::int32_t& element, std::int32_t& err);
-
-namespace geometry {
-
-// A plane frame split into its origin and unit axes U and V: axes that are not of unit length
-// (4722) are made so, the code forgiven; any other failure leaves its code in the status word.
-struct FrameParts {
-  std::array<double, 3> origin{};
-  std::array<double, 6> axes{};  // U then V
-
-  [[nodiscard]] const double* u() const { return axes.data(); }
-  [[nodiscard]] const double* v() const { return axes.data() + 3; }
-};
-[[nodiscard]] int splitFrame(frame::Frame& f, const double* viewFrame, FrameParts& parts);
-
-}  // namespace geometry
 
 }  // namespace gdt

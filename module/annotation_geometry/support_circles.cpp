@@ -10,7 +10,6 @@
 #include "gdt/numbering.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
-#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 
@@ -192,22 +191,6 @@ int referenceDisplay(Frame& f, const Model& model, Element element, Element tole
 }
 
 }  // namespace
-
-namespace geometry {
-
-int splitFrame(Frame& f, const double* viewFrame, FrameParts& parts) {
-  if (ynqpcm(viewFrame, parts.origin.data(), parts.axes.data(), f.status) == kGoOn) return kGoOn;
-  if (f.status != host_code::kAxesNotUnit) return kFailed;
-  f.forgive();
-  const std::int32_t n = kDimension;
-  double length = 0.0;
-  double* u = parts.axes.data();
-  double* v = parts.axes.data() + kDimension;
-  if (ynvuvv(n, u, u, length, f.status)) return kFailed;
-  return ynvuvv(n, v, v, length, f.status);
-}
-
-}  // namespace geometry
 
 int t3gwtci(const std::int32_t& model, const std::int32_t& feature, const double* viewFrame,
             std::int32_t& supportKind, std::int32_t& circle, std::int32_t& err) {

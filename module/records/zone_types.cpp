@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "annotation_geometry/annotation_geometry.hpp"
+#include "host/frame_split.hpp"
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"

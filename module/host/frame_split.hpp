@@ -1,0 +1,24 @@
+// A plane frame split into its origin and unit axes through the host's vector services, shared by
+// every routine that reads a ViewAxisFrame's axes.
+#pragma once
+
+#include <array>
+
+#include "frame/frame.hpp"
+
+namespace gdt::geometry {
+
+// A plane frame's origin and its axes U and V.
+struct FrameParts {
+  std::array<double, 3> origin{};
+  std::array<double, 6> axes{};  // U then V
+
+  [[nodiscard]] const double* u() const { return axes.data(); }
+  [[nodiscard]] const double* v() const { return axes.data() + 3; }
+};
+
+// Splits `viewFrame` with ynqpcm: axes that are not of unit length (4722) are made so with
+// ynvuvv, the code forgiven; any other failure leaves its code in the status word.
+[[nodiscard]] int splitFrame(frame::Frame& f, const double* viewFrame, FrameParts& parts);
+
+}  // namespace gdt::geometry
