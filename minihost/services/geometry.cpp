@@ -149,6 +149,14 @@ std::size_t recordLength(const model::Element& e) {
   }
 }
 
+// A kept record of the size of R, as an R.
+template <class R>
+R recordOf(const std::vector<double>& g) {
+  R r;
+  std::copy(g.begin(), g.end(), r.values.begin());
+  return r;
+}
+
 // Makes the element a reference keeps the record of (its subtype the host type to make).
 geometry::Result<model::Id> fromKeptRecord(model::Model& m, geometry::Kernel& k,
                                            const model::Element& reference, bool temporary) {
@@ -159,25 +167,15 @@ geometry::Result<model::Id> fromKeptRecord(model::Model& m, geometry::Kernel& k,
       if (kept(geometry::kPointReals)) return k.addPoint(m, vec(g.data()), temporary);
       break;
     case model::type::kLine:
-      if (kept(geometry::kLineReals)) {
-        gdt::LineRecord r;
-        std::copy(g.begin(), g.end(), r.values.begin());
-        return k.addLine(m, r, temporary);
-      }
+      if (kept(geometry::kLineReals)) return k.addLine(m, recordOf<gdt::LineRecord>(g), temporary);
       break;
     case model::type::kPlane:
-      if (kept(geometry::kPlaneReals)) {
-        gdt::ViewAxisFrame f;
-        std::copy(g.begin(), g.end(), f.values.begin());
-        return k.addPlane(m, f, temporary);
-      }
+      if (kept(geometry::kPlaneReals))
+        return k.addPlane(m, recordOf<gdt::ViewAxisFrame>(g), temporary);
       break;
     case model::type::kCircle:
-      if (kept(geometry::kCircleReals)) {
-        gdt::CircleRecord r;
-        std::copy(g.begin(), g.end(), r.values.begin());
-        return k.addCircle(m, r, temporary);
-      }
+      if (kept(geometry::kCircleReals))
+        return k.addCircle(m, recordOf<gdt::CircleRecord>(g), temporary);
       break;
     default: break;
   }
