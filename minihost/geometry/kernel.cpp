@@ -46,7 +46,6 @@
 #include <cstddef>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace minihost::geometry {
@@ -512,8 +511,17 @@ struct Kernel::Impl final : model::ErasureObserver {
   model::Model* model = nullptr;     // the model served
   std::vector<TopoDS_Shape> solids;  // by handle - 1
   std::vector<bool> added;           // by handle - 1
-  std::unordered_map<model::Id, Entry> byId;
-  TopTools_DataMapOfShapeInteger idOf;  // shape (orientation aside) -> element id
+  // The entries, by element id through placeOf (an entry's place in `entries` + 1, 0 for an
+  // element the kernel does not know): model ids are dense from 1, so a look-up is two reads. A
+  // forgotten entry's place goes to the next element remembered, so that free geometry made and
+  // deleted again keeps to the same few entries however many the kernel holds.
+  std::vector<std::uint32_t> placeOf;  // by element id
+  model::Table<Entry> entries{0};
+  std::vector<std::uint32_t> freePlaces;
+  // The parts of solids (a solid, its faces, edges and vertices), shape (orientation aside) ->
+  // element id: the shapes that the exploration of a solid's shape meets. Free geometry and base
+  // surfaces are shapes of their own, which no exploration meets, and stay out of it.
+  TopTools_DataMapOfShapeInteger idOf;
 
   explicit Impl(model::Model& m) : model(&m) {
     m.observeErasure(this);
@@ -527,11 +535,26 @@ struct Kernel::Impl final : model::ErasureObserver {
 
   void erased(model::Id element) override { forget(element); }
 
+  // The element's entry; null for an element the kernel does not know (0 and negative ids
+  // included).
+  Entry* entryOf(model::Id id) {
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= placeOf.size() || placeOf[at] == 0) return nullptr;
+    return &entries[placeOf[at] - 1];
+  }
+  const Entry* entryOf(model::Id id) const { return const_cast<Impl*>(this)->entryOf(id); }
+
+  // Whether the entry's shape is in idOf: a part of a solid.
+  static bool partOfSolid(const Entry& e) { return e.solid != 0; }
+
   bool forget(model::Id element) {
-    const auto it = byId.find(element);
-    if (it == byId.end()) return false;
-    idOf.UnBind(it->second.shape);
-    byId.erase(it);
+    Entry* e = entryOf(element);
+    if (!e) return false;
+    if (partOfSolid(*e)) idOf.UnBind(e->shape);
+    *e = Entry{};
+    auto& place = placeOf[static_cast<std::size_t>(element)];
+    freePlaces.push_back(place - 1);
+    place = 0;
     model->noteShapeChange();
     return true;
   }
@@ -544,16 +567,16 @@ struct Kernel::Impl final : model::ErasureObserver {
 
   // The element's entry when it is of `kind`; null with the reason otherwise.
   const Entry* find(model::Id id, Kind kind, Status& why) const {
-    const auto it = byId.find(id);
-    if (it == byId.end()) {
+    const Entry* e = entryOf(id);
+    if (!e) {
       why = Status::NotFound;
       return nullptr;
     }
-    if (it->second.kind != kind) {
+    if (e->kind != kind) {
       why = Status::WrongKind;
       return nullptr;
     }
-    return &it->second;
+    return e;
   }
 
   // The entry of an edge or a free curve; null with the reason otherwise.
@@ -594,8 +617,20 @@ struct Kernel::Impl final : model::ErasureObserver {
 
   void remember(model::Id id, const TopoDS_Shape& shape, Kind kind, model::Id solid,
                 FaceMeasures measures = {}, CurveRecord curve = {}) {
-    byId[id] = Entry{shape, kind, solid, std::move(measures), curve};
-    idOf.Bind(shape, id);
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= placeOf.size()) placeOf.resize(at + 1, 0);
+    if (placeOf[at] == 0) {
+      if (freePlaces.empty()) {
+        entries.emplace_back();
+        placeOf[at] = static_cast<std::uint32_t>(entries.size());
+      } else {
+        placeOf[at] = freePlaces.back() + 1;
+        freePlaces.pop_back();
+      }
+    }
+    Entry& e = entries[placeOf[at] - 1];
+    e = Entry{shape, kind, solid, std::move(measures), curve};
+    if (partOfSolid(e)) idOf.Bind(shape, id);
     model->noteShapeChange();
   }
 };
@@ -815,7 +850,7 @@ Result<model::Id> Kernel::addBaseSurface(model::Model& model, model::Id face) {
 
 bool Kernel::forget(model::Id element) { return impl_->forget(element); }
 
-bool Kernel::knows(model::Id element) const { return impl_->byId.count(element) != 0; }
+bool Kernel::knows(model::Id element) const { return impl_->entryOf(element) != nullptr; }
 
 Result<SurfaceKind> Kernel::surfaceKind(model::Id face) const {
   Status why = Status::Ok;
@@ -892,13 +927,13 @@ Result<std::vector<model::Id>> Kernel::facesOfEdge(model::Id edge) const {
   Status why = Status::Ok;
   const Entry* e = impl_->find(edge, Kind::Edge, why);
   if (!e) return fail<std::vector<model::Id>>(why);
-  const auto solid = impl_->byId.find(e->solid);
-  if (solid == impl_->byId.end()) return fail<std::vector<model::Id>>(Status::NotFound);
+  const Entry* solid = impl_->entryOf(e->solid);
+  if (!solid) return fail<std::vector<model::Id>>(Status::NotFound);
   return guarded<std::vector<model::Id>>([&] {
     std::vector<model::Id> faces;
-    for (const model::Id f : impl_->known(solid->second.shape, TopAbs_FACE)) {
+    for (const model::Id f : impl_->known(solid->shape, TopAbs_FACE)) {
       TopTools_IndexedMapOfShape edges;
-      TopExp::MapShapes(impl_->byId.at(f).shape, TopAbs_EDGE, edges);
+      TopExp::MapShapes(impl_->entryOf(f)->shape, TopAbs_EDGE, edges);
       if (edges.Contains(e->shape)) faces.push_back(f);
     }
     return ok(std::move(faces));
@@ -945,11 +980,11 @@ Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {
 }
 
 Result<double> Kernel::distance(model::Id a, model::Id b) const {
-  const auto ea = impl_->byId.find(a);
-  const auto eb = impl_->byId.find(b);
-  if (ea == impl_->byId.end() || eb == impl_->byId.end()) return fail<double>(Status::NotFound);
+  const Entry* ea = impl_->entryOf(a);
+  const Entry* eb = impl_->entryOf(b);
+  if (!ea || !eb) return fail<double>(Status::NotFound);
   return guarded<double>([&]() -> Result<double> {
-    BRepExtrema_DistShapeShape d(ea->second.shape, eb->second.shape);
+    BRepExtrema_DistShapeShape d(ea->shape, eb->shape);
     if (!d.IsDone()) return fail<double>(Status::KernelFailure);
     return ok(d.Value());
   });

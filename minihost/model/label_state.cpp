@@ -1,6 +1,7 @@
 // The axis system, annotation texts, base surfaces, skins, relation words, the current set and
 // the elements references name.
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -12,8 +13,19 @@ void Model::dropLabelState(Id e) {
   annotationTexts_.erase(e);
   baseSurfaces_.erase(e);
   skins_.erase(e);
-  std::erase_if(relationWords_,
-                [e](const auto& w) { return w.first.first == e || w.first.second == e; });
+  // The pairs with e as the lower id, then those with e as the higher, each with its entry in the
+  // other index.
+  constexpr Id kLowest = std::numeric_limits<Id>::min();
+  auto from = relationWords_.lower_bound({e, kLowest});
+  while (from != relationWords_.end() && from->first.first == e) {
+    relationWordsTo_.erase({from->first.second, e});
+    from = relationWords_.erase(from);
+  }
+  auto to = relationWordsTo_.lower_bound({e, kLowest});
+  while (to != relationWordsTo_.end() && to->first == e) {
+    relationWords_.erase({to->second, e});
+    to = relationWordsTo_.erase(to);
+  }
   if (currentSet_ == e) currentSet_ = 0;
   referenceTargets_.erase(e);
 }
@@ -62,6 +74,7 @@ std::vector<SkinFace> Model::skinFaces(Id skin) const {
 bool Model::setRelationWords(Id a, Id b, std::array<std::int32_t, 2> words) {
   if (!find(a) || !find(b)) return false;
   relationWords_[{std::min(a, b), std::max(a, b)}] = words;
+  relationWordsTo_.emplace(std::max(a, b), std::min(a, b));
   return true;
 }
 

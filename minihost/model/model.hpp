@@ -1061,6 +1061,7 @@ class Model {
   std::map<Id, Id> baseSurfaces_;
   std::map<Id, std::vector<SkinFace>> skins_;
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> relationWords_;  // (lower, higher)
+  std::set<std::pair<Id, Id>> relationWordsTo_;  // (higher, lower) of each
   Id currentSet_ = 0;
   std::map<Id, Id> referenceTargets_;  // reference -> the element it names
   AssemblyState assembly_;

@@ -296,6 +296,43 @@ TEST_F(KernelRecords, FreeGeometryKeepsItsRecordAndAShapeOfItsOwn) {
 
 // A line whose start equals its end is its one point; a full circle given from 90 to 450 degrees
 // is kept from 0 to 360 with its first axis turned to its start.
+// A forgotten element's entry serves the next element made: each answers for itself, the
+// forgotten one not at all, and the parts of a solid are found as before.
+TEST_F(KernelRecords, AForgottenElementsEntryServesTheNextWithoutMixingTheirAnswers) {
+  const SolidElements box = holedBox();
+  const Id top = topOf(box), edge = box.edges[0];
+  const auto parts = [&] {
+    return std::vector<std::vector<Id>>{kernel.facesOf(box.solid).value, kernel.edgesOf(top).value,
+                                        kernel.verticesOf(edge).value,
+                                        kernel.facesOfEdge(edge).value};
+  };
+  const std::vector<std::vector<Id>> before = parts();
+  const gdt::LineRecord line = lineRecord(0, 40, {0, 0, 1}, {50, 30, 0});
+  const gdt::CircleRecord circle = circleRecord({50, 30, 40}, {1, 0, 0}, {0, 1, 0}, 10, 0, 360);
+  const Result<Id> kept = kernel.addLine(model, line, false);
+  const Result<Id> above = kernel.addPoint(model, {50, 30, 45}, false);
+  ASSERT_STATUS_OK(kept);
+  ASSERT_STATUS_OK(above);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Result<Id> gone = kernel.addCircle(model, circle, true);
+    ASSERT_STATUS_OK(gone);
+    ASSERT_TRUE(model.erase(gone.value));
+    const Result<Id> plane = kernel.addPlane(model, frame({0, 0, 40}, {1, 0, 0}, {0, 1, 0}), false);
+    ASSERT_STATUS_OK(plane);
+    EXPECT_FALSE(kernel.knows(gone.value));
+    EXPECT_STATUS(kernel.curveRecord(gone.value), Status::NotFound);
+    EXPECT_STATUS(kernel.distance(gone.value, above.value), Status::NotFound);
+    EXPECT_STATUS(kernel.curveRecord(plane.value), Status::WrongKind) << "no circle left in it";
+    EXPECT_NEAR(kernel.distance(plane.value, above.value).value, 5.0, kEps);
+    EXPECT_NEAR(kernel.distance(kept.value, above.value).value, 5.0, kEps);
+    EXPECT_EQ(kernel.curveRecord(kept.value).value.line.values, line.values);
+    EXPECT_EQ(parts(), before);
+    ASSERT_TRUE(model.erase(plane.value));
+    EXPECT_FALSE(kernel.knows(plane.value));
+  }
+}
+
 TEST_F(KernelRecords, ADegenerateLineIsItsPointAndAFullCircleStartsAtZero) {
   const Result<Id> point = kernel.addLine(model, lineRecord(3, 3, {0, 1, 0}, {1, 1, 1}), false);
   ASSERT_STATUS_OK(point);
@@ -385,7 +422,7 @@ TEST_F(KernelRecords, RecordsNoShapeCanBeMadeOfAreRefusedAndLeaveTheModelAlone) 
   }
 }
 
-// A base surface answers as its face did, but its shape has no bounds: a point far beyond the
+// A base surface answers as its face did, but its shape has no bounds: a point above beyond the
 // face lies on it.
 TEST_F(KernelRecords, ABaseSurfaceCarriesItsFacesUnboundedSurface) {
   const SolidElements s = holedBox();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "gdt/numbering.hpp"
@@ -441,6 +443,29 @@ TEST_F(Model, AnErasedFaceIsUnknownToTheKernel) {
   EXPECT_FALSE(k.knows(p.solid));
   EXPECT_EQ(k.facesOf(p.solid).status, geometry::Status::NotFound);
   EXPECT_EQ(k.solidOf(p.faces[3]).status, geometry::Status::NotFound);
+}
+
+// The relation words of a pair go with either of its elements, and no other pair's.
+TEST_F(Model, RelationWordsGoWithEitherElementOfTheirPair) {
+  const Id c = m.create(model::type::kSolidFace, 0), d = m.create(model::type::kSolidFace, 0);
+  const std::array<std::int32_t, 2> words{1, 2};
+  for (const auto& [x, y] : {std::pair{a, b}, {c, b}, {a, c}, {c, d}, {b, b}})
+    ASSERT_TRUE(m.setRelationWords(x, y, words)) << x << " " << y;
+  ASSERT_TRUE(m.erase(b));  // the higher of (a, b), the lower of (b, c), both of (b, b)
+  EXPECT_EQ(m.relationWords(a, b), nullptr);
+  EXPECT_EQ(m.relationWords(b, c), nullptr);
+  EXPECT_EQ(m.relationWords(b, b), nullptr);
+  ASSERT_NE(m.relationWords(a, c), nullptr);
+  EXPECT_EQ(*m.relationWords(c, a), words);
+  ASSERT_TRUE(m.erase(c));
+  EXPECT_EQ(m.relationWords(a, c), nullptr);
+  EXPECT_EQ(m.relationWords(c, d), nullptr);
+  EXPECT_TRUE(m.relationWordsFrom(a).empty());
+  // A pair set again after its words went is kept, and goes once more with its element.
+  ASSERT_TRUE(m.setRelationWords(d, a, words));
+  EXPECT_EQ(m.relationWordsFrom(a).size(), 1u);
+  ASSERT_TRUE(m.erase(a));
+  EXPECT_EQ(m.relationWords(a, d), nullptr);
 }
 
 // The index of elements by type follows every change of an element's set, workspace and life,
