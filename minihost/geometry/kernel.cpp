@@ -2,6 +2,8 @@
 // and distance queries.
 #include "minihost/geometry/kernel.hpp"
 
+#include "minihost/geometry/vector_math.hpp"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -143,8 +145,6 @@ bool finite(const gdt::Values<N>& r) {
 bool unit(const gp_XYZ& v) { return std::abs(v.Modulus() - 1.0) <= kUnitTolerance; }
 
 constexpr double kFullTurn = 360.0;  // degrees
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // The line record of the segment of `line` from parameter `first` to `last`.
 gdt::LineRecord lineRecordOf(const gp_Lin& line, double first, double last) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 #include "minihost/geometry/kernel.hpp"
 
@@ -10,6 +11,13 @@ namespace minihost::geometry {
 // Vector arithmetic on Vec3, in a namespace of its own so that argument-dependent look-up does
 // not bring it into files that have theirs.
 namespace vec {
+[[nodiscard]] constexpr Vec3 add(const Vec3& a, const Vec3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+[[nodiscard]] constexpr Vec3 sub(const Vec3& a, const Vec3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+[[nodiscard]] constexpr Vec3 scaled(const Vec3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
 [[nodiscard]] constexpr Vec3 cross(const Vec3& a, const Vec3& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -23,5 +31,13 @@ namespace vec {
   return {v.x / n, v.y / n, v.z / n};
 }
 }  // namespace vec
+
+// Angles: circle records keep degrees, the kernel works in radians.
+[[nodiscard]] constexpr double radians(double degrees) {
+  return degrees * std::numbers::pi / 180.0;
+}
+[[nodiscard]] constexpr double degrees(double radians) {
+  return radians * 180.0 / std::numbers::pi;
+}
 
 }  // namespace minihost::geometry

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
 #include "minihost/geometry/kernel.hpp"
+#include "minihost/geometry/vector_math.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -20,7 +20,15 @@ namespace minihost::svc {
 using access::elementIn;
 using access::fail;
 using access::modelOf;
+using geometry::degrees;
+using geometry::radians;
 using geometry::Vec3;
+using geometry::vec::add;
+using geometry::vec::cross;
+using geometry::vec::dot;
+using geometry::vec::scaled;
+using geometry::vec::sub;
+using geometry::vec::unit;
 
 namespace {
 
@@ -31,24 +39,10 @@ constexpr std::int32_t kMidpointMode = 1;  // gsoomp: the point midway between t
 Vec3 vec(const double* p) { return {p[0], p[1], p[2]}; }
 Vec3 vec(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
 gdt::Triple triple(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 scaled(Vec3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
-Vec3 unit(Vec3 a) {
-  const double n = norm(a);
-  return {a.x / n, a.y / n, a.z / n};
-}
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(const double* p, std::size_t n) {
   return std::all_of(p, p + n, [](double v) { return std::isfinite(v); });
 }
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
 // The host's code for what the kernel refused: an argument it cannot use, or a fault of its own.
 std::int32_t codeOf(geometry::Status s) {
@@ -230,7 +224,7 @@ int giwln(const std::int32_t& model, const double* line, std::int32_t& element, 
     return fail(err, code::kBadArgument);
   gdt::LineRecord r;
   std::copy_n(line, geometry::kLineReals, r.values.begin());
-  const double length = norm(vec(r.direction()));
+  const double length = geometry::vec::length(vec(r.direction()));
   if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
   gdt::setTriple(r, 3, triple(unit(vec(r.direction()))));
   return made(kernelOf(handle).addLine(*m, r, creation.temporary()), creation, *m, element, err);
@@ -249,8 +243,10 @@ int giwpln(const std::int32_t& model, const double* frame, std::int32_t& plane, 
   std::copy_n(frame, geometry::kPlaneReals, f.values.begin());
   const Vec3 u{f.firstAxis(0), f.firstAxis(1), f.firstAxis(2)};
   const Vec3 v{f.secondAxis(0), f.secondAxis(1), f.secondAxis(2)};
-  if (!(norm(cross(u, v)) > std::sin(geometry::kAngularTolerance) * norm(u) * norm(v)) ||
-      !(norm(u) * norm(v) > geometry::kZeroLength))
+  if (!(geometry::vec::length(cross(u, v)) > std::sin(geometry::kAngularTolerance) *
+                                                 geometry::vec::length(u) *
+                                                 geometry::vec::length(v)) ||
+      !(geometry::vec::length(u) * geometry::vec::length(v) > geometry::kZeroLength))
     return fail(err, code::kBadArgument);
   return made(kernelOf(handle).addPlane(*m, f, creation.temporary()), creation, *m, plane, err);
 }
@@ -288,7 +284,7 @@ int gcwcir(const std::int32_t& model, const double* u, const double* v, const do
       !circleArguments(r, a, b))
     return fail(err, code::kBadArgument);
   const Vec3 n = cross(vec(u), vec(v));
-  if (!(norm(n) > geometry::kZeroLength)) return fail(err, code::kBadArgument);
+  if (!(geometry::vec::length(n) > geometry::kZeroLength)) return fail(err, code::kBadArgument);
   const Vec3 x = unit(vec(u)), normal = unit(n);
   const gdt::CircleRecord c = circleRecord(vec(centre), x, cross(normal, x), r, a, b);
   return made(kernelOf(handle).addCircle(*m, c, creation.temporary()), creation, *m, circle, err);
@@ -338,14 +334,16 @@ int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int
   if (how != kThreePoints) return fail(err, code::kBadArgument);
   const Vec3 a = sub(p[1], p[0]), b = sub(p[2], p[0]), n = cross(a, b);
   const double apart = m->tolerances[0];
-  if (norm(a) <= apart || norm(b) <= apart || norm(sub(p[2], p[1])) <= apart ||
-      !(norm(n) > std::sin(geometry::kAngularTolerance) * norm(a) * norm(b)))
+  if (geometry::vec::length(a) <= apart || geometry::vec::length(b) <= apart ||
+      geometry::vec::length(sub(p[2], p[1])) <= apart ||
+      !(geometry::vec::length(n) > std::sin(geometry::kAngularTolerance) *
+                                       geometry::vec::length(a) * geometry::vec::length(b)))
     return fail(err, code::kCollinearPoints);
   // The centre from point 1: (|a|² (b x n) + |b|² (n x a)) / (2 |n|²).
   const Vec3 offset = scaled(add(scaled(cross(b, n), dot(a, a)), scaled(cross(n, a), dot(b, b))),
                              1.0 / (2 * dot(n, n)));
   const Vec3 c = add(p[0], offset);
-  const double r = norm(offset);
+  const double r = geometry::vec::length(offset);
   const Vec3 x = unit(sub(p[0], c)), normal = unit(n);
   const gdt::CircleRecord record = circleRecord(c, x, cross(normal, x), r, 0.0, kFullTurn);
   return made(kernelOf(handle).addCircle(*m, record, creation.temporary()), creation, *m, circle,
