@@ -208,6 +208,11 @@ class Host {
   // gt3xdbr's module-wide option word; a fixture sets it.
   std::int32_t optionWord = 0;
 
+  // The geometric switch (autfon on, autfof off).
+  bool geometricSwitch = false;
+  // The elements the last section or crossing call gave, in order, for gucele.
+  std::vector<std::int32_t> lastResults;
+
   // Open execution frames (giuope minus giuclo).
   std::int32_t openFrames = 0;
   // The error the host holds for the user until it is forgotten (guedis, guerjo).

@@ -139,6 +139,26 @@ class Frame {
   void holdStack(Handle h) { hold(Held::Stack, h, 0); }
   void holdArray(Handle h) { hold(Held::Array, h, 0); }
   void holdTemporary(const Model& model, Element e) { hold(Held::Temporary, e, model); }
+  // Held lists: one resource, however long, naming handles of one kind, work stacks (freed with
+  // gusend) or temporary elements of `model` (deleted with gidelt). Every exit frees each
+  // non-zero item, then the work stack that holds the list; the routine overwrites with 0 an
+  // item it frees itself or hands on (Items::overwrite, or in the array).
+  enum class ListOf : std::uint8_t { Stacks, Temporaries };
+  // A list kept in the work stack of 4-byte items `list` names (0 holds nothing).
+  void holdList(const Model& model, Handle list, ListOf of);
+  // A list kept in an array of the routine or of its caller: the first `length` entries of
+  // `items` (read at the exit), and optionally a parallel array of counts.
+  void holdList(const Model& model, std::int32_t* items, const std::int32_t& length, ListOf of,
+                std::int32_t* counts = nullptr);
+  // A held list becomes the caller's result, with the count of results: the caller keeps the
+  // list and its items on the normal exit; the error exit frees them as above and sets the
+  // list's handle (or every array entry, and every count) and `count` to 0.
+  void handOverList(Handle& list, std::int32_t& count);
+  void handOverList(std::int32_t* items, std::int32_t& count);
+  // Frees a held list now, as an exit would, and forgets it; the stack form sets `list` to 0.
+  // A list the frame does not hold answers 1 with the status word 0 (the default code follows).
+  [[nodiscard]] int releaseList(Handle& list);
+  [[nodiscard]] int releaseList(std::int32_t* items);
   // A restore action, run on every exit after the frees, last taken first.
   void holdRestore(const Restore& r);
   // For a routine that reports its failure and goes on: a restore that fails leaves its own
