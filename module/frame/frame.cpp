@@ -12,6 +12,7 @@
 #include "gdt/descriptor.hpp"
 #include "host/binding.hpp"
 #include "host/stubs.hpp"
+#include "host/work_stack.hpp"
 
 namespace gdt::frame {
 
@@ -81,7 +82,11 @@ Frame::Frame(Spec s, std::int32_t& err)
 
 Frame::~Frame() {
   // A routine that returned without taking an exit: its error word gets its default code.
-  if (!exited_) (void)defaultExit();
+  if (exited_) return;
+  // The routine's own arrays are gone by now: an array list cannot be read.
+  for (std::size_t i = 0; i < nHeld_; ++i)
+    if (held_[i].kind == Held::ArrayList) held_[i].value = 0;
+  (void)defaultExit();
 }
 
 void Frame::forgive() {
@@ -117,8 +122,22 @@ void Frame::writeCounts(std::int32_t ints, std::int32_t reals, std::int32_t text
 Frame::Slot* Frame::find(Held kind, std::int32_t value, Model model, bool anyModel) {
   for (std::size_t i = 0; i < nHeld_; ++i) {
     const Slot& s = held_[i];
-    if (s.kind == kind && s.value == value && (anyModel || s.model == model)) return &held_[i];
+    const bool kindHeld = s.kind == kind || (kind == Held::Stack && s.kind == Held::StackList);
+    // A stack list's model is its items'.
+    const bool modelHeld = anyModel || kind != Held::Temporary || s.model == model;
+    if (kindHeld && s.value == value && modelHeld) return &held_[i];
   }
+  return nullptr;
+}
+
+Frame::Slot* Frame::findList(Handle list) {
+  Slot* s = find(Held::Stack, list, 0, true);
+  return s && s->kind == Held::StackList ? s : nullptr;
+}
+
+Frame::Slot* Frame::findList(const std::int32_t* items) {
+  for (std::size_t i = 0; i < nHeld_; ++i)
+    if (held_[i].kind == Held::ArrayList && held_[i].items == items) return &held_[i];
   return nullptr;
 }
 
@@ -127,20 +146,100 @@ int Frame::freeOne(Held kind, std::int32_t value, Model model, std::int32_t& st)
     case Held::Stack: return gusend(value, st);
     case Held::Array: return giares(value, st);
     case Held::Temporary: return gidelt(model, value, st);
+    case Held::StackList:
+    case Held::ArrayList: break;  // freeList's
   }
   return kFailed;
 }
 
+int Frame::freeSlot(const Slot& s, std::int32_t& st) {
+  if (s.kind == Held::StackList || s.kind == Held::ArrayList) return freeList(s, st);
+  return freeOne(s.kind, s.value, s.model, st);
+}
+
+int Frame::freeList(const Slot& s, std::int32_t& st) {
+  const Held itemKind = s.of == ListOf::Stacks ? Held::Stack : Held::Temporary;
+  bool failed = false;
+  Code firstCode = 0;
+  auto failedWith = [&](Code c) {
+    if (!failed || firstCode <= 0) firstCode = c;
+    failed = true;
+  };
+  auto freeItem = [&](Held kind, std::int32_t item) {
+    if (item == 0) return;  // freed or handed on by the routine
+    std::int32_t c = 0;
+    if (freeOne(kind, item, s.model, c) != kGoOn || c > 0) failedWith(c);
+  };
+  if (s.kind == Held::StackList) {
+    Handle list = s.value;
+    Items<std::int32_t> items(list);
+    std::int32_t n = 0, c = 0;
+    if (items.receive(c, n)) failedWith(c);
+    for (std::int32_t i = 1; i <= n; ++i) {
+      std::int32_t item = 0;
+      c = 0;
+      if (items.read(i, item, c)) {
+        failedWith(c);
+        continue;
+      }
+      freeItem(itemKind, item);
+    }
+    freeItem(Held::Stack, s.value);
+  } else {
+    for (std::int32_t i = 0; i < *s.length; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      freeItem(itemKind, s.items[at]);
+      s.items[at] = 0;
+      if (s.counts) s.counts[at] = 0;
+    }
+  }
+  if (!failed) return kGoOn;
+  st = firstCode;
+  return kFailed;
+}
+
+void Frame::takeBack(const Slot& s) {
+  if (s.out) *s.out = 0;
+  if (s.count) *s.count = 0;
+}
+
 void Frame::hold(Held kind, std::int32_t value, Model model) {
   if (value == 0 || find(kind, value, model, false)) return;
+  holdSlot({kind, value, model, false, OnError::Freed, nullptr, ListOf::Stacks, nullptr, nullptr,
+            nullptr, nullptr});
+}
+
+void Frame::holdSlot(const Slot& s) {
   if (nHeld_ == kMaxHeld) {
     // More than a routine ever holds: free it rather than lose it, and fail the routine.
     std::int32_t st = 0;
-    (void)freeOne(kind, value, model, st);
+    (void)freeSlot(s, st);
     fault_ = true;
     return;
   }
-  held_[nHeld_++] = {kind, value, model, false, OnError::Freed, nullptr};
+  held_[nHeld_++] = s;
+}
+
+void Frame::holdList(const Model& model, Handle list, ListOf of) {
+  if (list == 0) return;
+  if (Slot* s = find(Held::Stack, list, 0, true)) {
+    // Held once: a stack held as such becomes the list it keeps.
+    if (s->kind == Held::Stack) {
+      s->kind = Held::StackList;
+      s->model = model;
+      s->of = of;
+    }
+    return;
+  }
+  holdSlot({Held::StackList, list, model, false, OnError::Freed, nullptr, of, nullptr, nullptr,
+            nullptr, nullptr});
+}
+
+void Frame::holdList(const Model& model, std::int32_t* items, const std::int32_t& length, ListOf of,
+                     std::int32_t* counts) {
+  if (items == nullptr || findList(items)) return;
+  holdSlot({Held::ArrayList, kArrayListHeld, model, false, OnError::Freed, nullptr, of, items,
+            &length, counts, nullptr});
 }
 
 void Frame::holdRestore(const Restore& r) {
@@ -167,6 +266,29 @@ void Frame::give(Held kind, std::int32_t& out, OnError onError) {
   s->out = &out;
 }
 
+void Frame::handOverList(Handle& list, std::int32_t& count) {
+  if (list == 0) return;
+  giveList(findList(list), &list, count);
+}
+
+void Frame::handOverList(std::int32_t* items, std::int32_t& count) {
+  giveList(findList(items), nullptr, count);
+}
+
+void Frame::giveList(Slot* s, std::int32_t* out, std::int32_t& count) {
+  if (!s) {
+    // Nothing the frame can vouch for reaches the caller.
+    if (out) *out = 0;
+    count = 0;
+    fault_ = true;
+    return;
+  }
+  s->result = true;
+  s->onError = OnError::Freed;
+  s->out = out;
+  s->count = &count;
+}
+
 int Frame::drop(Held kind, std::int32_t& h) {
   if (h == 0) return kGoOn;
   Slot* s = find(kind, h, 0, true);
@@ -176,16 +298,43 @@ int Frame::drop(Held kind, std::int32_t& h) {
     status = 0;
     return kFailed;
   }
+  h = 0;
+  return dropSlot(*s);
+}
+
+int Frame::releaseList(Handle& list) {
+  if (list == 0) return kGoOn;
+  Slot* s = findList(list);
+  if (!s) {
+    fault_ = true;
+    status = 0;
+    return kFailed;
+  }
+  list = 0;
+  return dropSlot(*s);
+}
+
+int Frame::releaseList(std::int32_t* items) {
+  if (items == nullptr) return kGoOn;
+  Slot* s = findList(items);
+  if (!s) {
+    fault_ = true;
+    status = 0;
+    return kFailed;
+  }
+  return dropSlot(*s);
+}
+
+int Frame::dropSlot(Slot& s) {
   // Tried once, forgotten whatever the answer: a host that failed after freeing must not be
   // asked to free the handle again.
-  const int r = freeOne(kind, s->value, s->model, status);
-  if (s->result && s->out) *s->out = 0;
-  const auto at = static_cast<std::size_t>(s - held_.data());
+  const int r = freeSlot(s, status);
+  if (s.result) takeBack(s);
+  const auto at = static_cast<std::size_t>(&s - held_.data());
   std::copy(held_.begin() + static_cast<std::ptrdiff_t>(at + 1),
             held_.begin() + static_cast<std::ptrdiff_t>(nHeld_),
             held_.begin() + static_cast<std::ptrdiff_t>(at));
   --nHeld_;
-  h = 0;
   return r;
 }
 
@@ -196,9 +345,9 @@ bool Frame::cleanUp(bool error) {
     if (s.value == 0) continue;
     if (s.result && (!error || s.onError == OnError::Kept)) continue;
     std::int32_t st = 0;
-    const bool freed = freeOne(s.kind, s.value, s.model, st) == kGoOn && st <= 0;
+    const bool freed = freeSlot(s, st) == kGoOn && st <= 0;
     // Tried once, forgotten whatever the answer.
-    if (s.result && s.out) *s.out = 0;
+    if (s.result) takeBack(s);
     s.value = 0;
     if (!freed) {
       ok = false;

@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "frame/codes.hpp"
 #include "frame/particulars.hpp"
@@ -144,19 +145,28 @@ class Frame {
   // non-zero item, then the work stack that holds the list; the routine overwrites with 0 an
   // item it frees itself or hands on (Items::overwrite, or in the array).
   enum class ListOf : std::uint8_t { Stacks, Temporaries };
-  // A list kept in the work stack of 4-byte items `list` names (0 holds nothing).
+  // A list kept in the work stack of 4-byte items `list` names (0 holds nothing; a stack held
+  // already becomes the list it keeps, and release() or handOver() of it act on the list). A
+  // stack of another item size frees none of its items: its free fails.
   void holdList(const Model& model, Handle list, ListOf of);
   // A list kept in an array of the routine or of its caller: the first `length` entries of
   // `items` (read at the exit), and optionally a parallel array of counts.
+  // Freeing an array list sets each of those entries and counts to 0. The array and `length`
+  // must live until the exit is taken: an exit the routine forgets (the frame's destructor, run
+  // once the routine's own arrays are gone) leaves array lists unread.
   void holdList(const Model& model, std::int32_t* items, const std::int32_t& length, ListOf of,
                 std::int32_t* counts = nullptr);
   // A held list becomes the caller's result, with the count of results: the caller keeps the
   // list and its items on the normal exit; the error exit frees them as above and sets the
-  // list's handle (or every array entry, and every count) and `count` to 0.
+  // list's handle (or every array entry, and every count) and `count` to 0. Handing over a list
+  // the frame does not hold is a fault of the routine, as for handOver(): `list` (the stack
+  // form) and `count` are set to 0.
   void handOverList(Handle& list, std::int32_t& count);
   void handOverList(std::int32_t* items, std::int32_t& count);
   // Frees a held list now, as an exit would, and forgets it; the stack form sets `list` to 0.
   // A list the frame does not hold answers 1 with the status word 0 (the default code follows).
+  // A free that fails does not stop the others: the call answers 1 with the first code a failed
+  // free gave in the status word (0 when none gave one: a stack not of 4-byte items).
   [[nodiscard]] int releaseList(Handle& list);
   [[nodiscard]] int releaseList(std::int32_t* items);
   // A restore action, run on every exit after the frees, last taken first.
@@ -191,24 +201,45 @@ class Frame {
   [[nodiscard]] const RoutineParticulars& routine() const { return *spec_.routine; }
 
  private:
-  enum class Held : std::uint8_t { Stack, Array, Temporary };
+  // A stack list is found as a held stack too: held, handed over and released as one.
+  enum class Held : std::uint8_t { Stack, Array, Temporary, StackList, ArrayList };
+  static constexpr std::int32_t kArrayListHeld = 1;  // the value of a held array list
   struct Slot {
     Held kind;
-    std::int32_t value;  // handle or element; 0 once freed
-    Model model;         // for temporary elements
+    std::int32_t value;  // handle or element (a stack list's stack); 0 once freed
+    Model model;         // for temporary elements, and a list's items
     bool result;         // handed over to the caller
     OnError onError;
-    std::int32_t* out;  // the result argument, for a result
+    std::int32_t* out;  // the result argument, for a result (a stack list's handle)
+    ListOf of;          // a list's items
+    // An array list's entries, length and counts.
+    std::int32_t* items;
+    const std::int32_t* length;
+    std::int32_t* counts;
+    std::int32_t* count;  // a list result's count
   };
+  // No slot is written before it is taken: a frame costs the same however many it could hold.
+  static_assert(std::is_trivially_default_constructible_v<Slot>);
   static constexpr std::size_t kMaxHeld = 24;
   static constexpr std::size_t kMaxRestores = 8;
 
   void hold(Held kind, std::int32_t value, Model model);
+  void holdSlot(const Slot& s);
   void give(Held kind, std::int32_t& out, OnError onError);
+  void giveList(Slot* s, std::int32_t* out, std::int32_t& count);
   [[nodiscard]] int drop(Held kind, std::int32_t& h);
+  [[nodiscard]] int dropSlot(Slot& s);
   // The slot holding `value`; temporaries of another model are other elements unless anyModel.
   Slot* find(Held kind, std::int32_t value, Model model, bool anyModel);
+  Slot* findList(Handle list);
+  Slot* findList(const std::int32_t* items);
   [[nodiscard]] static int freeOne(Held kind, std::int32_t value, Model model, std::int32_t& st);
+  // Frees what the slot holds. A list frees every item it can; when one failed, `st` gets the
+  // first code a failed free gave (0 when none gave one).
+  [[nodiscard]] static int freeSlot(const Slot& s, std::int32_t& st);
+  [[nodiscard]] static int freeList(const Slot& s, std::int32_t& st);
+  // A result freed: its argument (and its count) set to 0.
+  static void takeBack(const Slot& s);
   // Frees what the exit frees and runs every restore; false when one of them failed.
   bool cleanUp(bool error);
   [[nodiscard]] int errorExit(bool chosen);
