@@ -36,6 +36,10 @@ inline constexpr std::int32_t kCollinearPoints = 9017;
 inline constexpr std::int32_t kZeroVector = 4710;       // a zero vector has no direction
 inline constexpr std::int32_t kIdentifierTaken = 1760;  // another element holds the identifier
 inline constexpr std::int32_t kNoPart = 18108;          // the object points at no part
+// The paths: gieras, gislim, gcwvsf.
+inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a live face carries it
+inline constexpr std::int32_t kNotALimit = 9028;  // the previous limit is no limit of the element
+inline constexpr std::int32_t kNoShape = 9029;    // the kernel holds no shape to copy for it
 }  // namespace code
 
 }  // namespace minihost

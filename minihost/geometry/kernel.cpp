@@ -754,7 +754,7 @@ Result<SolidElements> Kernel::addToModel(model::Model& model, model::Id set, Sol
   for (int i = 1; i <= faces.Extent(); ++i) measures.push_back(measuresOf(faces(i)));
 
   SolidElements out;
-  out.solid = model.create(kSolidType, 0, set);
+  out.solid = model.create(kSolidType, kSolidSubtype, set);
   k.remember(out.solid, shape, Kind::Solid, out.solid);
   for (int i = 1; i <= faces.Extent(); ++i) {
     out.faces.push_back(model.create(kFaceType, 0, set));
@@ -845,6 +845,21 @@ Result<model::Id> Kernel::addBaseSurface(model::Model& model, model::Id face) {
   if (!made.ok()) return fail<model::Id>(made.status);
   const model::Id id = model.create(kBaseSurfaceType, 0);
   k.remember(id, surface, Kind::Face, 0, measures);
+  return ok(id);
+}
+
+Result<model::Id> Kernel::addFaceCopy(model::Model& model, model::Id face, bool temporary) {
+  Impl& k = *impl_;
+  if (&model != k.model) return fail<model::Id>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  const Entry* f = k.find(face, Kind::Face, why);
+  if (!f) return fail<model::Id>(why);
+  const model::Element* e = model.find(face);
+  if (!e || (e->type != kFaceType && e->type != kFaceCopyType))
+    return fail<model::Id>(Status::WrongKind);
+  // Of no solid, so that the shape stays the original's in the map from shape to element.
+  const model::Id id = model.create(kFaceCopyType, 0, 0, temporary);
+  k.remember(id, f->shape, Kind::Face, 0, f->measures);
   return ok(id);
 }
 

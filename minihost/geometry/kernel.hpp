@@ -30,8 +30,9 @@ namespace minihost::geometry {
 
 // Host element types of the elements a solid becomes (subtype 0 unless said), by the edge's
 // curve: a straight edge a line, a full circle a circle, an arc a curve. An edge of another curve
-// (a sphere's degenerate pole) is a line without a record.
+// (a sphere's degenerate pole) is a line without a record. A solid is of subtype 1, its level.
 inline constexpr std::int32_t kSolidType = model::type::kTopology;
+inline constexpr std::int32_t kSolidSubtype = 1;
 inline constexpr std::int32_t kFaceType = model::type::kSolidFace;
 inline constexpr std::int32_t kEdgeType = model::type::kLine;      // a straight edge
 inline constexpr std::int32_t kCircleType = model::type::kCircle;  // a full circle; free circles
@@ -39,11 +40,12 @@ inline constexpr std::int32_t kArcType = model::type::kCurve;      // an arc
 inline constexpr std::int32_t kVertexType = model::type::kPoint;   // geometry: x, y, z
 inline constexpr std::int32_t kVertexSubtype = 1;
 // Host element types of free geometry (subtype 0): a line, a straight or circular curve, a plane,
-// a face's base surface; a free circle or arc is a kCircleType.
+// a face's base surface, a face's copy; a free circle or arc is a kCircleType.
 inline constexpr std::int32_t kLineType = model::type::kLine;
 inline constexpr std::int32_t kCurveType = model::type::kCurve;
 inline constexpr std::int32_t kPlaneType = model::type::kPlane;
 inline constexpr std::int32_t kBaseSurfaceType = model::type::kSurface;
+inline constexpr std::int32_t kFaceCopyType = model::type::kFace;  // a copy of a face
 
 // How many doubles an element's record holds in Element::geometry, by what it is.
 inline constexpr std::size_t kPointReals = 3;
@@ -208,6 +210,11 @@ class Kernel {
   // unbounded surface, and it answers the face queries as the face did when it was made (its
   // kind, feature, plane, cylinder, axial range ...; solidOf NotFound).
   Result<model::Id> addBaseSurface(model::Model& model, model::Id face);
+  // A face copy (type 6, subtype 0) of a face of a solid or of another copy, outside every set,
+  // temporary or not: bound to the face's own shape, it answers the face queries as the face did
+  // when it was made, and its edges are the face's (solidOf NotFound). A base surface is the wrong
+  // kind.
+  Result<model::Id> addFaceCopy(model::Model& model, model::Id face, bool temporary);
 
   // Drops what the kernel remembers for the element (the model calls it as it erases one).
   // Elements of the same solid stay as they are. False when the kernel did not know it.

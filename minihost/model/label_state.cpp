@@ -4,15 +4,39 @@
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "minihost/model/model.hpp"
 
 namespace minihost::model {
 
+namespace {
+
+std::vector<Id> facesOf(const std::vector<SkinFace>& faces) {
+  std::vector<Id> ids;
+  ids.reserve(faces.size());
+  for (const SkinFace& f : faces) ids.push_back(f.face);
+  return ids;
+}
+
+}  // namespace
+
 void Model::dropLabelState(Id e) {
   annotationTexts_.erase(e);
-  baseSurfaces_.erase(e);
-  skins_.erase(e);
+  // The base surface e carries, then the faces that carry e.
+  if (const auto it = baseSurfaces_.find(e); it != baseSurfaces_.end()) {
+    carriers_.erase({it->second, e});
+    baseSurfaces_.erase(it);
+  }
+  for (auto c = carriers_.lower_bound({e, std::numeric_limits<Id>::min()});
+       c != carriers_.end() && c->first == e;) {
+    baseSurfaces_.erase(c->second);
+    c = carriers_.erase(c);
+  }
+  if (const auto it = skins_.find(e); it != skins_.end()) {
+    unplaceItems(skinPlaces_, e, facesOf(it->second));
+    skins_.erase(it);
+  }
   // The pairs with e as the lower id, then those with e as the higher, each with its entry in the
   // other index.
   constexpr Id kLowest = std::numeric_limits<Id>::min();
@@ -44,8 +68,14 @@ std::string Model::annotationText(Id annotation) const {
 
 bool Model::setBaseSurface(Id face, Id base) {
   if (!find(face) || (base != 0 && !find(base))) return false;
-  if (base == 0) baseSurfaces_.erase(face);
-  else baseSurfaces_[face] = base;
+  if (const auto it = baseSurfaces_.find(face); it != baseSurfaces_.end()) {
+    carriers_.erase({it->second, face});
+    baseSurfaces_.erase(it);
+  }
+  if (base != 0) {
+    baseSurfaces_[face] = base;
+    carriers_.insert({base, face});
+  }
   return true;
 }
 
@@ -58,7 +88,10 @@ bool Model::setSkinFaces(Id skin, std::vector<SkinFace> faces) {
   if (!find(skin)) return false;
   const auto live = [&](const SkinFace& f) { return find(f.face) != nullptr; };
   if (!std::all_of(faces.begin(), faces.end(), live)) return false;
-  skins_[skin] = std::move(faces);
+  std::vector<SkinFace>& kept = skins_[skin];
+  unplaceItems(skinPlaces_, skin, facesOf(kept));
+  kept = std::move(faces);
+  placeItems(skinPlaces_, skin, facesOf(kept));
   return true;
 }
 

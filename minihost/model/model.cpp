@@ -125,6 +125,7 @@ bool Model::erase(Id id) {
   mustUpdate_.erase(id);
   dropLinkArrays(id);
   dropLabelState(id);
+  dropPathState(id);
   for (auto& index : byType_)
     if (const auto ids = index.find(e->type); ids != index.end()) ids->second.erase(id);
   if (Workspace* w = assembly_.workspace(assembly_.workspaceHandle(id))) {

@@ -919,6 +919,29 @@ class Model {
   std::vector<Id> relabelRequests;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
 
+  // ---- Paths, made solids and carried base surfaces of the host ----
+  // What the path services read and write (gcwvsf, gislim, itmxpth, gieras), as they write it and
+  // a fixture sets it. Each setter gives false, changing nothing, when an element it names is not
+  // live; erasing an element drops what is set on it.
+  //
+  // The limits of a made solid (gislim): the face copies it was made with, in order, each once;
+  // limits gives the live ones, hasLimits whether any were set (as on a made solid).
+  bool setLimits(Id solid, std::vector<Id> faces);
+  [[nodiscard]] std::vector<Id> limits(Id solid) const;
+  [[nodiscard]] bool hasLimits(Id solid) const { return limits_.count(solid) != 0; }
+  // The limit of a made solid after `previous` (0: the first), or the face of a skin after it
+  // (setSkinFaces), passing over the erased ones and each face given again: 0 past the last, null
+  // for a previous that is none of them. O(log n) a step.
+  [[nodiscard]] std::optional<Id> nextLimit(Id solid, Id previous) const;
+  [[nodiscard]] std::optional<Id> nextSkinFace(Id skin, Id previous) const;
+  // The element the path of a face designates (itmxpth), kept on the face: 0 when none is set or
+  // it is no longer live; 0 clears.
+  bool setPathDesignation(Id face, Id designated);
+  [[nodiscard]] Id pathDesignation(Id face) const;
+  // Whether a live face carries `base` as its base surface (setBaseSurface); O(log n).
+  [[nodiscard]] bool carried(Id base) const;
+  // ---- end of the paths, made solids and carried base surfaces ----
+
  private:
   Link* liveLink(LinkId l);
   // A live link `l` joins, or leaves, the incoming index of its target (none for target 0).
@@ -1066,6 +1089,19 @@ class Model {
   std::map<Id, Id> referenceTargets_;  // reference -> the element it names
   AssemblyState assembly_;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
+  // ---- Paths, made solids and carried base surfaces of the host ----
+  // The places of a list's items, (owner, item) -> its first place, so that the item after one
+  // is found without a walk of the list.
+  using Places = std::map<std::pair<Id, Id>, std::size_t>;
+  static void placeItems(Places& places, Id owner, const std::vector<Id>& items);
+  static void unplaceItems(Places& places, Id owner, const std::vector<Id>& items);
+  void dropPathState(Id e);
+  std::map<Id, std::vector<Id>> limits_;  // made solid -> its face copies
+  Places limitPlaces_;
+  Places skinPlaces_;                     // of the faces of skins_
+  std::map<Id, Id> pathDesignations_;     // face -> the element its path designates
+  std::set<std::pair<Id, Id>> carriers_;  // (base surface, face) of each entry of baseSurfaces_
+  // ---- end of the paths, made solids and carried base surfaces ----
 };
 
 }  // namespace minihost::model

@@ -25,7 +25,7 @@ model::Id nextOfKind(const model::Model& m, const model::Element& set, model::Id
   return m.nextMember(set.id, kind, model::Model::kAnySubtype, prev);
 }
 
-// Erases element `id` of model `handle`; shared by gidelt and gieras.
+// Erases element `id` of model `handle`.
 int eraseElement(std::int32_t handle, std::int32_t id, std::int32_t& err) {
   model::Model* m = modelOf(handle, err);
   if (!elementIn(m, id, err)) return 1;
@@ -72,9 +72,14 @@ int gidelt(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// Erases an element: its links and application elements go, links to it keep target 0.
+// Erases an element: its links and application elements go, links to it keep target 0. A base
+// surface that a live face still carries (girbas) stays, with code 1997.
 int gieras(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
-  return eraseElement(model, element, err);
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return 1;
+  if (m->carried(element)) return fail(err, code::kBaseSurfaceCarried);
+  m->erase(element);
+  return 0;
 }
 
 // The next element created is temporary.

@@ -6,6 +6,7 @@
 // vertices and the faces an edge bounds. What it does not show (related elements, the edge of a
 // curve that is not a kernel edge, other items or links) is what a fixture sets on the model.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "minihost/host.hpp"
@@ -26,6 +27,9 @@ namespace {
 constexpr std::int32_t kVertexItem = 0;
 constexpr std::int32_t kEdgeItem = 1;
 constexpr std::int32_t kFaceItem = 2;
+// gircpr's kinds of a face of a solid that are no topology items of it.
+constexpr std::int32_t kComponentKind = 1;  // its solid
+constexpr std::int32_t kCarrierKind = 2;    // the face itself
 
 constexpr std::int32_t kWalkMode = 1;     // giset1, gisetl: the only mode
 constexpr std::int32_t kRelatedMode = 1;  // girrski: the only mode
@@ -128,9 +132,13 @@ int girtof(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// The components of an element of one kind: its topology items (as girtof gives them) of that
-// kind, in order, as a new 4-byte stack owned by the caller; 0 when it has none. A negative kind
-// is a bad argument.
+// The components of an element of one kind, in order, as a new 4-byte stack owned by the caller;
+// 0 when it has none. Items of that kind a fixture set (Model::setTopologyItems) come first, for
+// every element. Else a face of a solid (host type 36) has one of kind 1, its solid (girijf's),
+// and one of kind 2, its carrier, which in this host is the face itself (the kernel face holds
+// its surface and its boundary); of kind 3, its bounded component, it has only what a fixture
+// set. Every other element has its topology items (as girtof gives them) of that kind. A negative
+// kind is a bad argument.
 int gircpr(const std::int32_t& model, const std::int32_t& element, const std::int32_t& kind,
            std::int32_t& stack, std::int32_t& err) {
   const std::int32_t handle = model;  // read before the output, which may share them
@@ -142,8 +150,24 @@ int gircpr(const std::int32_t& model, const std::int32_t& element, const std::in
   if (!e) return 1;
   if (k < 0) return fail(err, code::kBadArgument);
   access::NewStack ids;
-  for (const Item& i : itemsOf(*m, handle, id))
-    if (i.kind == k) ids.push(i.element);
+  const std::optional<std::vector<Item>> set = m->topologyItemsOverride(id);
+  if (set)
+    for (const Item& i : *set)
+      if (i.kind == k) ids.push(i.element);
+  if (!ids.empty()) {
+    stack = ids.keep();
+    return 0;
+  }
+  if (e->type == model::type::kSolidFace) {
+    const geometry::Kernel* kernel = Host::current().kernel(handle);
+    if (k == kComponentKind && kernel)
+      if (const auto solid = kernel->solidOf(id); solid.ok() && m->find(solid.value))
+        ids.push(solid.value);
+    if (k == kCarrierKind) ids.push(id);
+  } else if (!set) {
+    for (const Item& i : kernelItems(handle, id))
+      if (i.kind == k) ids.push(i.element);
+  }
   stack = ids.keepOrNone();
   return 0;
 }

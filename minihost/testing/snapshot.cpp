@@ -240,6 +240,12 @@ void elementFields(F&& f, const E&... e) {
   f("workspace", e.workspace...);
   f("scan kind", e.scanKind...);
   f("pick state", e.pickState...);
+  f("topology items set", e.topologySet...);
+  f("topology items", e.topologyItems...);
+  f("host related elements", e.hostRelated...);
+  f("limits set", e.limitsSet...);
+  f("limits", e.limits...);
+  f("path designation", e.pathDesignation...);
 }
 
 // The one list of the model-wide fields.
@@ -453,6 +459,15 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.workspace = a.workspaceHandle(e.id);
   if (const auto k = a.scanKindOf.find(e.id); k != a.scanKindOf.end()) s.scanKind = k->second;
   if (const auto p = a.pickStates.find(e.id); p != a.pickStates.end()) s.pickState = p->second;
+  if (const auto items = m.topologyItemsOverride(e.id)) {
+    s.topologySet = true;
+    for (const model::Model::TopologyItem& i : *items)
+      s.topologyItems.emplace_back(i.element, i.kind);
+  }
+  s.hostRelated = m.relatedElements(e.id);
+  s.limitsSet = m.hasLimits(e.id);
+  s.limits = m.limits(e.id);
+  s.pathDesignation = m.pathDesignation(e.id);
   return s;
 }
 

@@ -103,6 +103,14 @@ struct ElementState {
   std::int32_t workspace = 1;
   std::int32_t scanKind = 0;
   std::int32_t pickState = -1;
+  // The topology items and related elements a fixture set, the limits of a made solid and the
+  // element a face's path designates.
+  bool topologySet = false;                                       // topology items are set
+  std::vector<std::pair<model::Id, std::int32_t>> topologyItems;  // (element, kind), live ones
+  std::vector<model::Id> hostRelated;                             // Model::relatedElements
+  bool limitsSet = false;                                         // a made solid's limits
+  std::vector<model::Id> limits;                                  // the live ones
+  model::Id pathDesignation = 0;
 };
 
 struct SnapshotCounts {

@@ -94,7 +94,7 @@ TEST_F(Geometry, BoxBecomesSolidSixFacesTwelveEdgesEightVerticesWithTheModelsIds
   };
   const std::vector<Id> solid{b.solid};
   for (const Expected& e :
-       {Expected{&solid, kSolidType, 0}, Expected{&b.faces, kFaceType, 0},
+       {Expected{&solid, kSolidType, kSolidSubtype}, Expected{&b.faces, kFaceType, 0},
         Expected{&b.edges, kEdgeType, 0}, Expected{&b.vertices, kVertexType, kVertexSubtype}}) {
     for (Id id : *e.ids) {
       const model::Element* el = model.find(id);

@@ -279,7 +279,7 @@ TEST_F(Topology, TheBoxPartShowsTheKernelsTopology) {
   }
 
   EXPECT_EQ(componentsOf(box.solid, 2), box.faces);
-  EXPECT_EQ(componentsOf(box.top, 1), elementsOf(top, 1));
+  EXPECT_EQ(componentsOf(box.top, 1), Ids{box.solid}) << "a face's component is its solid";
   EXPECT_TRUE(componentsOf(box.solid, 1).empty()) << "a kind the solid has no item of: handle 0";
   EXPECT_TRUE(componentsOf(box.top, 3).empty());
 
