@@ -36,6 +36,10 @@ inline constexpr std::int32_t kCollinearPoints = 9017;
 inline constexpr std::int32_t kZeroVector = 4710;       // a zero vector has no direction
 inline constexpr std::int32_t kIdentifierTaken = 1760;  // another element holds the identifier
 inline constexpr std::int32_t kNoPart = 18108;          // the object points at no part
+// ynxxhh: two planes or two lines that are parallel have no common line or meeting point
+inline constexpr std::int32_t kParallel = 9030;
+// ynoaot, ynjott, ynxxhh: axes that span fewer dimensions than their count
+inline constexpr std::int32_t kDependentAxes = 9031;
 }  // namespace code
 
 }  // namespace minihost
