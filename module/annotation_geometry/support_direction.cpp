@@ -27,7 +27,7 @@ constexpr std::int32_t kUnitMode = 2;        // yntrnr: the vector made unit
 constexpr std::int32_t kPerpendicular = 1;   // t3gxpvp: the plane across the direction
 constexpr std::int32_t kOneLine = 1;         // ynjott: one line, in a frame of two axes
 constexpr std::int32_t kTwoAxes = 2;
-constexpr std::int32_t kMarked = 1;  // gt3xbm's ninth word: a surface of revolution taken by rule
+constexpr std::int32_t kMarked = 1;  // gt3xbm's ninth word of a marked surface of revolution
 
 // A pair of GeometricKinds that gives no direction.
 constexpr Code kNoDirection = code::kNotTolerancing;  // 18107
