@@ -40,6 +40,10 @@ inline constexpr std::int32_t kNoPart = 18108;          // the object points at 
 inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a live face carries it
 inline constexpr std::int32_t kNotALimit = 9028;  // the previous limit is no limit of the element
 inline constexpr std::int32_t kNoShape = 9029;    // the kernel holds no shape to copy for it
+// ynxxhh: two planes or two lines that are parallel have no common line or meeting point
+inline constexpr std::int32_t kParallel = 9030;
+// ynoaot, ynjott, ynxxhh: axes that span fewer dimensions than their count
+inline constexpr std::int32_t kDependentAxes = 9031;
 }  // namespace code
 
 }  // namespace minihost

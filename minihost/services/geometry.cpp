@@ -460,4 +460,8 @@ int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_
   return 0;
 }
 
+// The host's geometric switch: on after autfon, however often it is called, off after autfof.
+void autfon() { Host::current().geometricSwitch = true; }
+void autfof() { Host::current().geometricSwitch = false; }
+
 }  // namespace minihost::svc
