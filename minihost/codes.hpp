@@ -36,6 +36,16 @@ inline constexpr std::int32_t kCollinearPoints = 9017;
 inline constexpr std::int32_t kZeroVector = 4710;       // a zero vector has no direction
 inline constexpr std::int32_t kIdentifierTaken = 1760;  // another element holds the identifier
 inline constexpr std::int32_t kNoPart = 18108;          // the object points at no part
+// Crossings, projections and points of curves (gsoxlp ... gcwdup, t3gxcpt).
+inline constexpr std::int32_t kNoProjection = 2314;  // gsopol: the foot lies outside the segment
+// a located point (segment, parameter) that does not lie on the curve
+inline constexpr std::int32_t kPositionOutside = 9023;
+// a composite curve without components, or one whose component is gone
+inline constexpr std::int32_t kNoComponents = 9024;
+// a plane element whose axes span no plane
+inline constexpr std::int32_t kNotAPlane = 9025;
+// an element the host makes no copy of (gcwdup)
+inline constexpr std::int32_t kNoCopy = 9026;
 }  // namespace code
 
 }  // namespace minihost
