@@ -44,6 +44,16 @@ inline constexpr std::int32_t kNoShape = 9029;    // the kernel holds no shape t
 inline constexpr std::int32_t kParallel = 9030;
 // ynoaot, ynjott, ynxxhh: axes that span fewer dimensions than their count
 inline constexpr std::int32_t kDependentAxes = 9031;
+// Crossings, projections and points of curves (gsoxlp ... gcwdup, t3gxcpt).
+inline constexpr std::int32_t kNoProjection = 2314;  // gsopol: the foot lies outside the segment
+// a located point (segment, parameter) that does not lie on the curve
+inline constexpr std::int32_t kPositionOutside = 9023;
+// a composite curve without components, or one whose component is gone
+inline constexpr std::int32_t kNoComponents = 9024;
+// a plane element whose axes span no plane
+inline constexpr std::int32_t kNotAPlane = 9025;
+// an element the host makes no copy of (gcwdup)
+inline constexpr std::int32_t kNoCopy = 9026;
 }  // namespace code
 
 }  // namespace minihost
