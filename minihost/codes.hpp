@@ -36,6 +36,15 @@ inline constexpr std::int32_t kCollinearPoints = 9017;
 inline constexpr std::int32_t kZeroVector = 4710;       // a zero vector has no direction
 inline constexpr std::int32_t kIdentifierTaken = 1760;  // another element holds the identifier
 inline constexpr std::int32_t kNoPart = 18108;          // the object points at no part
+// Sections by a plane (gslxpp, gscxps, gscxpf, gsmxkk) and working elements (gcwksc).
+// the plane cuts the surface in an ellipse or another conic, which this host has no curve for
+inline constexpr std::int32_t kConicSection = 9018;
+// the plane argument is no plane element (type 4 keeping a frame whose axes are not parallel)
+inline constexpr std::int32_t kNotAPlane = 9019;
+// the kernel holds no shape for the face or surface
+inline constexpr std::int32_t kNoShape = 9020;
+// a surface the host does not cut: neither a plane, a cylinder, a cone nor a sphere
+inline constexpr std::int32_t kSurfaceNotCut = 9021;
 }  // namespace code
 
 }  // namespace minihost
