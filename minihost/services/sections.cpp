@@ -175,7 +175,8 @@ std::optional<gdt::LineRecord> longestLine(std::span<const CurveRecord> pieces) 
 // way from the foot of the plane element's origin. A working element made from a face gives the
 // part of the line on the face, and when the face's section is in several pieces (a face with a
 // hole) the longest of them, the first of those as long, so that the line lies on the face; flag
-// 1 when the line misses the face. The last results (gucele) are the line or none.
+// 1 when the line misses the face. The last results (gucele) are the line or none. A failed
+// call gives flag 1 and no line.
 int gslxpp(const std::int32_t& model, const std::int32_t& element, const std::int32_t& plane,
            std::int32_t& flag, std::int32_t& line, std::int32_t& err) {
   const access::Creation creation;
