@@ -60,6 +60,13 @@ inline constexpr std::int32_t kNotAPlane = 9019;
 inline constexpr std::int32_t kNoShape = 9020;
 // a surface the host does not cut: neither a plane, a cylinder, a cone nor a sphere
 inline constexpr std::int32_t kSurfaceNotCut = 9021;
+// The sibling's circles of supports and relations of records (gt3xfil, asrcbe1).
+// gt3xfil: the support is no surface of revolution with an axis and a circle at its base position
+inline constexpr std::int32_t kNoSupportAxis = 9045;
+// asrcbe1: a selector that is not one of (1, 0, 0), (0, 1, 0) and (0, 0, 1)
+inline constexpr std::int32_t kBadSelector = 9046;
+// asrcbe1: a tolerance that is neither -1.0 (the model's t2) nor a finite value of at least 0
+inline constexpr std::int32_t kBadTolerance = 9047;
 }  // namespace code
 
 }  // namespace minihost
