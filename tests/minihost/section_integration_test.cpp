@@ -158,7 +158,7 @@ TEST_F(SectionIntegration, FaceCopiesOfAPathAreCutAsTheirOriginals) {
   }
 }
 
-// The clean-up of Part of a path's faces: a copy has no limits, its base surface is the
+// The clean-up of a path's faces: a copy has no limits, its base surface is the
 // original's, erasing it leaves the original and its section as they were, and the base surface
 // the original still carries answers 1997 and stays, also for the next copy.
 TEST_F(SectionIntegration, ACopyCleanedUpLeavesItsOriginalAndItsBaseSurface) {
