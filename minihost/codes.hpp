@@ -51,12 +51,14 @@ inline constexpr std::int32_t kPositionOutside = 9023;
 inline constexpr std::int32_t kNoComponents = 9024;
 // an element the host makes no copy of (gcwdup)
 inline constexpr std::int32_t kNoCopy = 9026;
-// Sections by a plane (gslxpp, gscxps, gscxpf, gsmxkk) and working elements (gcwksc).
+// Sections by a plane (gslxpp, gscxps, gscxpf, gsmxkk) and working elements (gcwksc); the
+// crossings and gcwvsf give kNotAPlane and kNoShape too.
 // the plane cuts the surface in an ellipse or another conic, which this host has no curve for
 inline constexpr std::int32_t kConicSection = 9018;
-// the plane argument is no plane element (type 4 keeping a frame whose axes are not parallel)
+// a plane argument, or the plane gslxpp cuts, is no plane element (type 4 keeping a frame whose
+// axes are not parallel)
 inline constexpr std::int32_t kNotAPlane = 9019;
-// the kernel holds no shape for the face or surface (to cut or to copy)
+// the kernel holds no shape for the face, surface or solid (to cut or to copy)
 inline constexpr std::int32_t kNoShape = 9020;
 // a surface the host does not cut: neither a plane, a cylinder, a cone nor a sphere
 inline constexpr std::int32_t kSurfaceNotCut = 9021;

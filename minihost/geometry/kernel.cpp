@@ -1342,21 +1342,37 @@ Result<bool> clip(const TopoDS_Face& face, const Carrier& c, double first, doubl
   return ok(true);
 }
 
+// Whether the box lies wholly on one side of the cutting plane, farther than `tolerance` from it.
+bool apart(const Bnd_Box& box, const CuttingPlane& cut, double tolerance) {
+  double lo[3], hi[3];
+  box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (int corner = 0; corner < 8; ++corner) {
+    const gp_XYZ p(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                   corner & 4 ? hi[2] : lo[2]);
+    const double h = (p - cut.origin).Dot(cut.normal.XYZ());
+    low = std::min(low, h);
+    high = std::max(high, h);
+  }
+  return low > tolerance || high < -tolerance;
+}
+
 // The section of a face's or a plane's shape; an unbounded one (always a free plane's) gives
-// whole carriers.
+// whole carriers. A bounded face the plane passes by has none, whatever its surface.
 Result<Kernel::PlaneSection> sectionOf(const TopoDS_Face& face, bool freePlane,
                                        const CuttingPlane& cut,
                                        const Kernel::SectionLimits& limits) {
+  Bnd_Box box;
+  if (!freePlane) BRepBndLib::Add(face, box);
+  const bool bounded = !freePlane && !unbounded(box);
+  Kernel::PlaneSection out;
+  if (bounded && apart(box, cut, limits.tolerance)) return ok(std::move(out));
   const Result<Carriers> carriers = carriersOf(face, cut, limits.tolerance);
   if (!carriers.ok()) return fail<Kernel::PlaneSection>(carriers.status);
-  Kernel::PlaneSection out;
   if (carriers.value.conic) {
     out.conic = true;
     return ok(std::move(out));
   }
-  Bnd_Box box;
-  if (!freePlane) BRepBndLib::Add(face, box);
-  const bool bounded = !freePlane && !unbounded(box);
   for (std::size_t i = 0; i < carriers.value.count; ++i) {
     const Carrier& c = carriers.value.curves[i];
     if (!bounded) {

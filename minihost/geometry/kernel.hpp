@@ -280,10 +280,12 @@ class Kernel {
   // The section of an element's shape. A bounded face (of a solid, a copy of one, a working
   // element) gives the parts of each carrier on the face (its boundary included), a line's from
   // parameter to parameter along it, an arc's from its start angle in [0, 360) to its end; a
-  // carrier wholly on it, a full circle. An unbounded plane or surface (a free plane, a base
-  // surface) gives each line from -halfLength to +halfLength and each circle whole. WrongKind for
-  // an element that is neither a face nor a plane, and for a torus or another surface;
-  // InvalidArgument for a frame that is no plane or limits that are not positive.
+  // carrier wholly on it, a full circle. One whose box lies off the plane by more than the
+  // tolerance gives nothing, whatever its surface (no conic, no WrongKind). An unbounded plane or
+  // surface (a free plane, a base surface) gives each line from -halfLength to +halfLength and
+  // each circle whole. WrongKind for an element that is neither a face nor a plane, and for a
+  // torus or another surface; InvalidArgument for a frame that is no plane or limits that are not
+  // positive.
   Result<PlaneSection> section(model::Id element, const gdt::ViewAxisFrame& plane,
                                const SectionLimits& limits) const;
   // The common line of plane `element` and the cutting plane (frames both), as section() gives
