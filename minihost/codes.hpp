@@ -60,6 +60,13 @@ inline constexpr std::int32_t kNotAPlane = 9019;
 inline constexpr std::int32_t kNoShape = 9020;
 // a surface the host does not cut: neither a plane, a cylinder, a cone nor a sphere
 inline constexpr std::int32_t kSurfaceNotCut = 9021;
+// Faces, boxes and placements of the annotation plane (gcwksb, gcwbox, gicmat).
+// gcwksb: the face of a solid is not planar
+inline constexpr std::int32_t kNotPlanarFace = 9040;
+// gcwbox: the element has no bounded shape (an unbounded plane or surface, or no shape at all)
+inline constexpr std::int32_t kNoBoundedShape = 9041;
+// gicmat: the target cannot take the source's geometry over
+inline constexpr std::int32_t kNotTakenOver = 3860;
 }  // namespace code
 
 }  // namespace minihost
