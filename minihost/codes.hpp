@@ -69,6 +69,13 @@ inline constexpr std::int32_t kNoSupportAxis = 9045;
 inline constexpr std::int32_t kBadSelector = 9046;
 // asrcbe1: a tolerance that is neither -1.0 (the model's t2) nor a finite value of at least 0
 inline constexpr std::int32_t kBadTolerance = 9047;
+// Faces, boxes and placements of the annotation plane (gcwksb, gcwbox, gicmat).
+// gcwksb: the face of a solid is not planar
+inline constexpr std::int32_t kNotPlanarFace = 9040;
+// gcwbox: the element has no bounded shape (an unbounded plane or surface, or no shape at all)
+inline constexpr std::int32_t kNoBoundedShape = 9041;
+// gicmat: the target cannot take the source's geometry over
+inline constexpr std::int32_t kNotTakenOver = 3860;
 }  // namespace code
 
 }  // namespace minihost
