@@ -42,7 +42,9 @@ class AnnotationView : public HostTest {
   }
   // The annotation on another plane element (0: on none).
   void onPlane(Id other) {
-    ASSERT_TRUE(m().removeLink(planeLink));
+    if (planeLink != 0) {
+      ASSERT_TRUE(m().removeLink(planeLink));
+    }
     planeLink = other != 0 ? m().link(main, rel::kLinkPlain, other) : 0;
   }
   minihost::model::Model& m() { return host().model(); }
@@ -170,6 +172,72 @@ TEST_F(AnnotationView, TheNearestView) {
   }
 }
 
+// Without a plane element the annotation's own frame, the one it is drawn in, gives the normal
+// and the plane; so it does for a plane element that keeps no frame (a face of the solid).
+TEST_F(AnnotationView, WithoutAPlaneElementTheAnnotationsOwnFrame) {
+  struct Case {
+    const char* what;
+    bool onTheTopFace;  // else on no plane element
+    bool drawn;         // a frame set for the annotation, else the plain one (z = 0, facing +z)
+    ViewAxisFrame own;
+    std::vector<ViewAxisFrame> views;
+    std::int32_t first, nearest;
+    double distance;
+  };
+  const ViewAxisFrame none{};
+  const Case cases[] = {
+      {"the plain frame", false, false, none, {kFront, facingUp(13), facingUp(2)}, 2, 3, 2.0},
+      {"a frame at z = 10",
+       false,
+       true,
+       facingUp(10),
+       {kFront, facingUp(13), facingUp(2)},
+       2,
+       2,
+       3.0},
+      {"a frame facing down: its side",
+       false,
+       true,
+       facingDown(10),
+       {facingUp(10), facingDown(10.002)},
+       1,
+       2,
+       0.002},
+      {"on the top face, drawn at z = 10",
+       true,
+       true,
+       facingUp(10),
+       {facingUp(13), facingUp(38)},
+       1,
+       1,
+       3.0},
+  };
+  for (const Case& c : cases) {
+    onPlane(c.onTheTopFace ? part.top : 0);
+    if (c.drawn) {
+      ASSERT_TRUE(m().setViewFrame(main, c.own.values));
+    }
+    markLedger();
+    ASSERT_EQ(first(c.views), 0) << c.what;
+    EXPECT_EQ(index, c.first) << c.what;
+    ASSERT_EQ(nearest(c.views), 0) << c.what;
+    EXPECT_EQ(index, c.nearest) << c.what;
+    EXPECT_NEAR(distance, c.distance, 1e-9) << c.what;
+    EXPECT_EQ(element, c.onTheTopFace ? part.top : 0) << c.what;
+    expectBalanced(c.what);
+  }
+}
+
+TEST_F(AnnotationView, AnOwnFrameWithoutANormalFails) {
+  onPlane(0);
+  ASSERT_TRUE(m().setViewFrame(main, fx::frameOf({0, 0, 0}, {1, 0, 0}, {2, 0, 0}).values));
+  EXPECT_EQ(nearest({facingUp(10)}), 1);
+  EXPECT_EQ(err, kInternal);
+  EXPECT_EQ(lastMessage(), kInternalText);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(distance, 0.0);
+}
+
 // The distance is a length whatever the length of the plane element's axes.
 TEST_F(AnnotationView, TheDistanceOfAPlaneOfLongAxes) {
   const Id longAxes = fx::addPlaneElement(m(), fx::planeFrame({0, 0, 10}, {0, 0, 3}));
@@ -244,7 +312,8 @@ TEST_F(AnnotationView, TheCodesOfAFailedCall) {
 
 // Every call failed in turn under codes 2, 7 and 198: 7 passed, the others 18100. The split of a
 // frame and the read of the plane element's frame are not failures: a run gives the clean run's
-// view through them, or fails on what they left (a frame without a normal) with 18100.
+// view through them (the annotation's own frame read instead of the plane element's), or fails
+// on what they left (a frame without a normal) with 18100.
 TEST_F(AnnotationView, FaultSweep) {
   // The annotation drawn in the plane element's frame, for a read that falls back on it.
   ASSERT_TRUE(m().setViewFrame(main, fx::planeFrame({0, 0, 10}, {0, 0, 1}).values));
@@ -267,8 +336,8 @@ TEST_F(AnnotationView, FaultSweep) {
                            .call = call,
                            .check =
                                [&](const FaultPoint& point, int status, std::int32_t e) {
-                                 const bool unread =
-                                     point.service == "ynqpcm" || point.service == "girmat";
+                                 const bool unread = point.service == "ynqpcm" ||
+                                                     (point.service == "girmat" && point.k == 1);
                                  if (status == 0 && unread) {
                                    EXPECT_EQ(index, p.index) << point;
                                    return;
