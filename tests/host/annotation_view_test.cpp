@@ -259,6 +259,19 @@ TEST_F(AnnotationView, APlaneElementWithoutANormalFails) {
   expectBalanced();
 }
 
+// A view frame without a normal is no view to skip: the call fails.
+TEST_F(AnnotationView, AViewFrameWithoutANormalFails) {
+  const ViewAxisFrame flat = fx::frameOf({0, 0, 10}, {1, 0, 0}, {-1, 0, 0});
+  for (bool mode1 : {false, true}) {
+    markLedger();
+    EXPECT_EQ(mode1 ? nearest({facingUp(12), flat}) : first({kFront, flat, facingUp(12)}), 1);
+    EXPECT_EQ(err, kInternal);
+    EXPECT_EQ(lastMessage(), kInternalText);
+    EXPECT_EQ(index, 0);
+    expectBalanced();
+  }
+}
+
 TEST_F(AnnotationView, ACountBelowZeroOrViewsMissingAreRefusedBeforeAnythingIsRead) {
   for (std::int32_t n : {-1, -5}) {
     log().clear();

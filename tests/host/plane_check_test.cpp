@@ -447,6 +447,23 @@ TEST_F(PlaneCheck, AZoneWithADirectionWithoutAnnotationFailsOnItsViewFrame) {
   expectBalanced();
 }
 
+// A TolerancingElement support without a geometric element: gt3weg gives none, and the kind of
+// element 0 is asked for, its code passed on.
+TEST_F(PlaneCheck, ATolerancingSupportWithoutGeometryFailsOnItsKind) {
+  const Id s = undirected();
+  const Id empty = fx::addOwner(m(), kind::kSing, {}, h.part.set);
+  markLedger();
+  EXPECT_EQ(vpl(s, 2, {empty}, kObliqueToZ), 1);
+  const minihost::testing::Call* failed = nullptr;
+  for (const minihost::testing::Call& call : log().calls())
+    if (call.failed) failed = &call;
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(failed->service, "gt3xbm");
+  EXPECT_NE(err, 0);
+  EXPECT_EQ(result, kNoPlane);
+  expectBalanced();
+}
+
 // --- fault sweeps -------------------------------------------------------------------------------
 
 // Every call failed in turn: its code passed on with result 2 and nine zeros, except inside the
