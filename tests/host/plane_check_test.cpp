@@ -503,8 +503,20 @@ TEST_F(PlaneCheck, FaultSweep) {
     const std::vector<Id> supports = supportsOf(p.supports);
     ASSERT_EQ(vpl(p.tolerance, p.mode, supports, p.plane), 0);
     ASSERT_EQ(result, p.result);
+    // Whether the last call failed in the run from `start` on comes inside the mark step,
+    // between the first support's kind (gt3xbm) and the direction's.
+    std::size_t start = 0;
+    const auto inMarkStep = [&](const FaultPoint& point) {
+      const std::vector<minihost::testing::Call>& calls = log().calls();
+      std::size_t at = calls.size();
+      for (std::size_t i = start; i < calls.size(); ++i)
+        if (calls[i].failed && calls[i].text.starts_with("injected")) at = i;
+      std::int32_t kinds = 0;
+      for (std::size_t i = start; i < at; ++i) kinds += calls[i].service == "gt3xbm";
+      return p.mode == 0 && kinds == 1 && at < calls.size() && point.service != "gt3xbm";
+    };
+    std::int32_t tolerated = 0;
     for (std::int32_t injected : {9999, 198}) {
-      std::size_t start = 0;
       sweepFaults(host(), {.routine = "gt3vpl",
                            .call =
                                [&](std::int32_t& e) {
@@ -513,20 +525,8 @@ TEST_F(PlaneCheck, FaultSweep) {
                                },
                            .check =
                                [&](const FaultPoint& point, int status, std::int32_t e) {
-                                 // The failed call and the number of gt3xbm calls before it: the mark step
-                                 // lies between the first support's kind and the direction's.
-                                 const std::vector<minihost::testing::Call>& calls = log().calls();
-                                 std::size_t at = calls.size();
-                                 for (std::size_t i = start; i < calls.size(); ++i)
-                                   if (calls[i].failed && calls[i].text.starts_with("injected"))
-                                     at = i;
-                                 std::int32_t kinds = 0;
-                                 for (std::size_t i = start; i < at; ++i)
-                                   kinds += calls[i].service == "gt3xbm";
-                                 const bool markStep = p.mode == 0 && kinds == 1 &&
-                                                       at < calls.size() &&
-                                                       point.service != "gt3xbm";
-                                 if (markStep) {
+                                 if (inMarkStep(point)) {
+                                   ++tolerated;
                                    EXPECT_EQ(status, 0) << point;
                                    EXPECT_EQ(e, 0) << point;
                                    EXPECT_EQ(result, p.result) << point << ": a mark found";
@@ -539,6 +539,9 @@ TEST_F(PlaneCheck, FaultSweep) {
                                },
                            .code = injected,
                            .afterWork = true});
+    }
+    if (p.mode == 0) {
+      EXPECT_GT(tolerated, 0) << "failures inside the mark step";
     }
   }
 }
