@@ -1,13 +1,19 @@
-// A circle made on the kernel (gcwcir) and deleted again (gidelt), and the feature record of a
-// face (gt3xbm), in a model of few and of many other solids: each must cost the same whatever
-// else the model holds.
+// A circle made on the kernel (gcwcir) and deleted again (gidelt), the feature record of a face
+// (gt3xbm), and the plane compatibility check of a tolerance (GT3VPL), in a model of few and of
+// many other solids: each must cost the same whatever else the model holds.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 
+#include "bench_module.hpp"
+#include "gdt/exports.hpp"
+#include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/geometry_fixtures.hpp"
 
 namespace {
 
@@ -59,5 +65,37 @@ void FeatureRecordOfAFace(benchmark::State& state) {
   state.counters["solids"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(FeatureRecordOfAFace)->Arg(10)->Arg(10000);
+
+// GT3VPL on a tolerance of the hole part shown by two annotations, the second carrying mark 94,
+// with the hole's axis as support in mode 0 and an oblique plane: the marks looked up, then the
+// direction tested, after `n` other boxes.
+void PlaneCheckOfATolerance(benchmark::State& state) {
+  minihost::Host host;
+  const auto module = gdt::bench::loadModule(state, host);
+  if (!module) return;
+  addBoxes(host, state.range(0));
+  minihost::model::Model& m = host.model();
+  const minihost::testing::HoleFeatures h = minihost::testing::addHoleFeatures(host);
+  const minihost::model::Id owner = h.part.sideOwner;
+  const minihost::model::Id s = minihost::testing::addType4(m, owner, 0, 1, {0, 0, 5}, {0.1});
+  minihost::testing::addMainAnnotation(m, owner, gdt::numberOf(4, 0));
+  minihost::testing::addDimensionAnnotation(m, owner, gdt::numberOf(4, 0));
+  const gdt::ViewAxisFrame oblique = minihost::testing::frameOf({0, 0, 5}, {1, 0, -1}, {0, 1, 0});
+  const std::array<std::int32_t, 2> supports{h.axis, 0};
+  auto* vpl = module->find<gdt::exp::GT3VPL>();
+  gdt::ViewAxisFrame frame;
+  for (auto _ : state) {
+    std::int32_t result = -1, err = 0;
+    if (vpl(kModel, s, 0, 1, supports.data(), oblique.data(), result, frame.data(), err) != 0 ||
+        result != 2) {
+      state.SkipWithError(
+          ("GT3VPL answered " + std::to_string(result) + " with " + std::to_string(err)).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["solids"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(PlaneCheckOfATolerance)->Arg(10)->Arg(10000);
 
 }  // namespace

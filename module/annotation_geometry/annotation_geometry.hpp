@@ -60,4 +60,18 @@ namespace gdt {
                           double* armPoint1, double* armPoint2, double* line1, double* line2,
                           std::int32_t& err);
 
+// The relation of two vectors as the sibling's record comparison (asrcbe1) gives it: each a
+// plane's normal (record position 1) or a line's direction (position 2), compared within a sine
+// and a length (-1.0 for the model's t2): 2 parallel, 5 a direction across a plane, 6 a
+// direction in a plane or parallel to it, 0 otherwise (a zero vector relates with nothing).
+namespace geometry {
+enum class RecordAt : std::uint8_t { Normal, Direction };
+inline constexpr std::int32_t kRelatedParallel = 2;
+inline constexpr std::int32_t kRelatedAcross = 5;
+inline constexpr std::int32_t kRelatedAlong = 6;
+[[nodiscard]] int relation(frame::Frame& f, const Model& model, double angle, double length,
+                           RecordAt at1, const double* v1, RecordAt at2, const double* v2,
+                           std::int32_t& related);
+}  // namespace geometry
+
 }  // namespace gdt

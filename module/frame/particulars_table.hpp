@@ -551,7 +551,7 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {18150, "SOLID MUST BE UPDATED", "t3gumsa"},
     {18150, "AUCUN", "gt3vrf gt3vtf gt3vtd gt3vtp t3gusa"},
     {18151, "INVALID ARGUMENT VALUE",
-     "gt3vrf gt3vtf gt3vtd gt3vtp gt3vtl gt3wts gt3mts gt3gwje gt3elw gt3attw"},
+     "gt3vrf gt3vtf gt3vtd gt3vtp gt3vtl gt3wts gt3mts gt3gwje gt3elw gt3attw t3gxpvt gt3xbp"},
     {18151, "AUCUN", "gt3xtz gt3vpl gt3wgd gt3wsa"},
     {18154, "AUCUN", "t3gxpvt gt3wgd"},
     {18155, "NON UPDATED TTRS", "gt3cgd"},

@@ -20,6 +20,7 @@ inline constexpr std::int32_t kNotRegisteredOther = 1717;
 inline constexpr std::int32_t kNoRecord = 1726;     // no such data record
 inline constexpr std::int32_t kPickRefused = 2002;  // giitnp: no pick state for it
 inline constexpr std::int32_t kAxesNotUnit = 4722;  // a frame's axes are not of unit length
+inline constexpr std::int32_t kZeroVector = 4710;   // a zero vector has no direction
 // ynoapl, ynoali: two ends at one place, two parallel lines; the outputs are written all the same
 inline constexpr std::int32_t kNoUniqueAnswer = 4717;
 

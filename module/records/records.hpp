@@ -74,6 +74,19 @@ struct WholeRecord {
   }
 };
 
+// Record integer k (from 1) of a record, 0 when it has fewer.
+[[nodiscard]] inline std::int32_t recordInt(const WholeRecord& r, std::int32_t k) {
+  return r.nInt >= k && k >= 1 && k <= kRecordInts ? r.ints[static_cast<std::size_t>(k - 1)] : 0;
+}
+
+// The switch integer of a record, as gt3qzp takes it: record integer 2 of a type-2 record,
+// record integer 3 of a type-4 one (0 for the other types, whose zones have no direction).
+[[nodiscard]] inline std::int32_t switchInteger(const WholeRecord& r) {
+  if (r.type == kTypeForm) return recordInt(r, 2);
+  if (r.type == kTypeLocation) return recordInt(r, 3);
+  return 0;
+}
+
 }  // namespace records
 
 }  // namespace gdt

@@ -84,19 +84,6 @@ constexpr const ZoneRow* zoneRow(std::int32_t code, std::int32_t featureClass) {
   return nullptr;
 }
 
-// Record integer k (from 1) of a record, 0 when it has fewer.
-std::int32_t recordInt(const records::WholeRecord& r, std::int32_t k) {
-  return r.nInt >= k && k <= kRecordInts ? r.ints[static_cast<std::size_t>(k - 1)] : 0;
-}
-
-// The switch integer of a record, as gt3qzp takes it: record integer 2 of a type-2 record,
-// record integer 3 of a type-4 one (0 for the other types, whose zones have no direction).
-std::int32_t switchInteger(const records::WholeRecord& r) {
-  if (r.type == kTypeForm) return recordInt(r, 2);
-  if (r.type == kTypeLocation) return recordInt(r, 3);
-  return 0;
-}
-
 // Item 1 of an element's PointedSet (0 when it is empty), the list freed.
 int firstItem(Frame& f, const Model& model, Element e, Element& first) {
   std::array<Element, 1> items{};
@@ -117,7 +104,7 @@ int type4Zone(Frame& f, const Model& model, const records::WholeRecord& r, std::
       zone = named ? s.named : s.other;
       return f.done();
     }
-  const bool noFurtherValue = recordInt(r, 3) == 0;
+  const bool noFurtherValue = records::recordInt(r, 3) == 0;
   Element e = 0;
   Classification toleranced;
   if (firstItem(f, model, r.owner, e) || records::classify(f, model, e, toleranced))
@@ -170,9 +157,9 @@ int zoneType(Spec s, const Model* model, const Element* tolerance, const Feature
         return f.raise(code::kBadArgument);
       const std::int32_t tableZone = kType2Zones[static_cast<std::size_t>(r.subtype - 1)];
       zone = tableZone;
-      if (r.subtype == 1 && recordInt(r, 1) == kType2ModifierOfZone7) {
+      if (r.subtype == 1 && records::recordInt(r, 1) == kType2ModifierOfZone7) {
         zone = kZoneModified;
-        if (recordInt(r, 2) == 0) *secondary = tableZone;
+        if (records::recordInt(r, 2) == 0) *secondary = tableZone;
       }
       return f.done();
     }
@@ -236,7 +223,7 @@ int gt3xzp(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   if (r.read(model, satellite, f.status)) return f.fail();
   Classification owner;
   if (records::classify(f, model, r.owner, owner)) return f.fail();
-  const std::int32_t switchInt = switchInteger(r);
+  const std::int32_t switchInt = records::switchInteger(r);
   std::int32_t directed = 0;
   if (gt3qzp(r.type, r.subtype, r.nInt, switchInt, owner.featureClass, directed, f.status))
     return f.fail();
