@@ -21,6 +21,13 @@ inline constexpr std::int32_t kNoRecord = 1726;     // no such data record
 inline constexpr std::int32_t kPickRefused = 2002;  // giitnp: no pick state for it
 inline constexpr std::int32_t kAxesNotUnit = 4722;  // a frame's axes are not of unit length
 
+// The pick projection's handled codes.
+inline constexpr std::int32_t kNoProjection = 2314;        // gsopol: the foot is off the segment
+inline constexpr std::int32_t kCrossingRefused = 2361;     // gsoxcp, gsoxkp, gsoxmb2
+inline constexpr std::int32_t kNoSingleAnswer = 4717;      // ynoapl, ynoali: points or lines as one
+inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a face still carries it
+inline constexpr std::int32_t kBaseSurfaceKept = 417;      // gieras: the base surface stays
+
 // gt3xte's answer for an element that belongs to a tolerancing element.
 inline constexpr std::int32_t kMember = 12;
 
