@@ -112,9 +112,10 @@ int Body::solidFace() {
   return kGoOn;
 }
 
-// Level 2 by the solid: an element made from the path and each related element (none: level 1).
-// Skins made are split into their faces; any other element made gives its limits as faces and
-// is erased.
+// Level 2 by the solid: an element made from the path and each related element (none: level 1),
+// a skin of face copies or a solid whose limits are face copies. The copies go on the face list
+// as each element is made (the walk of its limits), so that no exit leaves them behind; the
+// elements made are then erased.
 int Body::relatedFaces(Element path) {
   Handle related = 0;
   const bool failed = girkrs(model_, path, related, f_.status) != kGoOn;
@@ -125,23 +126,18 @@ int Body::relatedFaces(Element path) {
   if (items.receive(f_.status, n)) return kFailed;
   if (n == 0) return f_.release(related) || solidFace();
   madeFaces_ = true;
-  Element last = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     Element e = 0, made = 0;
     if (items.read(i, e, f_.status) || gictem(f_.status)) return kFailed;
     const bool refused = gcwvsf(model_, path, e, made, f_.status) != kGoOn;
     if (keep(skins_, made) || refused) return kFailed;
-    if (made != 0) last = made;
+    if (made != 0 && limitsToFaces(made)) return kFailed;
   }
   if (f_.release(related)) return kFailed;
-  std::int32_t type = 0;
-  if (last == 0) return kGoOn;
-  if (typeOf(last, type)) return kFailed;
-  if (type == type::kSkin) return splitSkins() || cutFaces();
   for (std::int32_t i = 1; i <= skins_.count; ++i) {
     Element made = 0;
     if (skins_.items.read(i, made, f_.status)) return kFailed;
-    if (made != 0 && (limitsToFaces(made) || erase(skins_, i, made))) return kFailed;
+    if (made != 0 && erase(skins_, i, made)) return kFailed;
   }
   return cutFaces();
 }
@@ -159,8 +155,7 @@ int Body::limitsToFaces(Element made) {
   }
 }
 
-// Each skin's faces join the face list; a skin made from a path is erased, a designated one
-// stays.
+// A designated skin's faces join the face list; the skin stays.
 int Body::splitSkins() {
   for (std::int32_t i = 1; i <= skins_.count; ++i) {
     Element skin = 0;
@@ -177,11 +172,9 @@ int Body::splitSkins() {
     if (items.receive(f_.status, n)) return kFailed;
     for (std::int32_t k = 1; k <= n; ++k) {
       Element face = 0;
-      if (items.read(k, face, f_.status)) return kFailed;
-      if (madeFaces_ ? keep(faces_, face) : push(faces_, face)) return kFailed;
+      if (items.read(k, face, f_.status) || push(faces_, face)) return kFailed;
     }
     if (f_.release(faces) || f_.release(second) || f_.release(third)) return kFailed;
-    if (madeFaces_ && erase(skins_, i, skin)) return kFailed;
   }
   return kGoOn;
 }
