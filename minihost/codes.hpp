@@ -39,7 +39,27 @@ inline constexpr std::int32_t kNoPart = 18108;          // the object points at 
 // The paths: gieras, gislim, gcwvsf.
 inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a live face carries it
 inline constexpr std::int32_t kNotALimit = 9028;  // the previous limit is no limit of the element
-inline constexpr std::int32_t kNoShape = 9029;    // the kernel holds no shape to copy for it
+// ynxxhh: two planes or two lines that are parallel have no common line or meeting point
+inline constexpr std::int32_t kParallel = 9030;
+// ynoaot, ynjott, ynxxhh: axes that span fewer dimensions than their count
+inline constexpr std::int32_t kDependentAxes = 9031;
+// Crossings, projections and points of curves (gsoxlp ... gcwdup, t3gxcpt).
+inline constexpr std::int32_t kNoProjection = 2314;  // gsopol: the foot lies outside the segment
+// a located point (segment, parameter) that does not lie on the curve
+inline constexpr std::int32_t kPositionOutside = 9023;
+// a composite curve without components, or one whose component is gone
+inline constexpr std::int32_t kNoComponents = 9024;
+// an element the host makes no copy of (gcwdup)
+inline constexpr std::int32_t kNoCopy = 9026;
+// Sections by a plane (gslxpp, gscxps, gscxpf, gsmxkk) and working elements (gcwksc).
+// the plane cuts the surface in an ellipse or another conic, which this host has no curve for
+inline constexpr std::int32_t kConicSection = 9018;
+// the plane argument is no plane element (type 4 keeping a frame whose axes are not parallel)
+inline constexpr std::int32_t kNotAPlane = 9019;
+// the kernel holds no shape for the face or surface (to cut or to copy)
+inline constexpr std::int32_t kNoShape = 9020;
+// a surface the host does not cut: neither a plane, a cylinder, a cone nor a sphere
+inline constexpr std::int32_t kSurfaceNotCut = 9021;
 }  // namespace code
 
 }  // namespace minihost

@@ -7,9 +7,12 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
@@ -19,7 +22,14 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <ElCLib.hxx>
+#include <ElSLib.hxx>
+#include <Extrema_ExtCC.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ExtremaCurveCurve.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -42,10 +52,14 @@
 #include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -1023,6 +1037,483 @@ Result<bool> Kernel::parallel(model::Id faceA, model::Id faceB, double angularTo
   const Result<gp_Dir> nb = measure(*b, &FaceMeasures::normal, normalOf, SurfaceKind::Plane);
   if (!nb.ok()) return fail<bool>(nb.status);
   return ok(static_cast<bool>(na.value.IsParallel(nb.value, angularTolerance)));
+}
+
+// ---- Sections by a plane ----
+
+namespace {
+
+// How near a point must lie to a carrier, and a carrier to an edge, to meet it while the carrier
+// is bounded by a face (model units).
+constexpr double kClipTolerance = 1e-6;
+// How far a line's range reaches past the corners of the box of the face that bounds it.
+constexpr double kRangeMargin = 1.0;
+// A box coordinate beyond which a face counts as unbounded (an open box gives 1e100).
+constexpr double kUnboundedExtent = 1e50;
+constexpr double kTurn = 2 * std::numbers::pi;
+constexpr double kAngleMargin = 0.1;  // radians
+
+// A cutting plane: its origin, unit normal unit(U x V) and unit first axis U.
+struct CuttingPlane {
+  gp_XYZ origin;
+  gp_Dir normal;
+  gp_Dir u;
+};
+
+CuttingPlane cuttingPlaneOf(const gdt::ViewAxisFrame& f) {
+  const FrameParts p = partsOf(f);
+  return {p.o, gp_Dir(p.u.Crossed(p.v)), gp_Dir(p.u)};
+}
+
+// A curve a plane cuts out of a surface, before a face bounds it: a line through the foot of the
+// cutting plane's origin, its parameter the distance from that foot; or a circle in the cutting
+// plane about its normal, its parameter the angle from the plane's U.
+struct Carrier {
+  CurveKind kind = CurveKind::Line;
+  gp_Lin line;
+  gp_Circ circle;
+};
+
+// What a plane cuts out of a surface: at most two carriers, or a conic.
+struct Carriers {
+  bool conic = false;
+  std::size_t count = 0;
+  std::array<Carrier, 2> curves;
+
+  void addLine(const gp_XYZ& through, const gp_Dir& d, const CuttingPlane& cut) {
+    const gp_XYZ foot = through + d.XYZ() * (cut.origin - through).Dot(d.XYZ());
+    curves[count++] = {CurveKind::Line, gp_Lin(gp_Pnt(foot), d), {}};
+  }
+  void addCircle(const gp_XYZ& centre, double radius, const CuttingPlane& cut) {
+    curves[count++] = {
+        CurveKind::Circle, {}, gp_Circ(gp_Ax2(gp_Pnt(centre), cut.normal, cut.u), radius)};
+  }
+};
+
+bool parallelTo(const gp_Dir& a, const gp_Dir& b) { return a.IsParallel(b, kAngularTolerance); }
+bool normalTo(const gp_Dir& a, const gp_Dir& b) { return a.IsNormal(b, kAngularTolerance); }
+
+// The plane through q of unit normal m: the common line, of direction m x normal; nothing when
+// the planes are parallel.
+void cutPlane(const gp_XYZ& q, const gp_Dir& m, const CuttingPlane& cut, Carriers& out) {
+  if (parallelTo(m, cut.normal)) return;
+  // The point a m + b n on both planes: m.x = m.q, n.x = n.o.
+  const gp_XYZ a = m.XYZ(), n = cut.normal.XYZ();
+  const double c = a.Dot(n), h1 = a.Dot(q), h2 = n.Dot(cut.origin), det = 1.0 - c * c;
+  const gp_XYZ point = a * ((h1 - c * h2) / det) + n * ((h2 - c * h1) / det);
+  out.addLine(point, gp_Dir(a.Crossed(n)), cut);
+}
+
+void cutCylinder(const gp_Cylinder& s, const CuttingPlane& cut, double tolerance, Carriers& out) {
+  const gp_Dir& axis = s.Axis().Direction();
+  const gp_XYZ base = s.Axis().Location().XYZ(), a = axis.XYZ(), n = cut.normal.XYZ();
+  const double r = s.Radius();
+  if (normalTo(axis, cut.normal)) {
+    const double d = (base - cut.origin).Dot(n);  // the axis's height over the plane
+    if (std::abs(d) > r + tolerance) return;
+    if (std::abs(d) >= r - tolerance) {  // touching it: the cylinder's line nearest the plane
+      out.addLine(base - n * std::copysign(r, d), axis, cut);
+      return;
+    }
+    const gp_XYZ foot = base - n * d, w = gp_Dir(n.Crossed(a)).XYZ();
+    const double h = std::sqrt(r * r - d * d);
+    out.addLine(foot - w * h, axis, cut);
+    out.addLine(foot + w * h, axis, cut);
+  } else if (parallelTo(axis, cut.normal)) {
+    out.addCircle(base + a * ((cut.origin - base).Dot(n) / a.Dot(n)), r, cut);
+  } else {
+    out.conic = true;
+  }
+}
+
+void cutSphere(const gp_Sphere& s, const CuttingPlane& cut, double tolerance, Carriers& out) {
+  const gp_XYZ c = s.Location().XYZ(), n = cut.normal.XYZ();
+  const double d = (c - cut.origin).Dot(n), r = s.Radius();
+  if (std::abs(d) >= r - tolerance) return;  // off it, or touching it in a point
+  out.addCircle(c - n * d, std::sqrt(r * r - d * d), cut);
+}
+
+void cutCone(const gp_Cone& s, const CuttingPlane& cut, double tolerance, Carriers& out) {
+  const gp_Dir& axis = s.Axis().Direction();
+  const gp_XYZ apex = s.Apex().XYZ(), a = axis.XYZ(), n = cut.normal.XYZ();
+  const double half = std::abs(s.SemiAngle());
+  const double height = (cut.origin - apex).Dot(n);  // the plane's height over the apex
+  if (parallelTo(axis, cut.normal)) {
+    const double t = height / a.Dot(n);  // where the plane crosses the axis, from the apex
+    const double radius = std::abs(t) * std::tan(half);
+    if (radius > tolerance) out.addCircle(apex + a * t, radius, cut);
+    return;
+  }
+  if (std::abs(height) > tolerance) {
+    out.conic = true;
+    return;
+  }
+  // Through the apex: the cone's lines in the plane, at `half` from the axis.
+  const gp_XYZ inPlane = a - n * a.Dot(n);
+  const double tilt = std::acos(std::min(1.0, inPlane.Modulus()));  // the axis's angle to the plane
+  if (tilt > half + kAngularTolerance) return;
+  const gp_XYZ e1 = gp_Dir(inPlane).XYZ(), e2 = n.Crossed(e1);
+  if (tilt >= half - kAngularTolerance) {
+    out.addLine(apex, gp_Dir(e1), cut);
+    return;
+  }
+  const double theta = std::acos(std::cos(half) / std::cos(tilt));
+  out.addLine(apex, gp_Dir(e1 * std::cos(theta) - e2 * std::sin(theta)), cut);
+  out.addLine(apex, gp_Dir(e1 * std::cos(theta) + e2 * std::sin(theta)), cut);
+}
+
+// The normal of a plane face, out of the side its orientation says.
+gp_Dir orientedNormal(const gp_Pln& p, TopAbs_Orientation o) {
+  gp_Dir m = p.Axis().Direction();
+  if (!p.Position().Direct()) m.Reverse();
+  if (o == TopAbs_REVERSED) m.Reverse();
+  return m;
+}
+
+// The carriers the plane cuts out of a face's surface; WrongKind for a surface of another kind
+// than a plane, cylinder, cone or sphere.
+Result<Carriers> carriersOf(const TopoDS_Face& face, const CuttingPlane& cut, double tolerance) {
+  const BRepAdaptor_Surface s(face, Standard_False);
+  Carriers out;
+  switch (s.GetType()) {
+    case GeomAbs_Plane:
+      cutPlane(s.Plane().Location().XYZ(), orientedNormal(s.Plane(), face.Orientation()), cut, out);
+      break;
+    case GeomAbs_Cylinder: cutCylinder(s.Cylinder(), cut, tolerance, out); break;
+    case GeomAbs_Cone: cutCone(s.Cone(), cut, tolerance, out); break;
+    case GeomAbs_Sphere: cutSphere(s.Sphere(), cut, tolerance, out); break;
+    default: return fail<Carriers>(Status::WrongKind);
+  }
+  return ok(out);
+}
+
+gp_Pnt pointOf(const Carrier& c, double t) {
+  return c.kind == CurveKind::Line ? ElCLib::Value(t, c.line) : ElCLib::Value(t, c.circle);
+}
+
+// The record of a carrier's piece from parameter `first` to `last`.
+CurveRecord pieceOf(const Carrier& c, double first, double last) {
+  CurveRecord r;
+  r.kind = c.kind;
+  if (c.kind == CurveKind::Line) r.line = lineRecordOf(c.line, first, last);
+  else r.circle = circleRecordOf(c.circle.Position(), c.circle.Radius(), first, last);
+  return r;
+}
+
+// Whether the face's box shows it unbounded.
+bool unbounded(const Bnd_Box& box) {
+  if (box.IsVoid() || box.IsOpen()) return true;
+  double lo[3], hi[3];
+  box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(lo[i]) >= kUnboundedExtent || std::abs(hi[i]) >= kUnboundedExtent) return true;
+  return false;
+}
+
+// Where a carrier meets the face's boundary: the parameters of its crossings with the face's
+// edges and of the face's vertices on it, sorted, each once (a circle's in [0, 2 pi)). A carrier
+// running along an edge crosses it nowhere: that edge's vertices give its ends.
+Result<std::vector<double>> boundaryParameters(const TopoDS_Face& face, const Carrier& c,
+                                               double first, double last) {
+  const bool circle = c.kind == CurveKind::Circle;
+  const Handle(Geom_Curve) curve = circle ? Handle(Geom_Curve)(new Geom_Circle(c.circle))
+                                          : Handle(Geom_Curve)(new Geom_Line(c.line));
+  const auto angle = [](double t) {
+    const double a = std::fmod(t, kTurn);
+    return a < 0 ? a + kTurn : a;
+  };
+  // A circle's range a little past the full turn, so that a crossing at angle 0 lies inside it.
+  const double lo = circle ? -kAngleMargin : first, hi = circle ? kTurn + kAngleMargin : last;
+  std::vector<double> ts;
+  TopTools_IndexedMapOfShape edges, vertices;
+  TopExp::MapShapes(face, TopAbs_VERTEX, vertices);
+  TopExp::MapShapes(face, TopAbs_EDGE, edges);
+  for (int i = 1; i <= vertices.Extent(); ++i) {
+    const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(i)));
+    if (circle && c.circle.Distance(p) <= kClipTolerance)
+      ts.push_back(ElCLib::Parameter(c.circle, p));
+    else if (!circle && c.line.Distance(p) <= kClipTolerance)
+      ts.push_back(ElCLib::Parameter(c.line, p));
+  }
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+    if (BRep_Tool::Degenerated(e)) continue;
+    double f = 0, l = 0;
+    const Handle(Geom_Curve) edgeCurve = BRep_Tool::Curve(e, f, l);
+    if (edgeCurve.IsNull()) continue;
+    const GeomAPI_ExtremaCurveCurve x(curve, edgeCurve, lo, hi, f, l);
+    if (!x.Extrema().IsDone()) return fail<std::vector<double>>(Status::KernelFailure);
+    if (x.IsParallel()) continue;
+    const double tolerance = std::max(kClipTolerance, BRep_Tool::Tolerance(e));
+    for (int k = 1; k <= x.NbExtrema(); ++k) {
+      if (x.Distance(k) > tolerance) continue;
+      double t = 0, s = 0;
+      x.Parameters(k, t, s);
+      ts.push_back(circle ? angle(t) : t);
+    }
+  }
+  std::sort(ts.begin(), ts.end());
+  // One parameter of those within the tolerance of each other (a circle's as lengths).
+  const double step = kClipTolerance / (circle ? c.circle.Radius() : 1.0);
+  ts.erase(std::unique(ts.begin(), ts.end(), [&](double a, double b) { return b - a <= step; }),
+           ts.end());
+  if (circle && ts.size() > 1 && ts.front() + kTurn - ts.back() <= step) ts.pop_back();
+  return ok(std::move(ts));
+}
+
+// Whether a point of the face's surface lies on the face, its boundary included: its parameters
+// on the surface (a periodic one in the face's period) against the face's boundary.
+bool onFace(const TopoDS_Face& face, const BRepAdaptor_Surface& s, const gp_Pnt& p) {
+  double u = 0, v = 0;
+  switch (s.GetType()) {
+    case GeomAbs_Plane: ElSLib::Parameters(s.Plane(), p, u, v); break;
+    case GeomAbs_Cylinder: ElSLib::Parameters(s.Cylinder(), p, u, v); break;
+    case GeomAbs_Cone: ElSLib::Parameters(s.Cone(), p, u, v); break;
+    case GeomAbs_Sphere: ElSLib::Parameters(s.Sphere(), p, u, v); break;
+    default: return false;
+  }
+  if (s.IsUPeriodic())
+    u = ElCLib::InPeriod(u, s.FirstUParameter(), s.FirstUParameter() + s.UPeriod());
+  const BRepClass_FaceClassifier k(face, gp_Pnt2d(u, v), kClipTolerance);
+  return k.State() == TopAbs_IN || k.State() == TopAbs_ON;
+}
+
+// The pieces of a carrier on a bounded face, in order along it: the runs of the spans between
+// the boundary parameters whose middle lies on the face. A line's span from `first` to `last`,
+// a circle's the whole turn; a circle wholly on the face a full circle.
+Result<bool> clip(const TopoDS_Face& face, const Carrier& c, double first, double last,
+                  std::vector<CurveRecord>& out) {
+  const Result<std::vector<double>> found = boundaryParameters(face, c, first, last);
+  if (!found.ok()) return fail<bool>(found.status);
+  const std::vector<double>& ts = found.value;
+  const BRepAdaptor_Surface surface(face);
+  const auto on = [&](double a, double b) {
+    return onFace(face, surface, pointOf(c, (a + b) / 2));
+  };
+  if (c.kind == CurveKind::Line) {
+    std::optional<double> runStart;
+    double at = first, runEnd = first;
+    for (std::size_t i = 0; i <= ts.size(); ++i) {
+      const double next = i < ts.size() ? std::min(std::max(ts[i], first), last) : last;
+      if (next - at <= kClipTolerance) continue;
+      if (on(at, next)) {
+        if (!runStart) runStart = at;
+        runEnd = next;
+      } else if (runStart) {
+        out.push_back(pieceOf(c, *runStart, runEnd));
+        runStart.reset();
+      }
+      at = next;
+    }
+    if (runStart) out.push_back(pieceOf(c, *runStart, runEnd));
+    return ok(true);
+  }
+  const std::size_t n = ts.size();
+  if (n == 0) {
+    if (on(0.0, 0.0)) out.push_back(pieceOf(c, 0.0, kTurn));
+    return ok(true);
+  }
+  // Span i runs from ts[i] to ts[i + 1], the last one round to ts[0] + 2 pi.
+  const auto spanEnd = [&](std::size_t i) { return i + 1 < n ? ts[i + 1] : ts[0] + kTurn; };
+  std::vector<bool> kept(n);
+  std::size_t off = n;  // a span off the face, where the runs start after
+  for (std::size_t i = 0; i < n; ++i) {
+    kept[i] = on(ts[i], spanEnd(i));
+    if (!kept[i]) off = i;
+  }
+  if (off == n) {
+    out.push_back(pieceOf(c, 0.0, kTurn));
+    return ok(true);
+  }
+  std::optional<double> runStart;
+  double runEnd = 0.0;
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::size_t i = (off + k) % n;
+    const double wrap = off + k >= n ? kTurn : 0.0;  // round past ts[0] once more
+    if (kept[i]) {
+      if (!runStart) runStart = ts[i] + wrap;
+      runEnd = spanEnd(i) + wrap;
+    } else if (runStart) {
+      const double shift = *runStart >= kTurn ? kTurn : 0.0;
+      out.push_back(pieceOf(c, *runStart - shift, runEnd - shift));
+      runStart.reset();
+    }
+  }
+  return ok(true);
+}
+
+// The section of a face's or a plane's shape; an unbounded one (always a free plane's) gives
+// whole carriers.
+Result<Kernel::PlaneSection> sectionOf(const TopoDS_Face& face, bool freePlane,
+                                       const CuttingPlane& cut,
+                                       const Kernel::SectionLimits& limits) {
+  const Result<Carriers> carriers = carriersOf(face, cut, limits.tolerance);
+  if (!carriers.ok()) return fail<Kernel::PlaneSection>(carriers.status);
+  Kernel::PlaneSection out;
+  if (carriers.value.conic) {
+    out.conic = true;
+    return ok(std::move(out));
+  }
+  Bnd_Box box;
+  if (!freePlane) BRepBndLib::Add(face, box);
+  const bool bounded = !freePlane && !unbounded(box);
+  for (std::size_t i = 0; i < carriers.value.count; ++i) {
+    const Carrier& c = carriers.value.curves[i];
+    if (!bounded) {
+      out.pieces.push_back(c.kind == CurveKind::Line
+                               ? pieceOf(c, -limits.halfLength, limits.halfLength)
+                               : pieceOf(c, 0.0, kTurn));
+      continue;
+    }
+    double first = 0.0, last = kTurn;
+    if (c.kind == CurveKind::Line) {
+      // The line's parameters over the face's box, and a margin.
+      double lo[3], hi[3];
+      box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+      first = std::numeric_limits<double>::infinity();
+      last = -first;
+      for (int corner = 0; corner < 8; ++corner) {
+        const gp_Pnt p(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                       corner & 4 ? hi[2] : lo[2]);
+        const double t = ElCLib::Parameter(c.line, p);
+        first = std::min(first, t);
+        last = std::max(last, t);
+      }
+      first -= kRangeMargin;
+      last += kRangeMargin;
+    }
+    const Result<bool> clipped = clip(face, c, first, last, out.pieces);
+    if (!clipped.ok()) return fail<Kernel::PlaneSection>(clipped.status);
+  }
+  return ok(std::move(out));
+}
+
+// Whether a circle or line record lies in the cutting plane within `tolerance`: a line's two
+// ends, a circle's farthest point.
+bool inPlane(const CurveRecord& r, const CuttingPlane& cut, double tolerance) {
+  const gp_XYZ n = cut.normal.XYZ();
+  const auto height = [&](const gp_XYZ& p) { return std::abs((p - cut.origin).Dot(n)); };
+  if (r.kind == CurveKind::Line) {
+    const gp_XYZ p = toXYZ(r.line.point()), d = toXYZ(r.line.direction());
+    return height(p + d * r.line.start()) <= tolerance && height(p + d * r.line.end()) <= tolerance;
+  }
+  const double tilt = toXYZ(r.circle.normal()).Crossed(n).Modulus();
+  return height(toXYZ(r.circle.centre())) + r.circle.radius() * tilt <= tolerance;
+}
+
+}  // namespace
+
+bool Kernel::isPlane(const gdt::ViewAxisFrame& frame) { return validPlane(frame); }
+
+Result<Kernel::PlaneSection> Kernel::section(model::Id element, const gdt::ViewAxisFrame& plane,
+                                             const SectionLimits& limits) const {
+  if (!validPlane(plane) || !positive(limits.halfLength) || !std::isfinite(limits.tolerance) ||
+      limits.tolerance < 0.0)
+    return fail<PlaneSection>(Status::InvalidArgument);
+  const Entry* e = impl_->entryOf(element);
+  if (!e) return fail<PlaneSection>(Status::NotFound);
+  if (e->kind != Kind::Face && e->kind != Kind::Plane) return fail<PlaneSection>(Status::WrongKind);
+  return guarded<PlaneSection>([&] {
+    return sectionOf(TopoDS::Face(e->shape), e->kind == Kind::Plane, cuttingPlaneOf(plane), limits);
+  });
+}
+
+Result<std::optional<gdt::LineRecord>> Kernel::commonLine(const gdt::ViewAxisFrame& element,
+                                                          const gdt::ViewAxisFrame& plane,
+                                                          double halfLength) {
+  using Line = std::optional<gdt::LineRecord>;
+  if (!validPlane(element) || !validPlane(plane) || !positive(halfLength))
+    return fail<Line>(Status::InvalidArgument);
+  return guarded<Line>([&] {
+    const FrameParts e = partsOf(element);
+    Carriers c;
+    cutPlane(e.o, gp_Dir(e.u.Crossed(e.v)), cuttingPlaneOf(plane), c);
+    if (c.count == 0) return ok(Line{});
+    return ok(Line{lineRecordOf(c.curves[0].line, -halfLength, halfLength)});
+  });
+}
+
+Result<std::vector<CurveRecord>> Kernel::edgesInPlane(model::Id face,
+                                                      const gdt::ViewAxisFrame& plane,
+                                                      double tolerance) const {
+  using Records = std::vector<CurveRecord>;
+  if (!validPlane(plane) || !std::isfinite(tolerance) || tolerance < 0.0)
+    return fail<Records>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<Records>(why);
+  return guarded<Records>([&] {
+    const CuttingPlane cut = cuttingPlaneOf(plane);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(e->shape, TopAbs_EDGE, edges);
+    Records out;
+    for (int i = 1; i <= edges.Extent(); ++i) {
+      const CurveRecord r = curveRecordOf(TopoDS::Edge(edges(i)));
+      const bool kept = (r.kind == CurveKind::Line && finite(r.line)) ||
+                        (r.kind == CurveKind::Circle && finite(r.circle));
+      if (kept && inPlane(r, cut, tolerance)) out.push_back(r);
+    }
+    return ok(std::move(out));
+  });
+}
+
+bool Kernel::isFace(model::Id element) const {
+  const Entry* e = impl_->entryOf(element);
+  return e && e->kind == Kind::Face;
+}
+
+Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face, bool temporary) {
+  Impl& k = *impl_;
+  if (&model != k.model) return fail<model::Id>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  const Entry* f = k.find(face, Kind::Face, why);
+  if (!f) return fail<model::Id>(why);
+  const Result<SurfaceKind> kind = measure(*f, &FaceMeasures::kind, kindOf);
+  if (!kind.ok()) return fail<model::Id>(kind.status);
+  const bool planar = kind.value == SurfaceKind::Plane;
+  std::optional<PlaneFace> plane;
+  if (planar) {
+    const Result<PlaneFace> p = measure(*f, &FaceMeasures::plane, planeOf, SurfaceKind::Plane);
+    if (!p.ok()) return fail<model::Id>(p.status);
+    plane = p.value;
+  }
+  const FaceMeasures measures = f->measures;
+  TopoDS_Shape copy;
+  std::vector<double> geometry;
+  const Result<bool> made = guarded<bool>([&]() -> Result<bool> {
+    copy = BRepBuilderAPI_Copy(f->shape).Shape();
+    copy.Orientation(f->shape.Orientation());
+    if (!plane) return ok(true);
+    gp_Pnt origin = toPnt(plane->point);
+    const TopoDS_Face& shape = TopoDS::Face(f->shape);
+    if (!onFace(shape, BRepAdaptor_Surface(shape), origin)) {
+      TopExp_Explorer vertex(f->shape, TopAbs_VERTEX);
+      if (!vertex.More()) return fail<bool>(Status::KernelFailure);
+      origin = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+    }
+    const Result<PlaneAxes> axes = perpendicularAxes(plane->normal);
+    if (!axes.ok()) return fail<bool>(axes.status);
+    const Vec3 o = toVec3(origin.XYZ()), u = axes.value.u, v = axes.value.v;
+    geometry = {o.x, u.x, v.x, o.y, u.y, v.y, o.z, u.z, v.z};
+    return ok(true);
+  });
+  if (!made.ok()) return fail<model::Id>(made.status);
+  const model::Id id = model.create(planar ? kPlaneType : kBaseSurfaceType, 0, 0, temporary);
+  if (planar) model.setGeometry(id, std::move(geometry));
+  k.remember(id, copy, Kind::Face, 0, measures);
+  return ok(id);
+}
+
+Result<SolidHandle> Kernel::makeCylinderSector(Vec3 base, double radius, double height,
+                                               double angle) {
+  if (!finite(base) || !positive(radius) || !positive(height) || !positive(angle) ||
+      !(angle < kTurn))
+    return fail<SolidHandle>(Status::InvalidArgument);
+  return guarded<SolidHandle>([&] {
+    BRepPrimAPI_MakeCylinder sector(gp_Ax2(toPnt(base), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)), radius,
+                                    height, angle);
+    return ok(impl_->keep(sector.Solid()));
+  });
 }
 
 }  // namespace minihost::geometry

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -254,6 +255,60 @@ class Kernel {
   // `angularTolerance` of 0 or of pi.
   Result<bool> parallel(model::Id faceA, model::Id faceB,
                         double angularTolerance = kAngularTolerance) const;
+
+  // Sections by a plane, given by a frame: through its origin O, normal unit(U x V).
+  //
+  // A plane cuts a plane, cylinder, cone or sphere in carriers: a line (a plane's common line, of
+  // direction unit(N x normal) for the surface's oriented normal N; a cylinder's or cone's line
+  // along its axis's sense), kept through the foot of O; a circle in the cutting plane, its
+  // normal the plane's, its first axis unit(U). A cylinder cut parallel to its axis gives two
+  // lines, one when the plane touches it within `tolerance`, none when it passes further off; cut
+  // across its axis a circle; a sphere its circle (none when the plane only touches it); a cone
+  // cut across its axis a circle (none at its apex), cut through its apex two, one or no lines.
+  // Any other cut of a cylinder or cone is an ellipse or another conic, which this host has no
+  // curve for: `conic`, no pieces. A plane parallel to a plane (or lying in it) cuts nothing.
+  struct SectionLimits {
+    double halfLength = 0.0;  // a line's reach each way from its foot on an unbounded element
+    double tolerance = 0.0;   // the distance within which the plane touches a surface
+  };
+  struct PlaneSection {
+    bool conic = false;
+    std::vector<CurveRecord> pieces;  // carrier after carrier, each in order along it
+  };
+  // Whether a plane can be made of the frame: finite, its axes not parallel.
+  static bool isPlane(const gdt::ViewAxisFrame& frame);
+  // The section of an element's shape. A bounded face (of a solid, a copy of one, a working
+  // element) gives the parts of each carrier on the face (its boundary included), a line's from
+  // parameter to parameter along it, an arc's from its start angle in [0, 360) to its end; a
+  // carrier wholly on it, a full circle. An unbounded plane or surface (a free plane, a base
+  // surface) gives each line from -halfLength to +halfLength and each circle whole. WrongKind for
+  // an element that is neither a face nor a plane, and for a torus or another surface;
+  // InvalidArgument for a frame that is no plane or limits that are not positive.
+  Result<PlaneSection> section(model::Id element, const gdt::ViewAxisFrame& plane,
+                               const SectionLimits& limits) const;
+  // The common line of plane `element` and the cutting plane (frames both), as section() gives
+  // it for a free plane; null when they are parallel.
+  static Result<std::optional<gdt::LineRecord>> commonLine(const gdt::ViewAxisFrame& element,
+                                                           const gdt::ViewAxisFrame& plane,
+                                                           double halfLength);
+  // The records of a face's edges lying in the plane within `tolerance`, each once, in
+  // exploration order; an edge that is neither straight nor circular is left out.
+  Result<std::vector<CurveRecord>> edgesInPlane(model::Id face, const gdt::ViewAxisFrame& plane,
+                                                double tolerance) const;
+  // Whether the kernel knows the element as a face: of a solid, a copy, a base surface or a
+  // working element.
+  [[nodiscard]] bool isFace(model::Id element) const;
+  // The working element of a face: a new element outside every set, temporary or not, bound to a
+  // copy of the face's shape, so that it keeps the face's extent and answers the face queries as
+  // the face does. For a planar face a plane element (type 4) whose geometry is a frame of the
+  // face: U x V its outward normal (U, V of perpendicularAxes), its origin the face's centroid
+  // when the face covers it, else the face's first vertex; for another face a surface element
+  // (type 5) without a record.
+  Result<model::Id> addWorkingElement(model::Model& model, model::Id face, bool temporary);
+  // A sector of a cylinder along +z from `base`: its curved face spans `angle` radians (0 < angle
+  // < 2 pi) from +x towards +y, between two planar faces through the axis; height and radius
+  // positive. Its section across the axis is an arc.
+  Result<SolidHandle> makeCylinderSector(Vec3 base, double radius, double height, double angle);
 
  private:
   struct Impl;

@@ -123,6 +123,7 @@ bool Model::erase(Id id) {
   dropSizingState(id);
   dropHostSettings(id);
   mustUpdate_.erase(id);
+  curveComponents_.erase(id);
   dropLinkArrays(id);
   dropLabelState(id);
   dropPathState(id);

@@ -831,6 +831,17 @@ class Model {
   [[nodiscard]] bool mustUpdate(Id solid) const;
   // ---- end of the solid update state ----
 
+  // ---- Composite curves of the host ----
+  // The components of a composite curve (host type 24) in order, each a line, a type-3 curve or
+  // a circle (type 2, 3 or 20 to 23). setCurveComponents gives false, changing nothing, when the
+  // curve is not a live type-24 element or a component is not a live curve; erasing the curve
+  // drops its list, erasing a component leaves its place in the lists that hold it (the services
+  // refuse a composite curve with a component gone). curveComponents reads the list in place
+  // (empty when none is set): valid until it is set again or the curve is erased.
+  bool setCurveComponents(Id curve, std::vector<Id> components);
+  [[nodiscard]] std::span<const Id> curveComponents(Id curve) const;
+  // ---- end of the composite curves ----
+
   // ---- Topology, operand groups and related elements of the host ----
   // What the host's topology services give where the geometry kernel does not show it, as a
   // fixture sets it. Each setter gives false, changing nothing, when an element it names is not
@@ -1053,6 +1064,9 @@ class Model {
   // ---- Solid update state of the host ----
   std::set<Id> mustUpdate_;  // the solids that must be updated
   // ---- end of the solid update state ----
+  // ---- Composite curves of the host ----
+  std::map<Id, std::vector<Id>> curveComponents_;  // curve -> its components in order
+  // ---- end of the composite curves ----
   // ---- Topology, operand groups and related elements of the host ----
   struct TopologySettings {
     std::optional<std::vector<TopologyItem>> items;

@@ -12,6 +12,7 @@
 #include "minihost/geometry/kernel.hpp"
 #include "minihost/geometry/vector_math.hpp"
 #include "minihost/host.hpp"
+#include "minihost/services/geometry_access.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
 
@@ -19,9 +20,10 @@ namespace minihost::svc {
 
 using access::elementIn;
 using access::fail;
+using access::kernelOf;
+using access::made;
 using access::modelOf;
-using geometry::degrees;
-using geometry::radians;
+using geometry::kFullTurn;
 using geometry::Vec3;
 using geometry::vec::add;
 using geometry::vec::cross;
@@ -32,7 +34,6 @@ using geometry::vec::unit;
 
 namespace {
 
-constexpr double kFullTurn = 360.0;        // degrees
 constexpr std::int32_t kThreePoints = 1;   // gcwci3: the circle through its three points
 constexpr std::int32_t kMidpointMode = 1;  // gsoomp: the point midway between two
 
@@ -43,22 +44,6 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 bool finite(const double* p, std::size_t n) {
   return std::all_of(p, p + n, [](double v) { return std::isfinite(v); });
 }
-
-// The host's code for what the kernel refused: an argument it cannot use, or a fault of its own.
-std::int32_t codeOf(geometry::Status s) {
-  return s == geometry::Status::InvalidArgument ? code::kBadArgument : code::kServiceFault;
-}
-
-// The element a creation made, in its output and in the current set; the kernel's refusal as the
-// host's code.
-int made(const geometry::Result<model::Id>& r, const access::Creation& creation, model::Model& m,
-         std::int32_t& out, std::int32_t& err) {
-  if (!r.ok()) return fail(err, codeOf(r.status));
-  out = creation.made(m, r.value);
-  return 0;
-}
-
-geometry::Kernel& kernelOf(std::int32_t model) { return *Host::current().kernel(model); }
 
 // The circle record of centre `c` in the plane of unit axes x, y (normal x × y), radius r, from
 // angle `start` to `end` in degrees.
@@ -79,54 +64,6 @@ gdt::CircleRecord circleRecord(Vec3 c, Vec3 x, Vec3 y, double r, double start, d
 bool circleArguments(double r, double start, double end) {
   return std::isfinite(r) && r > 0.0 && std::isfinite(start) && std::isfinite(end) && end > start &&
          end - start <= kFullTurn;
-}
-
-// The record a curve element keeps (a circle or arc of type 3 or 20; a line of type 2 or 3), as
-// its geometry holds it; null for another element.
-std::optional<gdt::CircleRecord> circleOf(const model::Element& e) {
-  if ((e.type != model::type::kCurve && e.type != model::type::kCircle) ||
-      e.geometry().size() != geometry::kCircleReals)
-    return std::nullopt;
-  gdt::CircleRecord r;
-  std::copy(e.geometry().begin(), e.geometry().end(), r.values.begin());
-  return r;
-}
-std::optional<gdt::LineRecord> lineOf(const model::Element& e) {
-  if ((e.type != model::type::kLine && e.type != model::type::kCurve) ||
-      e.geometry().size() != geometry::kLineReals)
-    return std::nullopt;
-  gdt::LineRecord r;
-  std::copy(e.geometry().begin(), e.geometry().end(), r.values.begin());
-  return r;
-}
-
-// The point of a circle record at `angle` degrees from its first axis.
-Vec3 pointAt(const gdt::CircleRecord& c, double angle) {
-  const double t = radians(angle);
-  return add(vec(c.centre()), add(scaled(vec(c.firstAxis()), c.radius() * std::cos(t)),
-                                  scaled(vec(c.secondAxis()), c.radius() * std::sin(t))));
-}
-
-// The angle in degrees of a point's projection on the plane of a circle record, from its first
-// axis, taken from the record's start on (start <= angle < start + 360).
-double angleOf(const gdt::CircleRecord& c, Vec3 p) {
-  const Vec3 d = sub(p, vec(c.centre()));
-  const double a = degrees(std::atan2(dot(d, vec(c.secondAxis())), dot(d, vec(c.firstAxis()))));
-  double past = std::fmod(a - c.startAngle(), kFullTurn);
-  if (past < 0) past += kFullTurn;
-  return c.startAngle() + past;
-}
-
-// The xyz of point element `id` (host type 1 keeping them); null with kNoElement when there is
-// no such element and kBadArgument for another one.
-std::optional<Vec3> pointOf(model::Model* m, model::Id id, std::int32_t& err) {
-  const model::Element* e = elementIn(m, id, err);
-  if (!e) return std::nullopt;
-  if (e->type != model::type::kPoint || e->geometry().size() != geometry::kPointReals) {
-    err = code::kBadArgument;
-    return std::nullopt;
-  }
-  return vec(e->geometry().data());
 }
 
 // How many doubles girmat gives of an element: its record, by its type; 0 for none.
@@ -327,7 +264,7 @@ int gcwci3(const std::int32_t& model, const std::int32_t& point1, const std::int
   if (!m) return 1;
   std::array<Vec3, 3> p;
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::optional<Vec3> at = pointOf(m, ids[i], err);
+    const std::optional<Vec3> at = access::pointIn(m, ids[i], err);
     if (!at) return 1;
     p[i] = *at;
   }
@@ -362,19 +299,19 @@ int gsoicl(const std::int32_t& model, const std::int32_t& curve, std::int32_t& p
   model::Model* m = modelOf(handle, err);
   const model::Element* e = elementIn(m, id, err);
   if (!e) return 1;
-  const std::optional<gdt::CircleRecord> c = circleOf(*e);
+  const std::optional<gdt::CircleRecord> c = geometry::circleRecordOf(*e);
   if (!c) return fail(err, code::kBadArgument);
   const double endAngle =
       c->endAngle() - c->startAngle() >= kFullTurn ? c->startAngle() : c->endAngle();
   geometry::Kernel& k = kernelOf(handle);
   const geometry::Result<model::Id> first =
-      k.addPoint(*m, pointAt(*c, c->startAngle()), creation.temporary());
-  if (!first.ok()) return fail(err, codeOf(first.status));
+      k.addPoint(*m, geometry::circlePoint(*c, c->startAngle()), creation.temporary());
+  if (!first.ok()) return fail(err, access::kernelCode(first.status));
   const geometry::Result<model::Id> second =
-      k.addPoint(*m, pointAt(*c, endAngle), creation.temporary());
+      k.addPoint(*m, geometry::circlePoint(*c, endAngle), creation.temporary());
   if (!second.ok()) {
     m->erase(first.value);
-    return fail(err, codeOf(second.status));
+    return fail(err, access::kernelCode(second.status));
   }
   point1 = creation.made(*m, first.value);
   point2 = creation.made(*m, second.value);
@@ -401,18 +338,18 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
   if (!e) return 1;
   std::array<Vec3, 2> p;
   for (std::size_t i = 0; i < 2; ++i) {
-    const std::optional<Vec3> at = pointOf(m, ids[i], err);
+    const std::optional<Vec3> at = access::pointIn(m, ids[i], err);
     if (!at) return 1;
     p[i] = *at;
   }
   if (how != kMidpointMode) return fail(err, code::kBadArgument);
   Vec3 middle;
-  if (const std::optional<gdt::CircleRecord> c = circleOf(*e)) {
-    const double a = angleOf(*c, p[0]);
-    double b = angleOf(*c, p[1]);
+  if (const std::optional<gdt::CircleRecord> c = geometry::circleRecordOf(*e)) {
+    const double a = geometry::circleAngle(*c, p[0]);
+    double b = geometry::circleAngle(*c, p[1]);
     if (c->endAngle() - c->startAngle() >= kFullTurn && b <= a) b += kFullTurn;
-    middle = pointAt(*c, (a + b) / 2);
-  } else if (const std::optional<gdt::LineRecord> l = lineOf(*e)) {
+    middle = geometry::circlePoint(*c, (a + b) / 2);
+  } else if (const std::optional<gdt::LineRecord> l = geometry::lineRecordOf(*e)) {
     const Vec3 d = vec(l->direction()), o = vec(l->point());
     middle = add(o, scaled(d, (dot(sub(p[0], o), d) + dot(sub(p[1], o), d)) / 2));
   } else {
@@ -420,7 +357,7 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
   }
   const geometry::Result<model::Id> point =
       kernelOf(handle).addPoint(*m, middle, creation.temporary());
-  if (!point.ok()) return fail(err, codeOf(point.status));
+  if (!point.ok()) return fail(err, access::kernelCode(point.status));
   access::NewStack first, second;
   first.push(creation.made(*m, point.value));
   stack1 = first.keep();
@@ -459,5 +396,9 @@ int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_
   underlying = creation.made(*m, r.value);
   return 0;
 }
+
+// The host's geometric switch: on after autfon, however often it is called, off after autfof.
+void autfon() { Host::current().geometricSwitch = true; }
+void autfof() { Host::current().geometricSwitch = false; }
 
 }  // namespace minihost::svc

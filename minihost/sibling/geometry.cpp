@@ -571,6 +571,55 @@ int t3gxcvt(const std::int32_t& model, const std::int32_t& curve, std::int32_t& 
   return 0;
 }
 
+// The carriers of a support from its GeometricKind and feature record (gt3xbm's): the presence
+// words (1 for a carrier plane, 1 for a carrier line, the third 0), the plane (its unit normal
+// and the offset d with normal . x + d = 0), the line (its unit direction, a point) and the
+// point, each 0 when the kind has none:
+// - kind 2: the plane of normal 1..3 through 5..7;
+// - kinds 3, 5 and 6: the line along 1..3 through 4..6; for kind 5 also the point 4..6;
+// - kinds 1 and 7: the point 1..3; kind 0 and 4 nothing.
+// A zero direction or normal fails with kZeroVector, a kind outside 0..7 is a bad argument; the
+// outputs are then 0. The sub-kind is not read.
+int t3gxeg1(const std::int32_t& model, const std::int32_t& kind, const double* record,
+            const std::int32_t& /*subKind*/, std::int32_t* presence, double* plane, double* line,
+            double* point, std::int32_t& err) {
+  constexpr std::int32_t kLastKind = gdt::geometric::kPointOther;
+  constexpr std::int32_t kPresence = 3, kPlaneValues = 4, kLineValues = 6;
+  if (!record || !presence || !plane || !line || !point) return fail(err, code::kBadArgument);
+  const std::int32_t k = kind;  // read before the outputs, which may share them
+  gdt::FeatureRecord r;
+  std::copy_n(record, gdt::FeatureRecord::kCount, r.values.begin());
+  std::fill_n(presence, kPresence, 0);
+  std::fill_n(plane, kPlaneValues, 0.0);
+  std::fill_n(line, kLineValues, 0.0);
+  std::fill_n(point, 3, 0.0);
+  if (!modelOf(model, err)) return 1;
+  if (k < 0 || k > kLastKind) return fail(err, code::kBadArgument);
+  const geometry::Vec3 d = toVec3(r.direction());
+  switch (k) {
+    case gdt::geometric::kPlane: {
+      if (!spansDirection(d)) return fail(err, code::kZeroVector);
+      const geometry::Vec3 normal = vec::unit(d);
+      put(plane, normal);
+      plane[3] = -vec::dot(normal, toVec3(r.planePoint()));
+      presence[0] = 1;
+      return 0;
+    }
+    case gdt::geometric::kLine:
+    case gdt::geometric::kRevolution:
+    case gdt::geometric::kLineOther:
+      if (!spansDirection(d)) return fail(err, code::kZeroVector);
+      put(line, vec::unit(d));
+      put(line + 3, toVec3(r.centre()));
+      presence[1] = 1;
+      if (k == gdt::geometric::kRevolution) put(point, toVec3(r.centre()));
+      return 0;
+    case gdt::geometric::kPoint:
+    case gdt::geometric::kPointOther: put(point, d); return 0;
+    default: return 0;
+  }
+}
+
 // Whether the element is a closed curve: the kernel shows no curves, so a fixture sets it.
 int t3gqcvc(const std::int32_t& model, const std::int32_t& element, std::int32_t& closed,
             std::int32_t& err) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "gdt/numbering.hpp"
@@ -130,6 +131,7 @@ void elementFields(F&& f, const E&... e) {
   f("application kind", e.appKind...);
   f("application owner", e.owner...);
   f("geometry", e.geometry...);
+  f("curve components", e.curveComponents...);
   f("PointedSet", e.pointedSet...);
   f("counters class word", e.counters.classWord...);
   f("counters relation", e.counters.relation...);
@@ -394,6 +396,8 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
     s.owner = h->owner();
   }
   s.geometry = e.geometry();
+  const std::span<const Id> components = m.curveComponents(e.id);
+  s.curveComponents.assign(components.begin(), components.end());
   s.pointedSet = m.pointedSet(e.id).vector();
   const model::SiblingData& sibling = e.sibling();
   s.counters = sibling.counters;

@@ -45,7 +45,8 @@ struct ElementState {
   std::int32_t appKind = 0;
   model::Id owner = 0;
   std::vector<double> geometry;
-  std::vector<model::Id> pointedSet;  // as its class-0 links give it
+  std::vector<model::Id> curveComponents;  // a composite curve's, in order
+  std::vector<model::Id> pointedSet;       // as its class-0 links give it
   model::OwnerCounters counters;
   std::int32_t versionLevel = 0;
   bool classified = false;               // a classification override is set

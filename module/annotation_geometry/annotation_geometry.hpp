@@ -41,6 +41,25 @@ namespace gdt {
 [[nodiscard]] int t3gwtc2(const std::int32_t& model, const std::int32_t& curve,
                           std::int32_t& outKind, std::int32_t& element, std::int32_t& err);
 
+// The direction of one support (n 1) or of two (any other n; supports holds two element
+// identifiers, only the first read for one): the first axis for a point, a plane's normal, a
+// line's direction; for two by their GeometricKinds, planeRule 0 answering a plane's normal and
+// any other value a direction in the first plane where the two differ. A pair of kinds without a
+// direction gives 18107; a failed call passes its code on. Nothing is made.
+[[nodiscard]] int t3gxdir(const std::int32_t& model, const std::int32_t& n,
+                          const std::int32_t* supports, const std::int32_t& planeRule,
+                          double* direction, std::int32_t& err);
+
+// The arms of an angle between two supports drawn in the annotation plane `frame`: each support
+// as a line in that plane (a planar one cut by it), line1 and line2 (direction then point), one
+// point on each arm beside the vertex where they meet, and the orientation word (1 or 2) that,
+// with `side`, tells on which side the angle is drawn. On failure the orientation is 0 and the
+// arm points 0; a line written before the failure stays. Nothing is made.
+[[nodiscard]] int t3gxpta(const std::int32_t& model, const std::int32_t* supports,
+                          const double* frame, const std::int32_t& side, std::int32_t& orientation,
+                          double* armPoint1, double* armPoint2, double* line1, double* line2,
+                          std::int32_t& err);
+
 // The projection of picked positions (t3gxppg, exported with t3gxpge): a position (u, v) of a
 // plane element turned into the nearest point of the designated element. t3gxpp1 gives no
 // support; t3gxpp3 offers the middle of a curve in place of its two ends. Point out (made here,

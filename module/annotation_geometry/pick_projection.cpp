@@ -773,7 +773,7 @@ int Body::nearestLine(Element& line) {
     double d = 0.0;
     Triple foot{};
     if (ynoapl(dimension, pickXyz_.data(), ends.data(), d, foot.data(), f_.status)) {
-      if (f_.status != host_code::kNoSingleAnswer) return kFailed;
+      if (f_.status != host_code::kNoUniqueAnswer) return kFailed;
       f_.forgive();
     }
     if (line == 0 || d < nearestDistance) {
@@ -858,7 +858,7 @@ int Body::knee(const std::array<double, 2>& at) {
   std::array<double, 4> lineA{d[0], d[1], a_.pick[0], a_.pick[1]};
   double s = 0.0, u1 = 0.0, t = 0.0;
   if (ynoali(n2, lineA.data(), b.data(), s, u1, t, f_.status)) {
-    if (f_.status != host_code::kNoSingleAnswer) return kFailed;
+    if (f_.status != host_code::kNoUniqueAnswer) return kFailed;
     f_.forgive();
     lineA = {m_[1], -m_[0], a_.pick[0], a_.pick[1]};
     if (ynoali(n2, lineA.data(), b.data(), s, u1, t, f_.status)) return kFailed;

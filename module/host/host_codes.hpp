@@ -20,11 +20,12 @@ inline constexpr std::int32_t kNotRegisteredOther = 1717;
 inline constexpr std::int32_t kNoRecord = 1726;     // no such data record
 inline constexpr std::int32_t kPickRefused = 2002;  // giitnp: no pick state for it
 inline constexpr std::int32_t kAxesNotUnit = 4722;  // a frame's axes are not of unit length
+// ynoapl, ynoali: two ends at one place, two parallel lines; the outputs are written all the same
+inline constexpr std::int32_t kNoUniqueAnswer = 4717;
 
 // The pick projection's handled codes.
 inline constexpr std::int32_t kNoProjection = 2314;        // gsopol: the foot is off the segment
 inline constexpr std::int32_t kCrossingRefused = 2361;     // gsoxcp, gsoxkp, gsoxmb2
-inline constexpr std::int32_t kNoSingleAnswer = 4717;      // ynoapl, ynoali: points or lines as one
 inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a face still carries it
 inline constexpr std::int32_t kBaseSurfaceKept = 417;      // gieras: the base surface stays
 

@@ -17,6 +17,8 @@ inline constexpr std::int32_t kPoint = 1;
 inline constexpr std::int32_t kPlane = 2;
 inline constexpr std::int32_t kLine = 3;        // a line or an axis
 inline constexpr std::int32_t kRevolution = 5;  // a surface of revolution, a circle or arc
+inline constexpr std::int32_t kLineOther = 6;   // a further kind, carried by a line
+inline constexpr std::int32_t kPointOther = 7;  // a further kind, given by a point
 }  // namespace geometric
 
 // Sub-kinds of a feature record (value 10).
