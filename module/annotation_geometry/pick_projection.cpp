@@ -53,9 +53,6 @@ constexpr double kHalfway = 0.0;             // gsoooo
 // t3gxcvt's second kind of a circle or arc: radial lines run to its point C.
 constexpr std::int32_t kCircularCurve = 20;
 
-// The data of a curve as t3gxcvt gives it: 1..3 a direction or normal, 4..6 a point or centre.
-using CurveData = Values<7>;
-
 // The host's geometric switch goes off on every exit.
 int switchOff(const frame::Restore& /*r*/, std::int32_t& /*status*/) {
   autfof();
@@ -83,8 +80,7 @@ int Body::keep(Items<Element>& items, std::int32_t& count, Element e) {
   if (e == 0) return kGoOn;
   std::int32_t st = 0;
   if (items.push(e, count, st) == kGoOn) return kGoOn;
-  std::int32_t scratch = 0;
-  (void)gidelt(model_, e, scratch);
+  deleteUnheld(e);
   if (f_.status == 0) f_.status = st;
   return kFailed;
 }
@@ -93,8 +89,7 @@ int Body::keep(Stack<Element>& s, Element e) {
   if (e == 0) return kGoOn;
   std::int32_t st = 0;
   if (open(s, Holding::Owned, st) == kGoOn) return keep(s.items, s.count, e);
-  std::int32_t scratch = 0;
-  (void)gidelt(model_, e, scratch);
+  deleteUnheld(e);
   if (f_.status == 0) f_.status = st;
   return kFailed;
 }
@@ -126,6 +121,23 @@ int Body::erase(Stack<Element>& s, std::int32_t index, Element e) {
   const Element none = 0;
   if (s.items.overwrite(index, none, f_.status)) return kFailed;
   return gieras(model_, e, f_.status);
+}
+
+// Deletes an element made here that nothing can hold, on the way to a failure whose code stays
+// (0: nothing).
+void Body::deleteUnheld(Element e) {
+  if (e == 0) return;
+  std::int32_t scratch = 0;
+  (void)gidelt(model_, e, scratch);
+}
+
+// Results `from` to `n` of the last section or crossing, which a failure leaves untaken: deleted.
+void Body::dropResults(std::int32_t from, std::int32_t n) {
+  for (std::int32_t i = from; i <= n; ++i) {
+    Element e = 0;
+    std::int32_t scratch = 0;
+    if (gucele(i, e, scratch) == kGoOn) deleteUnheld(e);
+  }
 }
 
 // Deletes an element made here that nothing holds yet (0: nothing).
@@ -350,10 +362,7 @@ int Body::surfaceSection() {
   const std::int32_t word = kNoWord;
   if (gictem(f_.status)) return kFailed;
   if (gscxps(model_, a_.plane, working_, word, n, first, f_.status)) return kFailed;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    Element e = 0;
-    if (gucele(i, e, f_.status) || sectionResult(e)) return kFailed;
-  }
+  if (eachResult(n, nullptr, [&](Element e) { return sectionResult(e); })) return kFailed;
   if (mode_ == kMeets && n > 0) a_.meets = 1;
   next_ = Next::Curves;
   return kGoOn;
@@ -394,18 +403,15 @@ int Body::crossing(std::int32_t type) {
 // The n crossing points of a curve: deleted in mode 2 (which then meets), collected in mode 3,
 // candidates of modes 0, 1 and 4.
 int Body::crossingResults(std::int32_t type, std::int32_t n, Stack<Element>& points) {
-  for (std::int32_t i = 1; i <= n; ++i) {
-    Element e = 0;
-    if (points.handle != 0 ? take(points, i, e) : gucele(i, e, f_.status)) return kFailed;
-    if (mode_ == kMeets) {
-      if (discard(e)) return kFailed;
-    } else if (mode_ == kIntersection) {
-      if (collect(e)) return kFailed;
-    } else if (e != 0) {
-      if (keep(candidates_, e) || push(records_, PositionRecord{})) return kFailed;
-      ++live_;
-    }
-  }
+  const auto use = [&](Element e) {
+    if (mode_ == kMeets) return discard(e);
+    if (mode_ == kIntersection) return collect(e);
+    if (e == 0) return kGoOn;
+    if (keep(candidates_, e)) return kFailed;
+    ++live_;
+    return push(records_, PositionRecord{});
+  };
+  if (eachResult(n, points.handle != 0 ? &points : nullptr, use)) return kFailed;
   if (mode_ == kMeets && n > 0) a_.meets = 1;
   if (!nearest()) return kGoOn;
   next_ = Next::Choice;
@@ -597,17 +603,21 @@ int Body::endCandidates(Element curve, Element recordCurve, Ends& ends) {
     for (const Element& e : ends.points) f_.holdTemporary(model_, e);
     return kFailed;
   }
+  // Once one end cannot be held the other is deleted: neither is left unheld.
+  bool refused = false;
   for (std::size_t i = 0; i < ends.points.size(); ++i) {
     const Element e = ends.points[i];
-    if (ends.flags[i] != kEndExists) {
-      if (discard(e)) return kFailed;
-      continue;
+    if (refused) {
+      deleteUnheld(e);
+    } else if (ends.flags[i] != kEndExists) {
+      refused = discard(e) != kGoOn;
+    } else {
+      const PositionRecord r{recordCurve, ends.intPositions[i], ends.positions[i]};
+      refused = addCandidate(e, r) != kGoOn;
+      if (!refused && e != 0) ends.slots[i] = candidates_.count;
     }
-    const PositionRecord r{recordCurve, ends.intPositions[i], ends.positions[i]};
-    if (addCandidate(e, r)) return kFailed;
-    if (e != 0) ends.slots[i] = candidates_.count;
   }
-  return kGoOn;
+  return refused ? kFailed : kGoOn;
 }
 
 // A middle point takes the place of both ends: they are deleted; a middle that cannot take it
@@ -616,8 +626,7 @@ int Body::replaceEnds(const Ends& ends, Element middle) {
   if (dropCandidate(ends.slots[0], ends.points[0]) == kGoOn &&
       dropCandidate(ends.slots[1], ends.points[1]) == kGoOn)
     return kGoOn;
-  std::int32_t scratch = 0;
-  (void)gidelt(model_, middle, scratch);
+  deleteUnheld(middle);
   return kFailed;
 }
 
@@ -924,8 +933,7 @@ int Body::finishIntersection() {
     if (made == 0) continue;
     std::int32_t st = 0;
     if (results_.overwrite(i, made, st)) {
-      std::int32_t scratch = 0;
-      (void)gidelt(model_, made, scratch);
+      deleteUnheld(made);
       f_.status = st;
       return kFailed;
     }

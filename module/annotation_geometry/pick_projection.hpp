@@ -70,6 +70,15 @@ struct Stack {
 // it), or as a plain stack of elements found.
 enum class Holding : std::uint8_t { Owned, Found };
 
+// The data of a curve as t3gxcvt gives it: 1..3 a direction or normal, 4..6 a point or centre,
+// 7 a signed length or a radius.
+using CurveData = Values<7>;
+
+// The line conversion of a straight curve (t3gxcvt's data): the line record from its point along
+// its direction with parameters 0 to |L|, the direction turned when its signed length L is
+// negative (L = 0 keeps it).
+[[nodiscard]] LineRecord straightLine(const CurveData& data);
+
 // The two ends of a curve as gslimp gives them, and where each went on the candidate list.
 struct Ends {
   std::array<std::int32_t, 2> intPositions{};
@@ -118,6 +127,7 @@ class Body {
   [[nodiscard]] int pathFaces();
   [[nodiscard]] int solidFace();
   [[nodiscard]] int relatedFaces(Element path);
+  [[nodiscard]] int takeMade(Element made);
   [[nodiscard]] int limitsToFaces(Element made);
   [[nodiscard]] int splitSkins();
   [[nodiscard]] int cutFaces();
@@ -160,6 +170,10 @@ class Body {
   [[nodiscard]] int drop(Stack<Element>& s, std::int32_t index, Element e);
   [[nodiscard]] int erase(Stack<Element>& s, std::int32_t index, Element e);
   [[nodiscard]] int discard(Element e);
+  void deleteUnheld(Element e);
+  void dropResults(std::int32_t from, std::int32_t n);
+  template <class Use>
+  [[nodiscard]] int eachResult(std::int32_t n, Stack<Element>* list, Use use);
   [[nodiscard]] int release(Stack<Element>& s);
   [[nodiscard]] int held(bool failed, const Element& e);
 
@@ -238,6 +252,20 @@ template <StackItem T>
 int Body::push(Stack<T>& s, const T& item) {
   if (open(s, Holding::Found, f_.status)) return kFailed;
   return s.items.push(item, s.count, f_.status);
+}
+
+// Each of the n results of the last section or crossing (gucele), or the items of the owned
+// `list`, to `use`; a failure leaves no result untaken: those still with the host are deleted.
+template <class Use>
+int Body::eachResult(std::int32_t n, Stack<Element>* list, Use use) {
+  for (std::int32_t i = 1; i <= n; ++i) {
+    Element e = 0;
+    if (list != nullptr ? take(*list, i, e) : gucele(i, e, f_.status)) return kFailed;
+    if (use(e) == kGoOn) continue;
+    if (list == nullptr) dropResults(i + 1, n);
+    return kFailed;
+  }
+  return kGoOn;
 }
 
 }  // namespace gdt::projection

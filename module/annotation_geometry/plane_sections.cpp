@@ -23,11 +23,19 @@ constexpr std::int32_t kWorkingOnFace = 0;   // gcwksc's mode
 constexpr std::int32_t kPlanarWorking = 10;  // gcwksc: a plane element was made
 constexpr std::int32_t kStraightKind = 1;    // t3gxcvt: kinds (1, 1) a straight segment
 
-// The data of a curve as t3gxcvt gives it: a straight one's direction (1..3), point (4..6) and
-// signed length (7).
-using CurveData = Values<7>;
-
 }  // namespace
+
+LineRecord straightLine(const CurveData& data) {
+  const double length = data.value(7);
+  const double sense = length < 0.0 ? -1.0 : 1.0;
+  const Triple d = tripleAt(data, 1);
+  LineRecord line;
+  line.value(1) = 0.0;
+  line.value(2) = std::abs(length);
+  setTriple(line, 3, {sense * d[0], sense * d[1], sense * d[2]});
+  setTriple(line, 6, tripleAt(data, 4));
+  return line;
+}
 
 // The faces of a face (6), a skin (13) or a face of a solid (36), cut one by one; modes 0, 1
 // and 4 then project onto the curves they give.
@@ -130,8 +138,7 @@ int Body::relatedFaces(Element path) {
     Element e = 0, made = 0;
     if (items.read(i, e, f_.status) || gictem(f_.status)) return kFailed;
     const bool refused = gcwvsf(model_, path, e, made, f_.status) != kGoOn;
-    if (keep(skins_, made) || refused) return kFailed;
-    if (made != 0 && limitsToFaces(made)) return kFailed;
+    if (takeMade(made) || refused) return kFailed;
   }
   if (f_.release(related)) return kFailed;
   for (std::int32_t i = 1; i <= skins_.count; ++i) {
@@ -142,15 +149,27 @@ int Body::relatedFaces(Element path) {
   return cutFaces();
 }
 
-// The limits of an element made from a path (its face copies) go on the face list.
+// An element made from a path: its face copies on the face list, then itself on the skin list;
+// on a failure nothing of it is left unheld.
+int Body::takeMade(Element made) {
+  if (made == 0) return kGoOn;
+  if (limitsToFaces(made) == kGoOn) return keep(skins_, made);
+  deleteUnheld(made);
+  return kFailed;
+}
+
+// The limits of an element made from a path (its face copies) go on the face list; once one
+// cannot be put there, the rest are deleted.
 int Body::limitsToFaces(Element made) {
   Element previous = 0;
+  bool refused = false;
   for (;;) {
     Element next = 0;
-    std::int32_t end = 0;
-    if (gislim(model_, made, previous, next, end, f_.status)) return kFailed;
-    if (end != 0 || next == 0) return kGoOn;
-    if (keep(faces_, next)) return kFailed;
+    std::int32_t end = 0, scratch = 0;
+    if (gislim(model_, made, previous, next, end, refused ? scratch : f_.status)) return kFailed;
+    if (end != 0 || next == 0) return refused ? kFailed : kGoOn;
+    if (refused) deleteUnheld(next);
+    else refused = keep(faces_, next) != kGoOn;
     previous = next;
   }
 }
@@ -204,21 +223,15 @@ int Body::cutFace(Element face) {
   const std::int32_t word = kNoWord;
   if (gictem(f_.status)) return kFailed;
   if (gscxpf(model_, a_.plane, face, word, n, first, f_.status)) return kFailed;
-  for (std::int32_t k = 1; k <= n; ++k) {
-    Element e = 0;
-    if (gucele(k, e, f_.status) || sectionResult(e)) return kFailed;
-  }
+  if (eachResult(n, nullptr, [&](Element e) { return sectionResult(e); })) return kFailed;
   if (n == 0) {
     Stack<Element> edges;
     if (gictem(f_.status)) return kFailed;
     const bool failed = gsmxkk(model_, a_.plane, face, edges.handle, f_.status) != kGoOn;
     f_.holdList(model_, edges.handle, frame::Frame::ListOf::Temporaries);
-    if (failed || edges.items.receive(f_.status, n)) return kFailed;
-    for (std::int32_t k = 1; k <= n; ++k) {
-      Element e = 0;
-      if (take(edges, k, e) || sectionResult(e)) return kFailed;
-    }
-    if (release(edges)) return kFailed;
+    if (failed || edges.items.receive(f_.status, n) ||
+        eachResult(n, &edges, [&](Element e) { return sectionResult(e); }) || release(edges))
+      return kFailed;
   }
   if (mode_ == kMeets && n > 0) a_.meets = 1;
   return kGoOn;
@@ -255,9 +268,8 @@ int Body::sectionResult(Element e) {
   return onCurveList(e);
 }
 
-// A section curve on the curve list, and a line also on the line list. The line conversion: a
-// straight type-3 curve gives way to a line from its point along its direction, of length |L|,
-// the direction turned when its signed length L is negative.
+// A section curve on the curve list, and a line also on the line list: a straight type-3 curve
+// gives way to the line of straightLine.
 int Body::onCurveList(Element e) {
   if (keep(curves_, e)) return kFailed;
   const std::int32_t slot = curves_.count;
@@ -268,14 +280,7 @@ int Body::onCurveList(Element e) {
     CurveData data;
     if (t3gxcvt(model_, e, kind1, kind2, data.data(), f_.status)) return kFailed;
     if (kind1 == kStraightKind && kind2 == kStraightKind) {
-      const double length = data.value(7);
-      const double sense = length < 0.0 ? -1.0 : 1.0;
-      const Triple d = tripleAt(data, 1);
-      LineRecord line;
-      line.value(1) = 0.0;
-      line.value(2) = std::abs(length);
-      setTriple(line, 3, {sense * d[0], sense * d[1], sense * d[2]});
-      setTriple(line, 6, tripleAt(data, 4));
+      const LineRecord line = straightLine(data);
       if (drop(curves_, slot, e) || gictem(f_.status)) return kFailed;
       Element made = 0;
       const bool failed = giwln(model_, line.data(), made, f_.status) != kGoOn;
