@@ -23,32 +23,18 @@ namespace gdt::test::projection {
   return code == 36 || code == 198 || code == 200 ? 36 : 18100;
 }
 
-// Where a call of a run stands: the depth of the frames open around it (1 the routine's own, 2
-// a routine it calls, t3gwtc2) and the creations (gictem) of that frame up to it.
-struct Place {
+// The depth of the frames open around call `k` of `service` in the log since `from` (1 the
+// routine's own, 2 a routine it calls: t3gwtc2); none when the run made no such call.
+[[nodiscard]] inline std::optional<int> depthOf(const minihost::testing::CallLog& log,
+                                                std::size_t from, const std::string& service,
+                                                std::int32_t k) {
   int depth = 0;
-  std::int32_t creations = 0;
-};
-
-// The place of call `k` of `service` in the log since `from`.
-[[nodiscard]] inline std::optional<Place> placeOf(const minihost::testing::CallLog& log,
-                                                  std::size_t from, const std::string& service,
-                                                  std::int32_t k) {
-  std::vector<std::int32_t> creations;  // per open frame
   std::int32_t seen = 0;
   for (std::size_t i = from; i < log.calls().size(); ++i) {
     const minihost::testing::Call& c = log.calls()[i];
-    if (c.service == "giuope") {
-      creations.push_back(0);
-      continue;
-    }
-    if (c.service == "giuclo") {
-      if (!creations.empty()) creations.pop_back();
-      continue;
-    }
-    if (c.service == "gictem" && !creations.empty()) ++creations.back();
-    if (c.service == service && ++seen == k)
-      return Place{static_cast<int>(creations.size()), creations.empty() ? 0 : creations.back()};
+    if (c.service == "giuope") ++depth;
+    if (c.service == "giuclo") --depth;
+    if (c.service == service && ++seen == k) return depth;
   }
   return std::nullopt;
 }
@@ -67,13 +53,18 @@ struct Case {
   std::function<void()> reset = {};
 };
 
-// The steps of t3gwtc2's three-point circle, which it forgives: the first three creations in its
-// frame among them.
-[[nodiscard]] inline bool threePointStep(const std::string& service, const Place& at) {
-  static const std::set<std::string> steps = {"gictem", "gsoicl", "giitns", "gsoomp",
+// The steps of t3gwtc2's three-point circle, which it forgives: its creations there are those
+// followed by gsoicl, gsoomp or gcwci3 in the clean run `clean` (the services it called).
+[[nodiscard]] inline bool threePointStep(const std::string& service, std::int32_t k,
+                                         const std::vector<std::string>& clean) {
+  static const std::set<std::string> steps = {"gsoicl", "giitns", "gsoomp",
                                               "gusinf", "gusrea", "gcwci3"};
-  constexpr std::int32_t kThreePointCreations = 3;
-  return steps.count(service) != 0 && (service != "gictem" || at.creations <= kThreePointCreations);
+  static const std::set<std::string> made = {"gsoicl", "gsoomp", "gcwci3"};
+  if (service != "gictem") return steps.count(service) != 0;
+  std::int32_t seen = 0;
+  for (std::size_t i = 0; i + 1 < clean.size(); ++i)
+    if (clean[i] == service && ++seen == k) return made.count(clean[i + 1]) != 0;
+  return false;
 }
 
 // Whether the run logged since `from` had a read refused that leaves what the run made out of
@@ -108,6 +99,7 @@ struct Case {
 inline void sweep(minihost::Host& host, const Case& c, std::int32_t code = 9999) {
   std::size_t from = 0;
   minihost::model::Id last = 0;
+  std::vector<std::string> clean;  // the services the clean run called, in order
   const auto handed = [&] {
     Handed h = c.handed();
     if (readRefused(host.log(), from))
@@ -120,17 +112,21 @@ inline void sweep(minihost::Host& host, const Case& c, std::int32_t code = 9999)
                          [&](std::int32_t& err) {
                            from = host.log().calls().size();
                            last = host.model().lastId();
-                           return c.call(err);
+                           const int status = c.call(err);
+                           if (clean.empty())
+                             for (std::size_t i = from; i < host.log().calls().size(); ++i)
+                               clean.push_back(host.log().calls()[i].service);
+                           return status;
                          },
                      .check =
                          [&](const FaultPoint& p, int status, std::int32_t err) {
-                           const std::optional<Place> at =
-                               placeOf(host.log(), from, p.service, p.k);
-                           ASSERT_TRUE(at.has_value()) << p;
+                           const std::optional<int> depth =
+                               depthOf(host.log(), from, p.service, p.k);
+                           ASSERT_TRUE(depth.has_value()) << p;
                            const bool forgiven =
-                               at->depth >= 2 ? threePointStep(p.service, *at)
-                                              : p.service == "lecpts" ||
-                                                    c.forgiven.count(CallRef{p.service, p.k}) != 0;
+                               *depth >= 2 ? threePointStep(p.service, p.k, clean)
+                                           : p.service == "lecpts" ||
+                                                 c.forgiven.count(CallRef{p.service, p.k}) != 0;
                            if (forgiven) {
                              EXPECT_EQ(status, 0) << p << " is forgiven";
                              EXPECT_EQ(err, 0) << p;

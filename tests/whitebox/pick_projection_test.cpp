@@ -1098,6 +1098,218 @@ TEST_F(ProjectionTest, APathThatDesignatesItselfFindsNothing) {
   expectBalanced("nothing left");
 }
 
+// --- codes the projection forgives ----------------------------------------------------------------
+
+struct ForgivenCase {
+  const char* name;
+  Entry entry;
+  Designated element;
+  Pair pick;
+  Pair toward;
+  const char* service;  // the call failed
+  std::int32_t k;
+  std::int32_t code;
+  bool afterWork;
+  Triple point;         // point out's place
+  double planeX = NAN;  // the plane x = planeX, or z = 20
+  bool knee = false;
+  Pair kneeAt{};
+};
+
+void PrintTo(const ForgivenCase& c, std::ostream* os) { *os << c.name; }
+
+const ForgivenCase kForgivenCases[] = {
+    {"NoProjectionOntoALineTakesItsEnds",
+     Entry::Ppg,
+     Designated::LineIn,
+     {20, 5},
+     {20, 0},
+     "gsopol",
+     1,
+     2314,
+     false,
+     {0, 10, 20}},
+    {"ACurvesCrossingRefusedAfterItsWorkGoesOn",
+     Entry::Ppg,
+     Designated::SegmentAcross,
+     {0, 0},
+     {1, 0},
+     "gsoxcp",
+     1,
+     2361,
+     true,
+     {30, 30, 20}},
+    {"ACirclesCrossingRefusedAfterItsWorkGoesOn",
+     Entry::Ppg,
+     Designated::Circle,
+     {65, 30},
+     {70, 30},
+     "gsoxkp",
+     1,
+     2361,
+     true,
+     {60, 30, 20}},
+    {"ACompositesCrossingRefusedAfterItsWorkGoesOn",
+     Entry::Ppg,
+     Designated::Composite,
+     {50, 5},
+     {50, 0},
+     "gsoxmb2",
+     1,
+     2361,
+     true,
+     {50, 10, 20}},
+    {"ALinesDistanceRefusedWith4717IsForgiven",
+     Entry::Ppg,
+     Designated::HoleFace,
+     {25, 50},
+     {25, 60},
+     "ynoapl",
+     1,
+     4717,
+     false,
+     {50, 20, 40},
+     50},
+    {"AParallelLeaderTurnsAlongTheLine",
+     Entry::Ppg,
+     Designated::LineIn,
+     {70, 15},
+     {80, 20},
+     "ynoali",
+     1,
+     4717,
+     false,
+     {60, 10, 20},
+     NAN,
+     true,
+     {60, 15}},
+    {"TheSecondKneeLineRefusedKeepsTheFirst",
+     Entry::Ppg,
+     Designated::LineIn,
+     {70, 15},
+     {71, 25},
+     "ynoali",
+     2,
+     9999,
+     false,
+     {60, 10, 20},
+     NAN,
+     true,
+     {60, -85}},
+    {"NoMiddleOfALineKeepsItsEnds",
+     Entry::Pp3,
+     Designated::LineIn,
+     {70, 15},
+     {80, 20},
+     "gsoooo",
+     1,
+     9999,
+     false,
+     {60, 10, 20}},
+    {"NoMiddleOfACurveKeepsItsEnds",
+     Entry::Pp3,
+     Designated::SegmentIn,
+     {12, 50},
+     {32, 60},
+     "gsoic2",
+     1,
+     9999,
+     false,
+     {10, 40, 20}},
+    {"NoMiddleFromTheSiblingKeepsTheEnds",
+     Entry::Pp3,
+     Designated::PartialCircle,
+     {30, 20},
+     {20, 25},
+     "t3gxcpt",
+     1,
+     9999,
+     false,
+     {50, 40, 20}},
+    {"NoPointAtTheSiblingsMiddleKeepsTheEnds",
+     Entry::Pp3,
+     Designated::PartialCircle,
+     {30, 20},
+     {20, 25},
+     "giwpt",
+     2,
+     9999,
+     false,
+     {50, 40, 20}},
+    {"ABaseSurfaceStillCarriedGoesOn",
+     Entry::Ppg,
+     Designated::LevelTwoSkin,
+     {65, 30},
+     {70, 30},
+     "gieras",
+     3,
+     1997,
+     false,
+     {60, 30, 20}},
+    {"ABaseSurfaceKeptGoesOn",
+     Entry::Ppg,
+     Designated::LevelTwoSkin,
+     {65, 30},
+     {70, 30},
+     "gieras",
+     3,
+     417,
+     false,
+     {60, 30, 20}},
+    {"AnUntestedDecodingTakesTheComponentRoute",
+     Entry::Ppg,
+     Designated::PathRoute,
+     {65, 30},
+     {70, 30},
+     "lecpts",
+     1,
+     9999,
+     false,
+     {100, 30, 20}},
+};
+
+class Forgiven : public ProjectionTest, public ::testing::WithParamInterface<ForgivenCase> {};
+
+TEST_P(Forgiven, EndsWithStatus0AndNothingLeft) {
+  const ForgivenCase& k = GetParam();
+  const Id element = designated(k.element);
+  const Id plane = std::isnan(k.planeX) ? 0 : fx::addPlaneElement(m(), fx::planeX(k.planeX));
+  markLedger();
+  host().faults().failCall(
+      k.service, k.k, k.code, false,
+      k.afterWork ? minihost::testing::When::AfterWork : minihost::testing::When::Instead);
+  const Found f = nearest(k.entry, element, k.pick, k.toward, plane);
+  EXPECT_TRUE(host().faults().allFired());
+  ASSERT_EQ(f.status, 0) << f.err;
+  EXPECT_EQ(f.err, 0);
+  expectNear(xyzOf(f.point), k.point, "point out");
+  if (k.knee) {
+    EXPECT_EQ(f.kneeFlag, 1);
+    expectNear(f.knee, k.kneeAt, "knee");
+  }
+  forget(f, element);
+  expectBalanced("point out and support out only");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Forgiven, ::testing::ValuesIn(kForgivenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In modes 2 and 3 a crossing refused after its work counts all the same.
+TEST_F(ProjectionTest, ACrossingRefusedAfterItsWorkStillMeetsAndIsCollected) {
+  markLedger();
+  host().faults().failCall("gsoxkp", 1, 2361, false, minihost::testing::When::AfterWork);
+  std::int32_t meets = -1, err = -1;
+  ASSERT_EQ(t3gxpgi(kModel, c.plane, c.circle, meets, err), 0);
+  EXPECT_EQ(meets, 1);
+  host().faults().failCall("gsoxkp", 1, 2361, false, minihost::testing::When::AfterWork);
+  int status = -1;
+  const std::vector<Id> got = section(c.circle, c.plane, status, err);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(got.size(), 2u);
+  for (const Id e : got) m().erase(e);
+  expectBalanced("the two crossings only");
+}
+
 // --- fault sweeps -------------------------------------------------------------------------------
 
 struct SweepCase {
