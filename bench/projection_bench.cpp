@@ -37,8 +37,29 @@ bool addScene(minihost::Host& host, std::int64_t n, Scene& s) {
   return minihost::svc::giwpln(kModel, kPlaneZ20.data(), s.plane, err) == 0;
 }
 
-// A pick at (-5, 30) in the plane z = 20 projected onto the part's face x = 0: the point found
-// on its section line and that line, both deleted again.
+// One projection of the pick (-5, 30) of the plane z = 20 onto the part's face x = 0: the point
+// found on its section line and that line, both deleted again. Out of line, so that an
+// instruction count (callgrind --toggle-collect) can take it alone.
+[[gnu::noinline]] bool projectOnce(gdt::exp::T3GXPPG::Sig* ppg, const Scene& s) {
+  static constexpr double kPick[2] = {-5, 30}, kToward[2] = {-10, 30};
+  double at[2], knee[2];
+  std::int32_t kneeFlag = 0, point = 0, support = 0, err = 0;
+  const bool ok = ppg(kModel, kPick, kToward, s.plane, s.part.oppositeFace, at, knee, kneeFlag,
+                      point, support, err) == 0 &&
+                  minihost::svc::gidelt(kModel, point, err) == 0 &&
+                  minihost::svc::gidelt(kModel, support, err) == 0;
+  benchmark::DoNotOptimize(at);
+  return ok;
+}
+
+// One section of the hole's face by the plane z = 20: its circle, deleted again with the stack.
+[[gnu::noinline]] bool sectionOnce(gdt::exp::T3GXPGE::Sig* pge, const Scene& s) {
+  std::int32_t count = 0, stack = 0, err = 0, circle = 0;
+  return pge(kModel, s.plane, s.part.holeFace, count, stack, err) == 0 && count == 1 &&
+         minihost::svc::gusrea(stack, 1, &circle, err) == 0 &&
+         minihost::svc::gidelt(kModel, circle, err) == 0 && minihost::svc::gusend(stack, err) == 0;
+}
+
 void PickProjectedOntoAFace(benchmark::State& state) {
   minihost::Host host;
   const auto module = gdt::bench::loadModule(state, host);
@@ -48,24 +69,16 @@ void PickProjectedOntoAFace(benchmark::State& state) {
     return;
   }
   auto* ppg = module->find<gdt::exp::T3GXPPG>();
-  const double pick[2] = {-5, 30}, toward[2] = {-10, 30};
   for (auto _ : state) {
-    double at[2], knee[2];
-    std::int32_t kneeFlag = 0, point = 0, support = 0, err = 0;
-    if (ppg(kModel, pick, toward, s.plane, s.part.oppositeFace, at, knee, kneeFlag, point, support,
-            err) != 0 ||
-        minihost::svc::gidelt(kModel, point, err) != 0 ||
-        minihost::svc::gidelt(kModel, support, err) != 0) {
+    if (!projectOnce(ppg, s)) {
       state.SkipWithError("the pick was not projected");
       return;
     }
-    benchmark::DoNotOptimize(at);
   }
   state.counters["solids"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(PickProjectedOntoAFace)->Arg(10)->Arg(10000);
 
-// The hole's face cut by the plane z = 20: its circle, deleted again with the stack.
 void SectionOfAFace(benchmark::State& state) {
   minihost::Host host;
   const auto module = gdt::bench::loadModule(state, host);
@@ -76,15 +89,8 @@ void SectionOfAFace(benchmark::State& state) {
   }
   auto* pge = module->find<gdt::exp::T3GXPGE>();
   for (auto _ : state) {
-    std::int32_t count = 0, stack = 0, err = 0;
-    if (pge(kModel, s.plane, s.part.holeFace, count, stack, err) != 0 || count != 1) {
+    if (!sectionOnce(pge, s)) {
       state.SkipWithError("the face gave no section");
-      return;
-    }
-    std::int32_t circle = 0;
-    if (minihost::svc::gusrea(stack, 1, &circle, err) != 0 ||
-        minihost::svc::gidelt(kModel, circle, err) != 0 || minihost::svc::gusend(stack, err) != 0) {
-      state.SkipWithError("the section could not be freed");
       return;
     }
   }

@@ -46,7 +46,8 @@ constexpr std::int32_t kMarked = 1;         // giitns: the element is temporary
 constexpr std::int32_t kTemporaryMode = 1;  // gictmm
 constexpr std::int32_t kNormalMode = 0;
 constexpr std::int32_t kTemporaryPoint = 1;  // gcwtpt: made temporary
-constexpr std::int32_t kEndsMode = 1;        // gslimp, gsoic1, gseimp
+constexpr std::int32_t kEndsMode = 1;        // gslimp: both ends
+constexpr std::int32_t kLocatedMode = 1;     // gsoic1, gseimp: at a located point
 constexpr std::int32_t kEndExists = 0;       // gslimp's end flag
 constexpr double kHalfway = 0.0;             // gsoooo
 
@@ -651,7 +652,7 @@ int Body::middleOfEnds(const Ends& ends, const PositionRecord& record) {
 // forgiven and the ends stay.
 int Body::middleOfArc(Element curve, const Ends& ends) {
   std::array<double, 2> parameters{};
-  const std::int32_t mode = kEndsMode;
+  const std::int32_t mode = kLocatedMode;
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     Element work = 0;
     if (gictem(f_.status)) return kFailed;
@@ -804,7 +805,7 @@ int Body::complete() {
   if (record.curve != 0) {
     Triple d = tangent_;
     std::int32_t word = 0;
-    const std::int32_t mode = kEndsMode;
+    const std::int32_t mode = kLocatedMode;
     if (!tangentKnown_ && gseimp(model_, record.curve, record.intPosition, record.position, mode,
                                  word, d.data(), f_.status))
       return kFailed;

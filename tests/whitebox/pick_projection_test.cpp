@@ -795,6 +795,17 @@ TEST_F(ProjectionTest, AParallelPlaneElementHasNoPoint) {
   expectBalanced("the pick point deleted");
 }
 
+// A leader of no length has no direction for the knee: the projection fails (4710 from the unit
+// vector, mapped), and nothing it made is left.
+TEST_F(ProjectionTest, ALeaderOfNoLengthFailsTheKnee) {
+  markLedger();
+  const Found f = nearest(Entry::Ppg, c.lineIn, {70, 15}, {70, 15});
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.err, 18100);
+  EXPECT_EQ(f.point, 0);
+  expectBalanced("nothing left");
+}
+
 // The two crossings of the marked circle lie as far from a pick at (50, 0): the first the host
 // gives is taken, the other deleted.
 TEST_F(ProjectionTest, OfTwoCandidatesAsNearTheFirstWins) {
