@@ -51,15 +51,31 @@ inline constexpr std::int32_t kPositionOutside = 9023;
 inline constexpr std::int32_t kNoComponents = 9024;
 // an element the host makes no copy of (gcwdup)
 inline constexpr std::int32_t kNoCopy = 9026;
-// Sections by a plane (gslxpp, gscxps, gscxpf, gsmxkk) and working elements (gcwksc).
+// Sections by a plane (gslxpp, gscxps, gscxpf, gsmxkk) and working elements (gcwksc); the
+// crossings and gcwvsf give kNotAPlane and kNoShape too.
 // the plane cuts the surface in an ellipse or another conic, which this host has no curve for
 inline constexpr std::int32_t kConicSection = 9018;
-// the plane argument is no plane element (type 4 keeping a frame whose axes are not parallel)
+// a plane argument, or the plane gslxpp cuts, is no plane element (type 4 keeping a frame whose
+// axes are not parallel)
 inline constexpr std::int32_t kNotAPlane = 9019;
-// the kernel holds no shape for the face or surface (to cut or to copy)
+// the kernel holds no shape for the face, surface or solid (to cut or to copy)
 inline constexpr std::int32_t kNoShape = 9020;
 // a surface the host does not cut: neither a plane, a cylinder, a cone nor a sphere
 inline constexpr std::int32_t kSurfaceNotCut = 9021;
+// The sibling's circles of supports and relations of records (gt3xfil, asrcbe1).
+// gt3xfil: the support is no surface of revolution with an axis and a circle at its base position
+inline constexpr std::int32_t kNoSupportAxis = 9045;
+// asrcbe1: a selector that is not one of (1, 0, 0), (0, 1, 0) and (0, 0, 1)
+inline constexpr std::int32_t kBadSelector = 9046;
+// asrcbe1: a tolerance that is neither -1.0 (the model's t2) nor a finite value of at least 0
+inline constexpr std::int32_t kBadTolerance = 9047;
+// Faces, boxes and placements of the annotation plane (gcwksb, gcwbox, gicmat).
+// gcwksb: the face of a solid is not planar
+inline constexpr std::int32_t kNotPlanarFace = 9040;
+// gcwbox: the element has no bounded shape (an unbounded plane or surface, or no shape at all)
+inline constexpr std::int32_t kNoBoundedShape = 9041;
+// gicmat: the target cannot take the source's geometry over
+inline constexpr std::int32_t kNotTakenOver = 3860;
 }  // namespace code
 
 }  // namespace minihost

@@ -16,6 +16,7 @@
 #include "minihost/geometry/kernel.hpp"
 #include "minihost/handle_table.hpp"
 #include "minihost/model/model.hpp"
+#include "minihost/testing/axis_test.hpp"
 #include "minihost/testing/call_log.hpp"
 #include "minihost/testing/faults.hpp"
 #include "minihost/testing/ledger.hpp"
@@ -207,6 +208,8 @@ class Host {
   std::map<std::string, std::int32_t> tagFlags;
   // gt3xdbr's module-wide option word; a fixture sets it.
   std::int32_t optionWord = 0;
+  // gymtst's answer (it names no model, so the setting is the host's); a test sets it.
+  testing::AxisTestAnswer axisTest;
 
   // The geometric switch (autfon on, autfof off).
   bool geometricSwitch = false;

@@ -97,6 +97,7 @@ struct FaceMeasures {
   std::optional<AxialRange> axial;
   std::optional<double> halfAngle;
   std::optional<double> sphereRadius;
+  std::optional<gdt::ViewAxisFrame> frame;  // a plane's frame (Kernel::faceFrame)
 };
 
 // What the kernel remembers for one element.
@@ -106,6 +107,7 @@ struct Entry {
   model::Id solid = 0;            // the solid it belongs to (itself for a solid; 0 for none)
   mutable FaceMeasures measures;  // faces and base surfaces
   CurveRecord curve;              // edges and free curves
+  mutable std::optional<BoundingBox> box;  // the shape's box, once asked for
 };
 
 template <class T>
@@ -643,7 +645,7 @@ struct Kernel::Impl final : model::ErasureObserver {
       }
     }
     Entry& e = entries[placeOf[at] - 1];
-    e = Entry{shape, kind, solid, std::move(measures), curve};
+    e = Entry{shape, kind, solid, std::move(measures), curve, {}};
     if (partOfSolid(e)) idOf.Bind(shape, id);
     model->noteShapeChange();
   }
@@ -875,6 +877,23 @@ Result<model::Id> Kernel::addFaceCopy(model::Model& model, model::Id face, bool 
   const model::Id id = model.create(kFaceCopyType, 0, 0, temporary);
   k.remember(id, f->shape, Kind::Face, 0, f->measures);
   return ok(id);
+}
+
+Result<bool> Kernel::movePlane(model::Model& model, model::Id plane,
+                               const gdt::ViewAxisFrame& frame) {
+  Impl& k = *impl_;
+  if (&model != k.model || !validPlane(frame)) return fail<bool>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  if (!k.find(plane, Kind::Plane, why)) return fail<bool>(why);
+  TopoDS_Shape shape;
+  const Result<bool> made = guarded<bool>([&] {
+    shape = planeShape(frame);
+    return ok(true);
+  });
+  if (!made.ok()) return made;
+  model.setGeometry(plane, {frame.values.begin(), frame.values.end()});
+  k.remember(plane, shape, Kind::Plane, 0);
+  return ok(true);
 }
 
 bool Kernel::forget(model::Id element) { return impl_->forget(element); }
@@ -1342,21 +1361,37 @@ Result<bool> clip(const TopoDS_Face& face, const Carrier& c, double first, doubl
   return ok(true);
 }
 
+// Whether the box lies wholly on one side of the cutting plane, farther than `tolerance` from it.
+bool apart(const Bnd_Box& box, const CuttingPlane& cut, double tolerance) {
+  double lo[3], hi[3];
+  box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (int corner = 0; corner < 8; ++corner) {
+    const gp_XYZ p(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                   corner & 4 ? hi[2] : lo[2]);
+    const double h = (p - cut.origin).Dot(cut.normal.XYZ());
+    low = std::min(low, h);
+    high = std::max(high, h);
+  }
+  return low > tolerance || high < -tolerance;
+}
+
 // The section of a face's or a plane's shape; an unbounded one (always a free plane's) gives
-// whole carriers.
+// whole carriers. A bounded face the plane passes by has none, whatever its surface.
 Result<Kernel::PlaneSection> sectionOf(const TopoDS_Face& face, bool freePlane,
                                        const CuttingPlane& cut,
                                        const Kernel::SectionLimits& limits) {
+  Bnd_Box box;
+  if (!freePlane) BRepBndLib::Add(face, box);
+  const bool bounded = !freePlane && !unbounded(box);
+  Kernel::PlaneSection out;
+  if (bounded && apart(box, cut, limits.tolerance)) return ok(std::move(out));
   const Result<Carriers> carriers = carriersOf(face, cut, limits.tolerance);
   if (!carriers.ok()) return fail<Kernel::PlaneSection>(carriers.status);
-  Kernel::PlaneSection out;
   if (carriers.value.conic) {
     out.conic = true;
     return ok(std::move(out));
   }
-  Bnd_Box box;
-  if (!freePlane) BRepBndLib::Add(face, box);
-  const bool bounded = !freePlane && !unbounded(box);
   for (std::size_t i = 0; i < carriers.value.count; ++i) {
     const Carrier& c = carriers.value.curves[i];
     if (!bounded) {
@@ -1462,6 +1497,61 @@ bool Kernel::isFace(model::Id element) const {
   return e && e->kind == Kind::Face;
 }
 
+namespace {
+
+// The frame of a planar face whose plane measure is `plane`, as Kernel::faceFrame gives it.
+Result<gdt::ViewAxisFrame> planeFrameOf(const TopoDS_Shape& face, const PlaneFace& plane) {
+  return guarded<gdt::ViewAxisFrame>([&]() -> Result<gdt::ViewAxisFrame> {
+    gp_Pnt origin = toPnt(plane.point);
+    const TopoDS_Face& shape = TopoDS::Face(face);
+    if (!onFace(shape, BRepAdaptor_Surface(shape), origin)) {
+      TopExp_Explorer vertex(face, TopAbs_VERTEX);
+      if (!vertex.More()) return fail<gdt::ViewAxisFrame>(Status::KernelFailure);
+      origin = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+    }
+    const Result<PlaneAxes> axes = perpendicularAxes(plane.normal);
+    if (!axes.ok()) return fail<gdt::ViewAxisFrame>(axes.status);
+    const Vec3 o = toVec3(origin.XYZ()), u = axes.value.u, v = axes.value.v;
+    return ok(gdt::ViewAxisFrame{{o.x, u.x, v.x, o.y, u.y, v.y, o.z, u.z, v.z}});
+  });
+}
+
+// The box of a shape without its tolerance, as tight as the kernel bounds it; WrongKind for an
+// unbounded shape.
+Result<BoundingBox> boxOf(const TopoDS_Shape& shape) {
+  return guarded<BoundingBox>([&]() -> Result<BoundingBox> {
+    Bnd_Box rough;
+    BRepBndLib::Add(shape, rough);
+    if (unbounded(rough)) return fail<BoundingBox>(Status::WrongKind);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+    if (box.IsVoid()) return fail<BoundingBox>(Status::KernelFailure);
+    double lo[3], hi[3];
+    box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+    return ok(BoundingBox{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}});
+  });
+}
+
+}  // namespace
+
+Result<gdt::ViewAxisFrame> Kernel::faceFrame(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* f = impl_->find(face, Kind::Face, why);
+  if (!f) return fail<gdt::ViewAxisFrame>(why);
+  return measured(f->measures.frame, [&]() -> Result<gdt::ViewAxisFrame> {
+    const Result<PlaneFace> plane = measure(*f, &FaceMeasures::plane, planeOf, SurfaceKind::Plane);
+    if (!plane.ok()) return fail<gdt::ViewAxisFrame>(plane.status);
+    return planeFrameOf(f->shape, plane.value);
+  });
+}
+
+Result<BoundingBox> Kernel::boundingBox(model::Id element) const {
+  const Entry* e = impl_->entryOf(element);
+  if (!e) return fail<BoundingBox>(Status::NotFound);
+  if (e->kind == Kind::Plane) return fail<BoundingBox>(Status::WrongKind);
+  return measured(e->box, [&] { return boxOf(e->shape); });
+}
+
 Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face, bool temporary) {
   Impl& k = *impl_;
   if (&model != k.model) return fail<model::Id>(Status::InvalidArgument);
@@ -1471,35 +1561,22 @@ Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face,
   const Result<SurfaceKind> kind = measure(*f, &FaceMeasures::kind, kindOf);
   if (!kind.ok()) return fail<model::Id>(kind.status);
   const bool planar = kind.value == SurfaceKind::Plane;
-  std::optional<PlaneFace> plane;
+  std::optional<gdt::ViewAxisFrame> frame;
   if (planar) {
-    const Result<PlaneFace> p = measure(*f, &FaceMeasures::plane, planeOf, SurfaceKind::Plane);
-    if (!p.ok()) return fail<model::Id>(p.status);
-    plane = p.value;
+    const Result<gdt::ViewAxisFrame> r = faceFrame(face);
+    if (!r.ok()) return fail<model::Id>(r.status);
+    frame = r.value;
   }
   const FaceMeasures measures = f->measures;
   TopoDS_Shape copy;
-  std::vector<double> geometry;
-  const Result<bool> made = guarded<bool>([&]() -> Result<bool> {
+  const Result<bool> made = guarded<bool>([&] {
     copy = BRepBuilderAPI_Copy(f->shape).Shape();
     copy.Orientation(f->shape.Orientation());
-    if (!plane) return ok(true);
-    gp_Pnt origin = toPnt(plane->point);
-    const TopoDS_Face& shape = TopoDS::Face(f->shape);
-    if (!onFace(shape, BRepAdaptor_Surface(shape), origin)) {
-      TopExp_Explorer vertex(f->shape, TopAbs_VERTEX);
-      if (!vertex.More()) return fail<bool>(Status::KernelFailure);
-      origin = BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
-    }
-    const Result<PlaneAxes> axes = perpendicularAxes(plane->normal);
-    if (!axes.ok()) return fail<bool>(axes.status);
-    const Vec3 o = toVec3(origin.XYZ()), u = axes.value.u, v = axes.value.v;
-    geometry = {o.x, u.x, v.x, o.y, u.y, v.y, o.z, u.z, v.z};
     return ok(true);
   });
   if (!made.ok()) return fail<model::Id>(made.status);
   const model::Id id = model.create(planar ? kPlaneType : kBaseSurfaceType, 0, 0, temporary);
-  if (planar) model.setGeometry(id, std::move(geometry));
+  if (frame) model.setGeometry(id, {frame->values.begin(), frame->values.end()});
   k.remember(id, copy, Kind::Face, 0, measures);
   return ok(id);
 }

@@ -137,6 +137,11 @@ struct PlaneAxes {
   Vec3 u, v, normal;
 };
 
+// The least and the greatest corner of a box along the model's axes.
+struct BoundingBox {
+  Vec3 least, greatest;
+};
+
 // The element an edge's curve is kept about: the line of a straight edge (a point of it and its
 // unit direction), the axis of a circle (its centre and the unit normal of its plane, whose sense
 // is the kernel's). Nothing for other curves.
@@ -216,6 +221,10 @@ class Kernel {
   // when it was made, and its edges are the face's (solidOf NotFound). A base surface is the wrong
   // kind.
   Result<model::Id> addFaceCopy(model::Model& model, model::Id face, bool temporary);
+  // Moves a free plane (made by addPlane) to a frame whose axes are not parallel (else
+  // InvalidArgument): its shape and its record. WrongKind for another element the kernel knows (a
+  // working element among them), NotFound for one it does not.
+  Result<bool> movePlane(model::Model& model, model::Id plane, const gdt::ViewAxisFrame& frame);
 
   // Drops what the kernel remembers for the element (the model calls it as it erases one).
   // Elements of the same solid stay as they are. False when the kernel did not know it.
@@ -251,6 +260,11 @@ class Kernel {
 
   // The least distance between the two elements' shapes.
   Result<double> distance(model::Id a, model::Id b) const;
+  // The box of an element's shape, without the shape's tolerance, as tight as the kernel bounds
+  // it (exact for planar and cylindrical faces and for a solid of them). WrongKind for an
+  // unbounded shape (a free plane, a base surface), NotFound for an element the kernel does not
+  // know.
+  Result<BoundingBox> boundingBox(model::Id element) const;
   // Whether two plane faces are parallel: the angle between their normals is within
   // `angularTolerance` of 0 or of pi.
   Result<bool> parallel(model::Id faceA, model::Id faceB,
@@ -280,10 +294,12 @@ class Kernel {
   // The section of an element's shape. A bounded face (of a solid, a copy of one, a working
   // element) gives the parts of each carrier on the face (its boundary included), a line's from
   // parameter to parameter along it, an arc's from its start angle in [0, 360) to its end; a
-  // carrier wholly on it, a full circle. An unbounded plane or surface (a free plane, a base
-  // surface) gives each line from -halfLength to +halfLength and each circle whole. WrongKind for
-  // an element that is neither a face nor a plane, and for a torus or another surface;
-  // InvalidArgument for a frame that is no plane or limits that are not positive.
+  // carrier wholly on it, a full circle. One whose box lies off the plane by more than the
+  // tolerance gives nothing, whatever its surface (no conic, no WrongKind). An unbounded plane or
+  // surface (a free plane, a base surface) gives each line from -halfLength to +halfLength and
+  // each circle whole. WrongKind for an element that is neither a face nor a plane, and for a
+  // torus or another surface; InvalidArgument for a frame that is no plane or limits that are not
+  // positive.
   Result<PlaneSection> section(model::Id element, const gdt::ViewAxisFrame& plane,
                                const SectionLimits& limits) const;
   // The common line of plane `element` and the cutting plane (frames both), as section() gives
@@ -298,12 +314,15 @@ class Kernel {
   // Whether the kernel knows the element as a face: of a solid, a copy, a base surface or a
   // working element.
   [[nodiscard]] bool isFace(model::Id element) const;
+  // The frame of a planar face (of a solid, a copy, a working element): U x V its outward normal
+  // (U, V of perpendicularAxes), its origin the face's centroid when the face covers it, else the
+  // face's first vertex. WrongKind for a face of another surface and for an element that is no
+  // face.
+  Result<gdt::ViewAxisFrame> faceFrame(model::Id face) const;
   // The working element of a face: a new element outside every set, temporary or not, bound to a
   // copy of the face's shape, so that it keeps the face's extent and answers the face queries as
-  // the face does. For a planar face a plane element (type 4) whose geometry is a frame of the
-  // face: U x V its outward normal (U, V of perpendicularAxes), its origin the face's centroid
-  // when the face covers it, else the face's first vertex; for another face a surface element
-  // (type 5) without a record.
+  // the face does. For a planar face a plane element (type 4) whose geometry is the face's frame
+  // (faceFrame); for another face a surface element (type 5) without a record.
   Result<model::Id> addWorkingElement(model::Model& model, model::Id face, bool temporary);
   // A sector of a cylinder along +z from `base`: its curved face spans `angle` radians (0 < angle
   // < 2 pi) from +x towards +y, between two planar faces through the axis; height and radius

@@ -245,6 +245,11 @@ struct SiblingAnswers {
   // given instead of the one computed from the two planes.
   std::map<std::pair<Id, Id>, double> planeDistance;
   // ---- end of the type-4 check ----
+  // ---- Topology answer of the sibling module ----
+  // gt3xtp's code for the element (-1: derived from the kernel) and its alternative.
+  std::int32_t topologyCode = -1;
+  std::int32_t topologyAlternative = 0;
+  // ---- end of the topology answer ----
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };
 

@@ -1,7 +1,8 @@
-// Drafting: the host drafting group of an annotation, the drafting standard, view frames and the
-// label text of an annotation.
+// Drafting: the host drafting group of an annotation, the drafting standard, view frames, the
+// test of two axes and the label text of an annotation.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -23,13 +24,6 @@ namespace {
 constexpr std::string_view kStandardParameter = "UNMSTD";
 constexpr std::int32_t kTextType = 18;
 constexpr std::int32_t kStandardLength = 16;
-
-// The frame of a view that no fixture set: origin 0, U = x, V = y, interleaved by coordinate.
-constexpr std::array<double, 9> kPlainFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
-
-bool isAnnotation(const model::Element& e) {
-  return e.type == model::type::kAnnotation || e.type == model::type::kOtherAnnotation;
-}
 
 }  // namespace
 
@@ -97,11 +91,35 @@ int gytudb(const std::int32_t& model, const std::int32_t& element, const std::in
   const model::Element* e = elementIn(m, id, err);
   if (!e) return 1;
   if (how != 1 || !frame) return fail(err, code::kBadArgument);
-  const std::array<double, 9>* f = m->viewFrameOverride(id);
-  if (!f && !isAnnotation(*e)) return fail(err, code::kBadArgument);
+  const std::array<double, 9>* f = access::viewFrameOf(*m, *e);
+  if (!f) return fail(err, code::kBadArgument);
   word1 = word2 = 0;
-  const std::array<double, 9>& out = f ? *f : kPlainFrame;
-  std::copy(out.begin(), out.end(), frame);
+  std::copy(f->begin(), f->end(), frame);
+  return 0;
+}
+
+// The host drafting test of two axes U and V (three values each): the six one-byte flags and the
+// multipliers mU, mV of the host's setting (Host::axisTest; by default the flags 0 and the
+// multipliers 1.0), whatever the axes. The axes are not changed. A missing axis, or one that is
+// not finite, is a bad argument and a zero one fails with 4710; nothing is written then.
+int gymtst(const double* u, const double* v, std::uint8_t& flag1, std::uint8_t& flag2,
+           std::uint8_t& flag3, double& mU, std::uint8_t& flag4, std::uint8_t& flag5,
+           std::uint8_t& flag6, double& mV, std::int32_t& err) {
+  if (!u || !v) return fail(err, code::kBadArgument);
+  for (const double* axis : {u, v}) {
+    const double length = std::hypot(axis[0], axis[1], axis[2]);
+    if (!std::isfinite(length)) return fail(err, code::kBadArgument);
+    if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
+  }
+  const testing::AxisTestAnswer& a = Host::current().axisTest;
+  flag1 = a.flags[0];
+  flag2 = a.flags[1];
+  flag3 = a.flags[2];
+  flag4 = a.flags[3];
+  flag5 = a.flags[4];
+  flag6 = a.flags[5];
+  mU = a.mU;
+  mV = a.mV;
   return 0;
 }
 

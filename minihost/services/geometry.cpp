@@ -80,6 +80,20 @@ std::size_t recordLength(const model::Element& e) {
   }
 }
 
+// The frame girmat gives of an element that keeps no record of its own: an annotation's (host
+// type 37 or 98) the frame of its drafting view, as gytudb gives it; a planar face's (type 6: the
+// working element gcwksf makes, a copy) the frame the kernel gives the face, gcwksb's frame of
+// the face it was made of. Null for another element.
+std::optional<gdt::ViewAxisFrame> frameRecordOf(const model::Model& m, const geometry::Kernel& k,
+                                                const model::Element& e) {
+  if (e.type == model::type::kAnnotation || e.type == model::type::kOtherAnnotation) {
+    if (const std::array<double, 9>* f = access::viewFrameOf(m, e)) return gdt::ViewAxisFrame{*f};
+  } else if (e.type == model::type::kFace) {
+    if (const geometry::Result<gdt::ViewAxisFrame> f = k.faceFrame(e.id); f.ok()) return f.value;
+  }
+  return std::nullopt;
+}
+
 // A kept record of the size of R, as an R.
 template <class R>
 R recordOf(const std::vector<double>& g) {
@@ -132,16 +146,24 @@ int asrcbeg(const std::int32_t& model, const std::int32_t& elementA, const std::
 
 // The record an element keeps and its count of doubles: a point 3 (x, y, z), a line and a
 // straight type-3 curve their line record (8), a plane its ViewAxisFrame (9), a circle and an arc
-// (type 3 or 20) their circle record (15); `data` holds at least 15. An element that keeps no
-// such record fails with kNoGeometryRecord, count 0 and nothing written.
+// (type 3 or 20) their circle record (15); an annotation (type 37 or 98) the ViewAxisFrame of its
+// drafting view and a planar face of type 6 its frame (frameRecordOf, 9); `data` holds at least
+// 15. An element that keeps no such record fails with kNoGeometryRecord, count 0 and nothing
+// written.
 int girmat(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
            double* data, std::int32_t& err) {
   const model::Id id = element;  // read before the output, which may share it
+  const std::int32_t handle = model;
   count = 0;
-  model::Model* m = modelOf(model, err);
+  model::Model* m = modelOf(handle, err);
   const model::Element* e = elementIn(m, id, err);
   if (!e) return 1;
   if (!data) return fail(err, code::kBadArgument);
+  if (const std::optional<gdt::ViewAxisFrame> f = frameRecordOf(*m, kernelOf(handle), *e)) {
+    std::copy(f->values.begin(), f->values.end(), data);
+    count = static_cast<std::int32_t>(f->values.size());
+    return 0;
+  }
   const std::size_t n = recordLength(*e);
   if (n == 0) return fail(err, code::kNoGeometryRecord);
   std::copy_n(e->geometry().begin(), n, data);

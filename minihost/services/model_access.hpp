@@ -2,6 +2,7 @@
 // name as given, the temporary flags, result stacks.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -74,6 +75,20 @@ inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int3
     return nullptr;
   }
   return e;
+}
+
+// The frame of a drafting view that no fixture set: origin 0, U = x, V = y, interleaved by
+// coordinate.
+inline constexpr std::array<double, 9> kPlainViewFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+// The ViewAxisFrame of the drafting view that carries element `e` of `m` (gytudb, and girmat of
+// an annotation): the frame a fixture set for it, else for an annotation (host type 37 or 98) the
+// plain frame; null for another element without one.
+inline const std::array<double, 9>* viewFrameOf(const model::Model& m, const model::Element& e) {
+  if (const std::array<double, 9>* f = m.viewFrameOverride(e.id)) return f;
+  const bool annotation =
+      e.type == model::type::kAnnotation || e.type == model::type::kOtherAnnotation;
+  return annotation ? &kPlainViewFrame : nullptr;
 }
 
 // The host's internal reference of an element (giucnv) and the element behind one (0 for a

@@ -220,7 +220,8 @@ int gslxpp(const std::int32_t& model, const std::int32_t& element, const std::in
 // The section curves of a surface or working surface element (host type 5) by the plane element;
 // the word must be 0. A base surface's straight pieces run over kUnboundedHalfLength each way
 // from the foot of the plane element's origin, its circles whole; a working element's stay on its
-// face. An oblique cut of a cylinder or a cone fails with kConicSection.
+// face. An oblique cut of a cylinder or a cone fails with kConicSection, but a working element
+// the plane passes by has no section.
 int gscxps(const std::int32_t& model, const std::int32_t& plane, const std::int32_t& element,
            const std::int32_t& word, std::int32_t& count, std::int32_t& first, std::int32_t& err) {
   const access::Creation creation;
@@ -237,7 +238,8 @@ int gscxps(const std::int32_t& model, const std::int32_t& plane, const std::int3
 
 // The pieces of the section of a face by the plane element, clipped to the face (its boundary
 // included), arcs with their angular range; the word must be 0. Any element the kernel knows as a
-// face is cut; an unbounded one (a base surface) as gscxps cuts it.
+// face is cut; an unbounded one (a base surface) as gscxps cuts it. A face the plane passes by has
+// no section, whatever the plane would cut of its surface.
 int gscxpf(const std::int32_t& model, const std::int32_t& plane, const std::int32_t& face,
            const std::int32_t& word, std::int32_t& count, std::int32_t& first, std::int32_t& err) {
   const access::Creation creation;

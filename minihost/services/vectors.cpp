@@ -1,6 +1,7 @@
 // Vectors: the split of a ViewAxisFrame into origin and axes and its inverse, the unit vector of a
 // vector, dot and cross products, coordinates along axes, distances of points and lines, the
-// common line of two planes and the angle between two vectors.
+// common line of two planes, the angle between two vectors, the rotation about an axis and the
+// product of a matrix and a vector.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -339,6 +340,50 @@ int ynvivv(const double* u, const double* v, const double* w, double& angle, std
   double t = std::atan2(dot(cross(a, b), k), dot(a, b));
   if (t < 0.0) t += kTurn;
   angle = t >= kTurn || t == 0.0 ? 0.0 : t;  // no -0, and a turn less rounding is 0
+  return 0;
+}
+
+// The right-hand rotation by `angle` (radians) about the axis through `axisPoint` along
+// `axisDirection` (n 3, the one dimension): p' = R p + t, R written as nine values row by row and
+// t as three. A zero direction fails with 4710, a value that is not finite is a bad argument;
+// nothing is written then. The outputs may share storage with the inputs.
+int ynawrt(const std::int32_t& n, const double& angle, const double* axisPoint,
+           const double* axisDirection, double* rotation, double* translation, std::int32_t& err) {
+  const double a = angle;
+  if (n != kMaxDimension || !std::isfinite(a) || !axisPoint || !axisDirection || !rotation ||
+      !translation)
+    return fail(err, code::kBadArgument);
+  const Vec3 p = vecOf(axisPoint, kMaxDimension), d = vecOf(axisDirection, kMaxDimension);
+  if (!std::isfinite(length(p)) || !std::isfinite(length(d))) return fail(err, code::kBadArgument);
+  if (isZero(d)) return fail(err, code::kZeroVector);
+  const Vec3 k = geometry::vec::unit(d);
+  const double c = std::cos(a), s = std::sin(a), r = 1.0 - c;
+  // R = c I + s [k]x + (1 - c) k k^T.
+  const std::array<double, 9> m{
+      c + k.x * k.x * r,       k.x * k.y * r - k.z * s, k.x * k.z * r + k.y * s,
+      k.y * k.x * r + k.z * s, c + k.y * k.y * r,       k.y * k.z * r - k.x * s,
+      k.z * k.x * r - k.y * s, k.z * k.y * r + k.x * s, c + k.z * k.z * r};
+  // t = p - R p: the axis's points stay.
+  const Vec3 rp{m[0] * p.x + m[1] * p.y + m[2] * p.z, m[3] * p.x + m[4] * p.y + m[5] * p.z,
+                m[6] * p.x + m[7] * p.y + m[8] * p.z};
+  std::copy(m.begin(), m.end(), rotation);
+  put(sub(p, rp), kMaxDimension, translation);
+  return 0;
+}
+
+// The product of an m x n matrix (m and n 1..3; row by row) and an n-vector: the m values of the
+// result, which may share storage with the vector.
+int ynmpmv(const std::int32_t& m, const std::int32_t& n, const double* matrix, const double* vector,
+           double* result, std::int32_t& err) {
+  const std::int32_t rows = m, columns = n;
+  if (rows < 1 || rows > kMaxDimension || columns < 1 || columns > kMaxDimension || !matrix ||
+      !vector || !result)
+    return fail(err, code::kBadArgument);
+  std::array<double, kMaxDimension> out{};
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j)
+      out[static_cast<std::size_t>(i)] += matrix[i * columns + j] * vector[j];
+  std::copy_n(out.begin(), rows, result);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 // The sibling's geometry answers: kind and axis or plane geometry, feature records, plane frames
 // of a direction, curve kinds, the geometric elements of an association, the curve, edge,
-// thread, surface-association and PointedSet answers, and nominal sizes.
+// thread, surface-association and PointedSet answers, nominal sizes, the circles of supports,
+// the relations of records, topology codes and the finalising of elements made for a call.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "gdt/support_geometry.hpp"
@@ -11,6 +13,7 @@
 #include "minihost/geometry/vector_math.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/classification.hpp"
+#include "minihost/sibling/geometry.hpp"
 #include "minihost/sibling/sibling.hpp"
 
 namespace minihost::svc {
@@ -726,6 +729,259 @@ int t3gxdim(const std::int32_t& model, const std::int32_t& mode, const std::int3
   return 0;
 }
 
+// ---- Circles of supports, relations of records, topology codes and finalised elements ----
+
+namespace {
+
+// The model's second tolerance t2: an angle as a sine, and the tolerance -1.0 stands for it.
+double modelT2(const model::Model& m) { return m.tolerances[1]; }
+
+// What a circle of a support is: its centre, its unit normal and its radius.
+struct SupportCircle {
+  geometry::Vec3 centre, normal;
+  double radius = 0.0;
+};
+
+// A support of revolution as gt3xfil reads its feature record: its unit axis and the point the
+// record gives (a cone's apex, a sphere's centre, else the centre of its circle); a sphere's or
+// another support's radius; a cone's half-angle and the distance of its base position from the
+// apex along the axis.
+struct Revolution {
+  enum class Shape { Round, Cone, Sphere };
+  Shape shape = Shape::Round;
+  geometry::Vec3 axis, point;
+  double radius = 0.0;
+  double halfAngle = 0.0, base = 0.0;
+};
+
+// The revolution of a feature: kind 5 or 6 with an axis; none for another kind.
+std::optional<Revolution> revolutionOf(const Feature& f) {
+  if (f.kind != gdt::geometric::kRevolution && f.kind != gdt::geometric::kLineOther) return {};
+  const geometry::Vec3 axis = toVec3(f.record.direction());
+  if (!spansDirection(axis)) return {};
+  Revolution r;
+  r.axis = vec::unit(axis);
+  r.point = toVec3(f.record.centre());
+  r.radius = f.record.radius();
+  if (f.kind == gdt::geometric::kRevolution && f.record.subKind() == gdt::subkind::kCone) {
+    r.shape = Revolution::Shape::Cone;
+    r.halfAngle = f.record.radius();
+    r.base = (f.record.firstEnd() + f.record.secondEnd()) / 2.0;
+  } else if (f.kind == gdt::geometric::kRevolution && f.record.subKind() == gdt::subkind::kSphere) {
+    r.shape = Revolution::Shape::Sphere;
+  }
+  return r;
+}
+
+// A cone's circle at distance h from its apex along its axis.
+SupportCircle coneCircle(const Revolution& r, double h, const geometry::Vec3& normal) {
+  return {vec::add(r.point, vec::scaled(r.axis, h)), normal, std::abs(h) * std::tan(r.halfAngle)};
+}
+
+// The circle at the support's base position: a cone's at its base distance, a sphere's great
+// circle about its axis, another's circle about its point.
+SupportCircle baseCircle(const Revolution& r) {
+  if (r.shape == Revolution::Shape::Cone) return coneCircle(r, r.base, r.axis);
+  return {r.point, r.axis, r.radius};
+}
+
+// The support's circle in the plane `cut`, none when the plane holds none: a sphere's section by
+// a plane that cuts it (closer to its centre than its radius); another support's where a plane
+// perpendicular to its axis within `sine` crosses the axis (a cone's on the side of its face,
+// none at its apex).
+std::optional<SupportCircle> sectionIn(const Revolution& r, const PlaneOf& cut, double sine) {
+  const geometry::Vec3& n = cut.normal;
+  if (r.shape == Revolution::Shape::Sphere) {
+    const double d = vec::dot(n, vec::sub(r.point, cut.point));
+    if (std::abs(d) >= r.radius) return {};
+    return SupportCircle{vec::sub(r.point, vec::scaled(n, d)), n,
+                         std::sqrt(r.radius * r.radius - d * d)};
+  }
+  if (vec::length(vec::cross(n, r.axis)) > sine) return {};
+  const double h = vec::dot(n, vec::sub(cut.point, r.point)) / vec::dot(n, r.axis);
+  if (r.shape == Revolution::Shape::Cone) {
+    if (h * r.base <= 0.0) return {};
+    return coneCircle(r, h, n);
+  }
+  return SupportCircle{vec::add(r.point, vec::scaled(r.axis, h)), n, r.radius};
+}
+
+bool isCircle(const SupportCircle& c) { return c.radius > 0.0 && std::isfinite(c.radius); }
+
+// The circle record of a full circle (0 to 360 degrees): its first and second axes those of
+// the plane perpendicular to its normal (geometry::perpendicularAxes), their cross product the
+// normal.
+gdt::CircleRecord circleRecord(const SupportCircle& c) {
+  constexpr double kFullTurn = 360.0;
+  const auto axes = geometry::perpendicularAxes(c.normal);
+  gdt::CircleRecord r;
+  const auto at = [&r](std::size_t k, const geometry::Vec3& v) {
+    gdt::setTriple(r, k, {v.x, v.y, v.z});
+  };
+  at(1, c.centre);
+  at(4, axes.value.u);
+  at(7, axes.value.v);
+  at(10, axes.value.normal);
+  r.value(13) = c.radius;
+  r.value(14) = 0.0;
+  r.value(15) = kFullTurn;
+  return r;
+}
+
+// The position a selector triple names (1, 2 or 3: the one word 1, the others 0); 0 for none.
+std::int32_t positionNamed(const std::int32_t* selector) {
+  constexpr std::int32_t kPositions = 3;
+  if (!selector) return 0;
+  std::int32_t named = 0;
+  for (std::int32_t p = 0; p < kPositions; ++p) {
+    if (selector[p] == 0) continue;
+    if (selector[p] != 1 || named != 0) return 0;
+    named = p + 1;
+  }
+  return named;
+}
+
+// A tolerance of asrcbe1 as it stands: the given one, t2 for -1.0; -1.0 for one that is neither
+// -1.0 nor finite and at least 0.
+double toleranceOf(double given, const model::Model& m) {
+  constexpr double kModelTolerance = -1.0;
+  if (given == kModelTolerance) return modelT2(m);
+  return std::isfinite(given) && given >= 0.0 ? given : kModelTolerance;
+}
+
+// Erases `id` when it is a live temporary element.
+void eraseTemporary(model::Model& m, model::Id id) {
+  if (const model::Element* e = m.find(id); e && e->temporary()) m.erase(id);
+}
+
+// Erases the temporary parts a made element was made of (the faces of a skin, the limits of a
+// made solid), walked without a copy of the list.
+template <class Next>
+void eraseTemporaryParts(model::Model& m, Next next) {
+  for (std::optional<model::Id> part = next(0); part && *part != 0;) {
+    const model::Id done = *part;
+    part = next(done);
+    eraseTemporary(m, done);
+  }
+}
+
+}  // namespace
+
+// The relation of two geometric records under an angular and a length tolerance, each -1.0 for
+// the model's t2 (only the angle is compared). A selector names the record position that holds
+// each record: (1, 0, 0) the first, a plane record or a direction used as a normal; (0, 1, 0) the
+// second, a line's direction; (0, 0, 1) the third, a point. Its first three values are read (a
+// plane's fourth, its offset, is not) and related as sibling::recordRelation gives: 2 two planes
+// or two lines parallel, 5 a line perpendicular to a plane, 6 a line parallel to a plane or in
+// it, 0 otherwise. Only the relation is written (0 on a failure); the records not selected and
+// the work arrays are not read. A selector that names no position fails with kBadSelector, a
+// missing selector or selected record is a bad argument, a tolerance neither -1.0 nor finite and
+// at least 0 fails with kBadTolerance.
+int asrcbe1(const std::int32_t& model, const double& angleTolerance, const double& lengthTolerance,
+            const std::int32_t* selector1, const std::int32_t* selector2, const double* record1a,
+            const double* record1b, const double* record1c, const double* record2a,
+            const double* record2b, const double* record2c, double* /*work1*/, double* /*work2*/,
+            double* /*work3*/, double* /*work4*/, std::int32_t& relation, std::int32_t& err) {
+  // Read before the output, which may share them.
+  const double angle = angleTolerance, length = lengthTolerance;
+  const std::int32_t p1 = positionNamed(selector1), p2 = positionNamed(selector2);
+  const double* const records1[] = {record1a, record1b, record1c};
+  const double* const records2[] = {record2a, record2b, record2c};
+  const double* r1 = p1 != 0 ? records1[p1 - 1] : nullptr;
+  const double* r2 = p2 != 0 ? records2[p2 - 1] : nullptr;
+  const geometry::Vec3 d1 = r1 ? geometry::Vec3{r1[0], r1[1], r1[2]} : geometry::Vec3{};
+  const geometry::Vec3 d2 = r2 ? geometry::Vec3{r2[0], r2[1], r2[2]} : geometry::Vec3{};
+  relation = sibling::record_relation::kNone;
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (!selector1 || !selector2) return fail(err, code::kBadArgument);
+  if (p1 == 0 || p2 == 0) return fail(err, code::kBadSelector);
+  if (!r1 || !r2) return fail(err, code::kBadArgument);
+  const double sine = toleranceOf(angle, *m);
+  if (sine < 0.0 || toleranceOf(length, *m) < 0.0) return fail(err, code::kBadTolerance);
+  relation = sibling::recordRelation(static_cast<sibling::RecordPosition>(p1), d1,
+                                     static_cast<sibling::RecordPosition>(p2), d2, sine);
+  return 0;
+}
+
+// The circle record (15 doubles, gdt::CircleRecord, a full circle from 0 to 360 degrees) of a
+// support of revolution, read from its feature record (gt3xbm's): GeometricKind 5 or 6 with an
+// axis (values 1..3). Without a plane, or with a plane that holds no circle of the support, it
+// is the circle at its base position, found 0: a cone's at (value 8 + value 9) / 2 from its apex
+// (values 4..6) with the cone's radius there, a sphere's great circle perpendicular to its axis,
+// any other's about values 4..6 of radius value 7 perpendicular to its axis. With a plane
+// element (type 4 keeping a frame of a plane) or a planar face that holds one, found 1 and the
+// circle in it, its normal the plane's: a sphere's section by a plane that cuts it; another
+// support's where a plane perpendicular to its axis within t2 crosses the axis (for a cone on
+// the side of its face, not at its apex). The value is left as given and the sign written 0. A
+// support of another kind, or without a circle of positive radius at its base position, fails
+// with kNoSupportAxis; a plane argument that is no plane with kNotAPlane; found, the sign and
+// the record are then 0.
+int gt3xfil(const std::int32_t& model, const std::int32_t& support, const std::int32_t& plane,
+            double& /*value*/, std::int32_t& found, std::int32_t& sign, double* circle,
+            std::int32_t& err) {
+  const model::Id id = support, planeId = plane;  // read before the outputs, which may share them
+  found = sign = 0;
+  if (circle) std::fill_n(circle, gdt::CircleRecord::kCount, 0.0);
+  model::Model* m = modelOf(model, err);
+  if (!elementOf(m, id, err)) return 1;
+  if (planeId != 0 && !elementOf(m, planeId, err)) return 1;
+  if (!circle) return fail(err, code::kBadArgument);
+  const geometry::Kernel& k = *Host::current().kernel(model);
+  const PlaneOf cut = planeId != 0 ? planeOf(*m, k, planeId) : PlaneOf{};
+  if (planeId != 0 && !cut.ok) return fail(err, code::kNotAPlane);
+  const std::optional<Revolution> r = revolutionOf(featureOf(*m, k, id));
+  if (!r || !isCircle(baseCircle(*r))) return fail(err, code::kNoSupportAxis);
+  std::optional<SupportCircle> section;
+  if (cut.ok) section = sectionIn(*r, cut, modelT2(*m));
+  if (section && !isCircle(*section)) section.reset();
+  const gdt::CircleRecord record = circleRecord(section.value_or(baseCircle(*r)));
+  std::copy(record.values.begin(), record.values.end(), circle);
+  found = section ? 1 : 0;
+  return 0;
+}
+
+// The type and code of an element for its carrier, a work word and an alternative: the code 26
+// when the element is a face the kernel knows whose surface is a cone or a sphere (a support that
+// wants a circle), else 0, unless a fixture set one; the alternative a fixture's, else 0; the
+// type and the work word 0. The element and the carrier must be live.
+int gt3xtp(const std::int32_t& model, const std::int32_t& element, const std::int32_t& carrier,
+           std::int32_t& type, std::int32_t& answerCode, std::int32_t& work,
+           std::int32_t& alternative, std::int32_t& err) {
+  constexpr std::int32_t kWantsCircle = 26;
+  const model::Id id = element, carrierId = carrier;  // read before the outputs
+  type = answerCode = work = alternative = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e || !elementOf(m, carrierId, err)) return 1;
+  const model::SiblingAnswers& given = e->sibling().answers;
+  if (given.topologyCode >= 0) {
+    answerCode = given.topologyCode;
+  } else {
+    const auto kind = Host::current().kernel(model)->surfaceKind(id);
+    const bool round = kind.ok() && (kind.value == geometry::SurfaceKind::Cone ||
+                                     kind.value == geometry::SurfaceKind::Sphere);
+    answerCode = round ? kWantsCircle : 0;
+  }
+  alternative = given.topologyAlternative;
+  return 0;
+}
+
+// Finalises an element made for a call (by gcwvsf or gcwksf): a temporary one is deleted, with
+// the temporary faces of a skin and the temporary limits of a made solid it was made of; an
+// element of the model is left as it is. The element must be live (0 is refused).
+int t3geeva(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
+  const model::Id id = element;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (!e->temporary()) return 0;
+  eraseTemporaryParts(*m, [&](model::Id after) { return m->nextSkinFace(id, after); });
+  eraseTemporaryParts(*m, [&](model::Id after) { return m->nextLimit(id, after); });
+  m->erase(id);
+  return 0;
+}
+
 }  // namespace minihost::svc
 
 namespace minihost::sibling {
@@ -778,6 +1034,23 @@ PlaneElement framePlane(const std::vector<double>& g) {
 
 PlaneElement planeElementOf(const model::Element& e) {
   return e.type == model::type::kPlane ? framePlane(e.geometry()) : PlaneElement{};
+}
+
+// The relation of two records (declared in geometry.hpp).
+std::int32_t recordRelation(RecordPosition pa, const geometry::Vec3& da, RecordPosition pb,
+                            const geometry::Vec3& db, double sine) {
+  const auto direction = [](const geometry::Vec3& v) {
+    const double n = vec::length(v);
+    return n > geometry::kZeroLength && std::isfinite(n);
+  };
+  if (pa == RecordPosition::Point || pb == RecordPosition::Point) return record_relation::kNone;
+  if (!direction(da) || !direction(db)) return record_relation::kNone;
+  const geometry::Vec3 u = vec::unit(da), v = vec::unit(db);
+  const double across = vec::length(vec::cross(u, v));
+  if (pa == pb) return across <= sine ? record_relation::kParallel : record_relation::kNone;
+  if (across <= sine) return record_relation::kPerpendicularToPlane;
+  if (std::abs(vec::dot(u, v)) <= sine) return record_relation::kParallelToPlane;
+  return record_relation::kNone;
 }
 
 // A surface association: a live TolerancingElement (host type 130 or 40) whose class word X is

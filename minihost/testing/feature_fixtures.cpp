@@ -37,4 +37,12 @@ bool setFeatureWords(model::Model& m, Id e, std::int32_t word9, std::int32_t wor
   return true;
 }
 
+bool setTopologyAnswer(model::Model& m, Id e, std::int32_t code, std::int32_t alternative) {
+  model::Element* el = m.find(e);
+  if (!el || code < -1) return false;
+  el->sibling().answers.topologyCode = code;
+  el->sibling().answers.topologyAlternative = alternative;
+  return true;
+}
+
 }  // namespace minihost::testing

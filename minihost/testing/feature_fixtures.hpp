@@ -1,5 +1,5 @@
 // Fixture builders for the sibling's feature geometry: host plane elements made from their frame,
-// and the answers of gt3xbm that the model cannot show.
+// and the answers of gt3xbm and gt3xtp that the model cannot show.
 #pragma once
 
 #include <array>
@@ -26,5 +26,9 @@ Id addPlaneElement(model::Model& m, const gdt::ViewAxisFrame& frame, Id set = 0)
 bool setFeatureAnswer(model::Model& m, Id e, std::int32_t kind, const gdt::FeatureRecord& record);
 // gt3xbm's word9 and word10 for `e`, whatever its answer; false when `e` is not live.
 bool setFeatureWords(model::Model& m, Id e, std::int32_t word9, std::int32_t word10);
+
+// gt3xtp's answer for `e`: its code (-1: the one the kernel's surface gives) and its
+// alternative. False, setting nothing, when `e` is not live or the code is below -1.
+bool setTopologyAnswer(model::Model& m, Id e, std::int32_t code, std::int32_t alternative);
 
 }  // namespace minihost::testing

@@ -194,6 +194,8 @@ void elementFields(F&& f, const E&... e) {
   f("related list", e.answers.relatedList...);
   f("relation codes", e.answers.relationCode...);
   f("plane distances", e.answers.planeDistance...);
+  f("topology code", e.answers.topologyCode...);
+  f("topology alternative", e.answers.topologyAlternative...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);

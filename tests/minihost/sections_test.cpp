@@ -23,6 +23,7 @@
 #include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
+#include "minihost/testing/path_fixtures.hpp"
 #include "minihost/testing/section_fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
@@ -432,6 +433,56 @@ TEST_F(Sections, AnObliqueCutOfACylinderOrAConeIsRefused) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(host.ledger(), ledger);
   }
+}
+
+// A bounded face the plane passes by has no section, though the plane would cut its surface in
+// a conic: only a cut of the face itself is refused. The plane x + z = 110 passes the hole (x + z
+// at most 100 on it) and cuts the face x = 100 at z = 10.
+TEST_F(Sections, AFaceThePlaneMissesHasNoSectionWhateverItCutsOfItsSurface) {
+  const fx::RevolutionPart cone = fx::addConePart(host);
+  const double r2 = 1 / std::sqrt(2.0);
+  const Id pastTheHole = plane(frame({110, 0, 0}, {r2, 0, -r2}, {0, 1, 0}));
+  const Id copy = fx::addFaceCopy(m, hole.part.holeFace);
+  const Id onFace = working(hole.part.holeFace);
+  struct Case {
+    const char* name;
+    std::function<int(std::int32_t&, Id&)> call;
+    std::vector<Piece> pieces;
+  };
+  const Case cases[] = {
+      {"the hole",
+       [&](std::int32_t& n, Id& f) {
+         return gscxpf(mh, pastTheHole, hole.part.holeFace, 0, n, f, err);
+       },
+       {}},
+      {"a copy of the hole",
+       [&](std::int32_t& n, Id& f) { return gscxpf(mh, pastTheHole, copy, 0, n, f, err); },
+       {}},
+      {"the hole's working element",
+       [&](std::int32_t& n, Id& f) { return gscxps(mh, pastTheHole, onFace, 0, n, f, err); },
+       {}},
+      {"the cone by x = 0, along its axis off it",
+       [&](std::int32_t& n, Id& f) { return gscxpf(mh, planes.x0, cone.face, 0, n, f, err); },
+       {}},
+      {"the face x = 100, which the plane cuts",
+       [&](std::int32_t& n, Id& f) {
+         return gscxpf(mh, pastTheHole, hole.part.sideFace, 0, n, f, err);
+       },
+       {segment({100, 0, 10}, {100, 60, 10})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::int32_t count = -1;
+    Id first = -1;
+    ASSERT_EQ(c.call(count, first), 0) << err;
+    expectPieces(results(count, first), c.pieces);
+  }
+  std::int32_t count = -1;
+  Id first = -1;
+  EXPECT_EQ(
+      gscxps(mh, pastTheHole, fx::addBaseSurface(m, hole.part.holeFace), 0, count, first, err), 1)
+      << "the cylinder itself is cut";
+  EXPECT_EQ(err, code::kConicSection);
 }
 
 // --- gslxpp: planes -----------------------------------------------------------------------------
