@@ -62,6 +62,7 @@ enum class Designated : std::uint8_t {
   HoleFace,   // its cylindrical face
   LineIn,     // a line in the plane z = 20 from (0, 10) to (60, 10)
   SegmentIn,  // a straight type-3 curve in it from (10, 0) to (10, 40)
+  ArcIn,      // a quarter arc in it about (50, 30, 20)
   Circle,     // a circle across it, marked 123
   PointIn,
   Skin,       // a skin of the top, hole and side faces
@@ -84,6 +85,7 @@ class ProjectionByName : public HostTest {
       case Designated::HoleFace: return part.holeFace;
       case Designated::LineIn: return c.lineIn;
       case Designated::SegmentIn: return c.segmentIn;
+      case Designated::ArcIn: return c.arcIn;
       case Designated::Circle: return c.circle;
       case Designated::PointIn: return c.pointIn;
       case Designated::Skin: return fx::addSkinPart(host()).skin;
@@ -343,6 +345,7 @@ const IntersectionSweepCase kIntersectionSweepCases[] = {
     {"TheHoleFaceAcrossItsAxis", Designated::HoleFace, 50},
     {"TheHoleFace", Designated::HoleFace, NAN},
     {"AStraightCurveInThePlane", Designated::SegmentIn, NAN},
+    {"AnArcInThePlaneCompletedThroughThreePoints", Designated::ArcIn, NAN},
     {"ALineInThePlane", Designated::LineIn, NAN},
     {"ACircleCrossed", Designated::Circle, NAN},
     {"APoint", Designated::PointIn, NAN},

@@ -23,18 +23,35 @@ namespace gdt::test::projection {
   return code == 36 || code == 198 || code == 200 ? 36 : 18100;
 }
 
-// The depth of the frames open around call `k` of `service` in the log since `from` (1 the
-// routine's own, 2 a routine it calls: t3gwtc2); none when the run made no such call.
-[[nodiscard]] inline std::optional<int> depthOf(const minihost::testing::CallLog& log,
-                                                std::size_t from, const std::string& service,
-                                                std::int32_t k) {
+// Where call `k` of `service` stands in the log since `from`: the depth of the frames open
+// around it (1 the routine's own, 2 a routine it calls: t3gwtc2), and for a call of a routine it
+// calls whether that routine took its normal exit (giuclo 0); none when the run made no such
+// call.
+struct Place {
+  int depth = 0;
+  bool calleeWentOn = false;
+};
+
+[[nodiscard]] inline std::optional<Place> placeOf(const minihost::testing::CallLog& log,
+                                                  std::size_t from, const std::string& service,
+                                                  std::int32_t k) {
+  const std::vector<minihost::testing::Call>& calls = log.calls();
   int depth = 0;
   std::int32_t seen = 0;
-  for (std::size_t i = from; i < log.calls().size(); ++i) {
-    const minihost::testing::Call& c = log.calls()[i];
-    if (c.service == "giuope") ++depth;
-    if (c.service == "giuclo") --depth;
-    if (c.service == service && ++seen == k) return depth;
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    if (calls[i].service == "giuope") ++depth;
+    if (calls[i].service == "giuclo") --depth;
+    if (calls[i].service != service || ++seen != k) continue;
+    Place at{depth, false};
+    // The giuclo that closes the callee's frame notes its state.
+    for (int open = depth; at.depth >= 2 && ++i < calls.size();) {
+      if (calls[i].service == "giuope") ++open;
+      if (calls[i].service == "giuclo" && --open < depth) {
+        at.calleeWentOn = !calls[i].ints.empty() && calls[i].ints.back() == 0;
+        break;
+      }
+    }
+    return at;
   }
   return std::nullopt;
 }
@@ -52,20 +69,6 @@ struct Case {
   std::set<CallRef> forgiven = {};
   std::function<void()> reset = {};
 };
-
-// The steps of t3gwtc2's three-point circle, which it forgives: its creations there are those
-// followed by gsoicl, gsoomp or gcwci3 in the clean run `clean` (the services it called).
-[[nodiscard]] inline bool threePointStep(const std::string& service, std::int32_t k,
-                                         const std::vector<std::string>& clean) {
-  static const std::set<std::string> steps = {"gsoicl", "giitns", "gsoomp",
-                                              "gusinf", "gusrea", "gcwci3"};
-  static const std::set<std::string> made = {"gsoicl", "gsoomp", "gcwci3"};
-  if (service != "gictem") return steps.count(service) != 0;
-  std::int32_t seen = 0;
-  for (std::size_t i = 0; i + 1 < clean.size(); ++i)
-    if (clean[i] == service && ++seen == k) return made.count(clean[i + 1]) != 0;
-  return false;
-}
 
 // Whether the run logged since `from` had a read refused that leaves what the run made out of
 // reach: a result of a section or crossing (gucele), an item of a list (gusinf, gusrea: the
@@ -93,13 +96,13 @@ struct Case {
   return out;
 }
 
-// Every call that reports a status failed in turn with `code`: a call the routine forgives ends
-// with status 0 and error word 0, any other with status 1 and the style-1 code of `code`; the
-// sweep checks that nothing but what is handed out is left, and the geometric switch is off.
+// Every call that reports a status failed in turn with `code`: a call the routine forgives (or
+// that t3gwtc2, which it calls, forgives) ends with status 0 and error word 0, any other with
+// status 1 and the style-1 code of `code`; the sweep checks that nothing but what is handed out
+// is left, and the geometric switch is off.
 inline void sweep(minihost::Host& host, const Case& c, std::int32_t code = 9999) {
   std::size_t from = 0;
   minihost::model::Id last = 0;
-  std::vector<std::string> clean;  // the services the clean run called, in order
   const auto handed = [&] {
     Handed h = c.handed();
     if (readRefused(host.log(), from))
@@ -112,21 +115,19 @@ inline void sweep(minihost::Host& host, const Case& c, std::int32_t code = 9999)
                          [&](std::int32_t& err) {
                            from = host.log().calls().size();
                            last = host.model().lastId();
-                           const int status = c.call(err);
-                           if (clean.empty())
-                             for (std::size_t i = from; i < host.log().calls().size(); ++i)
-                               clean.push_back(host.log().calls()[i].service);
-                           return status;
+                           return c.call(err);
                          },
                      .check =
                          [&](const FaultPoint& p, int status, std::int32_t err) {
-                           const std::optional<int> depth =
-                               depthOf(host.log(), from, p.service, p.k);
-                           ASSERT_TRUE(depth.has_value()) << p;
+                           const std::optional<Place> at =
+                               placeOf(host.log(), from, p.service, p.k);
+                           ASSERT_TRUE(at.has_value()) << p;
+                           // Inside t3gwtc2 its own sweeps say what it forgives; the routine
+                           // goes on exactly when it did.
                            const bool forgiven =
-                               *depth >= 2 ? threePointStep(p.service, p.k, clean)
-                                           : p.service == "lecpts" ||
-                                                 c.forgiven.count(CallRef{p.service, p.k}) != 0;
+                               at->depth >= 2 ? at->calleeWentOn
+                                              : p.service == "lecpts" ||
+                                                    c.forgiven.count(CallRef{p.service, p.k}) != 0;
                            if (forgiven) {
                              EXPECT_EQ(status, 0) << p << " is forgiven";
                              EXPECT_EQ(err, 0) << p;
