@@ -2,6 +2,7 @@
 // t3gxpp3): a position of a plane turned into the nearest point of the designated geometry, with
 // the curve it lies on and a knee for a leader; whether an element meets the plane; the elements
 // of their intersection.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -325,9 +326,8 @@ int Body::lineInPlane(Element line) {
   Ends ends;
   if (endCandidates(line, 0, ends)) return kFailed;
   if (mode_ == kNearestOrMiddle && ends.both() && middleOfEnds(ends, direct)) return kFailed;
-  std::int32_t n = 0;
   LineRecord r;
-  if (girmat(model_, line, n, r.data(), f_.status) || inPlaneNormal(r.direction())) return kFailed;
+  if (lineRecordOf(line, r) || inPlaneNormal(r.direction())) return kFailed;
   next_ = Next::Choice;
   return kGoOn;
 }
@@ -771,9 +771,8 @@ int Body::nearestLine(Element& line) {
       line = e;
       return kGoOn;
     }
-    std::int32_t n = 0;
     LineRecord r;
-    if (girmat(model_, e, n, r.data(), f_.status)) return kFailed;
+    if (lineRecordOf(e, r)) return kFailed;
     std::array<double, 6> ends{};
     for (std::size_t k = 0; k < 3; ++k) {
       ends[k] = r.point()[k] + r.start() * r.direction()[k];
@@ -902,6 +901,19 @@ int Body::coordinates(Element point, std::array<double, 2>& uv, double& distance
 int Body::coordinates(const Triple& xyz, std::array<double, 2>& uv, double& distance) {
   const std::int32_t n = kDimension, k = kPlaneAxes;
   return ynoaot(n, k, xyz.data(), origin_.data(), axes_.data(), distance, uv.data(), f_.status);
+}
+
+// The record of a line (girmat), read into a buffer of the largest record.
+int Body::lineRecordOf(Element line, LineRecord& r) {
+  std::int32_t n = 0;
+  Values<kElementRecordMax> data;
+  if (girmat(model_, line, n, data.data(), f_.status)) return kFailed;
+  if (n != static_cast<std::int32_t>(LineRecord::kCount)) {
+    own_ = code::kInternal;
+    return kFailed;
+  }
+  std::copy_n(data.values.begin(), LineRecord::kCount, r.values.begin());
+  return kGoOn;
 }
 
 int Body::pointOf(Element point, Triple& xyz) {

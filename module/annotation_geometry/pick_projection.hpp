@@ -155,6 +155,7 @@ class Body {
   [[nodiscard]] int coordinates(Element point, std::array<double, 2>& uv, double& distance);
   [[nodiscard]] int coordinates(const Triple& xyz, std::array<double, 2>& uv, double& distance);
   [[nodiscard]] int pointOf(Element point, Triple& xyz);
+  [[nodiscard]] int lineRecordOf(Element line, LineRecord& r);
   [[nodiscard]] int tolerance2(double& t2);
   [[nodiscard]] int finishIntersection();
 

@@ -795,6 +795,24 @@ TEST_F(ProjectionTest, AParallelPlaneElementHasNoPoint) {
   expectBalanced("the pick point deleted");
 }
 
+// Bad input: a plane element that keeps no frame is a bad argument (18151); a designated element
+// that does not exist fails with the host's code 3, passed on.
+TEST_F(ProjectionTest, BadInputGetsAClearCode) {
+  markLedger();
+  Found f = nearest(Entry::Ppg, c.lineIn, {0, 0}, {1, 0}, c.pointIn);
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.err, 18151);
+  f = nearest(Entry::Ppg, 0, {0, 0}, {1, 0});
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.err, 3);
+  std::int32_t count = -1, stack = -1, err = -1;
+  EXPECT_EQ(t3gxpge(kModel, c.plane, m().lastId() + 1, count, stack, err), 1);
+  EXPECT_EQ(err, 3);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(stack, 0);
+  expectBalanced("nothing left");
+}
+
 // A leader of no length has no direction for the knee: the projection fails (4710 from the unit
 // vector, mapped), and nothing it made is left.
 TEST_F(ProjectionTest, ALeaderOfNoLengthFailsTheKnee) {
