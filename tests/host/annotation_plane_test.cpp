@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "minihost/testing/set_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
+#include "support/projection_sweep.hpp"
+#include "support/sweep.hpp"
 
 namespace gdt::test {
 namespace {
@@ -459,6 +462,50 @@ TEST_F(AnnotationPlane, TheAngleTestByCandidateAndSupportKind) {
   }
 }
 
+// Turned across D: an oblique plane under plane rule 1 (two planes at an angle, D their common
+// direction), and one turned for a circle that stands for the support (a quarter turn added;
+// here its circle step failed, and the angle test took the plane).
+TEST_F(AnnotationPlane, AnObliquePlaneIsTurnedAcrossTheDirection) {
+  const Id sphere = fx::addSpherePart(host()).face;
+  struct Case {
+    const char* what;
+    ViewAxisFrame plane;
+    std::vector<Id> supports;
+    std::int32_t kind;
+    Triple d;
+    bool circleStepFails;
+  };
+  const Case cases[] = {
+      {"plane rule 1",
+       fx::frameOf({0, 0, 0}, {1, 0, 0}, {0, kHalf, -kHalf}),
+       {h.top, h.part.sideFace},
+       3,
+       {0, 1, 0},
+       false},
+      {"plane rule 1, the other way",
+       fx::frameOf({0, 0, 0}, {1, 0, 0}, {0, -kHalf, -kHalf}),
+       {h.top, h.part.sideFace},
+       15,
+       {0, 1, 0},
+       false},
+      {"a circle", kOblique, {sphere}, 5, {0, 0, 1}, true},
+      {"a circle, the other way",
+       fx::frameOf({0, 0, 5}, {kHalf, 0, -kHalf}, {0, -1, 0}),
+       {sphere},
+       5,
+       {0, 0, 1},
+       true},
+  };
+  for (const Case& c : cases) {
+    host().faults().clear();
+    if (c.circleStepFails) host().faults().failCall("gt3xfil", 2, 4321);
+    const Id p = planeElement(c.plane);
+    const Out o = accepted(p, c.kind, wordsOf(c.supports));
+    EXPECT_EQ(o.plane, p) << c.what;
+    EXPECT_NEAR(std::abs(dot(o.normal(), c.d)), 1.0, 1e-9) << c.what << ": N along D";
+  }
+}
+
 // A single circle or plane is contained only when |N . D| < 9.9e-07: a plane tilted by 1e-5 is
 // oblique to it (refused under SupportKind 10, turned under 6), while for an axis it contains it.
 TEST_F(AnnotationPlane, ASingleCircleIsContainedOnlyWithinTheTighterCosine) {
@@ -812,6 +859,259 @@ TEST_F(AnnotationPlane, AFailedCallsCodeIsPassedUnchanged) {
     EXPECT_EQ(o.kind, 6) << c.what;
     expectBalanced(c.what);
   }
+}
+
+// --- fault sweeps -------------------------------------------------------------------------------
+
+// Where the failed call of a run stands, read from the calls before it (the routine's own calls
+// are at depth 1): the failures the routine forgives, as the run's calls show them.
+class Forgiven {
+ public:
+  Forgiven(const std::vector<minihost::testing::Call>& calls, std::size_t from, std::size_t at)
+      : calls_(calls), from_(from), at_(at) {}
+
+  [[nodiscard]] const std::string& name(std::size_t i) const { return calls_[i].service; }
+  [[nodiscard]] bool is(std::size_t i, const char* service) const {
+    return i >= from_ && i < calls_.size() && calls_[i].service == service;
+  }
+
+  // The related element of a face's carrier (gircpr after the face's type, and the reads of its
+  // list), the circle of a support (gt3xfil), the circle step of a candidate (from its autfon
+  // and gictem to the next step's autfon or the list of candidates released), and the
+  // reference plane's alignment (gicmat). The circle step ends where the next candidate is
+  // read, or the next step begins.
+  [[nodiscard]] bool anyCode() const {
+    const std::string& n = name(at_);
+    if (n == "gt3xfil" || n == "gicmat") return true;
+    for (std::size_t g = at_ + 1; g-- > from_ + 1;) {
+      const std::string& c = name(g);
+      if (c == "gircpr") {
+        if (is(g - 1, "girtps")) return true;
+        break;
+      }
+      if (c != "gusinf" && c != "gusrea" && c != "gusend") break;
+    }
+    for (std::size_t s = at_ + 1; s-- > from_ + 1;) {
+      if (is(s, "autfon") || is(s, "gusrea") || is(s, "gusend")) return false;
+      if (is(s, "gictem") && is(s - 1, "autfon")) return true;
+    }
+    return false;
+  }
+  // The reference plane's placement put back after its alignment failed: gictem, giwpln, gicmat
+  // and gidelt of a plane made for it, as far as they went, each failure left as it is.
+  [[nodiscard]] bool puttingBack() const {
+    std::size_t g = at_;
+    while (g > from_ && !(is(g - 1, "gicmat") && calls_[g - 1].failed && is(g, "gictem"))) --g;
+    if (g == from_) return false;
+    std::size_t end = g + 3;
+    if (calls_[g].failed) end = g;
+    else if (is(g + 1, "giwpln") && calls_[g + 1].failed)
+      end = calls_[g + 1].text == "injected after work" ? g + 2 : g + 1;
+    return at_ <= end;
+  }
+  // The angle test's unit vector: N x D of no length (4710).
+  [[nodiscard]] bool angleTest() const {
+    return is(at_, "ynvuvv") && is(at_ - 1, "ynvvvv") && is(at_ - 2, "ynvvvv") &&
+           is(at_ - 3, "autfon");
+  }
+
+ private:
+  const std::vector<minihost::testing::Call>& calls_;
+  std::size_t from_, at_;
+};
+
+class AnnotationPlaneSweep : public AnnotationPlane {
+ protected:
+  // One path of the routine: its call, and the reference planes it may write.
+  struct Path {
+    const char* what;
+    std::function<Out(std::int32_t& err)> call;
+    std::vector<Id> planes;
+    std::array<std::uint8_t, 6> flags{};
+  };
+  std::int32_t forgivenRuns = 0;
+
+  // Every call that reports a status failed in turn with `code`: a call the routine forgives
+  // ends with status 0, error word 0 and a plane that stands as it was; any other with status 1,
+  // the code unchanged (a routine the module calls in turn gives its own code: 18100) and
+  // planeElement 0, nothing left and the model as it was.
+  void sweep(const Path& p, std::int32_t code, bool afterWork) {
+    SCOPED_TRACE(p.what);
+    host().axisTest = {p.flags, 1.0, 1.0};
+    std::vector<std::vector<double>> placements;
+    for (const Id e : p.planes) placements.push_back(m().find(e)->geometry());
+    const auto reset = [&] {
+      for (std::size_t i = 0; i < p.planes.size(); ++i) {
+        (void)m().removeRecord(p.planes[i], kMarkPlaneSet);
+        (void)m().setGeometry(p.planes[i], placements[i]);
+      }
+    };
+    {
+      // The clean run goes through, leaving nothing.
+      std::int32_t e = -1;
+      markLedger();
+      ASSERT_EQ(p.call(e).status, 0) << e;
+      expectBalanced();
+    }
+    reset();
+    std::size_t from = 0;
+    Id last = 0;
+    Out out;
+    std::int32_t forgiven = 0;
+    const auto injected = [&] {
+      std::size_t at = log().calls().size();
+      for (std::size_t i = from; i < log().calls().size(); ++i)
+        if (log().calls()[i].failed && log().calls()[i].text.starts_with("injected")) at = i;
+      return at;
+    };
+    const auto refused = [&](const char* service) {
+      for (std::size_t i = from; i < log().calls().size(); ++i) {
+        const minihost::testing::Call& c = log().calls()[i];
+        if (c.failed && c.text == "injected" && c.service == service) return true;
+      }
+      return false;
+    };
+    const auto standsAsItWas = [&](const FaultPoint& point) {
+      for (std::size_t i = 0; i < p.planes.size(); ++i) {
+        EXPECT_FALSE(m().hasMark(p.planes[i], kMarkPlaneSet)) << point << ": marked";
+        EXPECT_EQ(m().find(p.planes[i])->geometry(), placements[i]) << point << ": aligned";
+      }
+    };
+    sweepFaults(
+        host(),
+        {.routine = "t3gxpvt",
+         .call =
+             [&](std::int32_t& e) {
+               from = log().calls().size();
+               last = m().lastId();
+               out = p.call(e);
+               return out.status;
+             },
+         .check =
+             [&](const FaultPoint& point, int status, std::int32_t e) {
+               EXPECT_EQ(host().ledger().geometricSwitch, 0) << point;
+               const std::size_t at = injected();
+               ASSERT_LT(at, log().calls().size()) << point;
+               const std::optional<projection::Place> place =
+                   projection::placeOf(log(), from, point.service, point.k);
+               ASSERT_TRUE(place.has_value()) << point;
+               const Forgiven f(log().calls(), from, at);
+               bool forgives = f.anyCode() || f.puttingBack() || (code == 4710 && f.angleTest());
+               std::int32_t want = code == 0 ? kInternal : code;
+               if (place->depth >= 2) {
+                 forgives = place->calleeWentOn;
+                 want = projection::mapped(code);
+               }
+               if (forgives) {
+                 ++forgiven;
+                 EXPECT_EQ(status, 0) << point << " is forgiven";
+                 EXPECT_EQ(e, 0) << point;
+                 if (point.service == "gicmat") standsAsItWas(point);
+               } else {
+                 EXPECT_EQ(status, 1) << point;
+                 EXPECT_EQ(e, want) << point;
+                 EXPECT_EQ(out.plane, 0) << point;
+                 if (!(point.service == "t3gwmk" && point.afterWork)) standsAsItWas(point);
+               }
+             },
+         .code = code,
+         .reset = reset,
+         .handed =
+             [&] {
+               // A working element whose finalisation was refused, and what the plane test left
+               // when a read was refused, are the end of the unit of work's to delete.
+               Handed h;
+               if (refused("t3geeva") || projection::readRefused(log(), from))
+                 h.temporaries = projection::leftSince(m(), last, {});
+               return h;
+             },
+         .writes = true,
+         .keeps =
+             [](const FaultPoint& point) { return point.service == "t3gwmk" && point.afterWork; },
+         .afterWork = afterWork,
+         .maxRuns = 8000});
+    forgivenRuns += forgiven;
+    host().axisTest = {};
+  }
+};
+
+TEST_F(AnnotationPlaneSweep, FaultSweep) {
+  const fx::RevolutionPart sphere = fx::addSpherePart(host());
+  const fx::RevolutionPart cone = fx::addConePart(host());
+  const std::array<std::uint8_t, 6> reversed{1, 0, 0, 0, 0, 1};
+
+  // A sphere over the set's planes: one that misses it, one across it, its axes reversed.
+  const Id above = planeElement(acrossZ(40)), through = planeElement(acrossZ(25));
+  // An axis over the set's planes: one across it, one oblique that is turned.
+  const Id across = planeElement(acrossZ(40)), oblique = planeElement(kOblique);
+  // A face whose working element is made from a component of paths.
+  const Id face = h.part.holeFace;
+  const Id skin = fx::addSkin(m(), {h.top});
+  ASSERT_TRUE(m().setSubtype(skin, 2));
+  ASSERT_TRUE(m().setTopologyItems(face, {{skin, 1}}));
+  ASSERT_TRUE(m().setRelatedElements(face, {h.top}));
+  FeatureRecord far;
+  setTriple(far, 1, {0, 0, 100});
+  ASSERT_TRUE(fx::setFeatureAnswer(m(), face, 1, far));
+  const Id high = planeElement(acrossZ(100));
+  // The other face, on the cone's part: its working element made from the face.
+  FeatureRecord meets;
+  setTriple(meets, 1, {50, 30, 100});
+  const Id side = h.part.oppositeFace;
+  ASSERT_TRUE(fx::setFeatureAnswer(m(), side, 1, meets));
+  // An association standing for the axis, the axis in the zone-plane relation with a stretched
+  // plane across it.
+  const Id owner = fx::addOwner(m(), kind::kSing, {h.axis}, h.part.set);
+  const Id stretched = planeElement(fx::kStretchedView);
+  m().find(h.axis)->sibling().answers.geometry = {3, {0, 1, 0}, {50, 30, 0, 0, 0, 1, 0, 0, 0}};
+  m().setGeometryRelation(h.axis, stretched, 5);
+  const Id kept = fx::addKeptReference(m(), keptCircle());
+
+  const Words sphereWords = wordsOf({sphere.face}), axis = wordsOf({h.axis});
+  const Words faceWords = wordsOf({face}), sideWords = wordsOf({side});
+  const Words coneWords = wordsOf({cone.face}), keptWords = wordsOf({kept});
+  const Words twoPlanes = wordsOf({h.top, h.part.sideFace});
+  const Id sphereSet = fx::addToleranceSet(m(), 100, {above, through}).set;
+  const Id axisSet = fx::addToleranceSet(m(), 100, {across, oblique}).set;
+  const auto inSet = [&](Id set, std::function<Out(std::int32_t&)> call) {
+    return [&, set, call](std::int32_t& e) {
+      EXPECT_TRUE(fx::setCurrentSet(m(), set));
+      return call(e);
+    };
+  };
+  const auto run = [&](Id reference, std::int32_t kind, const Words& w, std::int32_t pointedSet,
+                       std::array<Id, 2> associations) {
+    return [=, this](std::int32_t& e) {
+      Out o = pvt(reference, kind, w, pointedSet, associations);
+      e = o.err;
+      return o;
+    };
+  };
+  const Path paths[] = {
+      {"a sphere's circle in the second of the set's planes, its axes reversed",
+       inSet(sphereSet, run(0, 8, sphereWords, 0, {})),
+       {above, through},
+       reversed},
+      {"a cone's circle through its carrier, the plane built", run(-1, 5, coneWords, 0, {}), {}},
+      {"an axis, the second of the set's planes turned and aligned",
+       inSet(axisSet, run(0, 6, axis, 0, {})),
+       {across, oblique}},
+      {"a face's working element made from a component of paths",
+       run(high, 0, faceWords, 0, {}),
+       {high}},
+      {"a face's working element made from the face", run(high, 10, sideWords, 0, {}), {high}},
+      {"a reference keeping a circle, the box of the element made for it",
+       run(-1, 0, keptWords, 0, {}),
+       {}},
+      {"an association, the zone-plane relation, axes not of unit length",
+       run(stretched, 10, axis, 1, {owner, 0}),
+       {stretched}},
+      {"two planes at an angle, the plane built across", run(-1, 3, twoPlanes, 0, {}), {}},
+  };
+  for (const Path& p : paths) sweep(p, 9999, true);
+  sweep(paths[2], 4710, false);
+  sweep(paths[0], 0, false);
+  EXPECT_GT(forgivenRuns, 0) << "failures the routine forgives";
 }
 
 }  // namespace
