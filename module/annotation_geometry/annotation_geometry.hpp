@@ -74,4 +74,20 @@ inline constexpr std::int32_t kRelatedAlong = 6;
                            std::int32_t& related);
 }  // namespace geometry
 
+// The projection of picked positions (t3gxppg, exported with t3gxpge): a position (u, v) of a
+// plane element turned into the nearest point of the designated element. t3gxpp1 gives no
+// support; t3gxpp3 offers the middle of a curve in place of its two ends. Point out (made here,
+// or a designated point itself) is the caller's to delete; the knee is set when its flag is 1.
+[[nodiscard]] int t3gxpp1(const std::int32_t& model, const double* pick, const double* toward,
+                          const std::int32_t& plane, const std::int32_t& element, double* point2d,
+                          double* knee2d, std::int32_t& kneeFlag, std::int32_t& point,
+                          std::int32_t& support, std::int32_t& err);
+[[nodiscard]] int t3gxpp3(const std::int32_t& model, const double* pick, const double* toward,
+                          const std::int32_t& plane, const std::int32_t& element, double* point2d,
+                          double* knee2d, std::int32_t& kneeFlag, std::int32_t& point,
+                          std::int32_t& support, std::int32_t& err);
+// Whether the element meets the plane element (meets 1).
+[[nodiscard]] int t3gxpgi(const std::int32_t& model, const std::int32_t& plane,
+                          const std::int32_t& element, std::int32_t& meets, std::int32_t& err);
+
 }  // namespace gdt

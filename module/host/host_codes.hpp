@@ -24,6 +24,12 @@ inline constexpr std::int32_t kZeroVector = 4710;   // a zero vector has no dire
 // ynoapl, ynoali: two ends at one place, two parallel lines; the outputs are written all the same
 inline constexpr std::int32_t kNoUniqueAnswer = 4717;
 
+// The pick projection's handled codes.
+inline constexpr std::int32_t kNoProjection = 2314;        // gsopol: the foot is off the segment
+inline constexpr std::int32_t kCrossingRefused = 2361;     // gsoxcp, gsoxkp, gsoxmb2
+inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a face still carries it
+inline constexpr std::int32_t kBaseSurfaceKept = 417;      // gieras: the base surface stays
+
 // gt3xte's answer for an element that belongs to a tolerancing element.
 inline constexpr std::int32_t kMember = 12;
 

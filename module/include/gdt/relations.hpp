@@ -64,6 +64,9 @@ inline constexpr std::int32_t kMarkSecondary = 115;    // secondary (additional-
 inline constexpr std::int32_t kMarkAdditionalText = 116;
 inline constexpr std::int32_t kMarkPlaneSet = 117;
 inline constexpr std::int32_t kMarkKindAsFrame = 118;
+// a circle or arc whose crossings give leaders radial lines towards its centre
+inline constexpr std::int32_t kMarkRadialOther = 122;
+inline constexpr std::int32_t kMarkRadial = 123;
 inline constexpr std::int32_t kMarkSelectedFace = 129;
 inline constexpr std::int32_t kMarkValued130 = 130;
 inline constexpr std::int32_t kMarkValued131 = 131;
