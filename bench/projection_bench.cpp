@@ -60,7 +60,10 @@ bool addScene(minihost::Host& host, std::int64_t n, Scene& s) {
          minihost::svc::gidelt(kModel, circle, err) == 0 && minihost::svc::gusend(stack, err) == 0;
 }
 
-void PickProjectedOntoAFace(benchmark::State& state) {
+// `once` of the export timed over the scene of `state.range(0)` other solids.
+template <class Export>
+void timeOnScene(benchmark::State& state, bool (*once)(typename Export::Sig*, const Scene&),
+                 const char* failure) {
   minihost::Host host;
   const auto module = gdt::bench::loadModule(state, host);
   Scene s;
@@ -68,33 +71,23 @@ void PickProjectedOntoAFace(benchmark::State& state) {
     state.SkipWithError("no scene");
     return;
   }
-  auto* ppg = module->find<gdt::exp::T3GXPPG>();
+  auto* routine = module->find<Export>();
   for (auto _ : state) {
-    if (!projectOnce(ppg, s)) {
-      state.SkipWithError("the pick was not projected");
+    if (!once(routine, s)) {
+      state.SkipWithError(failure);
       return;
     }
   }
   state.counters["solids"] = static_cast<double>(state.range(0));
 }
+
+void PickProjectedOntoAFace(benchmark::State& state) {
+  timeOnScene<gdt::exp::T3GXPPG>(state, projectOnce, "the pick was not projected");
+}
 BENCHMARK(PickProjectedOntoAFace)->Arg(10)->Arg(10000);
 
 void SectionOfAFace(benchmark::State& state) {
-  minihost::Host host;
-  const auto module = gdt::bench::loadModule(state, host);
-  Scene s;
-  if (!module || !addScene(host, state.range(0), s)) {
-    state.SkipWithError("no scene");
-    return;
-  }
-  auto* pge = module->find<gdt::exp::T3GXPGE>();
-  for (auto _ : state) {
-    if (!sectionOnce(pge, s)) {
-      state.SkipWithError("the face gave no section");
-      return;
-    }
-  }
-  state.counters["solids"] = static_cast<double>(state.range(0));
+  timeOnScene<gdt::exp::T3GXPGE>(state, sectionOnce, "the face gave no section");
 }
 BENCHMARK(SectionOfAFace)->Arg(10)->Arg(10000);
 

@@ -1229,11 +1229,28 @@ bool unbounded(const Bnd_Box& box) {
   return false;
 }
 
+// Whether the box lies wholly on one side of the cutting plane, farther than `tolerance` from it.
+bool apart(const Bnd_Box& box, const CuttingPlane& cut, double tolerance) {
+  double lo[3], hi[3];
+  box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
+  double low = std::numeric_limits<double>::infinity(), high = -low;
+  for (int corner = 0; corner < 8; ++corner) {
+    const gp_XYZ p(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
+                   corner & 4 ? hi[2] : lo[2]);
+    const double h = (p - cut.origin).Dot(cut.normal.XYZ());
+    low = std::min(low, h);
+    high = std::max(high, h);
+  }
+  return low > tolerance || high < -tolerance;
+}
+
 // Where a carrier meets the face's boundary: the parameters of its crossings with the face's
 // edges and of the face's vertices on it, sorted, each once (a circle's in [0, 2 pi)). A carrier
-// running along an edge crosses it nowhere: that edge's vertices give its ends.
+// running along an edge crosses it nowhere: that edge's vertices give its ends. The carrier lies
+// in the cutting plane, so an edge whose box keeps off that plane cannot meet it.
 Result<std::vector<double>> boundaryParameters(const TopoDS_Face& face, const Carrier& c,
-                                               double first, double last) {
+                                               double first, double last, const CuttingPlane& cut,
+                                               double tolerance) {
   const bool circle = c.kind == CurveKind::Circle;
   const Handle(Geom_Curve) curve = circle ? Handle(Geom_Curve)(new Geom_Circle(c.circle))
                                           : Handle(Geom_Curve)(new Geom_Line(c.line));
@@ -1257,6 +1274,9 @@ Result<std::vector<double>> boundaryParameters(const TopoDS_Face& face, const Ca
   for (int i = 1; i <= edges.Extent(); ++i) {
     const TopoDS_Edge& e = TopoDS::Edge(edges(i));
     if (BRep_Tool::Degenerated(e)) continue;
+    Bnd_Box edgeBox;
+    BRepBndLib::Add(e, edgeBox);
+    if (apart(edgeBox, cut, std::max(tolerance, kClipTolerance))) continue;
     double f = 0, l = 0;
     const Handle(Geom_Curve) edgeCurve = BRep_Tool::Curve(e, f, l);
     if (edgeCurve.IsNull()) continue;
@@ -1301,8 +1321,9 @@ bool onFace(const TopoDS_Face& face, const BRepAdaptor_Surface& s, const gp_Pnt&
 // the boundary parameters whose middle lies on the face. A line's span from `first` to `last`,
 // a circle's the whole turn; a circle wholly on the face a full circle.
 Result<bool> clip(const TopoDS_Face& face, const Carrier& c, double first, double last,
-                  std::vector<CurveRecord>& out) {
-  const Result<std::vector<double>> found = boundaryParameters(face, c, first, last);
+                  const CuttingPlane& cut, double tolerance, std::vector<CurveRecord>& out) {
+  const Result<std::vector<double>> found =
+      boundaryParameters(face, c, first, last, cut, tolerance);
   if (!found.ok()) return fail<bool>(found.status);
   const std::vector<double>& ts = found.value;
   const BRepAdaptor_Surface surface(face);
@@ -1361,21 +1382,6 @@ Result<bool> clip(const TopoDS_Face& face, const Carrier& c, double first, doubl
   return ok(true);
 }
 
-// Whether the box lies wholly on one side of the cutting plane, farther than `tolerance` from it.
-bool apart(const Bnd_Box& box, const CuttingPlane& cut, double tolerance) {
-  double lo[3], hi[3];
-  box.Get(lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
-  double low = std::numeric_limits<double>::infinity(), high = -low;
-  for (int corner = 0; corner < 8; ++corner) {
-    const gp_XYZ p(corner & 1 ? hi[0] : lo[0], corner & 2 ? hi[1] : lo[1],
-                   corner & 4 ? hi[2] : lo[2]);
-    const double h = (p - cut.origin).Dot(cut.normal.XYZ());
-    low = std::min(low, h);
-    high = std::max(high, h);
-  }
-  return low > tolerance || high < -tolerance;
-}
-
 // The section of a face's or a plane's shape; an unbounded one (always a free plane's) gives
 // whole carriers. A bounded face the plane passes by has none, whatever its surface.
 Result<Kernel::PlaneSection> sectionOf(const TopoDS_Face& face, bool freePlane,
@@ -1417,7 +1423,7 @@ Result<Kernel::PlaneSection> sectionOf(const TopoDS_Face& face, bool freePlane,
       first -= kRangeMargin;
       last += kRangeMargin;
     }
-    const Result<bool> clipped = clip(face, c, first, last, out.pieces);
+    const Result<bool> clipped = clip(face, c, first, last, cut, limits.tolerance, out.pieces);
     if (!clipped.ok()) return fail<Kernel::PlaneSection>(clipped.status);
   }
   return ok(std::move(out));

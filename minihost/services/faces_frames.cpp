@@ -13,6 +13,7 @@
 namespace minihost::svc {
 
 using access::elementIn;
+using access::faceCode;
 using access::fail;
 using access::kernelOf;
 using access::modelOf;
@@ -30,22 +31,6 @@ const model::Element* solidFaceIn(model::Model* m, model::Id id, std::int32_t& e
     return nullptr;
   }
   return e;
-}
-
-// The host's code for a face the kernel does not hold as one, or another refusal of the kernel.
-std::int32_t faceCode(geometry::Status s) {
-  const bool noFace = s == geometry::Status::NotFound || s == geometry::Status::WrongKind;
-  return noFace ? code::kNoShape : access::kernelCode(s);
-}
-
-// The frame of plane element `e`: host type 4 keeping a frame whose axes are not parallel.
-std::optional<gdt::ViewAxisFrame> planeFrameOf(const model::Element& e) {
-  if (e.type != model::type::kPlane || e.geometry().size() != geometry::kPlaneReals)
-    return std::nullopt;
-  gdt::ViewAxisFrame f;
-  std::copy(e.geometry().begin(), e.geometry().end(), f.values.begin());
-  if (!geometry::Kernel::isPlane(f)) return std::nullopt;
-  return f;
 }
 
 // The kernel's box of an element's shape; for a skin (host type 13) or an element made of limits
@@ -163,7 +148,7 @@ int gicmat(const std::int32_t& model, const std::int32_t& target, const std::int
   geometry::Kernel& k = kernelOf(handle);
   if (t->type != model::type::kPlane || s->type != model::type::kPlane || k.isFace(to))
     return fail(err, code::kNotTakenOver);
-  const std::optional<gdt::ViewAxisFrame> frame = planeFrameOf(*s);
+  const std::optional<gdt::ViewAxisFrame> frame = access::planeFrameOf(*s);
   if (!frame) return fail(err, code::kNotAPlane);
   if (t->passive) return fail(err, code::kPassiveElement);
   if (!k.knows(to)) {

@@ -2,6 +2,7 @@
 // refusals as host codes, the elements a creation makes, and the points and curves elements keep.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,12 @@ inline std::int32_t kernelCode(geometry::Status s) {
   return s == geometry::Status::InvalidArgument ? code::kBadArgument : code::kServiceFault;
 }
 
+// The host's code for a face the kernel does not hold as one, or another refusal of the kernel.
+inline std::int32_t faceCode(geometry::Status s) {
+  const bool noFace = s == geometry::Status::NotFound || s == geometry::Status::WrongKind;
+  return noFace ? code::kNoShape : kernelCode(s);
+}
+
 // The element a creation made, in its output and in the current set; the kernel's refusal as the
 // host's code.
 inline int made(const geometry::Result<model::Id>& r, const Creation& creation, model::Model& m,
@@ -35,6 +42,17 @@ inline model::Id newPoint(model::Model& m, geometry::Kernel& k, const Creation& 
                           geometry::Vec3 p, std::int32_t& err) {
   model::Id id = 0;
   return made(k.addPoint(m, p, creation.temporary()), creation, m, id, err) == 0 ? id : 0;
+}
+
+// The frame element `e` keeps when it is a plane element: host type 4, its frame of axes that
+// are not parallel.
+inline std::optional<gdt::ViewAxisFrame> planeFrameOf(const model::Element& e) {
+  if (e.type != model::type::kPlane || e.geometry().size() != geometry::kPlaneReals)
+    return std::nullopt;
+  gdt::ViewAxisFrame f;
+  std::copy(e.geometry().begin(), e.geometry().end(), f.values.begin());
+  if (!geometry::Kernel::isPlane(f)) return std::nullopt;
+  return f;
 }
 
 // The xyz of point element `id` (host type 1 keeping them); null with kNoElement when there is

@@ -12,12 +12,14 @@
 #include "gdt/view_frame.hpp"
 #include "minihost/geometry/kernel.hpp"
 #include "minihost/host.hpp"
+#include "minihost/services/geometry_access.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
 
 namespace minihost::svc {
 
 using access::elementIn;
+using access::faceCode;
 using access::fail;
 using access::modelOf;
 using geometry::CurveKind;
@@ -57,33 +59,12 @@ std::int32_t sectionCode(geometry::Status s) {
   }
 }
 
-// The host's code for a face the kernel does not hold as one (gsmxkk, gcwksc).
-std::int32_t faceCode(geometry::Status s) {
-  switch (s) {
-    case geometry::Status::NotFound:
-    case geometry::Status::WrongKind: return code::kNoShape;
-    case geometry::Status::InvalidArgument: return code::kBadArgument;
-    default: return code::kServiceFault;
-  }
-}
-
-// The frame element `e` keeps when it is a plane element: host type 4, its frame of axes that
-// are not parallel.
-std::optional<gdt::ViewAxisFrame> frameOf(const model::Element& e) {
-  if (e.type != model::type::kPlane || e.geometry().size() != geometry::kPlaneReals)
-    return std::nullopt;
-  gdt::ViewAxisFrame f;
-  std::copy(e.geometry().begin(), e.geometry().end(), f.values.begin());
-  if (!geometry::Kernel::isPlane(f)) return std::nullopt;
-  return f;
-}
-
 // The frame of plane element `id`; null with kNoElement when there is no such element and
 // kNotAPlane for another one.
 std::optional<gdt::ViewAxisFrame> planeIn(model::Model* m, model::Id id, std::int32_t& err) {
   const model::Element* e = elementIn(m, id, err);
   if (!e) return std::nullopt;
-  std::optional<gdt::ViewAxisFrame> f = frameOf(*e);
+  std::optional<gdt::ViewAxisFrame> f = access::planeFrameOf(*e);
   if (!f) err = code::kNotAPlane;
   return f;
 }
@@ -197,7 +178,7 @@ int gslxpp(const std::int32_t& model, const std::int32_t& element, const std::in
     if (!cut.ok()) return fail(err, sectionCode(cut.status));
     common = longestLine(cut.value.pieces);
   } else {
-    const std::optional<gdt::ViewAxisFrame> own = frameOf(*e);
+    const std::optional<gdt::ViewAxisFrame> own = access::planeFrameOf(*e);
     if (!own) return fail(err, code::kNotAPlane);
     const geometry::Result<std::optional<gdt::LineRecord>> r =
         geometry::Kernel::commonLine(*own, *cutting, kUnboundedHalfLength);

@@ -966,36 +966,39 @@ int runBody(frame::Spec sp, const Model& model, const projection::Args& a, std::
   return projection::Body(f, model, a).run();
 }
 
+// The entries that find a point (modes 0, 1 and 4).
+int runPointBody(frame::Spec sp, const Model& model, const double* pick, const double* toward,
+                 const std::int32_t& plane, const std::int32_t& element, double* point2d,
+                 double* knee2d, std::int32_t& kneeFlag, std::int32_t& point, std::int32_t& support,
+                 std::int32_t& err) {
+  std::int32_t meets = 0, count = 0;
+  Handle stack = 0;
+  const projection::Args a{pick,     toward, plane,   element, point2d, knee2d,
+                           kneeFlag, point,  support, meets,   count,   stack};
+  return runBody(sp, model, a, err);
+}
+
 }  // namespace
 
 int t3gxppg(const std::int32_t& model, const double* pick, const double* toward,
             const std::int32_t& plane, const std::int32_t& element, double* point2d, double* knee2d,
             std::int32_t& kneeFlag, std::int32_t& point, std::int32_t& support, std::int32_t& err) {
-  std::int32_t meets = 0, count = 0;
-  Handle stack = 0;
-  const projection::Args a{pick,     toward, plane,   element, point2d, knee2d,
-                           kneeFlag, point,  support, meets,   count,   stack};
-  return runBody(frame::spec("t3gxppg"), model, a, err);
+  return runPointBody(frame::spec("t3gxppg"), model, pick, toward, plane, element, point2d, knee2d,
+                      kneeFlag, point, support, err);
 }
 
 int t3gxpp1(const std::int32_t& model, const double* pick, const double* toward,
             const std::int32_t& plane, const std::int32_t& element, double* point2d, double* knee2d,
             std::int32_t& kneeFlag, std::int32_t& point, std::int32_t& support, std::int32_t& err) {
-  std::int32_t meets = 0, count = 0;
-  Handle stack = 0;
-  const projection::Args a{pick,     toward, plane,   element, point2d, knee2d,
-                           kneeFlag, point,  support, meets,   count,   stack};
-  return runBody(frame::spec("t3gxpp1"), model, a, err);
+  return runPointBody(frame::spec("t3gxpp1"), model, pick, toward, plane, element, point2d, knee2d,
+                      kneeFlag, point, support, err);
 }
 
 int t3gxpp3(const std::int32_t& model, const double* pick, const double* toward,
             const std::int32_t& plane, const std::int32_t& element, double* point2d, double* knee2d,
             std::int32_t& kneeFlag, std::int32_t& point, std::int32_t& support, std::int32_t& err) {
-  std::int32_t meets = 0, count = 0;
-  Handle stack = 0;
-  const projection::Args a{pick,     toward, plane,   element, point2d, knee2d,
-                           kneeFlag, point,  support, meets,   count,   stack};
-  return runBody(frame::spec("t3gxpp3"), model, a, err);
+  return runPointBody(frame::spec("t3gxpp3"), model, pick, toward, plane, element, point2d, knee2d,
+                      kneeFlag, point, support, err);
 }
 
 int t3gxpgi(const std::int32_t& model, const std::int32_t& plane, const std::int32_t& element,
