@@ -877,9 +877,8 @@ class Forgiven {
 
   // The related element of a face's carrier (gircpr after the face's type, and the reads of its
   // list), the circle of a support (gt3xfil), the circle step of a candidate (from its autfon
-  // and gictem to the next step's autfon or the list of candidates released), and the
-  // reference plane's alignment (gicmat). The circle step ends where the next candidate is
-  // read, or the next step begins.
+  // and gictem until the next step's autfon, or the next candidate read, or the list of
+  // candidates released), and the reference plane's alignment (gicmat).
   [[nodiscard]] bool anyCode() const {
     const std::string& n = name(at_);
     if (n == "gt3xfil" || n == "gicmat") return true;
