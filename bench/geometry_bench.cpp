@@ -1,11 +1,13 @@
 // A circle made on the kernel (gcwcir) and deleted again (gidelt), the feature record of a face
-// (gt3xbm), and the plane compatibility check of a tolerance (GT3VPL), in a model of few and of
-// many other solids: each must cost the same whatever else the model holds.
+// (gt3xbm), the plane compatibility check of a tolerance (GT3VPL) and the annotation plane over
+// the current set's planes (T3GXPVT), in a model of few and of many other solids: each must cost
+// the same whatever else the model holds.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench_module.hpp"
 #include "gdt/exports.hpp"
@@ -13,7 +15,10 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
+#include "minihost/testing/label_fixtures.hpp"
+#include "minihost/testing/set_fixtures.hpp"
 
 namespace {
 
@@ -97,5 +102,53 @@ void PlaneCheckOfATolerance(benchmark::State& state) {
   state.counters["solids"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(PlaneCheckOfATolerance)->Arg(10)->Arg(10000);
+
+// T3GXPVT with reference 0 for the hole's axis (SupportKind 6) on a current set with three
+// related planes: two across the axis refused, the third, oblique, turned to contain it; its
+// origin at the middle of the axis, after `n` other boxes.
+void AnnotationPlaneOverTheSetsPlanes(benchmark::State& state) {
+  minihost::Host host;
+  const auto module = gdt::bench::loadModule(state, host);
+  if (!module) return;
+  addBoxes(host, state.range(0));
+  minihost::model::Model& m = host.model();
+  const minihost::testing::HoleFeatures h = minihost::testing::addHoleFeatures(host);
+  namespace fx = minihost::testing;
+  const std::vector<minihost::model::Id> planes{
+      fx::addPlaneElement(m, fx::frameOf({0, 0, 40}, {1, 0, 0}, {0, 1, 0})),
+      fx::addPlaneElement(m, fx::frameOf({0, 0, 60}, {0, 1, 0}, {-1, 0, 0})),
+      fx::addPlaneElement(m, fx::frameOf({0, 0, 5}, {1, 0, -1}, {0, 1, 0}))};
+  if (!fx::setCurrentSet(m, fx::addToleranceSet(m, 100, planes).set)) {
+    state.SkipWithError("no current set");
+    return;
+  }
+  gdt::FeatureRecord axis;
+  std::int32_t kind = 0, subKind = 0, word9 = 0, word10 = 0, err = 0;
+  if (minihost::svc::gt3xbm(kModel, h.axis, 0, 0, 0.0, axis.data(), kind, subKind, word9, word10,
+                            err) != 0) {
+    state.SkipWithError("the axis gave no record");
+    return;
+  }
+  const std::array<std::int32_t, 2> supports{h.axis, 0}, kinds{kind, 0}, associations{0, 0};
+  gdt::SupportGeometry geometry;
+  geometry.setHalf(1, axis);
+  auto* pvt = module->find<gdt::exp::T3GXPVT>();
+  gdt::ViewAxisFrame frame;
+  std::array<double, 3> origin{};
+  std::array<double, 6> axes{};
+  for (auto _ : state) {
+    std::int32_t supportKind = 6, plane = 0;
+    if (pvt(kModel, 0, supportKind, 1, supports.data(), kinds.data(), geometry.data(), 0,
+            associations.data(), plane, frame.data(), origin.data(), axes.data(), err) != 0 ||
+        plane != planes[2]) {
+      state.SkipWithError(
+          ("T3GXPVT took " + std::to_string(plane) + " with " + std::to_string(err)).c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["solids"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(AnnotationPlaneOverTheSetsPlanes)->Arg(10)->Arg(10000);
 
 }  // namespace

@@ -33,6 +33,34 @@ const model::Element* solidFaceIn(model::Model* m, model::Id id, std::int32_t& e
   return e;
 }
 
+// The kernel's box of an element's shape; for a skin (host type 13) or an element made of limits
+// (a solid gcwvsf made), the box of the faces it is made of, each the kernel's (NotFound when it
+// is made of none).
+geometry::Result<geometry::BoundingBox> boxOfShape(const model::Model& m, const geometry::Kernel& k,
+                                                   const model::Element& e, model::Id id) {
+  const bool skin = e.type == model::type::kSkin;
+  if (!skin && !m.hasLimits(id)) return k.boundingBox(id);
+  const auto next = [&](model::Id after) {
+    return skin ? m.nextSkinFace(id, after) : m.nextLimit(id, after);
+  };
+  geometry::Result<geometry::BoundingBox> box;
+  for (std::optional<model::Id> part = next(0); part && *part != 0; part = next(*part)) {
+    const geometry::Result<geometry::BoundingBox> b = k.boundingBox(*part);
+    if (!b.ok()) return b;
+    if (!box.ok()) {
+      box = b;
+      continue;
+    }
+    geometry::Vec3& lo = box.value.least;
+    geometry::Vec3& hi = box.value.greatest;
+    lo = {std::min(lo.x, b.value.least.x), std::min(lo.y, b.value.least.y),
+          std::min(lo.z, b.value.least.z)};
+    hi = {std::max(hi.x, b.value.greatest.x), std::max(hi.y, b.value.greatest.y),
+          std::max(hi.z, b.value.greatest.z)};
+  }
+  return box;
+}
+
 }  // namespace
 
 // The origin (a point of the face: its centroid when the face covers it, else one of its
@@ -78,16 +106,18 @@ int gcwksf(const std::int32_t& model, const std::int32_t& face, std::int32_t& wo
 
 // The least and the greatest corner of the kernel's box of an element's shape (three values
 // each), without the shape's tolerance: exact for planar and cylindrical faces and a solid of
-// them. The word must be 0. An element without a bounded shape (an unbounded plane or surface,
-// an element the kernel holds no shape for) fails with kNoBoundedShape; nothing is written then.
+// them; a skin's or a made solid's is the box of the faces it is made of. The word must be 0. An
+// element without a bounded shape (an unbounded plane or surface, an element the kernel holds no
+// shape for) fails with kNoBoundedShape; nothing is written then.
 int gcwbox(const std::int32_t& model, const std::int32_t& element, const std::int32_t& word,
            double* least, double* greatest, std::int32_t& err) {
   const std::int32_t handle = model, w = word;
   const model::Id id = element;
   model::Model* m = modelOf(handle, err);
-  if (!elementIn(m, id, err)) return 1;
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
   if (w != kNoWord || !least || !greatest) return fail(err, code::kBadArgument);
-  const geometry::Result<geometry::BoundingBox> box = kernelOf(handle).boundingBox(id);
+  const geometry::Result<geometry::BoundingBox> box = boxOfShape(*m, kernelOf(handle), *e, id);
   if (box.status == geometry::Status::NotFound || box.status == geometry::Status::WrongKind)
     return fail(err, code::kNoBoundedShape);
   if (!box.ok()) return fail(err, access::kernelCode(box.status));

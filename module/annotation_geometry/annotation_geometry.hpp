@@ -90,4 +90,17 @@ inline constexpr std::int32_t kRelatedAlong = 6;
 [[nodiscard]] int t3gxpgi(const std::int32_t& model, const std::int32_t& plane,
                           const std::int32_t& element, std::int32_t& meets, std::int32_t& err);
 
+// The annotation plane of a tolerance (t3gxpvt, exported): from its one or two supports (their
+// elements, GeometricKinds and SupportGeometry as the support geometry gives them, or the first
+// geometric element of an association), a reference plane tried (-1 none, 0 the current set's,
+// else that element) and turned where the supports want it, or a plane built on their direction;
+// the origin put on the supports. SupportKind 4 and 8 exchange. A reference plane used for the
+// first time is aligned with the result and marked 117. As the export table declares it.
+[[nodiscard]] int t3gxpvt(const std::int32_t& model, const std::int32_t& reference,
+                          std::int32_t& supportKind, const std::int32_t& count,
+                          const std::int32_t* supports, const std::int32_t* kinds,
+                          const double* geometry, const std::int32_t& pointedSetAnswer,
+                          const std::int32_t* associations, std::int32_t& planeElement,
+                          double* frame, double* origin, double* axes, std::int32_t& err);
+
 }  // namespace gdt

@@ -203,6 +203,38 @@ TEST_F(AnnotationPlaneServices, TheBoxOfAnElementsShapeIsTheKernelsTightBox) {
   }
 }
 
+// A skin, and a solid made of copies of a solid's faces (gcwvsf), have no shape of their own in
+// the kernel: their box is that of the faces they are made of.
+TEST_F(AnnotationPlaneServices, TheBoxOfASkinOrAMadeSolidIsThatOfItsFaces) {
+  Id made = 0;
+  ASSERT_EQ(gcwvsf(mh, hole.part.holeFace, hole.part.solid, made, err), 0) << err;
+  struct Case {
+    const char* name;
+    Id element;
+    Vec3 least, greatest;
+  };
+  const Case cases[] = {
+      {"a skin of the hole's face",
+       fx::addSkin(m, {hole.part.holeFace}),
+       {40, 20, 0},
+       {60, 40, 40}},
+      {"a skin of the hole's face and the side face x = 100",
+       fx::addSkin(m, {hole.part.holeFace, hole.part.sideFace}),
+       {40, 0, 0},
+       {100, 60, 40}},
+      {"a solid made of copies of the holed solid's faces", made, {0, 0, 0}, {100, 60, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const geometry::BoundingBox b = boxOf(c.element);
+    EXPECT_TRUE(near(b.least, c.least)) << show(b.least);
+    EXPECT_TRUE(near(b.greatest, c.greatest)) << show(b.greatest);
+  }
+  std::array<double, 3> lo{}, hi{};
+  EXPECT_EQ(gcwbox(mh, fx::addSkin(m, {}), 0, lo.data(), hi.data(), err), 1) << "a skin of none";
+  EXPECT_EQ(err, code::kNoBoundedShape);
+}
+
 TEST_F(AnnotationPlaneServices, AnElementWithoutABoundedShapeHasNoBox) {
   const Id plane = freePlane(fx::kTopView);
   const Id surface = fx::addBaseSurface(m, hole.part.holeFace);
