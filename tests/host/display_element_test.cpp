@@ -120,11 +120,6 @@ class DisplayElement : public HostTest, public ::testing::WithParamInterface<Cas
                                        err);
   }
 
-  bool temporary(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x && x->temporary();
-  }
-
   // The display element as the case wants it.
   void expectShown(Id shown) {
     const Case& c = GetParam();

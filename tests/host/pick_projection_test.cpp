@@ -107,23 +107,6 @@ class ProjectionByName : public HostTest {
     return module().call<exp::T3GXPGE>(kModel, plane, element, count, stack, err);
   }
 
-  bool live(Id e) { return m().find(e) != nullptr; }
-  bool temporary(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x && x->temporary();
-  }
-  std::int32_t typeOf(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x ? static_cast<std::int32_t>(x->type) : 0;
-  }
-  std::vector<double> recordOf(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x ? x->geometry() : std::vector<double>{};
-  }
-  Triple xyzOf(Id e) {
-    const std::vector<double> g = recordOf(e);
-    return g.size() < 3 ? Triple{NAN, NAN, NAN} : Triple{g[0], g[1], g[2]};
-  }
   Ends endsOf(Id line) {
     const std::vector<double> g = recordOf(line);
     Ends out{};

@@ -42,9 +42,6 @@ constexpr double kQuarter = std::numbers::pi / 2;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Frame kPlainFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
 
-bool near(Vec3 a, Vec3 b, double eps = kEps) {
-  return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
-}
 std::string show(Vec3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }

@@ -33,9 +33,6 @@ namespace fx = testing;
 
 constexpr double kEps = 1e-9;
 
-bool near(Vec3 a, Vec3 b, double eps = kEps) {
-  return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
-}
 Vec3 vec(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
 Vec3 vec(const double* p) { return {p[0], p[1], p[2]}; }
 std::string show(Vec3 v) {

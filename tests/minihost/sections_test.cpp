@@ -42,9 +42,6 @@ constexpr double kEps = 1e-6;
 constexpr double kReach = 1000.0;  // the host's half length of an unbounded section
 const double kRoot75 = std::sqrt(75.0);
 
-bool near(Vec3 a, Vec3 b, double eps = kEps) {
-  return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
-}
 Vec3 vec3(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
 std::string show(Vec3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "tests/support/fixture.hpp"
 
 namespace minihost::svc {
+
+// Whether two points or vectors agree within eps in every coordinate.
+inline bool near(geometry::Vec3 a, geometry::Vec3 b, double eps = 1e-9) {
+  return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
+}
 
 // The handle of the host's model, and one the host does not know.
 inline constexpr std::int32_t kModel = Host::kModel;

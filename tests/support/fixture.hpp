@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gdt/support_geometry.hpp"
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
 #include "minihost/testing/fixtures.hpp"
@@ -31,6 +33,26 @@ class HostTest : public ::testing::Test {
   std::string lastMessage() {
     const minihost::testing::ErrorReport* r = log().last("asftier");
     return r ? r->message.substr(0, r->message.find_last_not_of(' ') + 1) : "";
+  }
+
+  // What the model holds of element `e` (0, false or empty when it holds no such element).
+  bool live(minihost::model::Id e) { return host_->model().find(e) != nullptr; }
+  bool temporary(minihost::model::Id e) {
+    const minihost::model::Element* x = host_->model().find(e);
+    return x && x->temporary();
+  }
+  std::int32_t typeOf(minihost::model::Id e) {
+    const minihost::model::Element* x = host_->model().find(e);
+    return x ? static_cast<std::int32_t>(x->type) : 0;
+  }
+  std::vector<double> recordOf(minihost::model::Id e) {
+    const minihost::model::Element* x = host_->model().find(e);
+    return x ? x->geometry() : std::vector<double>{};
+  }
+  // The xyz of a point's record; NaN when it keeps fewer than three values.
+  Triple xyzOf(minihost::model::Id e) {
+    const std::vector<double> g = recordOf(e);
+    return g.size() < 3 ? Triple{NAN, NAN, NAN} : Triple{g[0], g[1], g[2]};
   }
 
   // The ledger must stand where it stood before the call under test.

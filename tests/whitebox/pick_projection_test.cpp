@@ -183,24 +183,6 @@ class ProjectionTest : public HostTest {
     return ids;
   }
 
-  bool live(Id e) { return m().find(e) != nullptr; }
-  bool temporary(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x && x->temporary();
-  }
-  std::int32_t typeOf(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x ? static_cast<std::int32_t>(x->type) : 0;
-  }
-  std::vector<double> recordOf(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x ? x->geometry() : std::vector<double>{};
-  }
-  Triple xyzOf(Id e) {
-    const std::vector<double> g = recordOf(e);
-    if (g.size() < 3) return {NAN, NAN, NAN};
-    return {g[0], g[1], g[2]};
-  }
   // The two ends of a line's segment.
   std::array<Triple, 2> endsOf(Id line) {
     const std::vector<double> g = recordOf(line);

@@ -63,10 +63,6 @@ class SupportCircleTest : public HostTest {
     std::copy_n(x->geometry().begin(), Record::kCount, r.values.begin());
     return r;
   }
-  bool temporary(Id e) {
-    const minihost::model::Element* x = m().find(e);
-    return x && x->temporary();
-  }
   void expectFullCircle(Id circle, const Triple& centre, double radius, const Triple& normal) {
     ASSERT_NE(circle, 0);
     EXPECT_TRUE(temporary(circle));
