@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,17 @@ inline std::unique_ptr<minihost::Binder> loadModule(benchmark::State& state, min
   auto module = minihost::Binder::load(GDT_MODULE_PATH, host, error);
   if (!module) state.SkipWithError(error.c_str());
   return module;
+}
+
+// `n` boxes of 10, each with its faces, edges and vertices, in a row along x from (0, y, 0): the
+// other solids of a model a routine must not walk. False when the kernel refuses one.
+inline bool addBoxes(minihost::Host& host, std::int64_t n, double y = 0) {
+  minihost::geometry::Kernel& k = host.geometry();
+  for (std::int64_t i = 0; i < n; ++i) {
+    const auto box = k.makeBox({static_cast<double>(i) * 20, y, 0}, 10, 10, 10);
+    if (!box.ok() || !k.addToModel(host.model(), 0, box.value).ok()) return false;
+  }
+  return true;
 }
 
 }  // namespace gdt::bench

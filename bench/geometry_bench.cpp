@@ -24,14 +24,7 @@ namespace {
 
 constexpr std::int32_t kModel = minihost::Host::kModel;
 
-// A host whose model holds `n` boxes, each with its faces, edges and vertices.
-void addBoxes(minihost::Host& host, std::int64_t n) {
-  minihost::geometry::Kernel& k = host.geometry();
-  for (std::int64_t i = 0; i < n; ++i) {
-    const auto box = k.makeBox({static_cast<double>(i) * 20, 0, 0}, 10, 10, 10);
-    if (!box.ok() || !k.addToModel(host.model(), 0, box.value).ok()) return;
-  }
-}
+using gdt::bench::addBoxes;
 
 void CircleMadeAndDeleted(benchmark::State& state) {
   minihost::Host host;

@@ -27,11 +27,7 @@ struct Scene {
   Id plane = 0;
 };
 bool addScene(minihost::Host& host, std::int64_t n, Scene& s) {
-  minihost::geometry::Kernel& k = host.geometry();
-  for (std::int64_t i = 0; i < n; ++i) {
-    const auto box = k.makeBox({static_cast<double>(i) * 20, 200, 0}, 10, 10, 10);
-    if (!box.ok() || !k.addToModel(host.model(), 0, box.value).ok()) return false;
-  }
+  if (!gdt::bench::addBoxes(host, n, 200)) return false;
   s.part = fx::addHolePart(host);
   std::int32_t err = 0;
   return minihost::svc::giwpln(kModel, kPlaneZ20.data(), s.plane, err) == 0;
