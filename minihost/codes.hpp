@@ -78,6 +78,9 @@ inline constexpr std::int32_t kNoBoundedShape = 9041;
 inline constexpr std::int32_t kNoFoot = 9050;
 // gicmat: the target cannot take the source's geometry over
 inline constexpr std::int32_t kNotTakenOver = 3860;
+// The tolerance description's services (gispic).
+// gispic: the temporary face has no permanent counterpart to be picked as
+inline constexpr std::int32_t kNoPickedCounterpart = 9051;
 }  // namespace code
 
 }  // namespace minihost

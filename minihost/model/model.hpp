@@ -192,6 +192,16 @@ struct ThreadData {
   friend bool operator==(const ThreadData&, const ThreadData&) = default;
 };
 
+// What gt3qthd gives for an element carrying MarkCode 124, as a fixture states it: whether the
+// mark word comes back cleared, the thread element, and the items of its three stacks.
+struct ThreadAnswer {
+  bool given = false;
+  bool clearsMark = false;
+  Id thread = 0;
+  std::array<std::vector<Id>, 3> stacks;
+  friend bool operator==(const ThreadAnswer&, const ThreadAnswer&) = default;
+};
+
 // The geometry gt3xeg gives an element, as a fixture states it for what the kernel cannot show
 // (kinds other than 1 point, 2 plane, 3 axis); kind -1: from the kernel.
 struct GivenGeometry {
@@ -220,6 +230,8 @@ struct SiblingAnswers {
   ThreadData thread;       // t3grthv
   GivenGeometry geometry;  // gt3xeg
   GivenFeature feature;    // gt3xbm, gt3xbm2
+  // The thread data gt3qthd gives.
+  ThreadAnswer threadData;
   // Resolution, associations and reference elements.
   Substitution substitution;        // t3geskd, t3gesk1
   Id tolerancingOwner = 0;          // gt3xte

@@ -1,6 +1,7 @@
 // Faces and their states: path code and face kind, the decoded kind of a temporary face, the
-// low-level type, the permanent counterpart, the state word and the display state; the edges of
-// a face and the two words of an edge; the solid behind a face and its update state.
+// low-level type, the permanent counterpart and the element a face is picked as, the state word
+// and the display state; the edges of a face and the two words of an edge; the solid behind a
+// face and its update state.
 #include <vector>
 
 #include "minihost/host.hpp"
@@ -112,6 +113,33 @@ int soptpp(const std::int32_t& element, const std::int32_t& mode, std::int32_t& 
   const model::Id permanent = m->counterpart(id);
   if (permanent == 0) return fail(err, code::kNoCounterpart);
   counterpart = permanent;
+  return 0;
+}
+
+// The element a face of a solid is picked as in `set` (0: none, else a live set): a temporary
+// face its permanent counterpart, as soptpp gives it (kNoPickedCounterpart when it has none), a
+// permanent face itself. An element that is no face of a solid, and a set argument that is no
+// set, are a bad argument.
+int gispic(const std::int32_t& model, const std::int32_t& element, const std::int32_t& set,
+           std::int32_t& picked, std::int32_t& err) {
+  const model::Id id = element, s = set;  // read before the output, which may share them
+  picked = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementIn(m, id, err);
+  if (!e) return 1;
+  if (e->type != model::type::kSolidFace) return fail(err, code::kBadArgument);
+  if (s != 0) {
+    const model::Element* owning = elementIn(m, s, err);
+    if (!owning) return 1;
+    if (owning->type != model::type::kSet) return fail(err, code::kBadArgument);
+  }
+  if (!e->temporary()) {
+    picked = id;
+    return 0;
+  }
+  const model::Id permanent = m->counterpart(id);
+  if (permanent == 0) return fail(err, code::kNoPickedCounterpart);
+  picked = permanent;
   return 0;
 }
 

@@ -1,16 +1,20 @@
 // The sibling's geometry answers: kind and axis or plane geometry, feature records, plane frames
-// of a direction, curve kinds, the geometric elements of an association, the curve, edge,
-// thread, surface-association and PointedSet answers, nominal sizes, the circles of supports,
-// the relations of records, topology codes and the finalising of elements made for a call.
+// of a direction, curve kinds, the geometric elements of an association and the element derived
+// from one, the curve, edge, thread, surface-association and PointedSet answers, nominal sizes,
+// the circles of supports, the relations of records, topology codes and the finalising of
+// elements made for a call.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
 
+#include "gdt/relations.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
 #include "minihost/geometry/kernel.hpp"
 #include "minihost/geometry/vector_math.hpp"
+#include "minihost/services/geometry_access.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/sibling/geometry.hpp"
@@ -677,6 +681,97 @@ int t3grthv(const std::int32_t& model, const std::int32_t& element, std::int32_t
   defined = t.defined;
   value = t.value;
   return 0;
+}
+
+// The thread data of an element carrying MarkCode 124, as a fixture set them (setThreadData): the
+// mark word as given, or 0 when the fixture clears it; the thread element (0 once it is not live);
+// three new 4-byte stacks owned by the caller, holding the fixture's items that are still live.
+// An element without the mark or without thread data gives mark word 0, thread 0 and three
+// empty stacks.
+int gt3qthd(const std::int32_t& model, const std::int32_t& element, std::int32_t& markWord,
+            std::int32_t& thread, std::int32_t& stack1, std::int32_t& stack2, std::int32_t& stack3,
+            std::int32_t& err) {
+  const model::Id id = element;  // read before the outputs, which may share them
+  thread = stack1 = stack2 = stack3 = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  const model::ThreadAnswer& t = e->sibling().answers.threadData;
+  const bool given = t.given && m->hasMark(id, gdt::rel::kRecordThreadOther);
+  if (!given || t.clearsMark) markWord = 0;
+  if (given && m->find(t.thread)) thread = t.thread;
+  std::array<std::int32_t*, 3> out{&stack1, &stack2, &stack3};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    sibling::NewStack items;
+    if (given)
+      for (model::Id item : t.stacks[i])
+        if (m->find(item)) items.push(item);
+    *out[i] = items.keep();
+  }
+  return 0;
+}
+
+namespace {
+
+// The element an association stands for: its first geometric element (gt3weg's), else the first
+// live component a fixture gave it under key 0; any other element stands for itself.
+model::Id standsFor(const model::Model& m, model::Id id, const model::Element& e) {
+  model::Id first = 0;
+  forEachGeometric(m, id, e, [&](model::Id g) {
+    first = g;
+    return false;
+  });
+  if (first != 0 || !sibling::isTolerancingElement(e)) return first;
+  if (const std::vector<model::Id>* given = m.components(id, 0))
+    for (model::Id c : *given)
+      if (m.find(c)) return c;
+  return 0;
+}
+
+}  // namespace
+
+// The derived element of an association's element (standsFor), made as every creation makes
+// its elements, in the temporary mode the caller set: a circle's or a circular arc's axis (a line
+// through its centre along its normal, from -radius to +radius), a straight curve's or a line's
+// line, a planar face's plane (its frame as the kernel gives it); derived 0 for anything else. It
+// is not registered as the association's geometric element. The record (20 doubles, scratch)
+// gets the derived element's record: its line record or its frame.
+int t3gwegr(const std::int32_t& model, const std::int32_t& element, double* record,
+            std::int32_t& derived, std::int32_t& err) {
+  const svc::access::Creation creation;
+  const std::int32_t handle = model;
+  const model::Id id = element;  // read before the output, which may share it
+  derived = 0;
+  model::Model* m = modelOf(handle, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (!record) return fail(err, code::kBadArgument);
+  std::fill_n(record, 20, 0.0);
+  const model::Id source = standsFor(*m, id, *e);
+  const model::Element* s = m->find(source);
+  if (!s) return 0;
+  geometry::Kernel& k = svc::access::kernelOf(handle);
+  if (const std::optional<geometry::Curve> c = geometry::curveOf(*s)) {
+    gdt::LineRecord line = c->line;
+    if (!c->straight()) {
+      const double r = c->circle.radius();
+      line.value(1) = -r;
+      line.value(2) = r;
+      gdt::setTriple(line, 3, c->circle.normal());
+      gdt::setTriple(line, 6, c->circle.centre());
+    } else if (line.start() > line.end()) {
+      std::swap(line.value(1), line.value(2));
+    }
+    std::copy(line.values.begin(), line.values.end(), record);
+    return svc::access::made(k.addLine(*m, line, creation.temporary()), creation, *m, derived, err);
+  }
+  const bool face = s->type == model::type::kSolidFace || s->type == model::type::kFace;
+  if (!face) return 0;
+  const geometry::Result<gdt::ViewAxisFrame> frame = k.faceFrame(source);
+  if (!frame.ok()) return 0;  // not planar, or not a face the kernel holds
+  std::copy(frame.value.values.begin(), frame.value.values.end(), record);
+  return svc::access::made(k.addPlane(*m, frame.value, creation.temporary()), creation, *m, derived,
+                           err);
 }
 
 // Whether the element is a surface association (sibling::isSurfaceAssociation): 1 or 0.

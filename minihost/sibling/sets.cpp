@@ -112,6 +112,12 @@ int gt3sss(const std::int32_t& model, const std::int32_t& set, const std::int32_
   return 0;
 }
 
+// gt3sss under the name the shown-elements walk calls it by: the same walk.
+int gt3ss4(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
+           const std::int32_t& cursor, std::int32_t& found, std::int32_t& done, std::int32_t& err) {
+  return gt3sss(model, set, kind, cursor, found, done, err);
+}
+
 // The size-tolerance group of a satellite. A group is kept as the writer leaves it: the leading
 // satellite holds a class-88 link to each member (and each member a class-89 link back), so that
 // taking a member's link away takes it out of the group. Flag 1: the satellite leads, its

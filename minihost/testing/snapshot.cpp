@@ -165,6 +165,10 @@ void elementFields(F&& f, const E&... e) {
   f("thread reference", e.answers.thread.reference...);
   f("thread defined", e.answers.thread.defined...);
   f("thread value", e.answers.thread.value...);
+  f("thread data given", e.answers.threadData.given...);
+  f("thread data clears mark", e.answers.threadData.clearsMark...);
+  f("thread data element", e.answers.threadData.thread...);
+  f("thread data stacks", e.answers.threadData.stacks...);
   f("given geometry kind", e.answers.geometry.kind...);
   f("given geometry words", e.answers.geometry.words...);
   f("given geometry", e.answers.geometry.values...);

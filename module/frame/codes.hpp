@@ -23,6 +23,8 @@ inline constexpr Code kLabelTaken = 18111;
 inline constexpr Code kLimitsReversed = 18115;
 inline constexpr Code kBadSecondValue = 18116;
 inline constexpr Code kWrongFitCode = 18118;  // "WRONG ALPHANUMERICAL TOLERANCE"
+// "3D TOLERANCE IS INACTIVE"
+inline constexpr Code kInactiveTolerance = 18120;
 inline constexpr Code kNotBelowZone = 18121;
 inline constexpr Code kInvalidPair = 18123;     // (type, subtype) of no ToleranceRecord
 inline constexpr Code kTaken = 18125;           // a SatelliteNumber already taken on the owner
