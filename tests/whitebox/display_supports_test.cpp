@@ -1,0 +1,743 @@
+// The temporary display supports of the support geometry, run in a frame of t3gxsg2 or t3gxsg3
+// as the body runs them: the supports converted, circles, points and lines made in their place,
+// and the full circle of a single size feature's arc.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "annotation_geometry/support_geometry.hpp"
+#include "frame/frame.hpp"
+#include "gdt/support_geometry.hpp"
+#include "gdt/view_frame.hpp"
+#include "host/stubs.hpp"
+#include "minihost/testing/display_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
+#include "minihost/testing/label_fixtures.hpp"
+#include "minihost/testing/set_fixtures.hpp"
+#include "support/fixture.hpp"
+#include "support/projection_sweep.hpp"
+#include "support/sweep.hpp"
+
+namespace gdt::test {
+namespace {
+
+namespace fx = minihost::testing;
+using minihost::model::Id;
+using support::Mode;
+
+constexpr Model kModel = minihost::Host::kModel;
+constexpr double kTolerance = 1e-9;
+
+void expectNear(const Triple& got, const Triple& want, const std::string& what) {
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], kTolerance) << what << " " << i;
+}
+
+// What the body hands the display steps: the classification words, the supports with what it
+// read of them, the mode's own words.
+struct Body {
+  Mode mode = Mode::DisplayPair;
+  std::int32_t type = kTypeSize;
+  std::int32_t subtype = 1;
+  Id owner = 0;
+  std::int32_t ownerSubtype = 0;
+  Id featureA = 0, featureB = 0;
+  std::int32_t count = 0;
+  std::array<Id, 2> supports{};
+  std::array<std::int32_t, 2> kinds{};
+  SupportGeometry geometry{};
+  std::int32_t supportKind = 6;
+  std::array<Id, 2> associations{};
+  Id drafting = 0;
+  std::int32_t reference = -1;
+};
+
+// What the steps give back.
+struct Shown {
+  int status = -1;
+  std::int32_t err = -1;
+  std::array<Id, 2> pair{};  // mode 3 the display pair, mode 2 the SupportPair
+  std::array<Id, 2> supports{};
+  std::int32_t supportKind = 0;
+  std::int32_t circleStatus = 0;
+  std::int32_t reference = 0;
+  Id baseSurface = 0;
+};
+
+// Steps 11 and 13 of the body in a frame of its entry, the outputs between them.
+Shown show(const Body& b) {
+  Shown out;
+  out.reference = b.reference;
+  if (b.mode == Mode::Display) out.pair = b.supports;
+  {
+    frame::Frame f(b.mode == Mode::Display ? frame::spec("t3gxsg2") : frame::spec("t3gxsg3"),
+                   out.err);
+    support::Call c{.f = f,
+                    .model = kModel,
+                    .mode = b.mode,
+                    .type = b.type,
+                    .subtype = b.subtype,
+                    .owner = b.owner,
+                    .ownerSubtype = b.ownerSubtype,
+                    .featureA = b.featureA,
+                    .featureB = b.featureB,
+                    .count = b.count,
+                    .supports = b.supports,
+                    .kinds = b.kinds,
+                    .geometry = b.geometry,
+                    .supportKind = b.supportKind,
+                    .associations = b.associations,
+                    .draftingElement = b.drafting,
+                    .reference = &out.reference};
+    c.workOut = out.pair.data();
+    const bool failed = support::displaySupports(c) || support::sizeFeatureCircle(c);
+    out.status = failed ? f.fail() : f.done();
+    out.supports = c.supports;
+    out.supportKind = c.supportKind;
+    out.circleStatus = c.circleStatus;
+    out.baseSurface = c.baseSurface;
+  }
+  return out;
+}
+
+class DisplaySupportsTest : public HostTest {
+ protected:
+  minihost::model::Model& m() { return host().model(); }
+
+  // The body's words for a size tolerance on `owner` with these supports, their kinds and
+  // geometry read as the body reads them.
+  Body sizeOn(Id owner, std::int32_t ownerSubtype, std::vector<Id> supports,
+              Mode mode = Mode::DisplayPair) {
+    Body b;
+    b.mode = mode;
+    b.owner = owner;
+    b.ownerSubtype = ownerSubtype;
+    b.count = static_cast<std::int32_t>(supports.size());
+    for (std::size_t i = 0; i < supports.size(); ++i) {
+      b.supports[i] = supports[i];
+      FeatureRecord r;
+      std::int32_t subKind = 0, word9 = 0, word10 = 0, err = 0;
+      const std::int32_t zero = 0;
+      const double none = 0.0;
+      EXPECT_EQ(gt3xbm2(kModel, supports[i], zero, zero, none, r.data(), b.kinds[i], subKind, word9,
+                        word10, err),
+                0);
+      r.value(10) = subKind;
+      b.geometry.setHalf(i + 1, r);
+    }
+    return b;
+  }
+
+  // The circle edge of a hole face at the top (z = 40) or the bottom.
+  Id circleOf(Id holeFace, bool top) {
+    for (const Id e : host().geometry().edgesOf(holeFace).value)
+      if (m().find(e)->type == 20 &&
+          (host().geometry().curveRecord(e).value.circle.centre()[2] > 20) == top)
+        return e;
+    return 0;
+  }
+  Id addCircle(const Triple& centre, const Triple& normal, double radius) {
+    CircleRecord r;
+    setTriple(r, 1, centre);
+    const Triple u = std::abs(normal[0]) > 0.5 ? Triple{0, 1, 0} : Triple{1, 0, 0};
+    setTriple(r, 4, u);
+    setTriple(r, 7,
+              {normal[1] * u[2] - normal[2] * u[1], normal[2] * u[0] - normal[0] * u[2],
+               normal[0] * u[1] - normal[1] * u[0]});
+    setTriple(r, 10, normal);
+    r.value(13) = radius;
+    r.value(15) = 360;
+    return host().geometry().addCircle(m(), r, false).value;
+  }
+  // An owner whose FeatureCode is `code`.
+  Id ownerOfCode(std::int32_t code) {
+    const Id o = fx::addOwner(m(), kind::kTtrs, {});
+    gdt::Classification c;
+    c.featureCode = code;
+    c.count = 2;
+    m().setClassification(o, c);
+    return o;
+  }
+
+  template <class Record>
+  Record recordAs(Id e) {
+    Record r;
+    const std::vector<double> g = recordOf(e);
+    if (g.size() < r.values.size()) {
+      ADD_FAILURE() << "element " << e << " keeps no record";
+      return r;
+    }
+    std::copy_n(g.begin(), r.values.size(), r.values.begin());
+    return r;
+  }
+  void expectCircle(Id e, const Triple& centre, double radius, const Triple& normal) {
+    ASSERT_NE(e, 0);
+    EXPECT_TRUE(temporary(e));
+    EXPECT_EQ(typeOf(e), 20);
+    const CircleRecord c = recordAs<CircleRecord>(e);
+    expectNear(c.centre(), centre, "centre");
+    EXPECT_NEAR(c.radius(), radius, kTolerance);
+    const Triple n = c.normal();
+    EXPECT_NEAR(std::abs(n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2]), 1.0, 1e-9);
+  }
+  void expectPoint(Id e, const Triple& at) {
+    ASSERT_NE(e, 0);
+    EXPECT_TRUE(temporary(e));
+    EXPECT_EQ(typeOf(e), 1);
+    expectNear(xyzOf(e), at, "point");
+  }
+  // The temporaries handed out, erased as the caller erases them.
+  void eraseHanded(const Shown& s) {
+    for (const Id e : s.pair)
+      if (e != 0 && temporary(e)) m().erase(e);
+  }
+  std::int32_t calls(const char* service, std::size_t from) {
+    std::int32_t n = 0;
+    for (std::size_t i = from; i < log().calls().size(); ++i)
+      n += log().calls()[i].service == service;
+    return n;
+  }
+};
+
+// --- conversion ---------------------------------------------------------------------------------
+
+TEST_F(DisplaySupportsTest, APlanarHostFaceBecomesATemporaryPlaneThroughItsPoint) {
+  const fx::PlanarHostFace p = fx::addPlanarHostFace(host());
+  ASSERT_NE(p.base, 0);
+  const Body b = sizeOn(p.owner, 1, {p.face}, Mode::Display);
+  ASSERT_EQ(b.kinds[0], 2);
+  markLedger();
+  const Shown s = show(b);
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.err, 0);
+  const Id plane = s.pair[0];
+  ASSERT_NE(plane, p.face);
+  EXPECT_TRUE(temporary(plane));
+  EXPECT_EQ(typeOf(plane), 4);
+  const ViewAxisFrame fr = recordAs<ViewAxisFrame>(plane);
+  expectNear({fr.origin(0), fr.origin(1), fr.origin(2)}, b.geometry.half(1).planePoint(),
+             "through the face's point");
+  EXPECT_NEAR(fr.origin(2), 40.0, kTolerance);
+  const Triple u{fr.firstAxis(0), fr.firstAxis(1), fr.firstAxis(2)};
+  const Triple v{fr.secondAxis(0), fr.secondAxis(1), fr.secondAxis(2)};
+  EXPECT_NEAR(std::abs(u[0] * v[1] - u[1] * v[0]), 1.0, kTolerance) << "across z";
+  EXPECT_EQ(s.baseSurface, p.base);
+  EXPECT_TRUE(live(p.base)) << "the base surface was only found";
+  eraseHanded(s);
+  expectBalanced("only the plane was left");
+}
+
+// What the conversion makes of each kind of support: the work support it ends as.
+enum class Ends : std::uint8_t { Plane, Itself, Base };
+
+struct ConversionCase {
+  const char* name;
+  std::int32_t type;  // the tolerance type
+  Ends ends;
+};
+
+enum class Support : std::uint8_t {
+  SkinOfHostFace,
+  HostFaceWithoutBase,
+  BaseSurface,
+  RoundBaseSurface,
+  PlanarReference,
+  PlanarReferenceNotSize,
+  SolidFace,
+};
+
+struct ConversionRow {
+  ConversionCase c;
+  Support support;
+};
+
+void PrintTo(const ConversionRow& r, std::ostream* os) { *os << r.c.name; }
+
+const ConversionRow kConversions[] = {
+    // The sibling gives a skin no geometry: its face's base surface is no plane to it.
+    {{"ASkinStandsForItsFirstFacesBaseSurface", 3, Ends::Base}, Support::SkinOfHostFace},
+    {{"AHostFaceWithoutBaseSurfaceStaysItself", 3, Ends::Itself}, Support::HostFaceWithoutBase},
+    {{"APlanarSurfaceBecomesAPlane", 3, Ends::Plane}, Support::BaseSurface},
+    {{"ARoundSurfaceStaysItself", 3, Ends::Itself}, Support::RoundBaseSurface},
+    {{"APlanarReferenceUnderASizeBecomesAPlane", 3, Ends::Plane}, Support::PlanarReference},
+    {{"APlanarReferenceUnderAnotherTypeStays", 4, Ends::Itself}, Support::PlanarReferenceNotSize},
+    {{"AFaceOfASolidStaysItself", 3, Ends::Itself}, Support::SolidFace},
+};
+
+class Conversion : public DisplaySupportsTest,
+                   public ::testing::WithParamInterface<ConversionRow> {};
+
+TEST_P(Conversion, EndsAsItsWorkSupport) {
+  const ConversionRow& row = GetParam();
+  const fx::PlanarHostFace p = fx::addPlanarHostFace(host());
+  Id support = 0;
+  switch (row.support) {
+    case Support::SkinOfHostFace: support = fx::addSkin(m(), {p.face}); break;
+    case Support::HostFaceWithoutBase:
+      support = host().geometry().addFaceCopy(m(), p.box.top, false).value;
+      break;
+    case Support::BaseSurface: support = p.base; break;
+    case Support::RoundBaseSurface:
+      support = fx::addBaseSurface(m(), fx::addHolePart(host()).holeFace);
+      break;
+    case Support::PlanarReference:
+    case Support::PlanarReferenceNotSize:
+      support = fx::addKeptReference(m(), fx::frameOf({10, 20, 40}, {1, 0, 0}, {0, 1, 0}));
+      break;
+    case Support::SolidFace: support = p.box.top; break;
+  }
+  ASSERT_NE(support, 0);
+  Body b = sizeOn(p.owner, 1, {support}, Mode::Display);
+  b.type = row.c.type;
+  markLedger();
+  const Shown s = show(b);
+  ASSERT_EQ(s.status, 0) << s.err;
+  switch (row.c.ends) {
+    case Ends::Plane:
+      EXPECT_TRUE(temporary(s.pair[0]));
+      EXPECT_EQ(typeOf(s.pair[0]), 4);
+      break;
+    case Ends::Itself: EXPECT_EQ(s.pair[0], support); break;
+    case Ends::Base: EXPECT_EQ(s.pair[0], p.base); break;
+  }
+  if (row.support == Support::HostFaceWithoutBase) {
+    EXPECT_EQ(s.baseSurface, 0);
+  }
+  eraseHanded(s);
+  expectBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Conversion, ::testing::ValuesIn(kConversions),
+                         [](const auto& info) { return std::string(info.param.c.name); });
+
+// --- mode 2: the section circle -----------------------------------------------------------------
+
+class SectionCircleTest : public DisplaySupportsTest {
+ protected:
+  void SetUp() override {
+    DisplaySupportsTest::SetUp();
+    part = fx::addHolePart(host());
+    drafting = fx::addOtherAnnotation(m());
+    ASSERT_TRUE(m().setViewFrame(drafting, fx::kFrontView.values));
+  }
+  fx::HolePart part;
+  Id drafting = 0;
+};
+
+// An axial feature not along the view normal is cut across: its circle of half its size on the
+// foot of the view's origin, SupportKind 10.
+TEST_F(SectionCircleTest, AnAxialFeatureWithAnAssociationBecomesItsSectionCircle) {
+  Body b = sizeOn(part.holeOwner, 1, {part.holeFace}, Mode::Display);
+  b.associations = {part.holeOwner, 0};
+  b.supportKind = 8;
+  b.drafting = drafting;
+  markLedger();
+  const Shown s = show(b);
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.supportKind, 10);
+  expectCircle(s.pair[0], {50, 30, 0}, 10.0, {0, 0, 1});
+  eraseHanded(s);
+  expectBalanced();
+}
+
+// A planar owner has no section circle, and without a drafting element no view is asked for.
+TEST_F(SectionCircleTest, APlanarOwnerOrNoDraftingElementKeepsTheSupport) {
+  struct Row {
+    const char* what;
+    Id support, association, drafting;
+  };
+  const Row rows[] = {{"planar owner", part.sideFace, part.sideOwner, drafting},
+                      {"no drafting element", part.holeFace, part.holeOwner, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Body b = sizeOn(r.association, 1, {r.support}, Mode::Display);
+    b.associations = {r.association, 0};
+    b.supportKind = 8;
+    b.drafting = r.drafting;
+    const std::size_t from = log().calls().size();
+    markLedger();
+    const Shown s = show(b);
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.pair[0], r.support);
+    EXPECT_EQ(s.supportKind, 8);
+    EXPECT_EQ(calls("gytudb", from), 0);
+    EXPECT_EQ(calls("gt3xeg", from), r.drafting != 0 ? 1 : 0);
+    expectBalanced();
+  }
+}
+
+// --- mode 3: the circle of a single size feature ------------------------------------------------
+
+class BaseCircleTest : public DisplaySupportsTest {
+ protected:
+  void SetUp() override {
+    DisplaySupportsTest::SetUp();
+    sphere = fx::addSpherePart(host());
+    through = fx::addPlaneElement(m(), fx::frameOf({50, 30, 25}, {1, 0, 0}, {0, 1, 0}));
+    above = fx::addPlaneElement(m(), fx::frameOf({50, 30, 100}, {1, 0, 0}, {0, 1, 0}));
+  }
+  Body onSphere(std::int32_t reference) {
+    Body b = sizeOn(sphere.owner, 1, {sphere.face});
+    b.reference = reference;
+    return b;
+  }
+  fx::RevolutionPart sphere;
+  Id through = 0, above = 0;
+};
+
+// A candidate plane of the current set that cuts the sphere holds its circle: CircleStatus 1,
+// the plane written back.
+TEST_F(BaseCircleTest, ACandidatePlaneThroughTheSphereHoldsItsCircle) {
+  ASSERT_TRUE(fx::setCurrentSet(m(), fx::addToleranceSet(m(), 100, {above, through}).set));
+  markLedger();
+  const Shown s = show(onSphere(0));
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.circleStatus, 1);
+  EXPECT_EQ(s.reference, through);
+  expectCircle(s.pair[0], {50, 30, 25}, std::sqrt(100.0 - 25.0), {0, 0, 1});
+  EXPECT_EQ(s.supports[0], sphere.face) << "the SupportPair as it was";
+  eraseHanded(s);
+  expectBalanced();
+}
+
+struct BaseCircleCase {
+  const char* name;
+  std::int32_t reference;  // -1, 0, or kAbove: the plane above the sphere
+  bool currentSet;         // a current set whose plane misses the sphere
+  std::int32_t circleStatus;
+  std::int32_t referenceOut;  // kAbove: the plane above
+};
+
+constexpr std::int32_t kAbove = 1000;
+
+void PrintTo(const BaseCircleCase& c, std::ostream* os) { *os << c.name; }
+
+const BaseCircleCase kBaseCircleCases[] = {
+    {"NoReferencePlaneGivesTheBasePositionCircle", -1, false, -1, 0},
+    {"NoCurrentSetAsksForTheCircleInNoPlane", 0, false, 0, 0},
+    {"TheSetsPlanesMissingTheSphere", 0, true, 0, 0},
+    {"AGivenPlaneMissingTheSphereStands", kAbove, false, 0, kAbove},
+};
+
+class BaseCircle : public BaseCircleTest, public ::testing::WithParamInterface<BaseCircleCase> {};
+
+// The circle is made from the record of the last call however it matched.
+TEST_P(BaseCircle, IsMadeFromTheLastRecord) {
+  const BaseCircleCase& c = GetParam();
+  if (c.currentSet) {
+    ASSERT_TRUE(fx::setCurrentSet(m(), fx::addToleranceSet(m(), 100, {above}).set));
+  }
+  const std::size_t from = log().calls().size();
+  markLedger();
+  const Shown s = show(onSphere(c.reference == kAbove ? above : c.reference));
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.circleStatus, c.circleStatus);
+  EXPECT_EQ(s.reference, c.referenceOut == kAbove ? above : c.referenceOut);
+  expectCircle(s.pair[0], {50, 30, 20}, 10.0, {0, 0, 1});
+  EXPECT_EQ(calls("gt3rpl", from), c.currentSet ? 1 : 0) << "set 0 is not asked about";
+  eraseHanded(s);
+  expectBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BaseCircle, ::testing::ValuesIn(kBaseCircleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// gt3xfil failing is forgiven: no circle, CircleStatus 2, the reference 0.
+TEST_F(BaseCircleTest, ACircleNotFoundLeavesTheFace) {
+  host().faults().failCall("gt3xfil", 1, 9999);
+  markLedger();
+  const Shown s = show(onSphere(above));
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.err, 0);
+  EXPECT_EQ(s.circleStatus, 2);
+  EXPECT_EQ(s.reference, 0);
+  EXPECT_EQ(s.pair[0], sphere.face);
+  expectBalanced();
+}
+
+// A cone wants its circle through its carrier; a cylinder wants none.
+TEST_F(DisplaySupportsTest, ACircleIsWantedByAConeNotByACylinder) {
+  const fx::RevolutionPart cone = fx::addConePart(host());
+  const fx::HolePart hole = fx::addHolePart(host());
+  {
+    const std::size_t from = log().calls().size();
+    const Shown s = show(sizeOn(cone.owner, 1, {cone.face}));
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(calls("gircpr", from), 1);
+    EXPECT_EQ(typeOf(s.pair[0]), 20);
+    EXPECT_EQ(s.circleStatus, -1);
+    eraseHanded(s);
+  }
+  {
+    const std::size_t from = log().calls().size();
+    const Shown s = show(sizeOn(hole.holeOwner, 1, {hole.holeFace}));
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(calls("gircpr", from), 0);
+    EXPECT_EQ(s.pair[0], hole.holeFace);
+    EXPECT_EQ(s.circleStatus, 2);
+  }
+}
+
+// --- mode 3: the two sides of a TTRS ------------------------------------------------------------
+
+class TtrsSidesTest : public DisplaySupportsTest {
+ protected:
+  void SetUp() override {
+    DisplaySupportsTest::SetUp();
+    part = fx::addTwoHolePart(host());
+    top30 = circleOf(part.holeFaces[0], true);
+    top70 = circleOf(part.holeFaces[1], true);
+    bottom30 = circleOf(part.holeFaces[0], false);
+    ASSERT_NE(top30 * top70 * bottom30, 0);
+  }
+  Body sides(Id owner, std::vector<Id> supports) { return sizeOn(owner, kind::kTtrs, supports); }
+  fx::TwoHolePart part;
+  Id top30 = 0, top70 = 0, bottom30 = 0;
+};
+
+// Two parallel circles whose centres lie in one plane across their axes stand for their centres.
+TEST_F(TtrsSidesTest, TwoParallelCirclesLevelWithEachOtherBecomeTheirCentres) {
+  markLedger();
+  const Shown s = show(sides(part.ttrs, {top70, top30}));
+  ASSERT_EQ(s.status, 0) << s.err;
+  expectPoint(s.pair[0], {70, 30, 40});
+  expectPoint(s.pair[1], {30, 30, 40});
+  EXPECT_EQ(s.supports, (std::array<Id, 2>{top70, top30})) << "the SupportPair as it was";
+  eraseHanded(s);
+  expectBalanced();
+}
+
+// Circles not parallel, or whose centres lie apart along the axes (either way), stay.
+TEST_F(TtrsSidesTest, CirclesNotLevelOrNotParallelStay) {
+  const Id tilted = addCircle({30, 30, 40}, {1, 0, 0}, 5);
+  struct Row {
+    const char* what;
+    Id first, second;
+  };
+  const Row rows[] = {{"not parallel", top70, tilted},
+                      {"the second below the first", top70, bottom30},
+                      {"the second above the first", bottom30, top70}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    markLedger();
+    const Shown s = show(sides(part.ttrs, {r.first, r.second}));
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.pair, (std::array<Id, 2>{r.first, r.second}));
+    expectBalanced();
+  }
+}
+
+struct OneCircleCase {
+  const char* name;
+  std::int32_t code;
+  bool circleFirst;
+  std::int32_t madeType;  // 0: nothing made
+  bool madeSecond;        // the element made comes second
+};
+
+void PrintTo(const OneCircleCase& c, std::ostream* os) { *os << c.name; }
+
+const OneCircleCase kOneCircleCases[] = {
+    {"Code350DrawsItAsALineOfItsDirection", 350, false, 2, true},
+    {"Code250LeavesIt", 250, false, 0, false},
+    {"Code151LeavesIt", 151, true, 0, false},
+    {"AnotherCodeDrawsItAsItsCentre", 330, false, 1, true},
+    {"ItsCentreComesSecond", 330, true, 1, true},
+};
+
+class OneCircle : public TtrsSidesTest, public ::testing::WithParamInterface<OneCircleCase> {};
+
+TEST_P(OneCircle, OfTheTwoSides) {
+  const OneCircleCase& c = GetParam();
+  const Id other = part.axes[0];
+  const std::vector<Id> given =
+      c.circleFirst ? std::vector<Id>{top70, other} : std::vector<Id>{other, top70};
+  markLedger();
+  const Shown s = show(sides(ownerOfCode(c.code), given));
+  ASSERT_EQ(s.status, 0) << s.err;
+  if (c.madeType == 0) {
+    EXPECT_EQ(s.pair, (std::array<Id, 2>{given[0], given[1]}));
+    expectBalanced();
+    return;
+  }
+  EXPECT_EQ(s.pair[0], c.madeSecond ? other : given[0]);
+  const Id made = s.pair[1];
+  EXPECT_TRUE(temporary(made));
+  EXPECT_EQ(typeOf(made), c.madeType);
+  if (c.madeType == 1) expectPoint(made, {70, 30, 40});
+  if (c.madeType == 2) {
+    const LineRecord l = recordAs<LineRecord>(made);
+    EXPECT_EQ(l.start(), 0.0);
+    EXPECT_EQ(l.end(), 1.0);
+    expectNear(l.point(), {70, 30, 40}, "through the centre");
+    EXPECT_NEAR(std::abs(l.direction()[2]), 1.0, kTolerance);
+  }
+  eraseHanded(s);
+  expectBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneCircle, ::testing::ValuesIn(kOneCircleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the size between two axes ------------------------------------------------------------------
+
+class TwoAxisSizeTest : public DisplaySupportsTest {
+ protected:
+  void SetUp() override {
+    DisplaySupportsTest::SetUp();
+    size = fx::addTwoAxisSize(host());
+  }
+  // The words as the body leaves them: the sides exchanged, support 1 the line at x = 70.
+  Body between(Mode mode) {
+    Body b = sizeOn(size.ttrs, kind::kTtrs, {size.lines[1], size.lines[0]}, mode);
+    b.featureA = size.owners[1];
+    b.featureB = size.owners[0];
+    b.supportKind = 1;
+    return b;
+  }
+  fx::TwoAxisSize size;
+};
+
+TEST_F(TwoAxisSizeTest, TheDisplayPairIsTheOuterEndsOfTheSize) {
+  for (const Mode mode : {Mode::DisplayPair, Mode::Display}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    markLedger();
+    const Shown s = show(between(mode));
+    ASSERT_EQ(s.status, 0) << s.err;
+    expectPoint(s.pair[0], {75, 30, 20});
+    expectPoint(s.pair[1], {25, 30, 20});
+    eraseHanded(s);
+    expectBalanced();
+  }
+}
+
+TEST_F(TwoAxisSizeTest, WithAnAssociationThePointsAreLevelWithItsComponent) {
+  fx::associateSideAt70(host(), size);
+  Body b = between(Mode::DisplayPair);
+  b.associations = {size.owners[1], 0};
+  markLedger();
+  const Shown s = show(b);
+  ASSERT_EQ(s.status, 0) << s.err;
+  expectPoint(s.pair[0], {75, 30, 30});
+  expectPoint(s.pair[1], {25, 30, 30});
+  eraseHanded(s);
+  expectBalanced();
+}
+
+// No record that measures the size (none of FeatureCase 2 and count word 2, whatever its
+// FeatureClass) leaves the work supports and completes no arc; no record at all completes them.
+TEST_F(TwoAxisSizeTest, WithoutARecordThatMeasuresItTheSupportsStay) {
+  const Id segment1 =
+      host().geometry().addCurve(m(), fx::lineRecord(0, 40, {0, 0, 1}, {70, 30, 0}), false).value;
+  const Id segment2 =
+      host().geometry().addCurve(m(), fx::lineRecord(0, 40, {0, 0, 1}, {30, 30, 0}), false).value;
+  struct Row {
+    const char* what;
+    bool record;     // a record points at the owner
+    bool completed;  // the segments become lines
+  };
+  const Row rows[] = {{"a record of another FeatureCase", true, false}, {"no record", false, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const Id owner = ownerOfCode(332);
+    if (r.record) {
+      const Id other = fx::addOwner(m(), kind::kTtrs, {owner});
+      gdt::Classification c;
+      c.featureClass = 2;
+      c.featureCase = 3;
+      c.count = 2;
+      m().setClassification(other, c);
+    }
+    Body b = sizeOn(owner, kind::kTtrs, {segment1, segment2});
+    markLedger();
+    const Shown s = show(b);
+    ASSERT_EQ(s.status, 0) << s.err;
+    if (!r.completed) {
+      EXPECT_EQ(s.pair, (std::array<Id, 2>{segment1, segment2}));
+    } else {
+      for (const Id e : s.pair) {
+        EXPECT_TRUE(temporary(e));
+        EXPECT_EQ(typeOf(e), 2);
+      }
+    }
+    eraseHanded(s);
+    expectBalanced();
+  }
+}
+
+// --- the size-feature circle --------------------------------------------------------------------
+
+class SizeFeatureCircleTest : public DisplaySupportsTest {
+ protected:
+  void SetUp() override {
+    DisplaySupportsTest::SetUp();
+    hole = fx::addHoleFeatures(host());
+  }
+  fx::HoleFeatures hole;
+};
+
+TEST_F(SizeFeatureCircleTest, ASingleArcBecomesItsFullCircle) {
+  for (const Mode mode : {Mode::DisplayPair, Mode::Display}) {
+    for (const bool refused : {false, true}) {
+      SCOPED_TRACE(std::string(refused ? "gcwci3 refused" : "three points") +
+                   (mode == Mode::Display ? ", mode 2" : ", mode 3"));
+      if (refused) host().faults().failCall("gcwci3", 1, 2);
+      const std::size_t from = log().calls().size();
+      markLedger();
+      const Shown s = show(sizeOn(hole.part.holeOwner, 1, {hole.halfArc}, mode));
+      ASSERT_EQ(s.status, 0) << s.err;
+      EXPECT_EQ(s.err, 0);
+      expectCircle(s.pair[0], {50, 30, 40}, 10.0, {0, 0, 1});
+      EXPECT_EQ(calls("gcwcir", from), refused ? 1 : 0);
+      eraseHanded(s);
+      expectBalanced("no intermediate point left");
+      host().faults().clear();
+    }
+  }
+}
+
+// A reference stands for the element under it: a circle kept by the reference is no arc, and the
+// one made for the step goes; the arc a reference names is completed.
+TEST_F(SizeFeatureCircleTest, AReferenceIsJudgedByTheElementUnderIt) {
+  const fx::CircleReference kept = fx::addCircleReference(host());
+  ASSERT_NE(kept.reference, 0);
+  {
+    markLedger();
+    const Shown s = show(sizeOn(kept.hole.part.holeOwner, 1, {kept.reference}));
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_EQ(s.pair[0], kept.reference);
+    expectBalanced("the circle made under it deleted");
+  }
+  {
+    const Id named = fx::addReference(m(), hole.halfArc);
+    markLedger();
+    const Shown s = show(sizeOn(hole.part.holeOwner, 1, {named}));
+    ASSERT_EQ(s.status, 0) << s.err;
+    expectCircle(s.pair[0], {50, 30, 40}, 10.0, {0, 0, 1});
+    eraseHanded(s);
+    expectBalanced();
+  }
+}
+
+// With an association, or two supports, no circle is made.
+TEST_F(SizeFeatureCircleTest, NotForAnAssociationOrTwoSupports) {
+  Body b = sizeOn(hole.part.holeOwner, 1, {hole.halfArc});
+  b.associations = {hole.part.holeOwner, 0};
+  markLedger();
+  Shown s = show(b);
+  ASSERT_EQ(s.status, 0);
+  EXPECT_EQ(s.pair[0], hole.halfArc);
+  b = sizeOn(hole.part.holeOwner, 1, {hole.halfArc, hole.axis});
+  s = show(b);
+  ASSERT_EQ(s.status, 0);
+  EXPECT_EQ(s.pair[0], hole.halfArc);
+  expectBalanced();
+}
+
+}  // namespace
+}  // namespace gdt::test
