@@ -74,6 +74,8 @@ inline constexpr std::int32_t kBadTolerance = 9047;
 inline constexpr std::int32_t kNotPlanarFace = 9040;
 // gcwbox: the element has no bounded shape (an unbounded plane or surface, or no shape at all)
 inline constexpr std::int32_t kNoBoundedShape = 9041;
+// gsopob: the point has no foot on the face within its bounds
+inline constexpr std::int32_t kNoFoot = 9050;
 // gicmat: the target cannot take the source's geometry over
 inline constexpr std::int32_t kNotTakenOver = 3860;
 }  // namespace code

@@ -28,6 +28,7 @@
 #include <Extrema_ExtCC.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
@@ -1494,6 +1495,34 @@ Result<std::vector<CurveRecord>> Kernel::edgesInPlane(model::Id face,
                         (r.kind == CurveKind::Circle && finite(r.circle));
       if (kept && inPlane(r, cut, tolerance)) out.push_back(r);
     }
+    return ok(std::move(out));
+  });
+}
+
+Result<std::vector<Vec3>> Kernel::feet(model::Id face, Vec3 point) const {
+  using Feet = std::vector<Vec3>;
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+    return fail<Feet>(Status::InvalidArgument);
+  Status why = Status::Ok;
+  const Entry* e = impl_->find(face, Kind::Face, why);
+  if (!e) return fail<Feet>(why);
+  return guarded<Feet>([&]() -> Result<Feet> {
+    const TopoDS_Face& shape = TopoDS::Face(e->shape);
+    const BRepAdaptor_Surface surface(shape);
+    GeomAPI_ProjectPointOnSurf projection(toPnt(point), BRep_Tool::Surface(shape));
+    Feet out;
+    for (int i = 1; i <= projection.NbPoints(); ++i) {
+      const gp_Pnt p = projection.Point(i);
+      if (!onFace(shape, surface, p)) continue;
+      const bool seen = std::any_of(out.begin(), out.end(), [&](const Vec3& q) {
+        return toPnt(q).Distance(p) <= kClipTolerance;
+      });
+      if (!seen) out.push_back(toVec3(p.XYZ()));
+    }
+    const gp_Pnt from = toPnt(point);
+    std::sort(out.begin(), out.end(), [&](const Vec3& a, const Vec3& b) {
+      return toPnt(a).Distance(from) < toPnt(b).Distance(from);
+    });
     return ok(std::move(out));
   });
 }

@@ -311,6 +311,10 @@ class Kernel {
   // exploration order; an edge that is neither straight nor circular is left out.
   Result<std::vector<CurveRecord>> edgesInPlane(model::Id face, const gdt::ViewAxisFrame& plane,
                                                 double tolerance) const;
+  // The feet of a point on a bounded face (of a solid, a copy, a working element): the points of
+  // its surface where the line to the point is normal to it, that lie on the face (its boundary
+  // included), each once, nearest first. WrongKind for an element that is no bounded face.
+  Result<std::vector<Vec3>> feet(model::Id face, Vec3 point) const;
   // Whether the kernel knows the element as a face: of a solid, a copy, a base surface or a
   // working element.
   [[nodiscard]] bool isFace(model::Id element) const;

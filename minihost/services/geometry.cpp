@@ -393,6 +393,33 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
 // uses up a pending gictem all the same. A reference whose element is gone
 // fails with code 3, one that keeps no record it can be made of with kNoGeometryRecord; another
 // element is a bad argument.
+int gsopob(const std::int32_t& model, const std::int32_t& point, const std::int32_t& face,
+           std::int32_t& n, std::int32_t& stack, std::int32_t& err) {
+  const access::Creation creation;
+  const std::int32_t handle = model;
+  const model::Id faceId = face;
+  n = stack = 0;
+  model::Model* m = modelOf(handle, err);
+  const std::optional<Vec3> at = access::pointIn(m, point, err);
+  if (!at) return 1;
+  if (!elementIn(m, faceId, err)) return 1;
+  geometry::Kernel& k = kernelOf(handle);
+  const geometry::Result<std::vector<Vec3>> feet = k.feet(faceId, *at);
+  if (!feet.ok()) return fail(err, access::kernelCode(feet.status));
+  if (feet.value.empty()) return fail(err, code::kNoFoot);
+  access::NewStack made;
+  for (const Vec3& foot : feet.value) {
+    const geometry::Result<model::Id> p = k.addPoint(*m, foot, true);
+    if (!p.ok()) {
+      made.forEach([&](std::int32_t e) { m->erase(e); });
+      return fail(err, access::kernelCode(p.status));
+    }
+    made.push(creation.made(*m, p.value));
+  }
+  n = static_cast<std::int32_t>(feet.value.size());
+  stack = made.keep();
+  return 0;
+}
 int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_t& underlying,
            std::int32_t& existing, std::int32_t& err) {
   const access::Creation creation;

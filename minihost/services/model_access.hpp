@@ -212,6 +212,11 @@ class NewStack {
       }
     s_.bytes.resize(to);
   }
+  // Calls fn with each word, in order.
+  template <class Fn>
+  void forEach(Fn fn) const {
+    for (std::size_t at = 0; at < s_.bytes.size(); at += 4) fn(wordAt(s_, at));
+  }
   [[nodiscard]] bool holds(std::int32_t word) const {
     for (std::size_t at = 0; at < s_.bytes.size(); at += 4)
       if (wordAt(s_, at) == word) return true;

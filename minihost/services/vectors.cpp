@@ -387,4 +387,22 @@ int ynmpmv(const std::int32_t& m, const std::int32_t& n, const double* matrix, c
   return 0;
 }
 
+int ynvovv(const std::int32_t& n, const double* u, const double* v, const double& tolerance,
+           std::int32_t& answer, std::int32_t& err) {
+  constexpr std::int32_t kOther = 0, kParallel = 1, kPerpendicular = 2;
+  const std::int32_t k = n;
+  const double t = tolerance;
+  answer = kOther;
+  if (k < 2 || k > kMaxDimension || !u || !v || !std::isfinite(t) || t < 0.0)
+    return fail(err, code::kBadArgument);
+  const Vec3 a = vecOf(u, k), b = vecOf(v, k);
+  if (!std::isfinite(length(a)) || !std::isfinite(length(b))) return fail(err, code::kBadArgument);
+  if (isZero(a) || isZero(b)) return fail(err, code::kZeroVector);
+  // The angle between the two as lines, in [0, pi/2].
+  const double theta = std::atan2(length(cross(a, b)), std::abs(dot(a, b)));
+  if (theta <= t) answer = kParallel;
+  else if (theta >= std::numbers::pi / 2 - t) answer = kPerpendicular;
+  return 0;
+}
+
 }  // namespace minihost::svc
