@@ -51,10 +51,14 @@ int threePointCircle(Frame& f, const Model& model, Element curve, std::array<Ele
                        f.status) != kGoOn;
   f.holdStack(between);
   f.holdStack(other);
-  Items<Element> ids(between);
-  if (!failed) failed = ids.receive(f.status) || ids.read(1, middle, f.status);
-  f.holdTemporary(model, middle);
   if (failed) f.forgive();
+  // The middle point is held whatever gsoomp answered: a list it made names one.
+  Items<Element> ids(between);
+  std::int32_t n = 0;
+  const bool unread = ids.receive(f.status, n) || (n >= 1 && ids.read(1, middle, f.status));
+  f.holdTemporary(model, middle);
+  if (unread) f.forgive();
+  failed = failed || unread || middle == 0;
   // The lists go whatever the step gave; a list not released is the routine's failure.
   if (f.release(between) || f.release(other)) return kFailed;
   if (failed) return kGoOn;

@@ -3,9 +3,12 @@
 // and the full circle of a single size feature's arc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -153,6 +156,13 @@ class DisplaySupportsTest : public HostTest {
     r.value(13) = radius;
     r.value(15) = 360;
     return host().geometry().addCircle(m(), r, false).value;
+  }
+  // A half arc (host type 3) of circle `circle`, from 0 to 180 degrees.
+  Id halfArcOf(Id circle) {
+    CircleRecord arc = host().geometry().curveRecord(circle).value.circle;
+    arc.value(14) = 0;
+    arc.value(15) = 180;
+    return host().geometry().addCurve(m(), arc, false).value;
   }
   // An owner whose FeatureCode is `code`.
   Id ownerOfCode(std::int32_t code) {
@@ -532,6 +542,18 @@ TEST_F(TtrsSidesTest, CirclesNotLevelOrNotParallelStay) {
   }
 }
 
+// The arcs of the two sides become their full circles, marked.
+TEST_F(TtrsSidesTest, TwoArcsBecomeTheirFullCircles) {
+  const Id arc70 = halfArcOf(top70), arc30 = halfArcOf(top30);
+  markLedger();
+  const Shown s = show(sides(part.ttrs, {arc70, arc30}));
+  ASSERT_EQ(s.status, 0) << s.err;
+  expectCircle(s.pair[0], {70, 30, 40}, 5.0, {0, 0, 1});
+  expectCircle(s.pair[1], {30, 30, 40}, 5.0, {0, 0, 1});
+  eraseHanded(s);
+  expectBalanced("no intermediate point left");
+}
+
 struct OneCircleCase {
   const char* name;
   std::int32_t code;
@@ -737,6 +759,369 @@ TEST_F(SizeFeatureCircleTest, NotForAnAssociationOrTwoSupports) {
   ASSERT_EQ(s.status, 0);
   EXPECT_EQ(s.pair[0], hole.halfArc);
   expectBalanced();
+}
+
+// --- through the entries -----------------------------------------------------------------------
+
+// What t3gxsg3 (mode 3) or t3gxsg2 (mode 2) gives.
+struct Entered {
+  int status = -1;
+  std::int32_t err = -1;
+  std::int32_t count = -1, supportKind = -2, circleStatus = -2, reference = 0;
+  std::array<Id, 2> supports{-1, -1}, display{-1, -1};
+};
+
+Entered sg3(Id tolerance, std::int32_t reference) {
+  Entered o;
+  o.reference = reference;
+  const std::int32_t zero = 0;
+  std::int32_t answer = 0;
+  std::array<std::int32_t, 2> kinds{}, elements{}, associations{};
+  std::array<double, 20> geometry{};
+  o.status = t3gxsg3(kModel, tolerance, zero, zero, zero, zero, zero, zero, o.reference, answer,
+                     o.circleStatus, o.count, o.supports.data(), o.display.data(), kinds.data(),
+                     elements.data(), geometry.data(), o.supportKind, associations.data(), o.err);
+  return o;
+}
+
+Entered sg2(Id tolerance, Id drafting) {
+  Entered o;
+  o.status = t3gxsg2(kModel, tolerance, drafting, o.count, o.supports.data(), o.supportKind, o.err);
+  return o;
+}
+
+// Where a failed call of a run stands, read from the run's calls since `from` (the routine's own
+// calls are at depth 1; a code forgotten, guedis, is passed over): whether the display steps
+// forgive it.
+class Dismissed {
+ public:
+  Dismissed(const std::vector<minihost::testing::Call>& calls, std::size_t from, std::size_t at,
+            std::int32_t code, bool afterWork)
+      : code_(code), afterWork_(afterWork) {
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      if (calls[i].service == "guedis") continue;
+      if (i == at) at_ = names_.size();
+      names_.push_back(calls[i].service);
+      failed_.push_back(calls[i].failed);
+    }
+  }
+
+  [[nodiscard]] bool operator()() const {
+    const std::string& n = name(at_);
+    return n == "gt3xfil" || carrier() || threePoint() || markOfCompletion() ||
+           (code_ == 4722 && afterWork_ && n == "ynqpcm" && splitForgiven());
+  }
+
+ private:
+  [[nodiscard]] std::string name(std::size_t i) const {
+    return i < names_.size() ? names_[i] : std::string();
+  }
+  // The carrier of a face (gircpr after the face's type) and the reads and release of its list,
+  // up to the first of them that failed (a list left to the exit is the exit's to free).
+  [[nodiscard]] bool carrier() const {
+    for (std::size_t g = at_ + 1; g-- > 1;) {
+      const std::string c = name(g);
+      if (g < at_ && failed_[g]) return false;
+      if (c == "gircpr") return name(g - 1) == "girtps";
+      if (c != "gusinf" && c != "gusrea" && c != "gusend") return false;
+    }
+    return false;
+  }
+  // The circle through an arc's three points: from the gictem before gsoicl (after the arc's
+  // type, or the deletion of what a reference stands for) to gcwci3, but the release of the
+  // middle point's lists.
+  [[nodiscard]] bool threePoint() const {
+    static const std::set<std::string> steps = {"gictem", "gsoicl", "giitns", "gsoomp",
+                                                "gusinf", "gusrea", "gcwci3"};
+    if (steps.count(name(at_)) == 0) return false;
+    std::size_t b = at_;
+    while (b > 0 && (steps.count(name(b - 1)) != 0 || name(b - 1) == "gusend")) --b;
+    if (b == 0 || name(b) != "gictem" || (name(b - 1) != "girtps" && name(b - 1) != "gidelt"))
+      return false;
+    if (b == at_ ? name(at_ + 1) != "t3gxpvp" : name(b + 1) != "gsoicl") return false;
+    for (std::size_t i = b; i < at_; ++i)
+      if (name(i) == "gcwci3") return false;
+    return true;
+  }
+  // The marking of a circle or line t3gwtc2 made (after its frame closed).
+  [[nodiscard]] bool markOfCompletion() const {
+    return at_ > 0 && name(at_) == "giitns" && name(at_ - 1) == "giuclo";
+  }
+  // Axes not of unit length made so: a view's (t3gwtci's, after gt3xeg) or an arc's plane across
+  // its normal (the fallback's, after t3gxpvp), not t3gwtci's plane across the axis.
+  [[nodiscard]] bool splitForgiven() const {
+    return at_ >= 2 &&
+           (name(at_ - 1) == "gt3xeg" || (name(at_ - 1) == "t3gxpvp" && name(at_ - 2) != "ynvpvv"));
+  }
+
+  std::vector<std::string> names_;
+  std::vector<bool> failed_;
+  std::size_t at_ = 0;
+  std::int32_t code_;
+  bool afterWork_;
+};
+
+class EntryTest : public DisplaySupportsTest {
+ protected:
+  // Every call that reports a status failed in turn with `code`: a call the display steps
+  // forgive (or a routine they call forgives) ends with status 0 and error word 0; any other
+  // with status 1, the style-1 code and no output naming what the call made. Only what is handed
+  // out remains after a success, nothing made after a failure.
+  void sweep(const char* routine, const std::function<Entered()>& call, std::int32_t code = 9999,
+             bool afterWork = false) {
+    SCOPED_TRACE(std::string(routine) + " code " + std::to_string(code));
+    std::size_t from = 0;
+    Id last = 0;
+    Entered out;
+    std::int32_t forgiven = 0;
+    sweepFaults(host(), {.routine = routine,
+                         .call =
+                             [&](std::int32_t& err) {
+                               from = log().calls().size();
+                               last = m().lastId();
+                               out = call();
+                               err = out.err;
+                               return out.status;
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t err) {
+                               EXPECT_EQ(host().ledger().geometricSwitch, 0) << p;
+                               std::size_t at = log().calls().size();
+                               for (std::size_t i = from; i < log().calls().size(); ++i)
+                                 if (log().calls()[i].failed &&
+                                     log().calls()[i].text.starts_with("injected"))
+                                   at = i;
+                               ASSERT_LT(at, log().calls().size()) << p;
+                               const std::optional<projection::Place> place =
+                                   projection::placeOf(log(), from, p.service, p.k);
+                               ASSERT_TRUE(place.has_value()) << p;
+                               const bool dismissed =
+                                   place->depth >= 2
+                                       ? place->calleeWentOn
+                                       : Dismissed(log().calls(), from, at, code, p.afterWork)();
+                               if (dismissed) {
+                                 ++forgiven;
+                                 EXPECT_EQ(status, 0) << p << " is forgiven";
+                                 EXPECT_EQ(err, 0) << p;
+                                 return;
+                               }
+                               EXPECT_EQ(status, 1) << p;
+                               EXPECT_EQ(err, projection::mapped(code)) << p;
+                               for (const auto& pair : {out.supports, out.display})
+                                 for (const Id e : pair)
+                                   EXPECT_LE(e, last) << p << ": names what it made";
+                             },
+                         .code = code,
+                         .handed = [&] { return handed(out, last, from); },
+                         .afterWork = afterWork,
+                         .maxRuns = 6000});
+    dismissedRuns += forgiven;
+  }
+  // The temporaries the call made that it hands out, each once; and when a read of a list was
+  // refused (before or after its work), what the list names is out of reach: the middle point
+  // of an arc.
+  Handed handed(const Entered& out, Id last, std::size_t from) {
+    Handed h;
+    for (const auto& pair : {out.supports, out.display})
+      for (const Id e : pair)
+        if (e > last && temporary(e) &&
+            std::find(h.temporaries.begin(), h.temporaries.end(), e) == h.temporaries.end())
+          h.temporaries.push_back(e);
+    for (std::size_t i = from; i < log().calls().size(); ++i) {
+      const minihost::testing::Call& c = log().calls()[i];
+      if (c.failed && c.text.starts_with("injected") &&
+          (c.service == "gusinf" || c.service == "gusrea")) {
+        for (const Id e : projection::leftSince(m(), last, h.temporaries))
+          h.temporaries.push_back(e);
+        break;
+      }
+    }
+    return h;
+  }
+  std::int32_t dismissedRuns = 0;
+};
+
+TEST_F(EntryTest, ModeThreeThroughT3gxsg3) {
+  const fx::RevolutionPart sphere = fx::addSpherePart(host());
+  const Id sphereSize = fx::addSize(m(), sphere.owner, 0, 1, {1}, 0.1, -0.1);
+  const Id through = fx::addPlaneElement(m(), fx::frameOf({50, 30, 25}, {1, 0, 0}, {0, 1, 0}));
+  const Id set = fx::addToleranceSet(m(), 100, {through}).set;
+  ASSERT_TRUE(fx::setCurrentSet(m(), set));
+  {
+    markLedger();
+    const Entered o = sg3(sphereSize, 0);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.circleStatus, 1);
+    EXPECT_EQ(o.reference, through);
+    EXPECT_EQ(o.supports[0], sphere.face);
+    expectCircle(o.display[0], {50, 30, 25}, std::sqrt(75.0), {0, 0, 1});
+    m().erase(o.display[0]);
+    expectBalanced();
+  }
+  {
+    const Entered o = sg3(sphereSize, -1);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.circleStatus, -1);
+    EXPECT_EQ(o.reference, 0);
+    expectCircle(o.display[0], {50, 30, 20}, 10.0, {0, 0, 1});
+    m().erase(o.display[0]);
+  }
+  {
+    host().faults().failCall("gt3xfil", 1, 9999);
+    const Entered o = sg3(sphereSize, -1);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.circleStatus, 2);
+    EXPECT_EQ(o.reference, 0);
+    EXPECT_EQ(o.display[0], sphere.face);
+    host().faults().clear();
+  }
+  const fx::TwoAxisSize size = fx::addTwoAxisSize(host());
+  {
+    markLedger();
+    const Entered o = sg3(size.size, -1);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.supports[0], size.lines[1]) << "support 1 the line at x = 70";
+    expectPoint(o.display[0], {75, 30, 20});
+    expectPoint(o.display[1], {25, 30, 20});
+    m().erase(o.display[0]);
+    m().erase(o.display[1]);
+    expectBalanced();
+  }
+  {
+    const fx::HoleFeatures hole = fx::addHoleFeatures(host());
+    const Id arcOwner = fx::addOwner(m(), kind::kSing, {hole.halfArc}, hole.part.set);
+    const Id arcSize = fx::addSize(m(), arcOwner, 0, 1, {1}, 0.1, -0.1);
+    markLedger();
+    const Entered o = sg3(arcSize, -1);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.supports[0], hole.halfArc);
+    expectCircle(o.display[0], {50, 30, 40}, 10.0, {0, 0, 1});
+    m().erase(o.display[0]);
+    expectBalanced("no intermediate point left");
+  }
+  fx::associateSideAt70(host(), size);
+  {
+    const Entered o = sg3(size.size, -1);
+    ASSERT_EQ(o.status, 0) << o.err;
+    expectPoint(o.display[0], {75, 30, 30});
+    expectPoint(o.display[1], {25, 30, 30});
+    m().erase(o.display[0]);
+    m().erase(o.display[1]);
+  }
+}
+
+TEST_F(EntryTest, ModeTwoThroughT3gxsg2) {
+  const fx::PlanarHostFace p = fx::addPlanarHostFace(host());
+  const Id drafting = fx::addOtherAnnotation(m());
+  {
+    markLedger();
+    const Entered o = sg2(p.size, drafting);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.count, 1);
+    EXPECT_EQ(typeOf(o.supports[0]), 4);
+    EXPECT_TRUE(temporary(o.supports[0]));
+    m().erase(o.supports[0]);
+    expectBalanced();
+  }
+  {
+    const fx::HoleFeatures hole = fx::addHoleFeatures(host());
+    const Id front = fx::addOtherAnnotation(m());
+    ASSERT_TRUE(m().setViewFrame(front, fx::kFrontView.values));
+    markLedger();
+    const Entered o = sg2(hole.size, front);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.supportKind, 10) << "an axis across the view normal, cut across";
+    expectCircle(o.supports[0], {50, 30, 0}, 10.0, {0, 0, 1});
+    m().erase(o.supports[0]);
+    expectBalanced();
+  }
+  {
+    const Id top = fx::addSize(m(), p.box.owner, 0, 1, {1}, 0.1, -0.1);
+    markLedger();
+    const Entered o = sg2(top, drafting);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.supports[0], p.box.top) << "a face of a solid stays";
+    expectBalanced();
+  }
+}
+
+TEST_F(EntryTest, FaultSweeps) {
+  const fx::RevolutionPart sphere = fx::addSpherePart(host());
+  const Id sphereSize = fx::addSize(m(), sphere.owner, 0, 1, {1}, 0.1, -0.1);
+  const fx::RevolutionPart cone = fx::addConePart(host());
+  const Id coneSize = fx::addSize(m(), cone.owner, 0, 1, {1}, 0.1, -0.1);
+  const Id through = fx::addPlaneElement(m(), fx::frameOf({50, 30, 25}, {1, 0, 0}, {0, 1, 0}));
+  const Id above = fx::addPlaneElement(m(), fx::frameOf({50, 30, 100}, {1, 0, 0}, {0, 1, 0}));
+  const Id set = fx::addToleranceSet(m(), 100, {above, through}).set;
+  const fx::TwoAxisSize size = fx::addTwoAxisSize(host());
+  fx::associateSideAt70(host(), size);
+  const fx::TwoAxisSize plain = fx::addTwoAxisSize(host());
+  const fx::HoleFeatures hole = fx::addHoleFeatures(host());
+  const Id arcOwner = fx::addOwner(m(), kind::kSing, {hole.halfArc}, hole.part.set);
+  const Id arcSize = fx::addSize(m(), arcOwner, 0, 1, {1}, 0.1, -0.1);
+  const Id top70 = circleOf(plain.part.holeFaces[1], true);
+  const Id top30 = circleOf(plain.part.holeFaces[0], true);
+  const Id circles = fx::addOwner(m(), kind::kTtrs,
+                                  {fx::addOwner(m(), kind::kSing, {top30}, plain.part.set),
+                                   fx::addOwner(m(), kind::kSing, {top70}, plain.part.set)},
+                                  plain.part.set);
+  const Id circlesSize = fx::addSize(m(), circles, 0, 1, {1}, 0.1, -0.1);
+  const Id arcs = fx::addOwner(m(), kind::kTtrs,
+                               {fx::addOwner(m(), kind::kSing, {halfArcOf(top30)}, plain.part.set),
+                                fx::addOwner(m(), kind::kSing, {halfArcOf(top70)}, plain.part.set)},
+                               plain.part.set);
+  const Id arcsSize = fx::addSize(m(), arcs, 0, 1, {1}, 0.1, -0.1);
+  const Id oneCircle =
+      fx::addOwner(m(), kind::kTtrs,
+                   {fx::addOwner(m(), kind::kSing, {plain.lines[0]}, plain.part.set),
+                    fx::addOwner(m(), kind::kSing, {top70}, plain.part.set)},
+                   plain.part.set);
+  gdt::Classification asLine = m().classificationOverride(plain.ttrs)
+                                   ? *m().classificationOverride(plain.ttrs)
+                                   : gdt::Classification{};
+  asLine.featureCode = 350;
+  ASSERT_TRUE(m().setClassification(oneCircle, asLine));
+  const Id oneCircleSize = fx::addSize(m(), oneCircle, 0, 1, {1}, 0.1, -0.1);
+  const fx::PlanarHostFace face = fx::addPlanarHostFace(host());
+  const Id skinOwner =
+      fx::addOwner(m(), kind::kSing, {fx::addSkin(m(), {face.face})}, face.box.set);
+  const Id skinSize = fx::addSize(m(), skinOwner, 0, 1, {1}, 0.1, -0.1);
+  const Id front = fx::addOtherAnnotation(m());
+  ASSERT_TRUE(m().setViewFrame(front, fx::kFrontView.values));
+  const Id top = fx::addOtherAnnotation(m());
+
+  const auto inSet = [&](Id tolerance, std::int32_t reference) {
+    return [=, this] {
+      EXPECT_TRUE(fx::setCurrentSet(m(), set));
+      const Entered o = sg3(tolerance, reference);
+      EXPECT_TRUE(fx::setCurrentSet(m(), 0));
+      return o;
+    };
+  };
+  const auto three = [](Id tolerance, std::int32_t reference) {
+    return [=] { return sg3(tolerance, reference); };
+  };
+  const auto two = [](Id tolerance, Id drafting) {
+    return [=] { return sg2(tolerance, drafting); };
+  };
+
+  sweep("t3gxsg3", inSet(sphereSize, 0));
+  sweep("t3gxsg3", three(sphereSize, -1));
+  sweep("t3gxsg3", three(coneSize, -1));
+  sweep("t3gxsg3", three(size.size, -1));
+  sweep("t3gxsg3", three(circlesSize, -1));
+  sweep("t3gxsg3", three(arcsSize, -1));
+  sweep("t3gxsg3", three(oneCircleSize, -1));
+  sweep("t3gxsg3", three(arcSize, -1));
+  sweep("t3gxsg3", three(arcSize, -1), 4722, true);
+  sweep("t3gxsg3", three(face.size, -1));
+  sweep("t3gxsg3", three(skinSize, -1));
+  sweep("t3gxsg2", two(face.size, top));
+  sweep("t3gxsg2", two(hole.size, front));
+  sweep("t3gxsg2", two(hole.size, front), 4722, true);
+  sweep("t3gxsg2", two(plain.size, top));
+  sweep("t3gxsg2", two(arcSize, 0));
+  EXPECT_GT(dismissedRuns, 0);
 }
 
 }  // namespace
