@@ -211,12 +211,14 @@ int DisplayWork::convert() {
   return kGoOn;
 }
 
-// Step 2 (mode 2): a single support with an association, an axis or a point, becomes its section
-// circle in the drafting view; a SupportKind 8 becomes 10. Without a drafting element no view is
-// asked for.
+// Step 2 (mode 2): a single size feature with an association, an axis or a point, becomes its
+// section circle in the drafting view, of its nominal size; a SupportKind 8 becomes 10. A feature
+// the classification gives no size (an angle) has none, and without a drafting element no view
+// is asked for.
 int DisplayWork::sectionCircle() {
   const Element association = c_.associations[0];
-  if (c_.mode != Mode::Display || c_.count != 1 || association == 0 || c_.draftingElement == 0)
+  if (c_.mode != Mode::Display || c_.subtype != kSizeSubtype || c_.count != 1 || association == 0 ||
+      c_.draftingElement == 0)
     return kGoOn;
   std::int32_t kind = 0, word1 = 0, word2 = 0, word3 = 0;
   Triple g1{}, g2{}, g3{};

@@ -356,16 +356,24 @@ TEST_F(SectionCircleTest, AnAxialFeatureWithAnAssociationBecomesItsSectionCircle
 }
 
 // A planar owner has no section circle, and without a drafting element no view is asked for.
-TEST_F(SectionCircleTest, APlanarOwnerOrNoDraftingElementKeepsTheSupport) {
+TEST_F(SectionCircleTest, APlanarOwnerAnAngleOrNoDraftingElementKeepsTheSupport) {
+  // A cone, which the classification gives no size: mode 2 makes it an angle (subtype 2).
+  const fx::RevolutionPart cone = fx::addConePart(host());
   struct Row {
     const char* what;
     Id support, association, drafting;
+    std::int32_t subtype;
+    bool asksKind;  // gt3xeg is asked whether the association is an axis or a point
   };
-  const Row rows[] = {{"planar owner", part.sideFace, part.sideOwner, drafting},
-                      {"no drafting element", part.holeFace, part.holeOwner, 0}};
+  const Row rows[] = {
+      {"planar owner", part.sideFace, part.sideOwner, drafting, 1, true},
+      {"an angle", cone.face, cone.owner, drafting, 2, false},
+      {"no drafting element", part.holeFace, part.holeOwner, 0, 1, false},
+  };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     Body b = sizeOn(r.association, 1, {r.support}, Mode::Display);
+    b.subtype = r.subtype;
     b.associations = {r.association, 0};
     b.supportKind = 8;
     b.drafting = r.drafting;
@@ -376,7 +384,7 @@ TEST_F(SectionCircleTest, APlanarOwnerOrNoDraftingElementKeepsTheSupport) {
     EXPECT_EQ(s.pair[0], r.support);
     EXPECT_EQ(s.supportKind, 8);
     EXPECT_EQ(calls("gytudb", from), 0);
-    EXPECT_EQ(calls("gt3xeg", from), r.drafting != 0 ? 1 : 0);
+    EXPECT_EQ(calls("gt3xeg", from), r.asksKind ? 1 : 0);
     expectBalanced();
   }
 }
