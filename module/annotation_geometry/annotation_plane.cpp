@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "annotation_geometry/annotation_geometry.hpp"
+#include "annotation_geometry/temporary_elements.hpp"
 #include "frame/codes.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
@@ -26,7 +27,6 @@ using frame::spec;
 using geometry::RecordAt;
 
 constexpr std::int32_t kDimension = 3;
-constexpr std::int32_t kMarked = 1;       // giitns: the element is temporary
 constexpr std::int32_t kNoWord = 0;       // the word gt3weg, gcwksb and gcwbox take
 constexpr double kModelTolerance = -1.0;  // asrcbe1: the model's t2
 
@@ -56,10 +56,8 @@ constexpr std::int32_t kNotThroughPointedSet = 0;
 // A kind-7 support given by its base point.
 constexpr std::int32_t kSubKindOnBase = 21;
 
-// Related elements (gircpr): the component (kind 1) and the carrier (kind 2) of a face.
+// Related elements (gircpr): the component (kind 1) of a face.
 constexpr std::int32_t kComponent = 1;
-constexpr std::int32_t kCarrier = 2;
-constexpr std::int32_t kWantsCircle = 26;      // gt3xtp: a face on a cone or a sphere
 constexpr std::int32_t kDecodedWhole = 35;     // lecpts: a face made no working element of
 constexpr std::int32_t kComponentOfPaths = 2;  // a component's subtype that gcwvsf works on
 
@@ -154,9 +152,6 @@ class PlaneWork {
   [[nodiscard]] int feature(Element e, Support& s);
   [[nodiscard]] int firstOf(Handle& list, Element& first);
   [[nodiscard]] int firstRelated(Element e, std::int32_t kind, Element& first);
-  [[nodiscard]] int wantsThroughCarrier(bool& wants);
-  [[nodiscard]] int makeCircle(const CircleRecord& r, Element& made);
-  [[nodiscard]] int newTemporaryPlane(const ViewAxisFrame& fr, Element& plane);
   [[nodiscard]] int candidate(Element p, bool& accepted);
   [[nodiscard]] int readCandidate(Element p, bool& usable);
   [[nodiscard]] int circleIn(Verdict& v);
@@ -259,37 +254,6 @@ int PlaneWork::supports() {
   return girtol(model_, t1, t2_, t3, t4, t5, f_.status);
 }
 
-// Whether the carrier of support 1 is a cone or a sphere (gt3xtp's code 26). Its carrier not
-// found counts as no circle wanted.
-int PlaneWork::wantsThroughCarrier(bool& wants) {
-  wants = false;
-  Element carrier = 0;
-  if (firstRelated(s_[0].element, kCarrier, carrier)) {
-    f_.forgive();
-    return kGoOn;
-  }
-  if (carrier == 0) return kGoOn;
-  std::int32_t type = 0, answer = 0, work = 0, alternative = 0;
-  if (gt3xtp(model_, s_[0].element, carrier, type, answer, work, alternative, f_.status))
-    return kFailed;
-  wants = answer == kWantsCircle;
-  return kGoOn;
-}
-
-// A new temporary circle of record `r`, held and marked.
-int PlaneWork::makeCircle(const CircleRecord& r, Element& made) {
-  made = 0;
-  if (gictem(f_.status)) return kFailed;
-  const Triple centre = r.centre(), n = r.normal();
-  const double radius = r.radius(), start = r.startAngle(), end = r.endAngle();
-  const bool failed =
-      giwcir(model_, centre.data(), n.data(), radius, start, end, made, f_.status) != kGoOn;
-  f_.holdTemporary(model_, made);
-  if (failed) return kFailed;
-  const std::int32_t flag = kMarked;
-  return giitns(model_, made, flag, f_.status);
-}
-
 // Step 2: a single round support of a face (a sphere, a cone, a further kind) wants a circle; the
 // circle of its base position stands for it. Its circle not found leaves it as it is.
 int PlaneWork::circleWanted() {
@@ -298,12 +262,8 @@ int PlaneWork::circleWanted() {
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model_, s.element, type, subtype, temporary, f_.status)) return kFailed;
   if (type != type::kSolidFace) return kGoOn;
-  const std::int32_t sub = s.subKind();
-  bool wants = s.kind == geometric::kLineOther || s.kind == geometric::kPointOther ||
-               (s.kind == geometric::kRevolution && sub != subkind::kCylinder &&
-                sub != subkind::kCone && sub != subkind::kCircle);
-  const bool cylinder = s.kind == geometric::kRevolution && sub == subkind::kCylinder;
-  if (!wants && !cylinder && wantsThroughCarrier(wants)) return kFailed;
+  bool wants = false;
+  if (temporaries::wantsCircle(f_, model_, s.element, s.kind, s.subKind(), wants)) return kFailed;
   if (!wants) return kGoOn;
   circleWanted_ = true;
   s0_ = s.element;
@@ -315,7 +275,7 @@ int PlaneWork::circleWanted() {
     f_.forgive();
     return kGoOn;
   }
-  if (makeCircle(circleRecord_, circle_)) return kFailed;
+  if (temporaries::newCircle(f_, model_, circleRecord_, circle_)) return kFailed;
   return feature(circle_, s_[0]);
 }
 
@@ -439,7 +399,7 @@ int PlaneWork::circleIn(Verdict& v) {
 }
 
 int PlaneWork::circleInCandidate(Element& plane, Element& made, Verdict& v) {
-  if (newTemporaryPlane(frame_, plane)) return kFailed;
+  if (temporaries::newPlane(f_, model_, frame_, plane)) return kFailed;
   double value = 0.0;
   std::int32_t found = 0, sign = 0;
   CircleRecord r;
@@ -448,7 +408,7 @@ int PlaneWork::circleInCandidate(Element& plane, Element& made, Verdict& v) {
     v = Verdict::Refused;
     return kGoOn;
   }
-  if (makeCircle(r, made)) return kFailed;
+  if (temporaries::newCircle(f_, model_, r, made)) return kFailed;
   Support next;
   if (feature(made, next)) return kFailed;
   const std::array<Element, 2> e{made, s_[1].element};
@@ -464,17 +424,6 @@ int PlaneWork::circleInCandidate(Element& plane, Element& made, Verdict& v) {
   v = Verdict::Accepted;
   if (f_.releaseTemporary(previous)) f_.forgive();
   return kGoOn;
-}
-
-// A new temporary plane of frame `fr`, held and marked.
-int PlaneWork::newTemporaryPlane(const ViewAxisFrame& fr, Element& plane) {
-  plane = 0;
-  if (gictem(f_.status)) return kFailed;
-  const bool failed = giwpln(model_, fr.data(), plane, f_.status) != kGoOn;
-  f_.holdTemporary(model_, plane);
-  if (failed) return kFailed;
-  const std::int32_t flag = kMarked;
-  return giitns(model_, plane, flag, f_.status);
 }
 
 int PlaneWork::normal(const Triple& u, const Triple& v, Triple& n) {
@@ -725,7 +674,7 @@ int PlaneWork::meetsThrough(const Triple& q, bool& meets) {
   ViewAxisFrame through;
   if (ynqpmc(q.data(), axes.data(), through.data(), f_.status)) return kFailed;
   Element plane = 0;
-  if (newTemporaryPlane(through, plane)) return kFailed;
+  if (temporaries::newPlane(f_, model_, through, plane)) return kFailed;
   std::int32_t answer = 0;
   if (t3gxpgi(model_, plane, s_[0].element, answer, f_.status)) return kFailed;
   meets = answer == 1;
@@ -838,7 +787,7 @@ int PlaneWork::persist() {
   ViewAxisFrame aligned;
   if (ynqpmc(ownOrigin_.data(), axes.data(), aligned.data(), f_.status)) return kFailed;
   Element plane = 0;
-  if (newTemporaryPlane(aligned, plane)) return kFailed;
+  if (temporaries::newPlane(f_, model_, aligned, plane)) return kFailed;
   if (gicmat(model_, plane_, plane, f_.status)) {
     putBack();
     f_.forgive();

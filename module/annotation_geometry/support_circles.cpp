@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "annotation_geometry/annotation_geometry.hpp"
+#include "annotation_geometry/temporary_elements.hpp"
 #include "frame/codes.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
@@ -38,12 +39,8 @@ constexpr std::int32_t kMadeCircle = 20;
 constexpr std::int32_t kMadeLine = 1;
 
 constexpr std::int32_t kPerpendicular = 1;  // t3gxpvp: a plane perpendicular to the direction
-constexpr std::int32_t kMarked = 1;         // giitns: the element is temporary
 constexpr std::int32_t kSizeMode = 1;       // t3gxdim: the sizes of one element
-constexpr std::int32_t kThroughThree = 1;   // gcwci3: the full circle through its three points
-constexpr std::int32_t kFirstOnCurve = 1;   // gsoomp: the first point between the two
 constexpr std::int32_t kDimension = 3;
-constexpr double kFullTurn = 360.0;
 
 // The data of a curve as t3gxcvt gives it: 1..3 a direction or normal, 4..6 a point or centre,
 // 7 a signed length or a radius.
@@ -53,83 +50,6 @@ using CurveData = Values<7>;
 // told apart by the sub-kind of its record) or a circle (20).
 [[nodiscard]] bool arcOrCircle(std::int32_t hostType) {
   return hostType == type::kCurve || hostType == type::kCurve20;
-}
-
-// A new temporary full circle of `centre` and `radius` on the axes `u`, `v`, held from the moment
-// it exists.
-int fullCircle(Frame& f, const Model& model, const double* u, const double* v, const double* centre,
-               double radius, Element& circle) {
-  circle = 0;
-  if (gictem(f.status)) return kFailed;
-  const double start = 0.0, end = kFullTurn;
-  const bool failed = gcwcir(model, u, v, centre, radius, start, end, circle, f.status) != kGoOn;
-  f.holdTemporary(model, circle);
-  return failed ? kFailed : kGoOn;
-}
-
-// The same in the plane that t3gxpvp gives across `direction` (its first three values).
-int circleAcross(Frame& f, const Model& model, const double* direction, const double* centre,
-                 double radius, Element& circle) {
-  circle = 0;
-  ViewAxisFrame plane;
-  const std::int32_t mode = kPerpendicular;
-  if (t3gxpvp(model, direction, mode, plane.data(), f.status)) return kFailed;
-  geometry::FrameParts p;
-  if (geometry::splitFrame(f, plane.data(), p)) return kFailed;
-  return fullCircle(f, model, p.u(), p.v(), centre, radius, circle);
-}
-
-// A new element marked temporary.
-int mark(Frame& f, const Model& model, Element e) {
-  const std::int32_t flag = kMarked;
-  return giitns(model, e, flag, f.status);
-}
-
-// The circle through the two ends of arc `curve` and a point between them; the three points are
-// made temporary, marked and held in `points`. A step that fails is forgiven and leaves `circle`
-// 0; 1 only when a list of gsoomp is not released.
-int threePointCircle(Frame& f, const Model& model, Element curve, std::array<Element, 3>& points,
-                     Element& circle) {
-  circle = 0;
-  const auto forgiven = [&] {
-    f.forgive();
-    return kGoOn;
-  };
-  Element& end1 = points[0];
-  Element& end2 = points[1];
-  Element& middle = points[2];
-  if (gictem(f.status)) return forgiven();
-  const bool ends = gsoicl(model, curve, end1, end2, f.status) != kGoOn;
-  f.holdTemporary(model, end1);
-  f.holdTemporary(model, end2);
-  if (ends || mark(f, model, end1) || mark(f, model, end2)) return forgiven();
-
-  if (gictem(f.status)) return forgiven();
-  const std::int32_t none = 0, first = kFirstOnCurve;
-  const double at = 0.0;
-  std::int32_t work1 = 0, work2 = 0;
-  Handle between = 0, other = 0;
-  bool failed = gsoomp(model, curve, none, end1, end2, at, first, work1, work2, between, other,
-                       f.status) != kGoOn;
-  f.holdStack(between);
-  f.holdStack(other);
-  Items<Element> ids(between);
-  if (!failed) failed = ids.receive(f.status) || ids.read(1, middle, f.status);
-  f.holdTemporary(model, middle);
-  if (failed) f.forgive();
-  // The lists go whatever the step gave; a list not released is the routine's failure.
-  if (f.release(between) || f.release(other)) return kFailed;
-  if (failed) return kGoOn;
-  if (mark(f, model, middle)) return forgiven();
-
-  if (gictem(f.status)) return forgiven();
-  const std::int32_t mode = kThroughThree;
-  const bool refused = gcwci3(model, end1, middle, end2, mode, circle, f.status) != kGoOn;
-  f.holdTemporary(model, circle);
-  if (!refused) return kGoOn;
-  // A circle made all the same is not the one wanted.
-  f.forgive();
-  return f.releaseTemporary(circle);
 }
 
 // The element that stands for reference `element`: under a size tolerance a temporary plane for
@@ -155,17 +75,9 @@ int referenceDisplay(Frame& f, const Model& model, Element element, Element tole
       return kFailed;
   }
   if (toleranceType == kTypeSize && kind == geometric::kPlane) {
-    ViewAxisFrame plane;
-    const std::int32_t mode = kPerpendicular;
-    if (t3gxpvp(model, r.data(), mode, plane.data(), f.status)) return kFailed;
     // Through the reference's own point.
-    const Triple at = r.planePoint();
-    for (std::size_t i = 0; i < at.size(); ++i) plane.values[3 * i] = at[i];
-    if (gictem(f.status)) return kFailed;
-    const bool failed = giwpln(model, plane.data(), shown, f.status) != kGoOn;
-    f.holdTemporary(model, shown);
     made = true;
-    return failed ? kFailed : mark(f, model, shown);
+    return temporaries::planeThrough(f, model, r, shown);
   }
 
   Element under = 0;
@@ -181,13 +93,14 @@ int referenceDisplay(Frame& f, const Model& model, Element element, Element tole
       if (existing == 0 && f.releaseTemporary(under)) return kFailed;
       const Triple centre = r.centre();
       made = true;
-      if (circleAcross(f, model, r.data(), centre.data(), r.radius(), shown)) return kFailed;
-      return mark(f, model, shown);
+      if (temporaries::circleAcross(f, model, r.data(), centre.data(), r.radius(), shown))
+        return kFailed;
+      return temporaries::mark(f, model, shown);
     }
   }
   shown = under;
   made = existing == 0;
-  return made ? mark(f, model, shown) : kGoOn;
+  return made ? temporaries::mark(f, model, shown) : kGoOn;
 }
 
 }  // namespace
@@ -237,9 +150,10 @@ int t3gwtci(const std::int32_t& model, const std::int32_t& feature, const double
   std::int32_t sign = 0;
   std::array<double, 2> sizes{};
   if (t3gxdim(model, mode, &feature, none, none, sign, sizes.data(), f.status)) return f.fail();
-  if (fullCircle(f, model, u, v, centre.data(), sizes[0] / 2.0, circle)) return f.fail();
+  if (temporaries::fullCircle(f, model, u, v, centre.data(), sizes[0] / 2.0, circle))
+    return f.fail();
   f.handOverTemporary(circle);
-  if (mark(f, model, circle)) return f.fail();
+  if (temporaries::mark(f, model, circle)) return f.fail();
   if (turned) supportKind = kAxialAcross;
   return f.done();
 }
@@ -260,16 +174,7 @@ int t3gwtc2(const std::int32_t& model, const std::int32_t& curve, std::int32_t& 
   Element made = 0;
   std::int32_t madeKind = 0;
   if (kind2 == kCircularCurve) {
-    std::array<Element, 3> points{};
-    if (threePointCircle(f, model, curve, points, made)) return f.fail();
-    if (made == 0) {
-      const Triple centre = tripleAt(data, 4);
-      if (circleAcross(f, model, data.data(), centre.data(), data.value(7), made)) return f.fail();
-    }
-    // The points served their turn; an arc's two ends may be one point.
-    if (points[1] == points[0]) points[1] = 0;
-    for (Element& p : points)
-      if (f.releaseTemporary(p)) return f.fail();
+    if (temporaries::arcCircle(f, model, curve, data.data(), made)) return f.fail();
     madeKind = kMadeCircle;
   } else if (kind2 == kStraightCurve) {
     // The line runs the way the curve is long: a negative length turns its direction.
@@ -312,8 +217,8 @@ int t3gxtel(const std::int32_t& model, const std::int32_t& element, const std::i
     if (subKind == subkind::kCircle) {
       const Triple centre = r.centre();
       made = true;
-      if (circleAcross(f, model, r.data(), centre.data(), r.radius(), shown) ||
-          mark(f, model, shown))
+      if (temporaries::circleAcross(f, model, r.data(), centre.data(), r.radius(), shown) ||
+          temporaries::mark(f, model, shown))
         return f.fail();
     } else {
       shown = element;  // the caller's own element
