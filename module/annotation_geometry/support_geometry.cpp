@@ -626,6 +626,7 @@ int supportGeometry(frame::Spec sp, Mode mode, const Model& model, Element toler
   c.draftingElement = draftingElement;
   Body b(c, out);
   b.start(in);
+  f.zeroOnError(*out.count);
   if (b.classifying()) {
     if (b.readRecord()) return b.failed();
     if (b.datumTarget()) {

@@ -794,7 +794,7 @@ class DescriptionSupportPoints : public ToleranceDescription {
 };
 
 // Needs t3gxsg3, which the support geometry builds: enabled once it has landed.
-TEST_F(DescriptionSupportPoints, DISABLED_TheOuterEndsOfTheSizeComeBackAsPoints) {
+TEST_F(DescriptionSupportPoints, TheOuterEndsOfTheSizeComeBackAsPoints) {
   addRecord();
   for (Entry entry : kEntries) {
     SCOPED_TRACE(nameOf(entry));
@@ -808,14 +808,14 @@ TEST_F(DescriptionSupportPoints, DISABLED_TheOuterEndsOfTheSizeComeBackAsPoints)
 }
 
 // Needs t3gxsg3: without a record pointing at the TTRS its display pair are the lines.
-TEST_F(DescriptionSupportPoints, DISABLED_ANonTemporaryFirstSupportGivesNoPoints) {
+TEST_F(DescriptionSupportPoints, ANonTemporaryFirstSupportGivesNoPoints) {
   const Out o = described(size);
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.pointsFlag, 0);
   for (double v : o.points) EXPECT_EQ(v, 0.0);
 }
 
-TEST_F(DescriptionSupportPoints, DISABLED_FaultSweep) {
+TEST_F(DescriptionSupportPoints, FaultSweep) {
   addRecord();
   Out o;
   Id last = 0;
