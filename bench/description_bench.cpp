@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "bench_module.hpp"
 #include "gdt/exports.hpp"
@@ -14,20 +15,25 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/set_fixtures.hpp"
 
 namespace {
 
 constexpr std::int32_t kModel = minihost::Host::kModel;
 using minihost::model::Id;
 
-// `n` SING owners over points, each with a type-4 tolerance and its main annotation, in `set`.
-void addOwners(minihost::model::Model& m, std::int64_t n, Id set) {
+// A tolerancing set of `n` SING owners over points, each with a form tolerance and its shown main
+// annotation.
+Id addOwners(minihost::model::Model& m, std::int64_t n) {
+  std::vector<Id> owners;
   for (std::int64_t i = 0; i < n; ++i) {
-    const Id point = m.create(minihost::model::type::kPoint, 0, set);
-    const Id owner = minihost::testing::addOwner(m, gdt::kind::kSing, {point}, set);
-    minihost::testing::addType4(m, owner, 0, 1, {0, 0, 5}, {0.1});
-    minihost::testing::addMainAnnotation(m, owner, gdt::numberOf(4, 0));
+    const Id point = m.create(minihost::model::type::kPoint, 0);
+    const Id owner = minihost::testing::addOwner(m, gdt::kind::kSing, {point});
+    const Id s = minihost::testing::addType2(m, owner, 0, 1, {0, 0}, {0.05});
+    minihost::testing::addMainAnnotation(m, owner, m.find(s)->application()->number);
+    owners.push_back(owner);
   }
+  return minihost::testing::addToleranceSet(m, 100, {}, owners).set;
 }
 
 bool release(std::int32_t stack) {
@@ -42,7 +48,7 @@ void DescriptionOfATolerance(benchmark::State& state) {
   const auto module = gdt::bench::loadModule(state, host);
   if (!module) return;
   minihost::model::Model& m = host.model();
-  addOwners(m, state.range(0), minihost::testing::addSet(m));
+  addOwners(m, state.range(0));
   const minihost::testing::HolePart part = minihost::testing::addHolePart(host);
   const Id s = minihost::testing::addType2(m, part.sideOwner, 0, 1, {0, 0}, {0.05});
   auto* xts = module->find<gdt::exp::GT3XTS>();
@@ -68,7 +74,7 @@ void SupportGeometryOfATolerance(benchmark::State& state) {
   const auto module = gdt::bench::loadModule(state, host);
   if (!module) return;
   minihost::model::Model& m = host.model();
-  addOwners(m, state.range(0), minihost::testing::addSet(m));
+  addOwners(m, state.range(0));
   const minihost::testing::HolePart part = minihost::testing::addHolePart(host);
   const Id s = minihost::testing::addType2(m, part.sideOwner, 0, 1, {0, 0}, {0.05});
   auto* sgd = module->find<gdt::exp::T3GXSGD>();
@@ -90,21 +96,21 @@ void SupportGeometryOfATolerance(benchmark::State& state) {
 BENCHMARK(SupportGeometryOfATolerance)->Arg(10)->Arg(10000);
 
 // GT3XTSH on a set of range(0) owners, each with one shown annotation, in a model holding
-// range(1) other owners in another set; the list released.
+// range(1) other owners in another; the list released.
 void ShownElementsOfASet(benchmark::State& state) {
   minihost::Host host;
   const auto module = gdt::bench::loadModule(state, host);
   if (!module) return;
   minihost::model::Model& m = host.model();
-  addOwners(m, state.range(1), minihost::testing::addSet(m));
-  const Id set = minihost::testing::addSet(m);
-  addOwners(m, state.range(0), set);
+  addOwners(m, state.range(1));
+  const Id set = addOwners(m, state.range(0));
   auto* xtsh = module->find<gdt::exp::GT3XTSH>();
   for (auto _ : state) {
     std::int32_t status = 0, shown = 0, count = 0, err = 0;
     if (xtsh(kModel, set, status, shown, count, err) != 0 || count != state.range(0) ||
         !release(shown)) {
-      state.SkipWithError(("GT3XTSH failed with " + std::to_string(err)).c_str());
+      state.SkipWithError(
+          ("GT3XTSH gave " + std::to_string(count) + " with " + std::to_string(err)).c_str());
       return;
     }
     benchmark::DoNotOptimize(count);
