@@ -387,12 +387,9 @@ int gsoomp(const std::int32_t& model, const std::int32_t& curve, const std::int3
   return 0;
 }
 
-// The element a reference (host type 12) stands for: the element it names (existing 1), or a new
-// one made of the record it keeps (existing 0): a point, a line, a plane or a circle as its
-// subtype says, made as every creation makes its elements; a call that finds the named element
-// uses up a pending gictem all the same. A reference whose element is gone
-// fails with code 3, one that keeps no record it can be made of with kNoGeometryRecord; another
-// element is a bad argument.
+// The feet of a point on a face within the face's bounds, as new temporary points in a new 4-byte
+// stack owned by the caller, n their count; kNoFoot when there is none. The call log notes the
+// feet, then the stack.
 int gsopob(const std::int32_t& model, const std::int32_t& point, const std::int32_t& face,
            std::int32_t& n, std::int32_t& stack, std::int32_t& err) {
   const access::Creation creation;
@@ -414,12 +411,22 @@ int gsopob(const std::int32_t& model, const std::int32_t& point, const std::int3
       made.forEach([&](std::int32_t e) { m->erase(e); });
       return fail(err, access::kernelCode(p.status));
     }
-    made.push(creation.made(*m, p.value));
+    const model::Id madePoint = creation.made(*m, p.value);
+    made.push(madePoint);
+    Host::current().log().note(madePoint);
   }
   n = static_cast<std::int32_t>(feet.value.size());
   stack = made.keep();
+  Host::current().log().note(stack);
   return 0;
 }
+
+// The element a reference (host type 12) stands for: the element it names (existing 1), or a new
+// one made of the record it keeps (existing 0): a point, a line, a plane or a circle as its
+// subtype says, made as every creation makes its elements; a call that finds the named element
+// uses up a pending gictem all the same. A reference whose element is gone
+// fails with code 3, one that keeps no record it can be made of with kNoGeometryRecord; another
+// element is a bad argument.
 int gscted(const std::int32_t& model, const std::int32_t& reference, std::int32_t& underlying,
            std::int32_t& existing, std::int32_t& err) {
   const access::Creation creation;

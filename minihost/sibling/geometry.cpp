@@ -462,10 +462,12 @@ int gt3xeg(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 // The geometric elements of an element: a TolerancingElement's in PointedSet order (a SING
 // association item gives its faces), any other element itself. With the word 1 the first of them
 // (0 when none) comes back in place of the stack; with any other word they come as a new 4-byte
-// stack owned by the caller, 0 when none. The flag is not used; the scratch word is set to 0.
-int gt3weg(const std::int32_t& model, const std::int32_t& element, const std::int32_t& /*flag*/,
+// stack owned by the caller, 0 when none. The flag changes nothing: the call log notes it, for
+// the tests of what callers pass. The scratch word is set to 0.
+int gt3weg(const std::int32_t& model, const std::int32_t& element, const std::int32_t& flag,
            const std::int32_t& word, std::int32_t& stack, std::int32_t& scratch,
            std::int32_t& err) {
+  Host::current().log().note(flag);
   const model::Id id = element;  // read before the outputs, which may share them
   const bool firstOnly = word == kFirstGeometric;
   stack = 0;

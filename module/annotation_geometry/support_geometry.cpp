@@ -532,11 +532,10 @@ int Body::project(Element face) {
   Triple origin{};
   if (planeOrigin(origin)) return kFailed;
   Element at = 0;
-  const std::int32_t marked = kMarked;
   if (gictem(f_.status)) return kFailed;
   const bool refused = giwpt(c_.model, origin.data(), at, f_.status) != kGoOn;
   f_.holdTemporary(c_.model, at);
-  if (refused || giitns(c_.model, at, marked, f_.status)) return kFailed;
+  if (refused) return kFailed;
   Handle feet = 0;
   std::int32_t n = 0;
   const bool missed = gsopob(c_.model, at, face, n, feet, f_.status) != kGoOn;
@@ -553,7 +552,7 @@ int Body::project(Element face) {
       (foot != 0 && girmat(c_.model, foot, values, xyz.data(), f_.status)) || f_.releaseList(feet))
     return kFailed;
   if (foot != 0) {
-    const std::int32_t mode = kTemporaryPoint;
+    const std::int32_t mode = kTemporaryPoint, marked = kMarked;
     Element point = 0;
     const bool failed = gcwtpt(c_.model, mode, xyz.data(), point, f_.status) != kGoOn;
     f_.holdTemporary(c_.model, point);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/support_fixtures.hpp"
 #include "support/case_name.hpp"
@@ -38,6 +40,20 @@ ViewAxisFrame topViewTurned(double angle) {
   return fx::frameOf({0, 0, 40}, {1, 0, 0}, {0, std::cos(angle), std::sin(angle)});
 }
 
+// A view from the side, its normal +x.
+const ViewAxisFrame kSideView = fx::frameOf({100, 0, 0}, {0, 1, 0}, {0, 0, 1});
+
+// A feature record whose direction (values 1..3) is `d`, through the hole's axis at (50, 30, 20).
+FeatureRecord lineAlong(const Triple& d) {
+  FeatureRecord r;
+  for (std::size_t i = 0; i < 3; ++i) r.value(i + 1) = d[i];
+  r.value(4) = 50.0;
+  r.value(5) = 30.0;
+  r.value(6) = 20.0;
+  r.value(8) = 40.0;
+  return r;
+}
+
 class SupportEntries : public HostTest {
  protected:
   minihost::model::Model& m() { return host().model(); }
@@ -59,10 +75,11 @@ class SupportEntries : public HostTest {
     EXPECT_EQ(host().ledger().geometricSwitch, 0) << "the geometric switch is off";
     return o;
   }
-  Out sg3(Id tolerance, const Words& w = {}, std::int32_t reference = -1) {
+  Out sg3(Id tolerance, const Words& w = {}, std::int32_t reference = -1,
+          std::int32_t pointedSetAnswer = 0) {
     Out o;
     o.reference = reference;
-    o.pointedSetAnswer = 0;
+    o.pointedSetAnswer = pointedSetAnswer;
     o.status =
         t3gxsg3(kModel, tolerance, w.type, w.subtype, w.owner, w.ownerSubtype, w.featureA,
                 w.featureB, o.reference, o.pointedSetAnswer, o.circleStatus, o.count,
@@ -138,6 +155,43 @@ TEST_F(SupportEntries, TheWordsWrittenBackGiveTheSameSupportsAgain) {
   EXPECT_EQ(second.pointedSetAnswer, first.pointedSetAnswer);
 }
 
+// gt3weg's flag in modes 1 and 3: 1 only for words the caller supplied in mode 3; mode 1, and a
+// call that classifies, give 0. The first two calls are t3gxsts's, then steps 8 and 9.
+TEST_F(SupportEntries, TheWegFlagByModeAndClassification) {
+  const fx::TwoHolePart two = fx::addTwoHolePart(host());
+  const Id tolerance = fx::addSize(m(), two.ttrs, 0, 1, {}, 0.1, -0.1);
+  const Words supplied{kTypeSize, 1, two.ttrs, kind::kTtrs, two.holeOwners[0], two.holeOwners[1]};
+  struct {
+    const char* what;
+    std::function<Out()> call;
+    std::int64_t flag;
+  } const cases[] = {
+      {"mode 1 supplied",
+       [&] {
+         Words w = supplied;
+         return sg1(tolerance, w, 1);
+       },
+       0},
+      {"mode 1 classifying",
+       [&] {
+         Words w;
+         return sg1(tolerance, w);
+       },
+       0},
+      {"mode 3 supplied", [&] { return sg3(tolerance, supplied, -1, 1); }, 1},
+      {"mode 3 classifying", [&] { return sg3(tolerance); }, 0},
+  };
+  markLedger();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t from = log().calls().size();
+    const Out o = c.call();
+    expectOnlyHanded(o, c.what);
+    EXPECT_EQ(o.geometricElements, o.supports) << "steps 8 and 9 took their first elements";
+    EXPECT_EQ(supports::wegFlags(log(), from), (std::vector<std::int64_t>{0, 0, c.flag, c.flag}));
+  }
+}
+
 // A datum target's words: its type and subtype, its owner, and no subtype or features.
 TEST_F(SupportEntries, ADatumTargetsWordsAreWrittenBackWithoutFeatures) {
   const fx::TargetPart t = fx::addTargetPart(host(), fx::TargetRoute::Face);
@@ -156,6 +210,7 @@ struct ViewCase {
   ViewAxisFrame view;
   bool drafting;  // a drafting element given
   std::int32_t supportKind;
+  Triple axis{};  // the support's direction as gt3xbm2 gives it (0: the line's own, +z)
 };
 
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.what; }
@@ -166,6 +221,9 @@ const ViewCase kViewCases[] = {
     {"a view turned just inside the angle", topViewTurned(0.19), true, 6},
     {"a view turned just beyond it", topViewTurned(0.21), true, 8},
     {"no drafting element takes no view", {}, false, 6},
+    // Without an association (a SING over a line is none) the support's own direction counts.
+    {"the support's direction across the top view", fx::kTopView, true, 8, {1, 0, 0}},
+    {"the support's direction along the side view", kSideView, true, 6, {1, 0, 0}},
 };
 
 class ViewTest : public SupportEntries, public ::testing::WithParamInterface<ViewCase> {};
@@ -175,6 +233,9 @@ class ViewTest : public SupportEntries, public ::testing::WithParamInterface<Vie
 TEST_P(ViewTest, AnAxialFeatureByTheViewNormal) {
   const ViewCase& c = GetParam();
   const fx::AxisOwner a = fx::addAxisOwner(host());
+  if (c.axis != Triple{}) {
+    ASSERT_TRUE(fx::setFeatureAnswer(m(), a.h.axis, geometric::kLine, lineAlong(c.axis)));
+  }
   const Id drafting = c.drafting ? fx::addDraftingElement(m(), c.view) : 0;
   markLedger();
   const Out o = sg2(a.tolerance, drafting);
@@ -186,6 +247,76 @@ TEST_P(ViewTest, AnAxialFeatureByTheViewNormal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewTest, ::testing::ValuesIn(kViewCases), ByWhat{});
+
+// With an association (the hole's owner over its cylinder, axis +z) the view test takes the
+// association's axis from gt3xeg, whatever direction the support's half holds.
+const ViewCase kAssociationViewCases[] = {
+    {"the top view along the association's axis", fx::kTopView, true, 6},
+    {"the side view across it", kSideView, true, 8},
+    {"the top view along it, the support's half across", fx::kTopView, true, 6, {1, 0, 0}},
+    {"the side view across it, the support's half along", kSideView, true, 8, {1, 0, 0}},
+};
+
+class AssociationViewTest : public SupportEntries,
+                            public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(AssociationViewTest, TheAssociationsAxisByTheViewNormal) {
+  const ViewCase& c = GetParam();
+  const fx::HolePart p = fx::addHolePart(host());
+  if (c.axis != Triple{}) {
+    FeatureRecord r = lineAlong(c.axis);
+    r.value(7) = 10.0;
+    r.value(10) = subkind::kCylinder;
+    ASSERT_TRUE(fx::setFeatureAnswer(m(), p.holeFace, geometric::kRevolution, r));
+  }
+  const Id tolerance = fx::addType2(m(), p.holeOwner, 0, 1, {0, 0}, {0.05});
+  const Id drafting = fx::addDraftingElement(m(), c.view);
+  markLedger();
+  const Out o = sg2(tolerance, drafting);
+  expectOnlyHanded(o);
+  EXPECT_EQ(o.supportKind, c.supportKind);
+  EXPECT_EQ(o.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AssociationViewTest, ::testing::ValuesIn(kAssociationViewCases),
+                         ByWhat{});
+
+// Mode 2 takes a pattern (FeatureCase 3) whose replacement case t3grsct gives as 31 as having no
+// size: an angle; otherwise a pattern counts at least one size, and another feature without
+// size is an angle.
+struct PatternCase {
+  const char* what;
+  std::int32_t featureCase, count, replaced;
+  std::int32_t supportKind;
+};
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.what; }
+
+const PatternCase kPatternCases[] = {
+    {"a pattern replaced by case 31", 3, 1, 31, 3},
+    {"a pattern replaced by another case", 3, 1, 30, 6},
+    {"a pattern without size, not replaced", 3, 0, 0, 6},
+    {"another feature without size", 1, 0, 31, 3},
+    {"another feature with a size", 1, 1, 31, 6},
+};
+
+class PatternSizes : public SupportEntries, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(PatternSizes, InModeTwo) {
+  const PatternCase& c = GetParam();
+  const fx::AxisOwner a = fx::addAxisOwner(host());
+  ASSERT_TRUE(m().setClassification(
+      a.owner,
+      {.featureClass = 3, .featureCase = c.featureCase, .featureCode = 330, .count = c.count}));
+  ASSERT_TRUE(m().setRefinement(a.owner, {.caseOut = c.replaced}));
+  markLedger();
+  const Out o = sg2(a.tolerance, 0);
+  expectOnlyHanded(o);
+  EXPECT_EQ(o.supportKind, c.supportKind);
+  EXPECT_EQ(calls("t3grsct"), c.featureCase == 3 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PatternSizes, ::testing::ValuesIn(kPatternCases), ByWhat{});
 
 // A feature without a linear size (a cone's count word is -2) is an angle in mode 2.
 TEST_F(SupportEntries, ModeTwoTakesAFeatureWithoutSizeAsAnAngle) {
