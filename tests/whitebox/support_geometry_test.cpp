@@ -249,12 +249,13 @@ TEST_P(ViewTest, AnAxialFeatureByTheViewNormal) {
 INSTANTIATE_TEST_SUITE_P(Cases, ViewTest, ::testing::ValuesIn(kViewCases), ByWhat{});
 
 // With an association (the hole's owner over its cylinder, axis +z) the view test takes the
-// association's axis from gt3xeg, whatever direction the support's half holds.
+// association's axis from gt3xeg, whatever direction the support's half holds. Across the view
+// normal its 8 becomes 10 once the section circle is cut across the axis.
 const ViewCase kAssociationViewCases[] = {
     {"the top view along the association's axis", fx::kTopView, true, 6},
-    {"the side view across it", kSideView, true, 8},
+    {"the side view across it", kSideView, true, 10},
     {"the top view along it, the support's half across", fx::kTopView, true, 6, {1, 0, 0}},
-    {"the side view across it, the support's half along", kSideView, true, 8, {1, 0, 0}},
+    {"the side view across it, the support's half along", kSideView, true, 10, {1, 0, 0}},
 };
 
 class AssociationViewTest : public SupportEntries,
