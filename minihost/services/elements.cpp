@@ -104,9 +104,11 @@ int gictmm(const std::int32_t& mode, std::int32_t& err) {
   return 0;
 }
 
-// Flag 1 marks an existing element temporary, 0 makes it permanent again.
+// Flag 1 marks an existing element temporary, 0 makes it permanent again; the log notes the
+// element.
 int giitns(const std::int32_t& model, const std::int32_t& element, const std::int32_t& flag,
            std::int32_t& err) {
+  Host::current().log().note(element);
   model::Model* m = modelOf(model, err);
   if (!elementIn(m, element, err)) return 1;
   if (flag != 0 && flag != 1) return fail(err, code::kBadArgument);

@@ -212,6 +212,19 @@ class DisplaySupportsTest : public HostTest {
       n += log().calls()[i].service == service;
     return n;
   }
+  // The elements the steps marked themselves since `from`, in order: giitns in the frame of the
+  // run, not in a routine it calls.
+  std::vector<Id> marked(std::size_t from) {
+    std::vector<Id> out;
+    int depth = 0;
+    for (std::size_t i = from; i < log().calls().size(); ++i) {
+      const minihost::testing::Call& c = log().calls()[i];
+      depth += c.service == "giuope" ? 1 : c.service == "giuclo" ? -1 : 0;
+      if (c.service == "giitns" && depth == 1 && !c.failed && !c.ints.empty())
+        out.push_back(static_cast<Id>(c.ints[0]));
+    }
+    return out;
+  }
 };
 
 // --- conversion ---------------------------------------------------------------------------------
@@ -221,6 +234,7 @@ TEST_F(DisplaySupportsTest, APlanarHostFaceBecomesATemporaryPlaneThroughItsPoint
   ASSERT_NE(p.base, 0);
   const Body b = sizeOn(p.owner, 1, {p.face}, Mode::Display);
   ASSERT_EQ(b.kinds[0], 2);
+  const std::size_t from = log().calls().size();
   markLedger();
   const Shown s = show(b);
   ASSERT_EQ(s.status, 0) << s.err;
@@ -229,6 +243,7 @@ TEST_F(DisplaySupportsTest, APlanarHostFaceBecomesATemporaryPlaneThroughItsPoint
   ASSERT_NE(plane, p.face);
   EXPECT_TRUE(temporary(plane));
   EXPECT_EQ(typeOf(plane), 4);
+  EXPECT_EQ(marked(from), std::vector<Id>{plane});
   const ViewAxisFrame fr = recordAs<ViewAxisFrame>(plane);
   expectNear({fr.origin(0), fr.origin(1), fr.origin(2)}, b.geometry.half(1).planePoint(),
              "through the face's point");
@@ -304,9 +319,13 @@ TEST_P(Conversion, EndsAsItsWorkSupport) {
   ASSERT_NE(support, 0);
   Body b = sizeOn(p.owner, 1, {support}, Mode::Display);
   b.type = row.c.type;
+  const std::size_t from = log().calls().size();
   markLedger();
   const Shown s = show(b);
   ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(marked(from),
+            row.c.ends == Ends::Plane ? std::vector<Id>{s.pair[0]} : std::vector<Id>{})
+      << "only a plane made is marked";
   switch (row.c.ends) {
     case Ends::Plane:
       EXPECT_TRUE(temporary(s.pair[0]));
@@ -412,12 +431,14 @@ class BaseCircleTest : public DisplaySupportsTest {
 // the plane written back.
 TEST_F(BaseCircleTest, ACandidatePlaneThroughTheSphereHoldsItsCircle) {
   ASSERT_TRUE(fx::setCurrentSet(m(), fx::addToleranceSet(m(), 100, {above, through}).set));
+  const std::size_t from = log().calls().size();
   markLedger();
   const Shown s = show(onSphere(0));
   ASSERT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(s.circleStatus, 1);
   EXPECT_EQ(s.reference, through);
   expectCircle(s.pair[0], {50, 30, 25}, std::sqrt(100.0 - 25.0), {0, 0, 1});
+  EXPECT_EQ(marked(from), std::vector<Id>{s.pair[0]});
   EXPECT_EQ(s.supports[0], sphere.face) << "the SupportPair as it was";
   eraseHanded(s);
   expectBalanced();
@@ -425,21 +446,25 @@ TEST_F(BaseCircleTest, ACandidatePlaneThroughTheSphereHoldsItsCircle) {
 
 struct BaseCircleCase {
   const char* name;
-  std::int32_t reference;  // -1, 0, or kAbove: the plane above the sphere
+  std::int32_t reference;  // -1, 0, kAbove: the plane above the sphere, kThrough: one through it
   bool currentSet;         // a current set whose plane misses the sphere
   std::int32_t circleStatus;
-  std::int32_t referenceOut;  // kAbove: the plane above
+  std::int32_t referenceOut;  // kAbove, kThrough: that plane
+  bool cut;                   // the circle the plane through the sphere cuts, not the base one
 };
 
 constexpr std::int32_t kAbove = 1000;
+constexpr std::int32_t kThrough = 1001;
 
 void PrintTo(const BaseCircleCase& c, std::ostream* os) { *os << c.name; }
 
 const BaseCircleCase kBaseCircleCases[] = {
-    {"NoReferencePlaneGivesTheBasePositionCircle", -1, false, -1, 0},
-    {"NoCurrentSetAsksForTheCircleInNoPlane", 0, false, 0, 0},
-    {"TheSetsPlanesMissingTheSphere", 0, true, 0, 0},
-    {"AGivenPlaneMissingTheSphereStands", kAbove, false, 0, kAbove},
+    {"NoReferencePlaneGivesTheBasePositionCircle", -1, false, -1, 0, false},
+    {"NoCurrentSetAsksForTheCircleInNoPlane", 0, false, 0, 0, false},
+    {"TheSetsPlanesMissingTheSphere", 0, true, 0, 0, false},
+    {"AGivenPlaneMissingTheSphereStands", kAbove, false, 0, kAbove, false},
+    // Before the set's planes, which miss it.
+    {"AGivenPlaneThroughTheSphereHoldsItsCircleAndStands", kThrough, true, 1, kThrough, true},
 };
 
 class BaseCircle : public BaseCircleTest, public ::testing::WithParamInterface<BaseCircleCase> {};
@@ -450,14 +475,23 @@ TEST_P(BaseCircle, IsMadeFromTheLastRecord) {
   if (c.currentSet) {
     ASSERT_TRUE(fx::setCurrentSet(m(), fx::addToleranceSet(m(), 100, {above}).set));
   }
+  const auto plane = [&](std::int32_t word) {
+    return word == kAbove ? above : word == kThrough ? through : word;
+  };
   const std::size_t from = log().calls().size();
   markLedger();
-  const Shown s = show(onSphere(c.reference == kAbove ? above : c.reference));
+  const Shown s = show(onSphere(plane(c.reference)));
   ASSERT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(s.circleStatus, c.circleStatus);
-  EXPECT_EQ(s.reference, c.referenceOut == kAbove ? above : c.referenceOut);
-  expectCircle(s.pair[0], {50, 30, 20}, 10.0, {0, 0, 1});
-  EXPECT_EQ(calls("gt3rpl", from), c.currentSet ? 1 : 0) << "set 0 is not asked about";
+  EXPECT_EQ(s.reference, plane(c.referenceOut));
+  if (c.cut) {
+    expectCircle(s.pair[0], {50, 30, 25}, std::sqrt(100.0 - 25.0), {0, 0, 1});
+  } else {
+    expectCircle(s.pair[0], {50, 30, 20}, 10.0, {0, 0, 1});
+  }
+  EXPECT_EQ(marked(from), std::vector<Id>{s.pair[0]});
+  EXPECT_EQ(calls("gt3rpl", from), c.currentSet && c.reference == 0 ? 1 : 0)
+      << "set 0, or a set when a plane is given, is not asked about";
   eraseHanded(s);
   expectBalanced();
 }
@@ -518,13 +552,16 @@ class TtrsSidesTest : public DisplaySupportsTest {
   Id top30 = 0, top70 = 0, bottom30 = 0;
 };
 
-// Two parallel circles whose centres lie in one plane across their axes stand for their centres.
+// Two parallel circles whose centres lie in one plane across their axes stand for their centres,
+// points left unmarked.
 TEST_F(TtrsSidesTest, TwoParallelCirclesLevelWithEachOtherBecomeTheirCentres) {
+  const std::size_t from = log().calls().size();
   markLedger();
   const Shown s = show(sides(part.ttrs, {top70, top30}));
   ASSERT_EQ(s.status, 0) << s.err;
   expectPoint(s.pair[0], {70, 30, 40});
   expectPoint(s.pair[1], {30, 30, 40});
+  EXPECT_EQ(marked(from), std::vector<Id>{}) << "the centres are not marked";
   EXPECT_EQ(s.supports, (std::array<Id, 2>{top70, top30})) << "the SupportPair as it was";
   eraseHanded(s);
   expectBalanced();
@@ -553,11 +590,13 @@ TEST_F(TtrsSidesTest, CirclesNotLevelOrNotParallelStay) {
 // The arcs of the two sides become their full circles, marked.
 TEST_F(TtrsSidesTest, TwoArcsBecomeTheirFullCircles) {
   const Id arc70 = halfArcOf(top70), arc30 = halfArcOf(top30);
+  const std::size_t from = log().calls().size();
   markLedger();
   const Shown s = show(sides(part.ttrs, {arc70, arc30}));
   ASSERT_EQ(s.status, 0) << s.err;
   expectCircle(s.pair[0], {70, 30, 40}, 5.0, {0, 0, 1});
   expectCircle(s.pair[1], {30, 30, 40}, 5.0, {0, 0, 1});
+  EXPECT_EQ(marked(from), (std::vector<Id>{s.pair[0], s.pair[1]}));
   eraseHanded(s);
   expectBalanced("no intermediate point left");
 }
@@ -567,7 +606,7 @@ struct OneCircleCase {
   std::int32_t code;
   bool circleFirst;
   std::int32_t madeType;  // 0: nothing made
-  bool madeSecond;        // the element made comes second
+  bool madeSecond;        // the element made comes second, whichever the circle was
 };
 
 void PrintTo(const OneCircleCase& c, std::ostream* os) { *os << c.name; }
@@ -578,6 +617,8 @@ const OneCircleCase kOneCircleCases[] = {
     {"Code151LeavesIt", 151, true, 0, false},
     {"AnotherCodeDrawsItAsItsCentre", 330, false, 1, true},
     {"ItsCentreComesSecond", 330, true, 1, true},
+    // Only the centre is moved second: the line keeps the circle's place.
+    {"Code350KeepsTheLineFirst", 350, true, 2, false},
 };
 
 class OneCircle : public TtrsSidesTest, public ::testing::WithParamInterface<OneCircleCase> {};
@@ -587,16 +628,20 @@ TEST_P(OneCircle, OfTheTwoSides) {
   const Id other = part.axes[0];
   const std::vector<Id> given =
       c.circleFirst ? std::vector<Id>{top70, other} : std::vector<Id>{other, top70};
+  const std::size_t from = log().calls().size();
   markLedger();
   const Shown s = show(sides(ownerOfCode(c.code), given));
   ASSERT_EQ(s.status, 0) << s.err;
   if (c.madeType == 0) {
     EXPECT_EQ(s.pair, (std::array<Id, 2>{given[0], given[1]}));
+    EXPECT_EQ(marked(from), std::vector<Id>{});
     expectBalanced();
     return;
   }
-  EXPECT_EQ(s.pair[0], c.madeSecond ? other : given[0]);
-  const Id made = s.pair[1];
+  const std::size_t at = c.madeSecond || !c.circleFirst ? 1 : 0;
+  EXPECT_EQ(s.pair[1 - at], other);
+  const Id made = s.pair[at];
+  EXPECT_EQ(marked(from), std::vector<Id>{made});
   EXPECT_TRUE(temporary(made));
   EXPECT_EQ(typeOf(made), c.madeType);
   if (c.madeType == 1) expectPoint(made, {70, 30, 40});
@@ -633,31 +678,57 @@ class TwoAxisSizeTest : public DisplaySupportsTest {
   fx::TwoAxisSize size;
 };
 
-TEST_F(TwoAxisSizeTest, TheDisplayPairIsTheOuterEndsOfTheSize) {
+// Association 1 of the size: none, the side at x = 70 with its first component a point at
+// z = 30, or that side with no component.
+enum class Side : std::uint8_t { None, WithComponent, WithoutComponent };
+
+struct OuterEndsCase {
+  const char* name;
+  double sizeAt30;  // the nominal size of the side at x = 30 (feature B)
+  Side association;
+  double z;  // the level of both points
+};
+
+void PrintTo(const OuterEndsCase& c, std::ostream* os) { *os << c.name; }
+
+const OuterEndsCase kOuterEndsCases[] = {
+    {"HalfTheSizeBeyondEachAxisLevelWithTheMiddle", 10, Side::None, 20},
+    // Feature B's size would put them at x = 80 and x = 20.
+    {"TheSizeIsFeatureAs", 20, Side::None, 20},
+    {"WithAnAssociationLevelWithItsComponent", 10, Side::WithComponent, 30},
+    {"AnAssociationWithoutComponentsLeavesThemLevelWithTheMiddle", 10, Side::WithoutComponent, 20},
+};
+
+class OuterEnds : public TwoAxisSizeTest, public ::testing::WithParamInterface<OuterEndsCase> {};
+
+// The display pair is the outer ends of the size, as two marked points.
+TEST_P(OuterEnds, OfTheSizeBetweenTheAxes) {
+  const OuterEndsCase& c = GetParam();
+  ASSERT_TRUE(m().setNominalSize(size.lines[0], c.sizeAt30, c.sizeAt30, 1));
+  if (c.association == Side::WithComponent) {
+    ASSERT_NE(fx::associateSideAt70(host(), size), 0);
+  }
+  if (c.association == Side::WithoutComponent) {
+    ASSERT_TRUE(m().setComponents(size.owners[1], 0, {}));
+  }
   for (const Mode mode : {Mode::DisplayPair, Mode::Display}) {
-    SCOPED_TRACE(static_cast<int>(mode));
+    SCOPED_TRACE(mode == Mode::Display ? "mode 2" : "mode 3");
+    Body b = between(mode);
+    if (c.association != Side::None) b.associations = {size.owners[1], 0};
+    const std::size_t from = log().calls().size();
     markLedger();
-    const Shown s = show(between(mode));
+    const Shown s = show(b);
     ASSERT_EQ(s.status, 0) << s.err;
-    expectPoint(s.pair[0], {75, 30, 20});
-    expectPoint(s.pair[1], {25, 30, 20});
+    expectPoint(s.pair[0], {75, 30, c.z});
+    expectPoint(s.pair[1], {25, 30, c.z});
+    EXPECT_EQ(marked(from), (std::vector<Id>{s.pair[0], s.pair[1]}));
     eraseHanded(s);
     expectBalanced();
   }
 }
 
-TEST_F(TwoAxisSizeTest, WithAnAssociationThePointsAreLevelWithItsComponent) {
-  fx::associateSideAt70(host(), size);
-  Body b = between(Mode::DisplayPair);
-  b.associations = {size.owners[1], 0};
-  markLedger();
-  const Shown s = show(b);
-  ASSERT_EQ(s.status, 0) << s.err;
-  expectPoint(s.pair[0], {75, 30, 30});
-  expectPoint(s.pair[1], {25, 30, 30});
-  eraseHanded(s);
-  expectBalanced();
-}
+INSTANTIATE_TEST_SUITE_P(Cases, OuterEnds, ::testing::ValuesIn(kOuterEndsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // No record that measures the size (none of FeatureCase 2 and count word 2, whatever its
 // FeatureClass) leaves the work supports and completes no arc; no record at all completes them.
@@ -994,6 +1065,17 @@ TEST_F(EntryTest, ModeThreeThroughT3gxsg3) {
     m().erase(o.display[0]);
     m().erase(o.display[1]);
     expectBalanced();
+  }
+  {
+    // Feature A once the sides are exchanged, the line at x = 70, gives the size.
+    const fx::TwoAxisSize wide = fx::addTwoAxisSize(host());
+    ASSERT_TRUE(m().setNominalSize(wide.lines[0], 20, 20, 1));
+    const Entered o = sg3(wide.size, -1);
+    ASSERT_EQ(o.status, 0) << o.err;
+    expectPoint(o.display[0], {75, 30, 20});
+    expectPoint(o.display[1], {25, 30, 20});
+    m().erase(o.display[0]);
+    m().erase(o.display[1]);
   }
   {
     const fx::HoleFeatures hole = fx::addHoleFeatures(host());
