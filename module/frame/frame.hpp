@@ -89,6 +89,11 @@ struct Restore {
   Fn fn;
   Model model;
   std::array<std::int32_t, 4> words;
+  // Data the routine owns (a saved copy, the areas of a saved context), declared before the
+  // frame so that it outlives every exit; null when the words say everything.
+  void* data = nullptr;
+  // A restore whose failure on the error exit is not counted (its status is not tested there).
+  bool untestedOnError = false;
 };
 
 // What becomes of a result handed over to the caller when the routine fails.
