@@ -49,6 +49,7 @@ constexpr std::int32_t kNoReference = -1;          // t3gxsg3: no reference plan
 constexpr std::int32_t kCircleStatusIn = 2;        // t3gxsg3's CircleStatus before the call
 constexpr std::int32_t kPointCoordinates = 3;      // girmat: the three reals of a point
 constexpr std::size_t kRecordCapacity = 20;        // girmat: room for any element's record
+constexpr std::int32_t kSides = 2;                 // the derived elements: one per side
 
 // FeatureClasses of the sides' order.
 constexpr std::int32_t kClassSpherical = 1, kClassPlanar = 2, kClassCylindrical = 3;
@@ -98,10 +99,11 @@ struct Result {
 
 // One call of gt3xts's body: each step answers 1 with the failed call's code in the status word
 // (0: the default code). Every list and temporary element it makes is held by the frame from the
-// moment it exists; the derived elements of mode 0 go to `derived`, handed over on the normal exit.
+// moment it exists; the derived elements of mode 0 go to `derived`, which the caller's frame holds
+// before any list (the error exit deletes them first) and hands over on the normal exit.
 class Description {
  public:
-  Description(Frame& f, const Model& model, Mode mode, std::array<Element, 2>& derived)
+  Description(Frame& f, const Model& model, Mode mode, std::array<Element, kSides>& derived)
       : f_(f), model_(model), mode_(mode), derived_(derived) {}
 
   [[nodiscard]] int run(Element element, Result& out);
@@ -111,6 +113,11 @@ class Description {
  private:
   [[nodiscard]] int refuse(Code c) {
     own_ = c;
+    return kFailed;
+  }
+  // An element the model should name and does not (0): the internal error, no service asked.
+  [[nodiscard]] int missing() {
+    f_.status = code::kInternal;
     return kFailed;
   }
   [[nodiscard]] int accept(Element element);
@@ -137,7 +144,7 @@ class Description {
   Frame& f_;
   const Model& model_;
   Mode mode_;
-  std::array<Element, 2>& derived_;
+  std::array<Element, kSides>& derived_;
   Element satellite_ = 0;
   Element owner_ = 0;
   bool dimension_ = false;  // a dimension annotation given: no record read
@@ -188,8 +195,7 @@ int Description::accept(Element element) {
   }
   if (gt3rst(model_, element, satellite_, owner_, f_.status)) return kFailed;
   // An annotation no tolerance owns fails as one whose link names none.
-  if (satellite_ == 0) f_.status = code::kInternal;
-  return satellite_ == 0 ? kFailed : kGoOn;
+  return satellite_ == 0 ? missing() : kGoOn;
 }
 
 // The record (not for a dimension annotation) and the owner's activity.
@@ -242,6 +248,7 @@ int Description::dimensionOwner(Element annotation) {
 // A datum target is described by its target element alone.
 int Description::datumTarget(Result& out) {
   const Element target = records::recordInt(r_, 1);
+  if (target == 0) return missing();  // no integer, or a target erased
   Side& first = out.sides[0];
   if (newList(first.list, target, first.count)) return kFailed;
   std::int32_t subtype = 0, temporary = 0, n = 0;
@@ -258,6 +265,7 @@ int Description::classifyFeature() {
     if (records::firstPointed(f_, model_, owner_, first)) return kFailed;
     feature_ = first[0];
   }
+  if (feature_ == 0) return missing();  // an empty PointedSet
   std::int32_t type = 0, temporary = 0;
   if (girtps(model_, feature_, type, associationKind_, temporary, f_.status)) return kFailed;
   if (records::classifyCounted(f_, model_, feature_, c_)) return kFailed;
@@ -389,7 +397,6 @@ int Description::derive(Side& s, std::size_t at) {
   std::array<double, 20> record{};
   Element& derived = derived_[at];
   bool failed = t3gwegr(model_, s.pointed, record.data(), derived, f_.status) != kGoOn;
-  f_.holdTemporary(model_, derived);
   if (bracket) {
     std::int32_t offStatus = 0;  // a failure of t3gwegr keeps its own code
     if (gictmm(kModeOff, failed ? offStatus : f_.status)) failed = true;
@@ -652,9 +659,11 @@ int describe(Spec sp, Mode mode, const std::int32_t& model, const std::int32_t& 
              std::int32_t& secondCount, std::int32_t& secondList, std::int32_t& secondKind,
              std::int32_t& displayList, std::int32_t& pointsFlag, double* points,
              std::int32_t& err) {
-  const Element given = element;     // read before the outputs, which may share it
-  std::array<Element, 2> derived{};  // outlives the frame that hands them over
+  const Element given = element;          // read before the outputs, which may share it
+  std::array<Element, kSides> derived{};  // outlives the frame that hands them over
+  std::int32_t handed = 0;                // their count, which only the error exit writes (0)
   Frame f(sp, err);
+  f.holdList(model, derived.data(), kSides, Frame::ListOf::Temporaries);
   firstCount = firstList = firstKind = secondCount = secondList = secondKind = 0;
   displayList = pointsFlag = 0;
   if (points) std::fill_n(points, 6, 0.0);
@@ -670,7 +679,7 @@ int describe(Spec sp, Mode mode, const std::int32_t& model, const std::int32_t& 
   displayList = r.display;
   pointsFlag = r.pointsFlag;
   if (points && pointsFlag == 1) std::copy(r.points.begin(), r.points.end(), points);
-  for (Element& e : derived) f.handOverTemporary(e);
+  f.handOverList(derived.data(), handed);
   f.handOver(firstList);
   f.handOver(secondList);
   f.handOver(displayList);

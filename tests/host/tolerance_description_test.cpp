@@ -4,13 +4,16 @@
 // and the option word, solid and thread items rewritten, and fault sweeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdt/exports.hpp"
@@ -214,6 +217,25 @@ TEST_F(DescriptionAccepts, ElementsThatAreNoToleranceAreRefused) {
   }
 }
 
+// A datum target whose target is gone, or a location tolerance on an owner with an empty
+// PointedSet, names element 0: no service is given it, and the call ends with the internal error.
+TEST_F(DescriptionAccepts, AnElementTheRecordNoLongerNamesIsAnInternalError) {
+  const Id point = m().create(type::kPoint, 1, part.set);
+  const Id target = fx::addDatumTarget(m(), part.owner, 111, 1, point, {2.0});
+  ASSERT_TRUE(m().erase(point));
+  const Id empty = fx::addOwner(m(), kind::kSing, {}, part.set);
+  const Id location = fx::addType4(m(), empty, 0, 1, {0, 0}, {0.05});
+  for (const auto& [what, tolerance] : {std::pair{"a datum target whose target is erased", target},
+                                        std::pair{"a location on an empty owner", location}}) {
+    SCOPED_TRACE(what);
+    log().clear();
+    refused(tolerance, kInternal, "TOLERANCING INTERNAL ERROR");
+    for (const minihost::testing::Call& c : log().calls())
+      EXPECT_FALSE(c.failed) << c.service << " was given element 0";
+    EXPECT_EQ(log().count("gt3rc1"), 0) << "nothing classified";
+  }
+}
+
 TEST_F(DescriptionAccepts, Number801IsASatellite) {
   const Id first = fx::addSatellite(m(), part.owner, kFirstSatelliteNumber);
   const Out o = described(first);
@@ -313,6 +335,81 @@ TEST_F(DescriptionOfDimensions, OnATtr1TheOwnerIsItsFirstElement) {
   const Out o = described(d);
   EXPECT_EQ(o.firstIds, Ids{p.holeFaces[0]});
   EXPECT_EQ(o.second, 0);
+}
+
+// --- the feature and the applies word ----------------------------------------------------------
+
+// The two-hole part: what a tolerance of another type than 3 lists depends on its feature and on
+// whether it applies through the feature's PointedSet. Through it, a SING lists itself (kind
+// 130); otherwise the feature service lists the SING's face.
+class DescriptionOfFeatures : public ToleranceDescription {
+ protected:
+  void SetUp() override {
+    ToleranceDescription::SetUp();
+    p = fx::addTwoHolePart(host());
+    sing = p.holeOwners[0];
+    face = p.holeFaces[0];
+  }
+  // A free text of its own on the SING whose record integers read as [4] or [4, switch].
+  Id freeText(std::optional<std::int32_t> switchWord) {
+    const Id t = fx::addFreeText(m(), sing, texts++, 0, "NOTE", switchWord.has_value());
+    if (switchWord) fx::writeStored(m(), sing, numberOf(t), {4, 0, *switchWord}, {}, {"NOTE"});
+    return t;
+  }
+  fx::TwoHolePart p;
+  Id sing = 0, face = 0;
+  std::int32_t texts = 0;
+};
+
+TEST_F(DescriptionOfFeatures, ALocationToleranceStandsOnTheFirstElementOfItsOwner) {
+  struct Case {
+    const char* what;
+    Id tolerance;
+    Ids want;
+  };
+  const Case cases[] = {
+      {"type 4: the TTRS's first element", fx::addType4(m(), p.ttrs, 0, 1, {0, 0}, {0.05}), {sing}},
+      {"type 2: the TTRS itself", fx::addType2(m(), p.ttrs, 0, 1, {0, 0}, {0.05}), {p.ttrs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Out o = described(c.tolerance);
+    EXPECT_EQ(o.firstIds, c.want);
+    EXPECT_EQ(o.firstKind, type::kTolerancing);
+    EXPECT_EQ(o.displayIds, c.want);
+  }
+}
+
+// The free text's own rule and kind 32 without count word decide, whatever t3gqceg would answer.
+TEST_F(DescriptionOfFeatures, TheAppliesWordOfTheOwnRules) {
+  const Ids holes{p.holeOwners[0], p.holeOwners[1]};
+  const Id uncounted = fx::addOwner(m(), 32, holes, p.set);
+  const Id counted = fx::addOwner(m(), 32, holes, p.set);
+  ASSERT_TRUE(m().setClassification(uncounted, classified(3, 0, 1, 0)));
+  ASSERT_TRUE(m().setClassification(counted, classified(3, 0, 1, 1)));
+  const auto onKind32 = [&](Id owner) { return fx::addType2(m(), owner, 0, 1, {0, 0}, {0.05}); };
+  struct Case {
+    const char* what;
+    Id tolerance;
+    std::int32_t answer;  // t3gqceg's
+    Ids want;
+    std::int32_t kind;
+  };
+  const Case cases[] = {
+      {"free text with switch 1", freeText(1), 0, {sing}, type::kTolerancing},
+      {"free text with switch 0", freeText(0), 1, {face}, type::kSolidFace},
+      {"free text with switch 2", freeText(2), 1, {face}, type::kSolidFace},
+      {"free text without switch", freeText(std::nullopt), 1, {face}, type::kSolidFace},
+      {"kind 32 with count word 0", onKind32(uncounted), 1, {face}, type::kSolidFace},
+      {"kind 32 with count word 1 asks t3gqceg", onKind32(counted), 1, holes, type::kTolerancing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host().pointedSetAnswer = c.answer;
+    const Out o = described(c.tolerance);
+    EXPECT_EQ(o.firstIds, c.want);
+    EXPECT_EQ(o.firstKind, c.kind);
+  }
 }
 
 // --- the sides of a size tolerance --------------------------------------------------------------
@@ -510,6 +607,62 @@ TEST_F(DescriptionDerives, EachSideByWhatItIs) {
   }
 }
 
+// The environment word of this host is 1: the temporary mode goes off after t3gwegr and no
+// element is left to be made temporary, also after a reference side's own gictem; nothing asks
+// for the next element to be temporary once t3gwegr has run.
+TEST_F(DescriptionDerives, NoTemporaryFlagOutlivesTheCall) {
+  const Id circles = sizeOver(h.topCircle, h.bottomCircle);
+  const CircleRecord c = host().geometry().curveRecord(h.topCircle).value.circle;
+  const Id kept = sizeOver(fx::addKeptReference(m(), c, set), h.bottomCircle);
+  for (Id s : {circles, kept}) {
+    log().clear();
+    const Out o = full(s);
+    EXPECT_FALSE(derived.empty());
+    EXPECT_FALSE(host().temporaryNext);
+    EXPECT_FALSE(host().temporaryMode);
+    const std::vector<std::string> names = log().names();
+    const auto derivedFrom = std::find(names.begin(), names.end(), "t3gwegr");
+    ASSERT_NE(derivedFrom, names.end());
+    EXPECT_EQ(std::find(derivedFrom, names.end(), "gictem"), names.end());
+  }
+}
+
+// A failure after the derived elements were made deletes them before it frees the lists that
+// hold them.
+TEST_F(DescriptionDerives, AFailureDeletesTheDerivedElementsBeforeTheLists) {
+  const Id s = sizeOver(h.topCircle, h.bottomCircle);
+  using minihost::testing::When;
+  struct Case {
+    const char* service;
+    std::int32_t k;
+    When when;
+  };
+  const Case cases[] = {{"giitns", 2, When::Instead}, {"t3gwegr", 2, When::AfterWork}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.service);
+    markLedger();
+    const Id last = m().lastId();
+    log().clear();
+    host().faults().clear();
+    host().faults().failCall(c.service, c.k, 9999, false, c.when);
+    const Out o = call(Entry::Full, s);
+    host().faults().clear();
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, kInternal);
+    EXPECT_EQ(o.first + o.second + o.display, 0);
+    std::vector<std::string> frees;
+    bool failed = false;
+    for (const minihost::testing::Call& call : log().calls()) {
+      failed = failed || (call.failed && call.service == c.service);
+      if (failed && (call.service == "gidelt" || call.service == "gusend"))
+        frees.push_back(call.service);
+    }
+    EXPECT_EQ(frees, (std::vector<std::string>{"gidelt", "gidelt", "gusend", "gusend"}));
+    for (Id e = last + 1; e <= m().lastId(); ++e) EXPECT_FALSE(live(e)) << e;
+    expectBalanced();
+  }
+}
+
 TEST_F(DescriptionDerives, ForEveryFeatureCodeOfTheList) {
   for (std::int32_t code : {150, 250, 232, 352, 350, 552, 550}) {
     SCOPED_TRACE(code);
@@ -582,6 +735,57 @@ TEST_F(DescriptionDisplayList, TheOptionWordShowsTheWholeListUnlessItBeginsWithA
     SCOPED_TRACE(c.what);
     host().optionWord = c.option;
     EXPECT_EQ(displayed(c.subtype, classified(3), c.owner), c.want);
+  }
+}
+
+// The drafting standard switches the rule off for a datum of subtype 1 only: any other subtype of
+// the datum family keeps item 1, as under "ANSI".
+TEST_F(DescriptionDisplayList, ADatumOfAnotherSubtypeKeepsItsFirstItem) {
+  ASSERT_TRUE(m().setClassification(p.profile, classified(3)));
+  struct Case {
+    const char* what;
+    std::int32_t number;
+    const char* label;
+    Ids iso, ansi;
+  };
+  const Case cases[] = {
+      {"subtype 1, a labelled datum", kBaseDatum, "A", all, {all[0]}},
+      {"subtype 2, a datum without label", 1181, "", {all[0]}, {all[0]}},
+      {"subtype 12", 1061, "", {all[0]}, {all[0]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id d = fx::addDatum(m(), p.profile, c.number, c.label);
+    for (const char* standard : {"ISO", "ANSI"}) {
+      SCOPED_TRACE(standard);
+      m().setDraftingStandard(standard);
+      const Out o = described(d);
+      EXPECT_EQ(o.firstIds, all);
+      EXPECT_EQ(o.displayIds, std::string(standard) == "ISO" ? c.iso : c.ansi);
+    }
+  }
+}
+
+// The location pairs (4, 7) and (4, 8) follow the option word as (2, 5) and (2, 6) do; the
+// tolerance stands on the profile through an owner whose first element it is.
+TEST_F(DescriptionDisplayList, TheOptionWordCountsForTheLocationPairs) {
+  m().setDraftingStandard("ANSI");
+  ASSERT_TRUE(m().setClassification(p.profile, classified(3)));
+  const Id over = fx::addOwner(m(), kind::kSing, {p.profile}, p.set);
+  struct Case {
+    std::int32_t subtype, option;
+    Ids want;
+  };
+  const Case cases[] = {
+      {7, 1, all},      {8, 1, all},      {7, 0, {all[0]}},
+      {8, 0, {all[0]}}, {5, 1, {all[0]}}, {6, 1, {all[0]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("subtype " + std::to_string(c.subtype) + ", option " + std::to_string(c.option));
+    host().optionWord = c.option;
+    const Out o = described(fx::addType4(m(), over, 0, c.subtype, {0, 0}, {0.05}));
+    EXPECT_EQ(o.firstIds, all);
+    EXPECT_EQ(o.displayIds, c.want);
   }
 }
 
@@ -723,6 +927,13 @@ TEST_F(DescriptionThreads, AThreadFaceStandsForItsCircle) {
        {opposite},
        {h.top},
        {type::kCircle, kPicked}},
+      {"a permanent face not bounded on its solid stands for itself",
+       h.part.holeFace,
+       boundedThread,
+       false,
+       {h.part.holeFace},
+       {opposite},
+       circles},
       {"the mark word cleared",
        threadFace,
        boundedThread,
@@ -749,6 +960,21 @@ TEST_F(DescriptionThreads, AThreadFaceStandsForItsCircle) {
       EXPECT_EQ(o.firstKind, c.kinds[0]) << nameOf(entry);
       EXPECT_EQ(o.secondKind, c.kinds[1]) << nameOf(entry);
     }
+  }
+}
+
+TEST_F(DescriptionThreads, ACircleWithoutMark124IsNotAskedForThreads) {
+  ASSERT_TRUE(fx::setThreadData(m(), h.topCircle, threadFace, false));
+  ASSERT_TRUE(fx::setThreadData(m(), h.bottomCircle, boundedThread, false));
+  ASSERT_TRUE(m().removeRecord(h.topCircle, rel::kRecordThreadOther));
+  ASSERT_TRUE(m().removeRecord(h.bottomCircle, rel::kRecordThreadOther));
+  for (Entry entry : kEntries) {
+    SCOPED_TRACE(nameOf(entry));
+    log().clear();
+    const Out o = described(size, entry);
+    EXPECT_EQ(o.firstIds, Ids{h.topCircle});
+    EXPECT_EQ(o.secondIds, Ids{h.bottomCircle});
+    EXPECT_EQ(log().count("gt3qthd"), 0);
   }
 }
 
