@@ -1,10 +1,13 @@
 // Drafting parameters for the module: the typed reads and writes of the catalogue's parameters,
-// and the reader of an entry of a parameter table.
+// the reader of an entry of a parameter table and the walk of the numbered entries, and the two
+// brackets a routine that draws puts around its output.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "frame/frame.hpp"
 #include "gdt/calling.hpp"
@@ -40,8 +43,10 @@ inline constexpr std::int32_t kSizeDisplays = 4;     // the display entries of s
 
 // One entry of a parameter table, read at a cursor: its name, its counts and its values, in local
 // buffers of 17 doubles, 20 integers and 3 texts (with their 3 integers), or in host work arrays
-// (held by the frame) for an entry larger than that. The arrays go with release(), with the next
-// read, or with the frame's exit.
+// (held by the frame) for an entry larger than that: count + 1 doubles (gialr8) or integers
+// (giali4); for more than 3 texts, count texts of 16 (gialcn) and count integers (giali4). The
+// arrays go with release(), with the next read, or with the frame's exit; a reader releases them
+// as soon as it has taken what it needs, so that no two entries' arrays are held at once.
 class TableEntry {
  public:
   static constexpr std::int32_t kLocalReals = 17;
@@ -55,10 +60,14 @@ class TableEntry {
   TableEntry(const TableEntry&) = delete;
   TableEntry& operator=(const TableEntry&) = delete;
 
-  // Reads the entry of table `kind` at `cursor` (gyrpnm, gyrpin, gyrpds). 1 on failure, with the
-  // code in the frame's status word and failure() telling which kind.
+  // Reads the entry of table `kind` at `cursor` (gyrpnm, gyrpin, gyrpds), after releasing the
+  // arrays of the entry read before. 1 on failure, with the code in the frame's status word and
+  // failure() telling which kind; the entry then reads as empty (arrays already taken stay held
+  // until release() or the frame's exit).
   [[nodiscard]] int read(std::int32_t kind, std::int32_t cursor);
-  // Releases the work arrays of the entry now (its values are gone with them).
+  // Releases the work arrays of the entry now (giares): its values are gone with them, whatever
+  // its size, and its name stays. Each array is released and forgotten even when one fails; 1
+  // then, with the first failure's code in the status word and failure() Read.
   [[nodiscard]] int release();
 
   [[nodiscard]] Failure failure() const { return failure_; }
@@ -87,6 +96,11 @@ class TableEntry {
   std::int32_t* bigInts_ = nullptr;
   char* bigTexts_ = nullptr;
   std::int32_t* bigTextInts_ = nullptr;
+
+  [[nodiscard]] int failed(Failure why) {
+    failure_ = why;
+    return kFailed;
+  }
 };
 
 }  // namespace gdt::drafting
