@@ -386,6 +386,37 @@ TEST_F(Drafting, TheParameterBracketFaultSweep) {
                .afterWork = true});
 }
 
+// One parameter more than a bracket holds, or a value past a parameter's count: the routine's
+// default code, and what was forced is put back.
+TEST_F(Drafting, ABracketRefusesWhatItCannotHold) {
+  const std::array kOneValue = {&param::kSappli, &param::kSchsym, &param::kSmecha, &param::kSnmsb2,
+                                &param::kSnmsd2, &param::kSortie, &param::kSptact, &param::kUfraco,
+                                &param::kUftole, &param::kUgrprg, &param::kUmobas, &param::kUnbsub,
+                                &param::kUnbwho, &param::kUparti, &param::kUscsub, &param::kUspher,
+                                &param::kUsypos};
+  static_assert(kOneValue.size() == drafting::ParameterBracket::kMaxParameters + 1);
+  for (const bool pastCount : {false, true}) {
+    markModel();
+    markLedger();
+    auto routine = [&] {
+      drafting::ParameterBracket forced(kModel);
+      Frame f(spec("t3gmgdb"), err);
+      forced.holdBy(f);
+      if (pastCount) {
+        if (forced.force(param::kSoulib, 3, 7, f.status)) return f.fail();
+        return f.done();
+      }
+      for (const auto* p : kOneValue)
+        if (forced.force(*p, 1, 7, f.status)) return f.fail();
+      return f.done();
+    };
+    EXPECT_EQ(routine(), 1) << pastCount;
+    EXPECT_EQ(err, 18100);
+    expectModelUnchanged(pastCount ? "past the count" : "one parameter too many");
+    expectBalanced();
+  }
+}
+
 // --- the context bracket -----------------------------------------------------------------------
 
 // A routine still to come (t3gwptz's particulars) under a saved context: "SORTIE" and "UFTOLE"
