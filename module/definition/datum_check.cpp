@@ -15,6 +15,7 @@
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
+#include "gdt/drafting_parameters.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -168,7 +169,7 @@ int checkLabel(Frame& f, Exits& x, ModeBracket& mode, const Model& model, Elemen
   Text16 standard;
   std::int32_t context = 0;
   if (records::draftingStandard(model, standard, context, f.status)) return x.pass();
-  if (startsWith(standard, "ANSI") || startsWith(standard, "ASME")) {
+  if (drafting::americanStandard(standard.view())) {
     bool forbidden = false;
     if (isOneOf(f, kForbiddenFirst, label.chars[0], forbidden)) return x.pass();
     if (forbidden) return x.raise(code::kForbiddenLetter);

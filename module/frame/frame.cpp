@@ -358,15 +358,18 @@ bool Frame::cleanUp(bool error) {
     }
   }
   while (nRestores_ > 0) {
-    const Restore r = restores_[--nRestores_];
+    const Restore r = restores_[nRestores_ - 1];
     std::int32_t st = 0;
-    if (r.fn(r, st) != kGoOn || st > 0) {
-      ok = false;
-      if (leaveRestoreCode_ && restoreCode_ == 0 && st > 0) restoreCode_ = st;
-      if (!error) {
-        status = st;
-        return false;
-      }
+    const bool failed = r.fn(r, st) != kGoOn || st > 0;
+    // An untested restore is left for the error exit that follows a failure on the normal exit,
+    // which runs it once more without testing it.
+    if (!failed || error || !r.untestedOnError) --nRestores_;
+    if (!failed || (error && r.untestedOnError)) continue;
+    ok = false;
+    if (leaveRestoreCode_ && restoreCode_ == 0 && st > 0) restoreCode_ = st;
+    if (!error) {
+      status = st;
+      return false;
     }
   }
   return ok;

@@ -83,7 +83,10 @@ enum class Selection : std::uint8_t { Passed, Allocation, Default };
 
 // An action the frame runs on every exit to put back what the routine changed for its call (a
 // mode word, a drafting context, a forced parameter). `fn` gets the action itself and a status
-// word, and answers 1 when it failed.
+// word, and answers 1 when it failed. A failure on the normal exit is the routine's: it takes the
+// error exit with the restore's code. A failure on the error exit makes the routine report its
+// default code, unless the restore is untestedOnError: such a restore that fails on the normal
+// exit runs once more on the error exit that follows, where its failure is not counted.
 struct Restore {
   using Fn = int (*)(const Restore& r, std::int32_t& status);
   Fn fn;

@@ -53,7 +53,9 @@ inline constexpr auto kRoutines = std::to_array<RoutineParticulars>({
     {"gt3hut", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
     {"gt3lut", kFramed, kAsftier, kStyle1, kPass17_199, 4, true, ""},
     {"gt3mcs", kFramed, kAsftier, kStyle1, kPass17, 18100, true, ""},
-    {"gt3mdbr", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
+    // Passes gyusec's and gyurec's codes itself (pass()); a work array's code is mapped, no code
+    // passed: an empty pass set.
+    {"gt3mdbr", kFramed, kAsftier, kStyle1, kNoPass, 18100, true, ""},
     {"gt3mgd", kFramed, kAsftier, kStyle2, kNoPass, 4, true, ""},
     {"gt3mgp", kFramed, kAsftier, kStyle1, kPass1237_18105, 18100, true, ""},
     {"gt3mgr", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},

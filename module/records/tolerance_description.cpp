@@ -9,6 +9,7 @@
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "gdt/classification.hpp"
+#include "gdt/drafting_parameters.hpp"
 #include "gdt/exports.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
@@ -72,12 +73,6 @@ template <std::size_t N>
 int temporaryModeOff(const frame::Restore& /*r*/, std::int32_t& status) {
   const std::int32_t off = kModeOff;
   return gictmm(off, status);
-}
-
-// Whether the first four characters of a standard's name are "ANSI" or "ASME".
-[[nodiscard]] bool americanStandard(const Text16& name) {
-  const std::string_view first(name.chars, 4);
-  return first == "ANSI" || first == "ASME";
 }
 
 // One feature list of the description with what the steps keep beside it.
@@ -424,7 +419,7 @@ int Description::displayList(Result& out) {
     Text16 standard;
     std::int32_t context = 0;
     if (records::draftingStandard(model_, standard, context, f_.status)) return kFailed;
-    if (!americanStandard(standard)) {
+    if (!drafting::americanStandard(standard.view())) {
       if (c_.featureClass == kProfPlanar) {
         std::int32_t defaultFlag = 0, featureClass = 0, components = 0;
         if (t3gxspc(model_, feature_, defaultFlag, featureClass, components, f_.status))

@@ -8,6 +8,7 @@
 
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
+#include "drafting/parameters.hpp"
 #include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
 #include "host/stubs.hpp"
@@ -39,8 +40,7 @@ constexpr std::int32_t kSizeSubtype = 1;
 constexpr std::int32_t kFormSizedSubtype = 6;
 constexpr std::int32_t kLocationPairSubtype = 8;
 
-constexpr std::int32_t kKindTtr1 = 21;    // gt3sss: the TTR1 elements of a set
-constexpr std::int32_t kDrafting16 = 18;  // gyrcpn: one 16-character text
+constexpr std::int32_t kKindTtr1 = 21;  // gt3sss: the TTR1 elements of a set
 
 // The count word as the material-condition rules read it: a revolute feature's size is an angle.
 std::int32_t sizeCount(const Classification& c) {
@@ -269,7 +269,7 @@ int americanStandard(Frame& f, const Model& model, bool& american) {
   Text16 name;
   std::int32_t context = 0;
   if (records::draftingStandard(model, name, context, f.status)) return kFailed;
-  american = startsWith(name, "ANSI") || startsWith(name, "ASME");
+  american = drafting::americanStandard(name.view());
   return kGoOn;
 }
 
@@ -592,10 +592,11 @@ int draftingStandard(const Model& model, Text16& name, std::int32_t& context,
                      std::int32_t& status) {
   const Text16 current;  // blank: the standard in force
   if (gylin2(model, current, status)) return kFailed;
-  const std::int32_t type = kDrafting16, count = 1;
-  context = 0;
-  return gyrcpn(model, TextIn{"UNMSTD  "}, type, count, name.chars, context, status) ? kFailed
-                                                                                     : kGoOn;
+  context = 0;  // the host hands it back as given
+  std::array<Text16, 1> standard;
+  if (drafting::read(model, drafting::param::kUnmstd, standard, status)) return kFailed;
+  name = standard[0];
+  return kGoOn;
 }
 
 }  // namespace records

@@ -380,6 +380,76 @@ TEST_P(Restores, RunAfterTheFreesLastTakenFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Frame, Restores, ::testing::ValuesIn(kRestores), ByWhat{});
 
+// A restore's data, owned by the routine and declared before its frame: what the routine saved
+// (set after the restore is held), and what the restore found there on the exit.
+struct SavedWord {
+  std::int32_t value = 0;
+  std::int32_t found = 0;
+};
+
+int restoreSaved(const Restore& r, std::int32_t& /*status*/) {
+  auto* saved = static_cast<SavedWord*>(r.data);
+  saved->found = saved->value;
+  return kGoOn;
+}
+
+TEST_F(FrameResources, ARestoreFindsTheDataItsRoutineOwnsOnEitherExit) {
+  for (const bool raises : {false, true}) {
+    SavedWord saved;
+    auto routine = [&] {
+      Frame f(spec("gt3sts"), err);
+      Restore r{&restoreSaved, 0, {}};
+      r.data = &saved;
+      f.holdRestore(r);
+      saved.value = 7;
+      if (raises) return f.raise(kOwn);
+      return f.done();
+    };
+    EXPECT_EQ(routine(), raises ? 1 : 0);
+    EXPECT_EQ(saved.found, 7) << (raises ? "error exit" : "normal exit");
+  }
+}
+
+struct UntestedCase {
+  const char* what;
+  bool raises;  // own code after the restore is taken
+  bool fails;   // the restore fails, each time it runs
+  int status;
+  Code err;
+  int runs;  // times the restore ran
+};
+
+// gt3sts passes every code unchanged and has the default code 4.
+const UntestedCase kUntested[] = {
+    {"normal exit", false, false, 0, 0, 1},
+    {"error exit", true, false, 1, kOwn, 1},
+    {"a failure on the normal exit is the routine's, and the error exit runs it again", false, true,
+     1, 5, 2},
+    {"a failure on the error exit is not counted", true, true, 1, kOwn, 1},
+};
+
+class UntestedRestores : public FrameResources,
+                         public ::testing::WithParamInterface<UntestedCase> {};
+
+TEST_P(UntestedRestores, CountOnlyOnTheNormalExit) {
+  const UntestedCase& c = GetParam();
+  markLedger();
+  auto routine = [&] {
+    Frame f(spec("gt3sts"), err);
+    Restore r{&restoreWord, 0, {1, c.fails ? 1 : 0}};
+    r.untestedOnError = true;
+    f.holdRestore(r);
+    if (c.raises) return f.raise(kOwn);
+    return f.done();
+  };
+  EXPECT_EQ(routine(), c.status);
+  EXPECT_EQ(err, c.err);
+  EXPECT_EQ(log().count("restore"), c.runs);
+  expectBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, UntestedRestores, ::testing::ValuesIn(kUntested), ByWhat{});
+
 TEST_F(FrameResources, AFrameTooFullForARestoreRunsItAtOnceAndFails) {
   auto routine = [&] {
     Frame f(spec("gt3xx2"), err);

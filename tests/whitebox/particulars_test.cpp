@@ -212,6 +212,8 @@ TEST(RoutineTable, PassSets) {
       // Narrower sets of two routines outside the table above.
       {"t3gxptl", kPass17},
       {"t3gmptg", kPass127},
+      // Nothing passed by the code selection.
+      {"gt3mdbr", kNoPass},
       // The standard set, for routines outside the table.
       {"gt3xts", kStandardPass},
       {"gt3cgp", kStandardPass},
@@ -229,7 +231,8 @@ TEST(RoutineTable, PassSets) {
 TEST(RoutineTable, PassSetOnlyForStyle1) {
   for (const auto& r : routineTable()) {
     SCOPED_TRACE(r.routine);
-    if (r.style == Style::Style1) {
+    // gt3mdbr passes two services' codes itself and maps every other code.
+    if (r.style == Style::Style1 && r.routine != "gt3mdbr") {
       EXPECT_GT(r.pass.count, 0);
     } else {
       EXPECT_EQ(r.pass.count, 0);
