@@ -81,6 +81,16 @@ inline constexpr std::int32_t kNotTakenOver = 3860;
 // The tolerance description's services (gispic).
 // gispic: the temporary face has no permanent counterpart to be picked as
 inline constexpr std::int32_t kNoPickedCounterpart = 9051;
+// Drafting parameters, the DraftingContext and parameter tables (gymcpn, gyurec, gyrpnm ...
+// tculsf), and the model unit (giruni).
+// gymcpn: "UNMSTD", the standard's own name, is never written
+inline constexpr std::int32_t kParameterReadOnly = 9070;
+// no entry at this cursor or of this name in the parameter table
+inline constexpr std::int32_t kNoTableEntry = 9071;
+// gyurec: the two areas hold no DraftingContext that gyusec saved for this model
+inline constexpr std::int32_t kNoDraftingContext = 9072;
+// giruni: the model unit is not positive
+inline constexpr std::int32_t kUnitNotPositive = 9073;
 }  // namespace code
 
 }  // namespace minihost

@@ -802,11 +802,6 @@ const Model::NominalSize* Model::nominalSizeOverride(Id e) const {
   return at == nominalSizes_.end() ? nullptr : &at->second;
 }
 
-void Model::setDraftingStandard(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  draftingStandard_ = std::string(name);
-}
-
 bool Model::setViewFrame(Id element, const std::array<double, 9>& frame) {
   if (!find(element)) return false;
   viewFrames_[element] = frame;

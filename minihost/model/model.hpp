@@ -38,6 +38,7 @@
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/model/assembly_state.hpp"
+#include "minihost/model/drafting_state.hpp"
 
 namespace minihost::model {
 
@@ -758,9 +759,13 @@ class Model {
   };
   bool setNominalSize(Id e, double size1, double size2, std::int32_t sign);
   [[nodiscard]] const NominalSize* nominalSizeOverride(Id e) const;
-  // The model's current drafting standard ("ISO" until another is set), without trailing blanks.
-  void setDraftingStandard(std::string_view name);
-  [[nodiscard]] const std::string& draftingStandard() const { return draftingStandard_; }
+  // The model's current drafting standard ("ISO" until another is set), without trailing blanks:
+  // setDraftingStandard selects it as gylin2 does (drafting_state.hpp), making it when unknown.
+  void setDraftingStandard(std::string_view name) { drafting_.select(name); }
+  [[nodiscard]] const std::string& draftingStandard() const { return drafting_.currentName(); }
+  // Its standards, their parameters and their tables.
+  [[nodiscard]] const DraftingState& drafting() const { return drafting_; }
+  DraftingState& drafting() { return drafting_; }
   // The ViewAxisFrame of the view that carries an element, in place of the plain one; false when
   // the element is not live. Erasing it drops the frame.
   bool setViewFrame(Id element, const std::array<double, 9>& frame);
@@ -1040,7 +1045,7 @@ class Model {
   void leaveSetIndex(Id e);
   std::map<Id, NominalSize> nominalSizes_;
   std::map<Id, std::array<double, 9>> viewFrames_;
-  std::string draftingStandard_ = "ISO";
+  DraftingState drafting_;
   std::set<std::tuple<Id, std::int32_t, Id>> setIndex_;  // (set, kind or 0, element)
   std::map<Id, std::pair<Id, std::int32_t>> setPlaces_;  // element -> (set, kind) it is indexed by
   // end of the sizes, standard, view frames and set walk.

@@ -1,12 +1,16 @@
-// Drafting: the host drafting group of an annotation, the drafting standard, view frames, the
-// test of two axes and the label text of an annotation.
+// Drafting: the host drafting group of an annotation, the drafting standards with their
+// parameters, DraftingContext and parameter tables, view frames, the test of two axes and the
+// label text of an annotation.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <span>
 #include <string_view>
+#include <type_traits>
 
+#include "gdt/drafting_parameters.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -19,10 +23,8 @@ using access::modelOf;
 
 namespace {
 
-// The drafting parameter that names the standard, its value type (texts of 16 characters) and
-// the one value this host keeps of it.
+// The drafting parameter that is the standard's own name, and the length of that name.
 constexpr std::string_view kStandardParameter = "UNMSTD";
-constexpr std::int32_t kTextType = 18;
 constexpr std::int32_t kStandardLength = 16;
 
 }  // namespace
@@ -49,7 +51,8 @@ int gyregp(const std::int32_t& model, const std::int32_t& annotation, std::int32
 }
 
 // Makes the named standard current for the model; a blank name keeps the current one. The name
-// is taken as given (without trailing blanks), of up to 16 characters.
+// is taken as given (without trailing blanks), of up to 16 characters; a name the model has no
+// standard of makes one of the host's defaults (every value 0, no table entry).
 int gylin2(const std::int32_t& model, gdt::TextIn standard, std::int32_t& err) {
   model::Model* m = modelOf(model, err);
   if (!m) return 1;
@@ -61,21 +64,268 @@ int gylin2(const std::int32_t& model, gdt::TextIn standard, std::int32_t& err) {
   return 0;
 }
 
-// Reads a drafting parameter. This host keeps one: "UNMSTD", one text of 16 characters, the
-// current standard blank-padded. Any other name, value type or count is a bad argument and
-// nothing is written. The context word is handed back as given.
+namespace {
+
+using gdt::drafting::kCatalogue;
+using gdt::drafting::kParameterCount;
+
+// The catalogue row of parameter `name` (its significant characters), checked against the type
+// and count a call gives and the values it hands; kParameterCount with kBadArgument for a name
+// outside the catalogue, another type or count, or no values.
+std::size_t rowOf(gdt::TextIn name, std::int32_t type, std::int32_t count, const void* values,
+                  std::int32_t& err) {
+  const gdt::TextIn given = access::given(name);
+  const std::size_t row = given.len < 0
+                              ? kParameterCount
+                              : gdt::drafting::indexOf(given.view().substr(
+                                    0, static_cast<std::size_t>(gdt::significantLength(given))));
+  if (row == kParameterCount || kCatalogue[row].type != type || kCatalogue[row].count != count ||
+      !values) {
+    err = code::kBadArgument;
+    return kParameterCount;
+  }
+  return row;
+}
+
+bool isStandardName(std::size_t row) { return kCatalogue[row].name == kStandardParameter; }
+
+}  // namespace
+
+// Reads every value of a parameter of the current standard, of the catalogue's type and count
+// (gdt/drafting_parameters.hpp): "UNMSTD" is the standard's name, blank-padded to 16. Another
+// name, type or count is a bad argument and nothing is written. The context word is handed back
+// as given.
 int gyrcpn(const std::int32_t& model, gdt::TextIn name, const std::int32_t& valueType,
            const std::int32_t& count, void* values, std::int32_t& /*context*/, std::int32_t& err) {
-  const std::int32_t type = valueType, n = count;
   model::Model* m = modelOf(model, err);
   if (!m) return 1;
-  const gdt::TextIn given = access::given(name);
-  if (given.len < 0) return fail(err, code::kBadArgument);
-  const std::string_view key =
-      given.view().substr(0, static_cast<std::size_t>(gdt::significantLength(given)));
-  if (key != kStandardParameter || type != kTextType || n != 1 || !values)
+  const std::size_t row = rowOf(name, valueType, count, values, err);
+  if (row == kParameterCount) return 1;
+  const model::DraftingStandard& s = m->drafting().current();
+  if (isStandardName(row)) {
+    gdt::padCopy({static_cast<char*>(values), kStandardLength}, m->draftingStandard());
+  } else if (kCatalogue[row].type == gdt::drafting::kIntegers) {
+    const std::span<const std::int32_t> v = s.ints(row);
+    std::memcpy(values, v.data(), v.size_bytes());
+  } else {
+    const std::span<const double> v = s.reals(row);
+    std::memcpy(values, v.data(), v.size_bytes());
+  }
+  return 0;
+}
+
+// Writes every value of a parameter of the current standard, of the catalogue's type and count.
+// Another name, type or count is a bad argument, "UNMSTD" (the standard's name) fails with
+// kParameterReadOnly; nothing is written then. The call log notes the name and the values.
+int gymcpn(const std::int32_t& model, gdt::TextIn name, const std::int32_t& valueType,
+           const std::int32_t& count, const void* values, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  const std::size_t row = rowOf(name, valueType, count, values, err);
+  if (row == kParameterCount) return 1;
+  if (isStandardName(row)) return fail(err, code::kParameterReadOnly);
+  model::DraftingStandard& s = m->drafting().current();
+  testing::CallLog& log = Host::current().log();
+  log.noteText(kCatalogue[row].name);
+  if (kCatalogue[row].type == gdt::drafting::kIntegers) {
+    const std::span<std::int32_t> v = s.ints(row);
+    std::memcpy(v.data(), values, v.size_bytes());
+    for (std::int32_t x : v) log.note(x);
+  } else {
+    const std::span<double> v = s.reals(row);
+    std::memcpy(v.data(), values, v.size_bytes());
+    for (double x : v) log.noteReal(x);
+  }
+  return 0;
+}
+
+namespace {
+
+// The DraftingContext as gyusec leaves it in the caller's areas: in area 1 a tag, the model, the
+// current standard's name and every value of its parameters; in area 2 the tag again. The tag is
+// a mark and a digest of what follows it in area 1, so that gyurec takes only areas that one
+// save filled. The host keeps nothing per save.
+constexpr std::size_t kArea1Size = 2384, kArea2Size = 6256;  // what the module's savers reserve
+constexpr std::array<char, 8> kContextMark{'D', 'C', 'O', 'N', 'T', 'E', 'X', 'T'};
+
+struct ContextTag {
+  std::array<char, 8> mark{};
+  std::uint64_t digest = 0;
+};
+struct SavedContext {
+  ContextTag tag;
+  std::int32_t model = 0;
+  std::array<char, kStandardLength> standard{};
+  std::array<std::int32_t, model::kParameterInts> ints{};
+  std::array<double, model::kParameterReals> reals{};
+};
+static_assert(sizeof(SavedContext) <= kArea1Size && sizeof(ContextTag) <= kArea2Size);
+static_assert(std::is_trivially_copyable_v<SavedContext>);
+
+// 64-bit FNV-1a over the saved fields after the tag.
+std::uint64_t digestOf(const SavedContext& c) {
+  std::uint64_t h = 14695981039346656037ull;
+  const auto add = [&h](const void* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= static_cast<const unsigned char*>(p)[i];
+      h *= 1099511628211ull;
+    }
+  };
+  add(&c.model, sizeof c.model);
+  add(c.standard.data(), sizeof c.standard);
+  add(c.ints.data(), sizeof c.ints);
+  add(c.reals.data(), sizeof c.reals);
+  return h;
+}
+
+}  // namespace
+
+// Saves the DraftingContext of the model (its current standard and every value of it) into the
+// two areas, which hold at least 2384 and 6256 bytes; it takes the first bytes of each (area 2
+// the tag only) and nothing past them. A save into areas that hold one replaces it.
+int gyusec(const std::int32_t& model, void* area1, void* area2, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (!area1 || !area2) return fail(err, code::kBadArgument);
+  const model::DraftingStandard& s = m->drafting().current();
+  SavedContext c;
+  c.model = model;
+  gdt::padCopy({c.standard.data(), kStandardLength}, m->draftingStandard());
+  c.ints = s.intValues;
+  c.reals = s.realValues;
+  c.tag.mark = kContextMark;
+  c.tag.digest = digestOf(c);
+  std::memcpy(area1, &c, sizeof c);
+  std::memcpy(area2, &c.tag, sizeof c.tag);
+  return 0;
+}
+
+// Restores the DraftingContext gyusec saved into the two areas: its standard is current again
+// and every value of it is written back. Areas that hold no context saved for this model (no
+// mark, tags that differ, a digest that fails) fail with kNoDraftingContext and nothing changes.
+int gyurec(const std::int32_t& model, const void* area1, const void* area2, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (!area1 || !area2) return fail(err, code::kBadArgument);
+  SavedContext c;
+  ContextTag tag2;
+  std::memcpy(&c, area1, sizeof c);
+  std::memcpy(&tag2, area2, sizeof tag2);
+  const std::string_view standard(c.standard.data(), c.standard.size());
+  if (c.tag.mark != kContextMark || tag2.mark != kContextMark || c.tag.digest != tag2.digest ||
+      c.tag.digest != digestOf(c) || c.model != model ||
+      model::trimmedName(standard, kStandardLength).empty())
+    return fail(err, code::kNoDraftingContext);
+  model::DraftingStandard& s = m->drafting().select(standard);
+  s.intValues = c.ints;
+  s.realValues = c.reals;
+  return 0;
+}
+
+namespace {
+
+// The table of `kind` of the current standard of the host's model; null with kBadArgument for a
+// kind no standard has.
+const model::ParameterTable* tableOf(std::int32_t kind, std::int32_t& err) {
+  const model::ParameterTable* t = Host::current().model().drafting().current().table(kind);
+  if (!t) err = code::kBadArgument;
+  return t;
+}
+
+// The entry named `name` of table `kind`; null with kNoTableEntry for none (kBadArgument for a
+// kind no standard has).
+const model::TableEntry* entryNamed(gdt::TextIn name, std::int32_t kind, std::int32_t& err) {
+  const model::ParameterTable* t = tableOf(kind, err);
+  if (!t) return nullptr;
+  const model::TableEntry* e = t->at(t->cursorOf(access::given(name).view()));
+  if (!e) err = code::kNoTableEntry;
+  return e;
+}
+
+constexpr auto kEntryName = static_cast<std::int32_t>(model::kEntryNameLength);
+
+std::int32_t countOf(std::size_t n) { return static_cast<std::int32_t>(n); }
+
+}  // namespace
+
+// The name of the entry of table `kind` at `cursor`, blank-padded to 16 characters. A name field
+// shorter than 16 is a bad argument; no entry at the cursor fails with kNoTableEntry.
+int gyrpnm(const std::int32_t& kind, const std::int32_t& cursor, gdt::Text name,
+           std::int32_t& err) {
+  const std::int32_t at = cursor;
+  const model::ParameterTable* t = tableOf(kind, err);
+  if (!t) return 1;
+  if (!name.chars || name.len < kEntryName) return fail(err, code::kBadArgument);
+  const model::TableEntry* e = t->at(at);
+  if (!e) return fail(err, code::kNoTableEntry);
+  gdt::padCopy({name.chars, kEntryName}, e->name);
+  return 0;
+}
+
+// How many doubles, integers and texts the entry named `name` of table `kind` holds. No entry of
+// that name fails with kNoTableEntry and nothing is written.
+int gyrpin(gdt::TextIn name, const std::int32_t& kind, std::int32_t& nReal, std::int32_t& nInt,
+           std::int32_t& nText, std::int32_t& err) {
+  const model::TableEntry* e = entryNamed(name, kind, err);
+  if (!e) return 1;
+  nReal = countOf(e->reals.size());
+  nInt = countOf(e->ints.size());
+  nText = countOf(e->texts.size());
+  return 0;
+}
+
+// The values of the entry named `name` of table `kind`: exactly as many doubles, integers and
+// texts as gyrpin counts, the texts one after the other, 16 characters each, in `texts`, and one
+// integer per text. A text field whose declared length has no room for them all, or a missing
+// array for values the entry has, is a bad argument; no entry of that name fails with
+// kNoTableEntry. Nothing is written then.
+int gyrpds(gdt::TextIn name, const std::int32_t& kind, double* reals, std::int32_t* ints,
+           gdt::Text texts, std::int32_t* textInts, std::int32_t& err) {
+  const model::TableEntry* e = entryNamed(name, kind, err);
+  if (!e) return 1;
+  const std::size_t nText = e->texts.size();
+  const bool room = nText == 0 || (texts.chars && textInts && texts.len >= 0 &&
+                                   static_cast<std::size_t>(texts.len) >= nText * kEntryName);
+  if ((!e->reals.empty() && !reals) || (!e->ints.empty() && !ints) || !room)
     return fail(err, code::kBadArgument);
-  gdt::padCopy({static_cast<char*>(values), kStandardLength}, m->draftingStandard());
+  std::copy(e->reals.begin(), e->reals.end(), reals);
+  std::copy(e->ints.begin(), e->ints.end(), ints);
+  for (std::size_t i = 0; i < nText; ++i)
+    gdt::padCopy({texts.chars + i * model::kEntryNameLength, kEntryName}, e->texts[i]);
+  std::copy(e->textInts.begin(), e->textInts.end(), textInts);
+  return 0;
+}
+
+// The cursor of the entry of table `kind` after `previous` (0: the first), end flag 0. Past the
+// last entry (or in an empty table) the end flag is 1 and next = previous. A previous cursor
+// outside 0..n fails with kNoTableEntry and nothing is written.
+int gyspee(const std::int32_t& kind, const std::int32_t& previous, std::int32_t& next,
+           std::int32_t& endFlag, std::int32_t& err) {
+  const std::int32_t from = previous;  // read before the outputs, which may share it
+  const model::ParameterTable* t = tableOf(kind, err);
+  if (!t) return 1;
+  if (from < 0 || from > t->size()) return fail(err, code::kNoTableEntry);
+  const bool end = from == t->size();
+  next = end ? from : from + 1;
+  endFlag = end ? 1 : 0;
+  return 0;
+}
+
+namespace {
+constexpr std::size_t kFormatFields = 26;     // the integers of tculsf's 24 fields
+constexpr std::size_t kLeadingZeroField = 4;  // field 4 (integers 4..6), its second integer
+constexpr std::int32_t kNumberFormats = 3;    // the table of numeric display formats
+}  // namespace
+
+// Decodes the numeric display format named `format` (table 3 of the current standard) into the
+// 26 integers of its 24 fields: the second integer of field 4 is its LeadingZeroMode, every
+// other one 0. No format of that name fails with kNoTableEntry and nothing is written.
+int tculsf(gdt::TextIn format, std::int32_t* fields, std::int32_t& err) {
+  const model::TableEntry* e = entryNamed(format, kNumberFormats, err);
+  if (!e) return 1;
+  if (!fields) return fail(err, code::kBadArgument);
+  std::fill_n(fields, kFormatFields, 0);
+  fields[kLeadingZeroField] = e->leadingZeroMode;
   return 0;
 }
 

@@ -146,11 +146,13 @@ int girtol(const std::int32_t& model, double& t1, double& t2, double& t3, double
   return 0;
 }
 
-// The model unit (25.4 for an inch model).
+// The model unit (25.4 for an inch model). A unit that is not positive fails, so that no caller
+// divides by it; the unit comes back 0 then.
 int giruni(const std::int32_t& model, double& unit, std::int32_t& err) {
   const model::Model* m = modelOf(model, err);
   unit = 0.0;
   if (!m) return 1;
+  if (!(m->unit > 0.0)) return fail(err, code::kUnitNotPositive);
   unit = m->unit;
   return 0;
 }

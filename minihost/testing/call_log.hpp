@@ -16,6 +16,7 @@ struct Call {
   std::vector<std::int64_t> ints;  // integer details (codes, handles, counts)
   std::string text;                // text detail (message, name)
   bool failed = false;             // the service reported a failure
+  std::vector<double> reals = {};  // real details (values written)
 };
 
 // One error report: asftier, asilerr, guepar or gueror.
@@ -45,6 +46,12 @@ class CallLog {
   // Adds a detail to the last call logged (a service noting what it was given).
   void note(std::int64_t v) {
     if (enabled_ && !calls_.empty()) calls_.back().ints.push_back(v);
+  }
+  void noteReal(double v) {
+    if (enabled_ && !calls_.empty()) calls_.back().reals.push_back(v);
+  }
+  void noteText(std::string_view t) {
+    if (enabled_ && !calls_.empty()) calls_.back().text = t;
   }
   // Marks call `at` as failed with `code`, saying why when the service itself did not fail.
   void markFailed(std::size_t at, std::int64_t code, std::string_view why = {}) {

@@ -7,19 +7,17 @@
 namespace minihost::testing {
 
 struct Ledger {
-  std::int32_t stacks = 0;            // live work stacks
-  std::int32_t arrays = 0;            // live work arrays
-  std::int32_t temporaries = 0;       // temporary elements
-  std::int32_t frames = 0;            // open execution frames
-  std::int32_t draftingContexts = 0;  // saved drafting contexts
-  std::int32_t operandGroups = 0;     // open operand groups (soopgr), of every model
-  std::int32_t geometricSwitch = 0;   // 1 while the host's geometric switch is on (autfon)
+  std::int32_t stacks = 0;           // live work stacks
+  std::int32_t arrays = 0;           // live work arrays
+  std::int32_t temporaries = 0;      // temporary elements
+  std::int32_t frames = 0;           // open execution frames
+  std::int32_t operandGroups = 0;    // open operand groups (soopgr), of every model
+  std::int32_t geometricSwitch = 0;  // 1 while the host's geometric switch is on (autfon)
 
   friend bool operator==(const Ledger&, const Ledger&) = default;
   friend std::ostream& operator<<(std::ostream& os, const Ledger& l) {
     return os << "{stacks " << l.stacks << ", arrays " << l.arrays << ", temporaries "
-              << l.temporaries << ", frames " << l.frames << ", drafting contexts "
-              << l.draftingContexts << ", operand groups " << l.operandGroups
+              << l.temporaries << ", frames " << l.frames << ", operand groups " << l.operandGroups
               << ", geometric switch " << l.geometricSwitch << "}";
   }
 };

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "gdt/drafting_parameters.hpp"
 #include "gdt/numbering.hpp"
 
 namespace minihost::testing {
@@ -35,6 +36,7 @@ std::string show(const std::array<char, 8>& v) { return "'" + std::string(v.data
 std::string show(const LinkState& l);
 std::string show(const DataRecord& r);
 std::string show(const model::PairAnswer& p);
+std::string show(const DraftingItems& d);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -111,6 +113,8 @@ std::string show(const model::PairAnswer& p) {
   out("association", p.association);
   return out.text();
 }
+
+std::string show(const DraftingItems& d) { return show(d.items); }
 
 // The one list of an element's fields. Records and links are compared item by item (see
 // Differ); everything else as a whole.
@@ -263,6 +267,7 @@ void modelFields(F&& f, const S&... s) {
   f("unit", s.unit...);
   f("enumerations", s.enumerations...);
   f("drafting standard", s.draftingStandard...);
+  f("drafting", s.drafting...);
   f("placements", s.placements...);
   f("visualisation", s.visualisation...);
   f("leader offset", s.leaderOffset...);
@@ -342,6 +347,22 @@ struct Differ {
             },
             a[i], b[i]);
     }
+  }
+
+  void operator()(const char* name, const DraftingItems& a, const DraftingItems& b) {
+    if (!found.empty()) return;
+    auto ia = a.items.begin(), ib = b.items.begin();
+    for (; ia != a.items.end() && ib != b.items.end(); ++ia, ++ib) {
+      if (ia->first != ib->first) break;
+      if (ia->second != ib->second) {
+        found = std::string(name) + " " + ia->first + " " + ia->second + " -> " + ib->second;
+        return;
+      }
+    }
+    if (ia == a.items.end() && ib == b.items.end()) return;
+    if (ib == b.items.end() || (ia != a.items.end() && ia->first < ib->first))
+      found = std::string(name) + " " + ia->first + " removed";
+    else found = std::string(name) + " " + ib->first + " added " + ib->second;
   }
 
   static std::string what(const std::pair<const std::int32_t, DataRecord>& r) {
@@ -481,6 +502,44 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   return s;
 }
 
+// The items of every standard of `m`: its parameters but "UNMSTD" (its name, the key), then
+// its table entries.
+DraftingItems draftingItems(const model::Model& m) {
+  DraftingItems d;
+  for (const auto& [name, standard] : m.drafting().standards()) {
+    const std::string key = "'" + name + "' ";
+    for (std::size_t row = 0; row < gdt::drafting::kParameterCount; ++row) {
+      const gdt::drafting::ParameterRow& r = gdt::drafting::kCatalogue[row];
+      std::string values;
+      if (r.type == gdt::drafting::kIntegers) {
+        const auto v = standard.ints(row);
+        values = list(v.begin(), v.end());
+      } else if (r.type == gdt::drafting::kDoubles) {
+        const auto v = standard.reals(row);
+        values = list(v.begin(), v.end());
+      } else {
+        continue;
+      }
+      d.items.emplace(key + std::string(r.name), std::move(values));
+    }
+    for (std::int32_t kind : model::kTableKinds) {
+      const model::ParameterTable* t = standard.table(kind);
+      for (std::int32_t c = 1; c <= t->size(); ++c) {
+        const model::TableEntry& e = *t->at(c);
+        Shown out;
+        out("name", e.name);
+        out("reals", e.reals);
+        out("ints", e.ints);
+        out("texts", e.texts);
+        out("text ints", e.textInts);
+        out("leading zero mode", e.leadingZeroMode);
+        d.items.emplace(key + "table " + show(kind) + " entry " + show(c), out.text());
+      }
+    }
+  }
+  return d;
+}
+
 }  // namespace
 
 ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
@@ -489,6 +548,7 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.unit = m.unit;
   if (tags == TagsAndEnumerations::Taken) s.enumerations = m.enumerations;
   s.draftingStandard = m.draftingStandard();
+  s.drafting = draftingItems(m);
   s.placements = m.placements();
   s.visualisation = m.visualisation;
   s.leaderOffset = m.leaderOffset;

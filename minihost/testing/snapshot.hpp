@@ -127,12 +127,19 @@ struct SnapshotCounts {
   }
 };
 
+// Every drafting standard's parameter values and table entries, one readable item each, keyed
+// by what it is ("'ISO' ISTDIS", "'ISO' table 1 entry 2"), so that a value left forced shows.
+struct DraftingItems {
+  std::map<std::string, std::string> items;
+};
+
 struct ModelSnapshot {
   std::vector<ElementState> elements;  // by increasing id
   std::array<double, 5> tolerances{};
   double unit = 0;
   std::map<std::int32_t, std::string> enumerations;
   std::string draftingStandard;
+  DraftingItems drafting;
   std::vector<std::pair<model::Id, model::Id>> placements;  // (component, relative) in order
   std::array<std::int32_t, 4> visualisation{};
   double leaderOffset = 0;

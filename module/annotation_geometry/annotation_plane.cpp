@@ -150,7 +150,9 @@ class PlaneWork {
 
  private:
   [[nodiscard]] int feature(Element e, Support& s);
-  [[nodiscard]] int firstOf(Handle& list, Element& first);
+  [[nodiscard]] int firstOf(Handle& list, Element& first) {
+    return records::firstOf(f_, list, first);
+  }
   [[nodiscard]] int firstRelated(Element e, std::int32_t kind, Element& first);
   [[nodiscard]] int candidate(Element p, bool& accepted);
   [[nodiscard]] int readCandidate(Element p, bool& usable);
@@ -203,16 +205,6 @@ int PlaneWork::feature(Element e, Support& s) {
     return kFailed;
   s.g.value(10) = subKind;
   return kGoOn;
-}
-
-// Item 1 of a held list (0 for none), the list released.
-int PlaneWork::firstOf(Handle& list, Element& first) {
-  first = 0;
-  Items<Element> ids(list);
-  std::int32_t n = 0;
-  if (ids.receive(f_.status, n)) return kFailed;
-  if (n >= 1 && ids.read(1, first, f_.status)) return kFailed;
-  return f_.release(list);
 }
 
 int PlaneWork::firstRelated(Element e, std::int32_t kind, Element& first) {

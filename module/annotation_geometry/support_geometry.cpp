@@ -134,7 +134,9 @@ class Body {
     std::int32_t word9 = 0;
     return readHalf(i, e, word9);
   }
-  [[nodiscard]] int firstOf(Handle& list, Element& first);
+  [[nodiscard]] int firstOf(Handle& list, Element& first) {
+    return records::firstOf(f_, list, first);
+  }
   [[nodiscard]] int firstGeometric(Element feature, Element& first);
   [[nodiscard]] bool throughGeometric(std::size_t i, std::int32_t word9) const;
   [[nodiscard]] int ownerWords();
@@ -290,16 +292,6 @@ int Body::readHalf(std::size_t i, Element e, std::int32_t& word9) {
   r.value(10) = subKind;
   c_.geometry.setHalf(i + 1, r);
   return kGoOn;
-}
-
-// Item 1 of a held list (0 for none), the list released.
-int Body::firstOf(Handle& list, Element& first) {
-  first = 0;
-  Items<Element> ids(list);
-  std::int32_t n = 0;
-  if (ids.receive(f_.status, n)) return kFailed;
-  if (n >= 1 && ids.read(1, first, f_.status)) return kFailed;
-  return f_.release(list);
 }
 
 // The first geometric element of a feature (0 for none, or for no feature).

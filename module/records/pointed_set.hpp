@@ -29,6 +29,17 @@ template <class Call>
   return failed ? kFailed : kGoOn;
 }
 
+// Item 1 of a list a service handed over (0 for none, or for list 0), the list held and freed.
+[[nodiscard]] inline int firstOf(frame::Frame& f, Handle& list, Element& first) {
+  first = 0;
+  f.holdStack(list);
+  Items<Element> ids(list);
+  std::int32_t n = 0;
+  if (ids.receive(f.status, n)) return kFailed;
+  if (n >= 1 && ids.read(1, first, f.status)) return kFailed;
+  return f.release(list);
+}
+
 // A new stack made through `ids`, held from the moment it exists: also when the host fails
 // after making it.
 template <StackItem T>

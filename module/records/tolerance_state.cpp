@@ -272,18 +272,6 @@ int axisGeometry(Frame& f, const Model& model, Element e, AxisGeometry& g) {
                 g.g3.data(), f.status);
 }
 
-// Item 1 of a list a service handed over (0 when none), the list freed.
-int firstOf(Frame& f, Handle& list, Element& first) {
-  first = 0;
-  f.holdStack(list);
-  if (list == 0) return kGoOn;
-  Items<Element> ids(list);
-  std::int32_t itemSize = 0, n = 0;
-  if (gusinf(list, itemSize, n, f.status)) return kFailed;
-  if (n >= 1 && (ids.receive(f.status) || ids.read(1, first, f.status))) return kFailed;
-  return f.release(list);
-}
-
 }  // namespace
 
 // Whether an element's axis stands on a plane (the host's relation 5): the plane given, else the
@@ -307,7 +295,7 @@ int t3gqzpc(const std::int32_t& model, const std::int32_t& tolerance, const std:
     Handle planes = 0;
     if (set != 0 &&
         (records::heldList(f, planes, [&] { return gt3rpl(model, set, planes, f.status); }) ||
-         firstOf(f, planes, p)))
+         records::firstOf(f, planes, p)))
       return f.fail();
   }
   if (p == 0) return f.done();
@@ -320,7 +308,7 @@ int t3gqzpc(const std::int32_t& model, const std::int32_t& tolerance, const std:
     Handle components = 0;
     if (records::heldList(f, components,
                           [&] { return gt3rcs(model, element, key, n, components, f.status); }) ||
-        firstOf(f, components, g))
+        records::firstOf(f, components, g))
       return f.fail();
   }
   if (g == 0) return f.done();

@@ -222,6 +222,7 @@ Run Sweeper::run(const FaultPoint* point) {
   if (point) plant(*point);
   const minihost::testing::Ledger ledger = host_.ledger();
   const std::int32_t modeWord = host_.siblingModeWord;
+  const std::int32_t activation = host_.errorActivation;
   const minihost::testing::TagsAndEnumerations tags =
       sweep_.ignoreTags ? minihost::testing::TagsAndEnumerations::Aside
                         : minihost::testing::TagsAndEnumerations::Taken;
@@ -269,6 +270,9 @@ Run Sweeper::run(const FaultPoint* point) {
   if (host_.siblingModeWord != modeWord)
     problem(point, "sibling mode word " + std::to_string(modeWord) + " -> " +
                        std::to_string(host_.siblingModeWord));
+  if (host_.errorActivation != activation)
+    problem(point, "error-activation mode " + std::to_string(activation) + " -> " +
+                       std::to_string(host_.errorActivation));
 
   const minihost::testing::ModelSnapshot now = minihost::testing::snapshot(host_.model(), tags);
   bool reported = false;

@@ -81,9 +81,10 @@ struct Sweep {
 // failing, and gives what went wrong, one line per problem ("" never). On every run, the clean
 // one too, it checks: the ledger and the frames stand where they stood once what the run handed
 // over is freed (and the temporary elements the host refused to delete or erase are deleted, as
-// the end of the unit of work deletes them); the status agrees with the error word and the exit kind's reports; a framed
-// routine wrote its name and its message counts; the sibling mode word is back; the model is
-// unchanged (unless the run succeeded and the routine writes); the faults fired. A run that
+// the end of the unit of work deletes them); the status agrees with the error word and the exit
+// kind's reports; a framed routine wrote its name and its message counts; the sibling mode word
+// and the error-activation mode are back; the model is unchanged (unless the run succeeded and
+// the routine writes); the faults fired. A run that
 // handles its fault and goes on gives further points: its later calls, with the fault kept.
 // The status checks assume giufin's default answers.
 std::vector<std::string> sweepProblems(minihost::Host& host, const Sweep& sweep);

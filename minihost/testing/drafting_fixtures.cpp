@@ -1,0 +1,179 @@
+// Fixture builders for the drafting standards, their tables and the parameter writes logged.
+#include "minihost/testing/drafting_fixtures.hpp"
+
+#include <utility>
+
+namespace minihost::testing {
+
+namespace p = gdt::drafting::param;
+
+const RecognisedValues& recognisedValues(std::string_view standard) {
+  if (standard == kAnsiStandard) return kAnsiValues;
+  if (standard == kAsmeStandard) return kAsmeValues;
+  return kIsoValues;
+}
+
+void setStandardParameters(model::DraftingStandard& s, const RecognisedValues& v) {
+  // Read only, recognised.
+  s.set(p::kUnmgec, {v.unmgec});
+  s.set(p::kUnmdte, {v.unmdte});
+  s.set(p::kSencco, {v.sencco});
+  s.set(p::kSnmsc2, {v.snmsc2});
+  s.set(p::kSrflbe, {v.srflbe});
+  s.set(p::kSgomme, {v.sgomme});
+  s.set(p::kSencep, {v.sencep});
+  s.set(p::kUpacln, {v.upacln});
+  s.set(p::kSplclb, {v.splclb});
+  s.set(p::kUgehau, {v.ugehau});
+  s.set(p::kSinnen, v.sinnen);
+  s.set(p::kIafhau, {v.iafhau});
+  // Read only, alike.
+  s.set(p::kUnufac, {0, 1, 0, 0, 0, 0});
+  // Forced.
+  std::array<double, 12> heights{};
+  heights.fill(5.0);
+  s.set(p::kIashau, heights);
+  s.set(p::kIstdis, {10.0});
+  s.set(p::kSlavps, {1.5});
+  s.set(p::kSlapps, {1.5});
+  s.set(p::kSdepas, {1.0, 1.0});
+  s.set(p::kSlonlc2, {0.5, 2.0});
+  s.set(p::kUvapre, {0.01, 0.1, 0.01, 0.01, 0.01, 0.01});
+  for (const auto* zero : {&p::kSappli, &p::kSortie, &p::kSptact, &p::kUfraco, &p::kUftole,
+                           &p::kUparti, &p::kUnbsub, &p::kUvisua})
+    s.set(*zero, {0});
+  for (const auto* one : {&p::kSchsym, &p::kSmecha, &p::kSnmsb2, &p::kSnmsd2, &p::kUmobas,
+                          &p::kUscsub, &p::kUspher, &p::kUsypos, &p::kUvuwta, &p::kUnbwho})
+    s.set(*one, {1});
+  s.set(p::kSoulib, {0, 3});
+  std::array<std::int32_t, 22> prosu{};
+  for (std::size_t k = 0; k < prosu.size(); ++k) prosu[k] = 11 + static_cast<std::int32_t>(k);
+  s.set(p::kSprosu, prosu);
+  s.set(p::kUgraph, {3, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  s.set(p::kUgrprg, {3});
+  s.set(p::kUnmenc2, {1, 0, 0});
+  s.set(p::kUjnmen, {2, 0, 0, 0, 0, 0, 0});
+  s.set(p::kUnmfaf, {kMetricFormat, kDegreesFormat, 1, 1});
+}
+
+model::DraftingStandard& addStandard(model::Model& m, std::string_view standard) {
+  const std::string current = m.draftingStandard();
+  model::DraftingStandard& s = m.drafting().select(standard);
+  m.drafting().select(current);
+  setStandardParameters(s, recognisedValues(standard));
+  addNumberedEntries(s);
+  addNumberFormats(s);
+  return s;
+}
+
+void addDraftingStandards(model::Model& m) {
+  for (std::string_view standard : {kIsoStandard, kAnsiStandard, kAsmeStandard})
+    addStandard(m, standard);
+  m.setDraftingStandard(kIsoStandard);
+}
+
+std::int32_t putEntry(model::DraftingStandard& s, std::int32_t kind, model::TableEntry entry) {
+  model::ParameterTable* t = s.table(kind);
+  return t ? t->put(std::move(entry)) : 0;
+}
+std::int32_t putEntry(model::Model& m, std::int32_t kind, model::TableEntry entry) {
+  return putEntry(m.drafting().current(), kind, std::move(entry));
+}
+
+model::TableEntry numberedEntry(std::string_view name, std::int32_t number, std::int32_t reals,
+                                std::int32_t ints, std::int32_t texts) {
+  model::TableEntry e;
+  e.name = std::string(name);
+  for (std::int32_t k = 1; k <= reals; ++k) e.reals.push_back(k / 2.0);
+  for (std::int32_t k = 1; k <= ints; ++k) e.ints.push_back(k == 1 ? number : 10 * k);
+  for (std::int32_t k = 1; k <= texts; ++k) {
+    e.texts.push_back("TEXT " + std::to_string(k));
+    e.textInts.push_back(k);
+  }
+  return e;
+}
+
+namespace {
+
+// Table 1 of `s` made anew with entries numbered `numbers` in order ("ENTRY n"), and the two
+// parameters that point into it.
+void putNumberedEntries(model::DraftingStandard& s, std::initializer_list<std::int32_t> numbers) {
+  s.table(kNumberedEntries)->clear();
+  for (std::int32_t n : numbers)
+    putEntry(s, kNumberedEntries, numberedEntry("ENTRY " + std::to_string(n), n));
+  std::array<std::int32_t, 3> encl = s.get(p::kUnmenc2);
+  encl[0] = 1;
+  s.set(p::kUnmenc2, encl);
+  std::array<std::int32_t, 7> jnmen = s.get(p::kUjnmen);
+  jnmen[0] = 2;
+  s.set(p::kUjnmen, jnmen);
+}
+
+}  // namespace
+
+void addNumberedEntries(model::DraftingStandard& s) { putNumberedEntries(s, {2, 5, 1}); }
+void addNumberedEntries(model::Model& m) { addNumberedEntries(m.drafting().current()); }
+void addNumberedEntriesWithoutOne(model::DraftingStandard& s) { putNumberedEntries(s, {2, 5, 3}); }
+void addNumberedEntriesWithoutOne(model::Model& m) {
+  addNumberedEntriesWithoutOne(m.drafting().current());
+}
+
+std::int32_t addLargeEntries(model::DraftingStandard& s) {
+  const std::int32_t first =
+      putEntry(s, kNumberedEntries, numberedEntry("EIGHTEEN REALS", 6, 18, 1, 0));
+  putEntry(s, kNumberedEntries, numberedEntry("TWENTY-ONE INTS", 7, 0, 21, 0));
+  putEntry(s, kNumberedEntries, numberedEntry("FOUR TEXTS", 8, 0, 1, 4));
+  return first;
+}
+std::int32_t addLargeEntries(model::Model& m) { return addLargeEntries(m.drafting().current()); }
+
+model::TableEntry formatEntry(const NumberFormat& f) {
+  model::TableEntry e;
+  e.name = f.name;
+  e.reals = f.reals;
+  e.ints.assign(kFormatInts, 0);
+  e.ints[0] = f.kind;
+  e.ints[1] = f.unit;
+  e.ints[17] = f.trailingMode;
+  e.ints[18] = f.separatorIndex;
+  e.leadingZeroMode = f.leadingZeroMode;
+  return e;
+}
+
+NumberFormat numberFormat(std::int32_t cursor) {
+  const auto angle = [](std::string name, std::int32_t unit, double factor) {
+    return NumberFormat{std::move(name), 1, unit, 1, 6, 2, {9.0, factor}};
+  };
+  switch (cursor) {
+    case kMetricFormat: return {"METRIC", 1, 1, 1, 6, 2, {}};
+    case kInchFormat: return {"INCH", 1, 2, 1, 11, 1, {}};
+    case kMetricZerosFormat: return {"METRIC ZEROS", 1, 1, 2, 6, 2, {}};
+    case kMetricKind2Format: return {"METRIC KIND 2", 2, 1, 1, 6, 2, {}};
+    case kRadiansFormat: return angle("RADIANS", 3, kRadiansFactor);
+    case kDegreesFormat: return angle("DEGREES", 4, kDegreesFactor);
+    case kGradsFormat: return angle("GRADS", 5, kGradsFactor);
+    case kUnitCode6Format: return angle("UNIT CODE 6", 6, 1.0);
+    default: return {};
+  }
+}
+
+void addNumberFormats(model::DraftingStandard& s) {
+  s.table(kNumberFormats)->clear();
+  for (std::int32_t c = kMetricFormat; c <= kUnitCode6Format; ++c)
+    putEntry(s, kNumberFormats, formatEntry(numberFormat(c)));
+}
+void addNumberFormats(model::Model& m) { addNumberFormats(m.drafting().current()); }
+
+std::vector<ParameterWrite> parameterWrites(const CallLog& log, std::size_t from,
+                                            std::string_view name) {
+  std::vector<ParameterWrite> out;
+  const std::vector<Call>& calls = log.calls();
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    const Call& c = calls[i];
+    if (c.service != "gymcpn" || c.failed || (!name.empty() && c.text != name)) continue;
+    out.push_back({c.text, c.ints, c.reals});
+  }
+  return out;
+}
+
+}  // namespace minihost::testing

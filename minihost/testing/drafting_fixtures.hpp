@@ -1,0 +1,146 @@
+// Fixture builders for the drafting standards: three standards with every parameter set, the
+// numbered entries of table 1, the numeric display formats of table 3, typed parameter access
+// and the parameter writes the call log shows. Each piece is a function of its own, so that a
+// test composes the standard it needs and changes any parameter or entry after.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gdt/drafting_parameters.hpp"
+#include "minihost/model/model.hpp"
+#include "minihost/testing/call_log.hpp"
+
+namespace minihost::testing {
+
+inline constexpr std::string_view kIsoStandard = "ISO";
+inline constexpr std::string_view kAnsiStandard = "ANSI Y14.5M";
+inline constexpr std::string_view kAsmeStandard = "ASME Y14.5";
+
+// The parameters later routines read, with values a test recognises, as each fixture standard
+// has them (every one differs from standard to standard but "SRFLBE" and "SGOMME", which are 2
+// for both American ones).
+struct RecognisedValues {
+  std::int32_t unmgec = 0, unmdte = 0, sencco = 0, snmsc2 = 0, srflbe = 0, sgomme = 0;
+  double sencep = 0, upacln = 0, splclb = 0, ugehau = 0, iafhau = 0;
+  std::array<double, 2> sinnen{};
+};
+inline constexpr RecognisedValues kIsoValues{1,    1,   1,   3,   1,   1,
+                                             0.25, 2.0, 1.5, 3.5, 2.5, {0.5, 0.75}};
+inline constexpr RecognisedValues kAnsiValues{2,   2,   2,   5,   2,   2,
+                                              0.5, 3.0, 2.0, 3.0, 3.0, {1.0, 1.25}};
+inline constexpr RecognisedValues kAsmeValues{4,    3,   3,   7,    2,   2,
+                                              0.75, 4.0, 2.5, 3.25, 3.5, {1.5, 1.75}};
+// The values of the fixture standard `standard` (kIsoValues for a name not among the three).
+const RecognisedValues& recognisedValues(std::string_view standard);
+
+// Every parameter of `s` set: those of `values`, and the others alike in every fixture standard,
+// each (but "ISTDIS", "UNMENC2", "UJNMEN", "UNMFAF", "UNUFAC", "UVAPRE") differing from what the
+// module forces, so that forcing writes:
+//   "ISTDIS" 10.0; "SLAVPS", "SLAPPS" 1.5; "SDEPAS" {1, 1}; "SLONLC2" {0.5, 2}; "IASHAU" 12 x 5.0;
+//   "UNBWHO" 1, "UNBSUB" 0, "UVISUA" 0; "SAPPLI", "SORTIE", "SPTACT", "UFRACO", "UFTOLE",
+//   "UPARTI" 0; "SCHSYM", "SMECHA", "SNMSB2", "SNMSD2", "UMOBAS", "USCSUB", "USPHER",
+//   "USYPOS", "UVUWTA" 1; "SOULIB" {0, 3}; "SPROSU" value k = 10 + k; "UGRAPH" {3, 3, 1 ...};
+//   "UGRPRG" 3; "UNMENC2" {1, 0, 0}; "UJNMEN" {2, 0 ...}; "UNMFAF" {1, 6, 1, 1} (the metric and
+//   the degrees formats of addNumberFormats); "UNUFAC" {0, 1, 0 ...} (an angle format's display
+//   factor is its double 2); "UVAPRE" {0.01, 0.1, 0.01, 0.01, 0.01, 0.01}.
+void setStandardParameters(model::DraftingStandard& s, const RecognisedValues& values);
+
+// The standard `standard` of `m` with every parameter set (its recognisedValues), the numbered
+// entries (addNumberedEntries) and the numeric display formats (addNumberFormats); the current
+// standard stays current.
+model::DraftingStandard& addStandard(model::Model& m, std::string_view standard);
+// "ISO", "ANSI Y14.5M" and "ASME Y14.5" (addStandard); "ISO" current.
+void addDraftingStandards(model::Model& m);
+
+// Typed values of a parameter of the current standard.
+template <class T, std::size_t N>
+void setParameter(model::Model& m, const gdt::drafting::Parameter<T, N>& p,
+                  const std::array<T, N>& values) {
+  m.drafting().current().set(p, values);
+}
+template <class T>
+void setParameter(model::Model& m, const gdt::drafting::Parameter<T, 1>& p, T value) {
+  m.drafting().current().set(p, std::array<T, 1>{value});
+}
+template <class T, std::size_t N>
+std::array<T, N> parameter(const model::Model& m, const gdt::drafting::Parameter<T, N>& p) {
+  return m.drafting().current().get(p);
+}
+
+// ---- Parameter tables ----
+// The table kinds (as the module names them).
+inline constexpr std::int32_t kNumberedEntries = 1;
+inline constexpr std::int32_t kNumberFormats = 3;
+inline constexpr std::int32_t kSizeDisplays = 4;
+
+// Puts `entry` into table `kind` of `s` (of the current standard of `m`): in the place of the
+// entry of the same name, else last. Gives its cursor.
+std::int32_t putEntry(model::DraftingStandard& s, std::int32_t kind, model::TableEntry entry);
+std::int32_t putEntry(model::Model& m, std::int32_t kind, model::TableEntry entry);
+
+// A kind-1 entry numbered `number` (its first integer) of `reals` doubles (k / 2 for double k),
+// `ints` integers (the number, then 10 x k for integer k) and `texts` texts ("TEXT k", text
+// integer k).
+model::TableEntry numberedEntry(std::string_view name, std::int32_t number, std::int32_t reals = 2,
+                                std::int32_t ints = 3, std::int32_t texts = 1);
+
+// Table 1 of `s` made anew: "ENTRY 2", "ENTRY 5", "ENTRY 1" at cursors 1, 2 and 3, numbered 2,
+// 5 and 1; "UNMENC2" value 1 := 1 (the entry numbered 2), "UJNMEN" value 1 := 2 (numbered 5).
+void addNumberedEntries(model::DraftingStandard& s);
+void addNumberedEntries(model::Model& m);
+// The same without an entry numbered 1: the third is "ENTRY 3", numbered 3.
+void addNumberedEntriesWithoutOne(model::DraftingStandard& s);
+void addNumberedEntriesWithoutOne(model::Model& m);
+// Appended to table 1: "EIGHTEEN REALS" numbered 6 with 18 doubles, "TWENTY-ONE INTS" numbered
+// 7 with 21 integers, "FOUR TEXTS" numbered 8 with 4 texts. Gives the cursor of the first.
+std::int32_t addLargeEntries(model::DraftingStandard& s);
+std::int32_t addLargeEntries(model::Model& m);
+
+// A numeric display format (table 3): 20 integers, of which 1 is its kind, 2 its unit code, 18
+// its TrailingMode and 19 its SeparatorIndex (the others 0); the LeadingZeroMode tculsf gives;
+// and its doubles (an angle format's display factor at "UNUFAC" value 2 + 1).
+struct NumberFormat {
+  std::string name;
+  std::int32_t kind = 1, unit = 1, trailingMode = 1, separatorIndex = 6, leadingZeroMode = 2;
+  std::vector<double> reals;
+};
+model::TableEntry formatEntry(const NumberFormat& f);
+inline constexpr std::int32_t kFormatInts = 20;
+
+// The formats addNumberFormats puts in table 3, at these cursors.
+inline constexpr std::int32_t kMetricFormat = 1;       // kind 1, unit 1, (2, 1, 6)
+inline constexpr std::int32_t kInchFormat = 2;         // kind 1, unit 2, (1, 1, 11)
+inline constexpr std::int32_t kMetricZerosFormat = 3;  // kind 1, unit 1, (2, 2, 6)
+inline constexpr std::int32_t kMetricKind2Format = 4;  // kind 2, unit 1, (2, 1, 6)
+inline constexpr std::int32_t kRadiansFormat = 5;      // kind 1, unit 3
+inline constexpr std::int32_t kDegreesFormat = 6;      // kind 1, unit 4
+inline constexpr std::int32_t kGradsFormat = 7;        // kind 1, unit 5
+inline constexpr std::int32_t kUnitCode6Format = 8;    // kind 1, unit 6
+// The display factors of the angle formats (their double 2; double 1 is 9.0).
+inline constexpr double kRadiansFactor = 0.017453292519943295;  // pi / 180
+inline constexpr double kDegreesFactor = 1.0;
+inline constexpr double kGradsFactor = 1.1111111111111112;  // 10 / 9
+// The format at `cursor` of addNumberFormats.
+NumberFormat numberFormat(std::int32_t cursor);
+// Table 3 of `s` made anew with the eight formats above, in that order.
+void addNumberFormats(model::DraftingStandard& s);
+void addNumberFormats(model::Model& m);
+
+// ---- Parameter writes in the call log ----
+// A successful gymcpn call as the log shows it: the name and the values written.
+struct ParameterWrite {
+  std::string name;
+  std::vector<std::int64_t> ints;
+  std::vector<double> reals;
+  friend bool operator==(const ParameterWrite&, const ParameterWrite&) = default;
+};
+// The parameter writes of `log` from call `from` on, in order (those of `name` only when given).
+std::vector<ParameterWrite> parameterWrites(const CallLog& log, std::size_t from = 0,
+                                            std::string_view name = {});
+
+}  // namespace minihost::testing
