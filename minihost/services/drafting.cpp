@@ -292,7 +292,7 @@ int gyrpds(gdt::TextIn name, const std::int32_t& kind, double* reals, std::int32
   std::copy(e->ints.begin(), e->ints.end(), ints);
   for (std::size_t i = 0; i < nText; ++i)
     gdt::padCopy({texts.chars + i * model::kEntryNameLength, kEntryName}, e->texts[i]);
-  std::copy(e->textInts.begin(), e->textInts.end(), textInts);
+  std::copy_n(e->textInts.begin(), std::min(nText, e->textInts.size()), textInts);
   return 0;
 }
 

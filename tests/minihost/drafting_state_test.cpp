@@ -3,6 +3,7 @@
 // formats (tculsf), the standards the fixtures make, the snapshot of them, and giruni.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -541,9 +542,12 @@ TEST_F(ParameterTables, Gyrpds_WritesExactlyTheCountsOfGyrpin) {
     EXPECT_EQ(std::string(texts.end() - 16, texts.end()), std::string(16, '#'));
     const model::ParameterTable& t = *m.drafting().current().table(kNumbered);
     const model::TableEntry& e = *t.at(t.cursorOf(which));
-    EXPECT_EQ(std::memcmp(reals.data(), e.reals.data(), 8 * n(nReal)), 0);
-    EXPECT_EQ(std::memcmp(ints.data(), e.ints.data(), 4 * n(nInt)), 0);
-    EXPECT_EQ(std::memcmp(textInts.data(), e.textInts.data(), 4 * n(nText)), 0);
+    EXPECT_TRUE(
+        std::equal(e.reals.begin(), e.reals.end(), static_cast<const double*>(reals.data())));
+    EXPECT_TRUE(
+        std::equal(e.ints.begin(), e.ints.end(), static_cast<const std::int32_t*>(ints.data())));
+    EXPECT_TRUE(std::equal(e.textInts.begin(), e.textInts.end(),
+                           static_cast<const std::int32_t*>(textInts.data())));
     for (std::int32_t k = 0; k < nText; ++k)
       EXPECT_EQ(std::string(texts.data() + 16 * k, 16),
                 gdt::Text16("TEXT " + std::to_string(k + 1)).view());
