@@ -9,7 +9,9 @@ namespace {
 constexpr std::int32_t kMaxItems = 1 << 24;
 constexpr std::int32_t kMaxTextLength = 254;
 
+// The call log notes the count asked for; a bad one is refused.
 bool badCount(std::int32_t count, std::int32_t& err) {
+  Host::current().log().note(count);
   if (count >= 1 && count <= kMaxItems) return false;
   err = code::kBadArgument;
   return true;

@@ -81,6 +81,7 @@ int TableEntry::release() {
   bigInts_ = nullptr;
   bigTexts_ = nullptr;
   bigTextInts_ = nullptr;
+  if ((realArray_ | intArray_ | textArray_ | textIntArray_) == 0) return kGoOn;
   // Every array is released (and forgotten) even when one fails; the first failure's code stays.
   Code first = 0;
   bool failedOne = false;

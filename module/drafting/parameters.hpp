@@ -139,7 +139,7 @@ template <class T, std::size_t N>
 //   Frame f(spec("t3gmgdb"), err);
 //   forced.holdBy(f);                                  // put back on every exit
 //   if (forced.force(param::kUnbsub, 1, 1, f.status)) return f.fail();
-//   if (forced.forceAlways(param::kSdepas, 1, 0.0, f.status)) return f.fail();
+//   if (forced.forceAlways(param::kSdepas, {0.0, 0.0}, f.status)) return f.fail();
 //   ...                                                // the output
 //   if (forced.putBack(param::kUnbsub, f.status)) return f.fail();  // one of them now
 //   return f.done();                                   // the others on the way out
@@ -156,8 +156,10 @@ template <class T, std::size_t N>
 //   return f.done();                                   // gyurec
 //
 // Under a saved context no value needs a put-back of its own; a routine that saves a context and
-// also puts a value back in the middle of its work uses both brackets. A routine that saved no
-// context relies on no restore but its parameter bracket's. The current standard is read with
+// also puts a value back in the middle of its work uses both brackets (and may leave its
+// parameter bracket unheld, putting back on its normal path only, when the context restore
+// covers its error path). A routine that saved no context relies on no restore but its
+// parameter bracket's, held by its frame. The current standard is read with
 // records::draftingStandard (gylin2, then "UNMSTD"), and americanStandard and asmeStandard test
 // its name.
 
@@ -201,6 +203,16 @@ class ParameterBracket {
   [[nodiscard]] int forceAlways(const Parameter<T, N>& p, std::size_t k, const T& wanted,
                                 std::int32_t& status) {
     return change(p, k, wanted, true, status);
+  }
+  // Every value of `p` := `wanted`, written without comparison; flags the parameter.
+  template <class T, std::size_t N>
+  [[nodiscard]] int forceAlways(const Parameter<T, N>& p, const std::array<T, N>& wanted,
+                                std::int32_t& status) {
+    Slot* s = take(p, status);
+    if (!s) return kFailed;
+    std::memcpy(s->working.data(), wanted.data(), sizeof(wanted));
+    s->differs = true;
+    return write(model_, p, wanted, status);
   }
   // Writes the saved values of `p` back when they are not in force or the parameter is flagged;
   // the working copy is the saved one again. A parameter the bracket never touched: nothing.
