@@ -36,6 +36,7 @@ inline constexpr Code kSolidMustBeUpdated = 18150;
 inline constexpr Code kBadArgument = 18151;            // "INVALID ARGUMENT VALUE"
 inline constexpr Code kReferencePlaneRefused = 18154;  // a reference plane that cannot be used
 inline constexpr Code kCreationRefused = 18157;
+inline constexpr Code kNoSuitableFormat = 18158;  // t3gufor: no length format suits the unit
 inline constexpr Code kNotManaged = 18159;        // "ELT NOT MANAGING BY VX&R SOFTWARE"
 inline constexpr Code kNotEnoughTargets = 18163;  // "NOT ENOUGH DATUM TARGETS DEFINED"
 inline constexpr Code kSelectedTwice = 18171;

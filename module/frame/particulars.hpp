@@ -39,6 +39,7 @@ struct PassSet {
 };
 
 inline constexpr PassSet kStandardPass{{1, 2, 3, 7}, 4};
+inline constexpr PassSet kPass7{{7}, 1};
 inline constexpr PassSet kPass17{{1, 7}, 2};
 inline constexpr PassSet kPass127{{1, 2, 7}, 3};
 inline constexpr PassSet kPass1237_18105{{1, 2, 3, 7, 18105}, 5};

@@ -188,11 +188,13 @@ inline constexpr auto kRoutines = std::to_array<RoutineParticulars>({
     {"t3gsrrp", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
     {"t3guedg", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
     {"t3guesl", kFramed, kAsftier, kStyle2, kNoPass, 4, true, ""},
-    {"t3gufor", kLight, kAsftier, kStyle2, kNoPass, 4, true, ""},
+    // Passes gylin2's code itself (pass()), and 7 by the code selection.
+    {"t3gufor", kLight, kAsftier, kStyle1, kPass7, 4, true, ""},
     {"t3gulce", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
     {"t3gulgp", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
     {"t3gumsa", kLight, kAsftier, kStyle1, kStandardPass, 18100, true, "30 40 50 70 75"},
-    {"t3gupre", kLight, kAsftier, kStyle2, kNoPass, 18100, true, ""},
+    // Passes gylin2's code itself (pass()), and 7 by the code selection.
+    {"t3gupre", kLight, kAsftier, kStyle1, kPass7, 4, true, ""},
     {"t3gusa", kFramed, kAsftier, kStyle2, kNoPass, 4, true, "20 30 40 50 70 75 80"},
     {"t3gvums", kFramed, kAsftier, kStyle1, kStandardPass, 18100, true, ""},
     {"t3gvusa", kFramed, kAsftier, kStyle1, kPass1237_18105_18150, 18100, true, ""},

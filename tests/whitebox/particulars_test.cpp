@@ -58,11 +58,14 @@ TEST(RoutineTable, DocumentedCounts) {
       {"light without error exit",
        [](const auto& r) { return r.kind == Kind::Light && r.exit == ExitKind::None; }, 11},
       {"without error exit", [](const auto& r) { return r.exit == ExitKind::None; }, 13},
-      {"style 2", [](const auto& r) { return r.style == Style::Style2; }, 56},
-      {"style 1", [](const auto& r) { return r.style == Style::Style1; }, 128},
+      // The documented 56 and 128, with t3gufor and t3gupre in style 1: code 7 passed, the
+      // others mapped.
+      {"style 2", [](const auto& r) { return r.style == Style::Style2; }, 54},
+      {"style 1", [](const auto& r) { return r.style == Style::Style1; }, 130},
       {"no style", [](const auto& r) { return r.style == Style::None; }, 13},
-      // The documented 66, and gt3wmp, gt3vtf, gt3vtd and gt3vtp, whose own descriptions give 4.
-      {"default code 4", [](const auto& r) { return r.defaultCode == 4; }, 70},
+      // The documented 66, and gt3wmp, gt3vtf, gt3vtd and gt3vtp, whose own descriptions give 4,
+      // and t3gupre, whose failures end as t3gufor's do.
+      {"default code 4", [](const auto& r) { return r.defaultCode == 4; }, 71},
   };
   const auto table = routineTable();
   for (const auto& c : cases) {
@@ -123,13 +126,13 @@ TEST(RoutineTable, NoErrorExitMeansNoStyleNoDefaultNoAsilerr) {
 
 TEST(RoutineTable, Style2Routines) {
   const std::vector<std::string_view> style2 = {
-      "t3gxsts", "t3gxpvt", "t3gxdir", "t3gusa",  "t3gupre", "t3gufor", "t3guesl", "t3goats",
-      "t3gmzsy", "t3gmgdt", "t3gewrn", "t3getol", "t3gesat", "t3gawrn", "gt3xtsh", "gt3xst",
-      "gt3xrs",  "gt3xbp",  "gt3wudb", "gt3wts",  "gt3wstw", "gt3wsa",  "gt3wnoa", "gt3wmp",
-      "gt3vssl", "gt3vpl",  "gt3usaa", "gt3usa",  "gt3uma",  "gt3tnoa", "gt3sts",  "gt3stl",
-      "gt3samp", "gt3rtt",  "gt3rto",  "gt3rtd",  "gt3rslo", "gt3rpt",  "gt3rgd",  "gt3qtld",
-      "gt3qem",  "gt3qee",  "gt3ptmp", "gt3pic",  "gt3mgd",  "gt3gwje", "gt3ets",  "gt3elwp",
-      "gt3elw",  "gt3dres", "gt3dmps", "gt3dmp",  "gt3cssl", "gt3cgd",  "gt3cegr", "gt3capl"};
+      "t3gxsts", "t3gxpvt", "t3gxdir", "t3gusa",  "t3guesl", "t3goats", "t3gmzsy", "t3gmgdt",
+      "t3gewrn", "t3getol", "t3gesat", "t3gawrn", "gt3xtsh", "gt3xst",  "gt3xrs",  "gt3xbp",
+      "gt3wudb", "gt3wts",  "gt3wstw", "gt3wsa",  "gt3wnoa", "gt3wmp",  "gt3vssl", "gt3vpl",
+      "gt3usaa", "gt3usa",  "gt3uma",  "gt3tnoa", "gt3sts",  "gt3stl",  "gt3samp", "gt3rtt",
+      "gt3rto",  "gt3rtd",  "gt3rslo", "gt3rpt",  "gt3rgd",  "gt3qtld", "gt3qem",  "gt3qee",
+      "gt3ptmp", "gt3pic",  "gt3mgd",  "gt3gwje", "gt3ets",  "gt3elwp", "gt3elw",  "gt3dres",
+      "gt3dmps", "gt3dmp",  "gt3cssl", "gt3cgd",  "gt3cegr", "gt3capl"};
   for (auto name : style2) {
     SCOPED_TRACE(name);
     const auto* r = findRoutine(name);
@@ -144,15 +147,15 @@ TEST(RoutineTable, Style2Routines) {
 
 TEST(RoutineTable, DefaultCode4Routines) {
   const std::vector<std::string_view> default4 = {
-      "t3gxsts", "t3gxppg", "t3gxpgd", "t3gxche", "t3gwlgd", "t3gusa",  "t3gufor", "t3guesl",
-      "t3grpp",  "t3gmtpp", "t3gmgdt", "t3gewrn", "t3getol", "t3gesat", "t3gcogd", "t3gawrn",
-      "t3gadec", "gt3xx1",  "gt3xtsh", "gt3xts",  "gt3xceg", "gt3xbp",  "gt3wudb", "gt3wts",
-      "gt3wstw", "gt3wsa",  "gt3wres", "gt3wnoa", "gt3vssl", "gt3vrf",  "gt3uma",  "gt3ucyl",
-      "gt3uceg", "gt3tnoa", "gt3sts",  "gt3stl",  "gt3rto",  "gt3rst",  "gt3rslo", "gt3rpt",
-      "gt3rpix", "gt3rgd",  "gt3rceg", "gt3qem",  "gt3qee",  "gt3qceg", "gt3pic",  "gt3mts",
-      "gt3msa",  "gt3mgd",  "gt3lut",  "gt3gwje", "gt3ets",  "gt3elwp", "gt3elw",  "gt3dres",
-      "gt3dmps", "gt3dmp",  "gt3cssl", "gt3crf",  "gt3cgd",  "gt3cfl",  "gt3cegr", "gt3capl",
-      "gt3ass",  "gt3asa",  "gt3wmp"};
+      "t3gxsts", "t3gxppg", "t3gxpgd", "t3gxche", "t3gwlgd", "t3gusa",  "t3gufor", "t3gupre",
+      "t3guesl", "t3grpp",  "t3gmtpp", "t3gmgdt", "t3gewrn", "t3getol", "t3gesat", "t3gcogd",
+      "t3gawrn", "t3gadec", "gt3xx1",  "gt3xtsh", "gt3xts",  "gt3xceg", "gt3xbp",  "gt3wudb",
+      "gt3wts",  "gt3wstw", "gt3wsa",  "gt3wres", "gt3wnoa", "gt3vssl", "gt3vrf",  "gt3uma",
+      "gt3ucyl", "gt3uceg", "gt3tnoa", "gt3sts",  "gt3stl",  "gt3rto",  "gt3rst",  "gt3rslo",
+      "gt3rpt",  "gt3rpix", "gt3rgd",  "gt3rceg", "gt3qem",  "gt3qee",  "gt3qceg", "gt3pic",
+      "gt3mts",  "gt3msa",  "gt3mgd",  "gt3lut",  "gt3gwje", "gt3ets",  "gt3elwp", "gt3elw",
+      "gt3dres", "gt3dmps", "gt3dmp",  "gt3cssl", "gt3crf",  "gt3cgd",  "gt3cfl",  "gt3cegr",
+      "gt3capl", "gt3ass",  "gt3asa",  "gt3wmp"};
   for (auto name : default4) {
     SCOPED_TRACE(name);
     const auto* r = findRoutine(name);
@@ -214,6 +217,9 @@ TEST(RoutineTable, PassSets) {
       {"t3gmptg", kPass127},
       // Nothing passed by the code selection.
       {"gt3mdbr", kNoPass},
+      // Code 7 alone (gylin2's code passed by the routine itself).
+      {"t3gufor", kPass7},
+      {"t3gupre", kPass7},
       // The standard set, for routines outside the table.
       {"gt3xts", kStandardPass},
       {"gt3cgp", kStandardPass},
