@@ -38,12 +38,12 @@ struct Composed {
     return pos >= 1 && pos <= length ? chars[static_cast<std::size_t>(pos - 1)] : ' ';
   }
   void insert(std::int32_t pos, char c) {
-    std::copy_backward(&chars[pos - 1], &chars[length], &chars[length + 1]);
+    std::copy_backward(chars.data() + pos - 1, chars.data() + length, chars.data() + length + 1);
     chars[pos - 1] = c;
     ++length;
   }
   void erase(std::int32_t pos) {
-    std::copy(&chars[pos], &chars[length], &chars[pos - 1]);
+    std::copy(chars.data() + pos, chars.data() + length, chars.data() + pos - 1);
     chars[--length] = ' ';
   }
   void assign(char c) {
