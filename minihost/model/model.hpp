@@ -38,6 +38,7 @@
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
 #include "minihost/model/assembly_state.hpp"
+#include "minihost/model/drafting_objects.hpp"
 #include "minihost/model/drafting_state.hpp"
 
 namespace minihost::model {
@@ -766,6 +767,9 @@ class Model {
   // Its standards, their parameters and their tables.
   [[nodiscard]] const DraftingState& drafting() const { return drafting_; }
   DraftingState& drafting() { return drafting_; }
+  // Its drafting views, annotation placements and leaders (drafting_objects.hpp).
+  [[nodiscard]] const DraftingObjects& draftingObjects() const { return draftingObjects_; }
+  DraftingObjects& draftingObjects() { return draftingObjects_; }
   // The ViewAxisFrame of the view that carries an element, in place of the plain one; false when
   // the element is not live. Erasing it drops the frame.
   bool setViewFrame(Id element, const std::array<double, 9>& frame);
@@ -1046,6 +1050,7 @@ class Model {
   std::map<Id, NominalSize> nominalSizes_;
   std::map<Id, std::array<double, 9>> viewFrames_;
   DraftingState drafting_;
+  DraftingObjects draftingObjects_;
   std::set<std::tuple<Id, std::int32_t, Id>> setIndex_;  // (set, kind or 0, element)
   std::map<Id, std::pair<Id, std::int32_t>> setPlaces_;  // element -> (set, kind) it is indexed by
   // end of the sizes, standard, view frames and set walk.

@@ -11,6 +11,7 @@
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "host/axis_mode.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -135,11 +136,6 @@ int collectLabels(Frame& f, const Model& model, Element satellite, Items<Chars8>
 }
 
 // ---- GT3DATS ----
-
-int switchAxesBack(const frame::Restore& r, std::int32_t& status) {
-  const std::int32_t local = 1;
-  return gicaxm(r.model, local, status);
-}
 
 struct Label {
   Text8 text;
@@ -579,10 +575,9 @@ int gt3dats(const std::int32_t& model, TextIn text, const std::int32_t& length, 
   std::int32_t environment = 0, local = 0;
   if (girenv(model, environment, local, f.status)) return f.fail();
   if (local != 0) {
-    f.holdRestore({switchAxesBack, model, {}});
+    f.holdRestore(host::axisModeRestore(model, host::kLocalAxes));
     f.leaveRestoreCode();
-    const std::int32_t modelAxes = 0;
-    if (gicaxm(model, modelAxes, f.status)) return f.fail();
+    if (gicaxm(model, host::kModelAxes, f.status)) return f.fail();
   }
   if (findLabels(f, model, found, n)) return f.fail();
 

@@ -1,0 +1,16 @@
+// 2D placement of annotations (placeholder).
+#include <cstdint>
+
+#include "frame/routines.hpp"
+
+namespace gdt {
+
+int t3gxpgd(const std::int32_t&, const std::int32_t&, const std::int32_t&, const std::int32_t&,
+            const std::int32_t&, const std::int32_t&, const std::int32_t&, const double*,
+            const double*, const double*, const std::int32_t&, const std::int32_t&, double&,
+            double*, double*, std::int32_t&, std::int32_t&, std::int32_t& err) {
+  err = 18100;
+  return 1;
+}
+
+}  // namespace gdt
