@@ -525,13 +525,13 @@ int gt3xsee(const std::int32_t& model, const std::int32_t& set, const std::int32
   Frame f(spec("gt3xsee"), err);
   SeeQuery q{f, model, mode, list, count};
   if (list != 0) {
-    if (q.result.receive(f.status)) return f.fail();
     f.holdStack(list);
     f.handOver(list);
   } else {
     count = 0;
   }
   f.zeroOnError(count);
+  if (q.result.receive(f.status)) return f.fail();
 
   ViewAxisFrame given;
   if (annotation != 0) {
