@@ -91,6 +91,9 @@ inline constexpr std::int32_t kNoTableEntry = 9071;
 inline constexpr std::int32_t kNoDraftingContext = 9072;
 // giruni: the model unit is not positive
 inline constexpr std::int32_t kUnitNotPositive = 9073;
+// Zones, labels and axes of the drafting objects (gircsa).
+// gircsa: the model has no local axis element (none was given, or it was erased)
+inline constexpr std::int32_t kNoLocalAxisElement = 9065;
 }  // namespace code
 
 }  // namespace minihost
