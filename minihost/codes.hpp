@@ -100,6 +100,9 @@ inline constexpr std::int32_t kNotDimensionLike = 9053;
 inline constexpr std::int32_t kNotFrameCell = 9054;
 // gymtyp: a code other than 1 (kind 15 back to 9) and 2 (kind 9 to 15)
 inline constexpr std::int32_t kBadTypeCode = 9055;
+// Zones, labels and axes of the drafting objects (gircsa).
+// gircsa: the model has no local axis element (none was given, or it was erased)
+inline constexpr std::int32_t kNoLocalAxisElement = 9065;
 }  // namespace code
 
 }  // namespace minihost
