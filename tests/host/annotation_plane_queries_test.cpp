@@ -59,7 +59,7 @@ class PlaneQueries : public HostTest {
   // line when none is given), a type-2 tolerance and its main annotation, a member of `set` (the
   // tolerancing set when 0), linked to the plane by class 0.
   struct Annotated {
-    Id plane = 0, owner = 0, satellite = 0, annotation = 0;
+    Id plane = 0, owner = 0, annotation = 0;
     std::vector<Id> elements;
   };
   Annotated annotate(Id plane, std::vector<Id> elements = {}, Id set = 0) {
@@ -68,7 +68,7 @@ class PlaneQueries : public HostTest {
     if (elements.empty()) elements.push_back(m().create(mtype::kLine, 0));
     a.elements = elements;
     a.owner = fx::addOwner(m(), kind::kSing, elements);
-    a.satellite = fx::addType2(m(), a.owner, 0, 1, {0, 0}, {0.05});
+    fx::addType2(m(), a.owner, 0, 1, {0, 0}, {0.05});
     a.annotation = onPlane(fx::addMainAnnotation(m(), a.owner, kBaseType2), plane, set);
     return a;
   }
@@ -82,7 +82,7 @@ class PlaneQueries : public HostTest {
     ASSERT_TRUE(fx::setAnnotationKind(m(), annotation, kind));
   }
 
-  // One GT3XSEE call; the list handed back is read, then freed unless `keep`.
+  // One GT3XSEE call; the list handed back is read, then freed (its handle kept in `list`).
   struct Seen {
     int status = -1;
     std::int32_t err = -1, list = 0, count = 0;
@@ -246,7 +246,7 @@ TEST_F(PlaneQueries, EachModeAddsItsElements) {
   const std::vector<Id> used{usedPoint, linked, boxFace, face};
   std::vector<Id> shown{line, threadedCurve, edge};
   shown.insert(shown.end(), boxEdges.begin(), boxEdges.end());
-  // The threaded ones go in mode 2 only; mode 12 adds what either mode adds, once.
+  // Mode 12 adds what either mode adds, once.
   std::vector<Id> both = used;
   both.insert(both.end(), shown.begin(), shown.end());
   struct Case {
@@ -505,31 +505,29 @@ TEST_F(PlaneQueries, FaultSweep) {
     SCOPED_TRACE(std::to_string(run.code) + (run.passIn ? " with a list passed in" : ""));
     std::int32_t list = 0, count = 0;
     std::size_t from = 0, reportsFrom = 0;
+    const auto call = [&](std::int32_t& e) {
+      from = log().calls().size();
+      reportsFrom = log().reports().size();
+      list = run.passIn ? stackOf(host(), {target}) : 0;
+      count = run.passIn ? 1 : 0;
+      return module().call<exp::GT3XSEE>(kModel, tset.set, 0, kSearched.data(), kModeBoth, 0, list,
+                                         count, e);
+    };
+    const auto check = [&](const FaultPoint& p, int status, std::int32_t e) {
+      // Forgiven: a working element refused, a split's 4722 (the axes written), any failure of
+      // an owner look-up.
+      const bool tolerated = p.service == "gcwksf" ||
+                             (run.code == 4722 && p.service == "ynqpcm" && p.afterWork) ||
+                             failedInOwnerLookUp(log(), from, reportsFrom, p);
+      EXPECT_EQ(status, tolerated ? 0 : 1) << p;
+      if (status == 0) return;
+      EXPECT_EQ(e, run.code == 198 ? 36 : kInternal) << p;
+      EXPECT_EQ(list, 0) << p << ": the result list is released";
+      EXPECT_EQ(count, 0) << p;
+    };
     sweepFaults(host(), {.routine = "gt3xsee",
-                         .call =
-                             [&](std::int32_t& e) {
-                               from = log().calls().size();
-                               reportsFrom = log().reports().size();
-                               list = run.passIn ? stackOf(host(), {target}) : 0;
-                               count = run.passIn ? 1 : 0;
-                               return module().call<exp::GT3XSEE>(kModel, tset.set, 0,
-                                                                  kSearched.data(), kModeBoth, 0,
-                                                                  list, count, e);
-                             },
-                         .check =
-                             [&](const FaultPoint& p, int status, std::int32_t e) {
-                               // Forgiven: a working element refused, a split's 4722 (the axes written), and any
-                               // failure of an owner look-up.
-                               const bool tolerated =
-                                   p.service == "gcwksf" ||
-                                   (run.code == 4722 && p.service == "ynqpcm" && p.afterWork) ||
-                                   failedInOwnerLookUp(log(), from, reportsFrom, p);
-                               EXPECT_EQ(status, tolerated ? 0 : 1) << p;
-                               if (status == 0) return;
-                               EXPECT_EQ(e, run.code == 198 ? 36 : kInternal) << p;
-                               EXPECT_EQ(list, 0) << p << ": the result list is released";
-                               EXPECT_EQ(count, 0) << p;
-                             },
+                         .call = call,
+                         .check = check,
                          .code = run.code,
                          .handed =
                              [&] {
