@@ -21,7 +21,8 @@ using model::Point2;
 
 namespace {
 
-constexpr std::int32_t kAnchors = 9;                 // the anchor points gygapt numbers
+// The anchor points gygapt numbers.
+constexpr auto kAnchors = static_cast<std::int32_t>(model::kAnchorCount);
 constexpr std::int32_t kSides = 4;                   // anchor sides 1 to 4
 constexpr std::int32_t kAttachModes = 2;             // attach modes 1 and 2
 constexpr std::int32_t kDetachMode = 1;              // gydtlp's only mode
