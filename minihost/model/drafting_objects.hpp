@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,7 +36,17 @@ struct LeaderState {
   std::int32_t attach = 0;  // the element it was attached to (erasing it changes nothing)
   std::int32_t symbol = 0;
   double size1 = 0.0, size2 = 0.0, scale = 1.0;
+  std::uint16_t unusableSymbols = 0;  // bit k - 1: end symbol k cannot be drawn on it (gyzsym)
   friend bool operator==(const LeaderState&, const LeaderState&) = default;
+};
+
+// A refusal of gyatlp that a fixture sets on an annotation: every new leader of it that matches
+// fails with `code` (0: none), and no leader is made.
+struct LeaderRefusal {
+  std::int32_t code = 0;
+  std::int32_t pointCount = 0;  // 2 or 3; 0: either
+  std::int32_t attachMode = 0;  // 1 or 2; 0: either
+  friend bool operator==(const LeaderRefusal&, const LeaderRefusal&) = default;
 };
 
 // What the host drafting services read of one annotation.
@@ -68,6 +79,7 @@ struct AnnotationState {
   // Leaders, numbered from 1; the one gygayi read last (0: none yet).
   std::vector<LeaderState> leaders;
   std::int32_t lastLeaderRead = 0;
+  LeaderRefusal leaderRefusal;  // what gyatlp refuses
   friend bool operator==(const AnnotationState&, const AnnotationState&) = default;
 };
 
@@ -100,6 +112,9 @@ class Model;
 // line) and lines x kLineHeight x text height high: factors exact in binary.
 inline constexpr double kCharacterWidth = 0.5;
 inline constexpr double kLineHeight = 1.5;
+
+// The most definition points a dimension-like annotation has: p1 to p6.
+inline constexpr std::size_t kDefinitionPoints = 6;
 
 // An ExtentBox in view coordinates: c1 the lower left corner of the block in its own text axes,
 // c2 the upper left, c3 the upper right, c4 the lower right, after the rotation.
@@ -137,8 +152,9 @@ AnnotationState* annotationFor(Model& m, std::int32_t annotation);
 // (a height not above 0 or not finite is refused), its position c1 and its rotation in radians.
 bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 position,
                double rotation, std::vector<std::string> lines, double textHeight);
-// Places a dimension-like annotation in view `view`: its definition points p1 to p6 (at most
-// six), gyrpdi's three words, and its value text (`lines`, none for no text) at `position`.
+// Places a dimension-like annotation in view `view`: its definition points p1 to p6 (one to
+// kDefinitionPoints of them), gyrpdi's three words, and its value text (`lines`, none for no
+// text) at `position`.
 bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
                     std::vector<Point2> points, std::array<std::int32_t, 3> words, Point2 position,
                     double rotation, std::vector<std::string> lines, double textHeight);
