@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "annotation_geometry/annotation_geometry.hpp"
 #include "frame/codes.hpp"
@@ -68,18 +69,23 @@ int readFrame(Frame& f, const Model& model, Element e, ViewAxisFrame& frame, boo
   return kGoOn;
 }
 
-// A frame record split (ynqpcm; axes not of unit length, 4722, are taken as they are) with the
-// unit normal of its plane, U x V.
+// A frame record split into its origin and axes (ynqpcm); axes not of unit length (4722) are
+// taken as they are.
+int split(Frame& f, const ViewAxisFrame& frame, geometry::FrameParts& parts) {
+  if (ynqpcm(frame.data(), parts.origin.data(), parts.axes.data(), f.status) == kGoOn) return kGoOn;
+  if (f.status != host_code::kAxesNotUnit) return kFailed;
+  f.forgive();
+  return kGoOn;
+}
+
+// A frame record split, with the unit normal of its plane, U x V.
 struct PlaneOfFrame {
   geometry::FrameParts parts;
   Triple normal{};
 };
 
 int planeOf(Frame& f, const ViewAxisFrame& frame, PlaneOfFrame& p) {
-  if (ynqpcm(frame.data(), p.parts.origin.data(), p.parts.axes.data(), f.status)) {
-    if (f.status != host_code::kAxesNotUnit) return kFailed;
-    f.forgive();
-  }
+  if (split(f, frame, p.parts)) return kFailed;
   const std::int32_t n = kDimension;
   double length = 0.0;
   if (ynvvvv(n, p.parts.u(), p.parts.v(), p.normal.data(), f.status)) return kFailed;
@@ -647,10 +653,7 @@ int gt3xop(const std::int32_t& model, const std::int32_t& annotation, std::int32
   if (planeSet == 0 && matchingView(f, model, plane, held)) return f.fail();
 
   geometry::FrameParts parts;
-  if (ynqpcm(held.data(), parts.origin.data(), parts.axes.data(), f.status)) {
-    if (f.status != host_code::kAxesNotUnit) return f.fail();
-    f.forgive();
-  }
+  if (split(f, held, parts)) return f.fail();
   const std::int32_t n = kDimension;
   double length = 0.0;
   if (ynvuvv(n, parts.u(), axis1, length, f.status)) return f.fail();
