@@ -91,6 +91,23 @@ inline constexpr std::int32_t kNoTableEntry = 9071;
 inline constexpr std::int32_t kNoDraftingContext = 9072;
 // giruni: the model unit is not positive
 inline constexpr std::int32_t kUnitNotPositive = 9073;
+// Leaders and annotation descriptors (gyatlp ... tczl3d, tcvapi, tcbrte, tcbmte, gyucnv, tcglda).
+// the element is no drafting annotation (host type 37 or 98)
+inline constexpr std::int32_t kNotAnAnnotation = 9060;
+// the annotation has no leader of this number, or none for gyzsym and gymayn to address
+inline constexpr std::int32_t kNoSuchLeader = 9061;
+// tcbrte, tcbmte: the host table has no variable of this name
+inline constexpr std::int32_t kNoTableVariable = 9062;
+// tcglda: the value is no descriptor that gyucnv gave
+inline constexpr std::int32_t kNotADescriptor = 9063;
+// tcvapi: the host gives no point and direction for the annotation
+inline constexpr std::int32_t kNoApiAnswer = 9064;
+// gyatlp's refusals, the host's own codes: a knee within t2 of the end, and the attachment
+// refusals a fixture or an injected fault makes.
+inline constexpr std::int32_t kLeaderKneeAtEnd = 5813;
+inline constexpr std::int32_t kLeaderConflict = 5792;
+inline constexpr std::int32_t kLeaderNotAttached = 5430;
+inline constexpr std::int32_t kLeaderTargetRefused = 5421;
 }  // namespace code
 
 }  // namespace minihost
