@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "annotation_geometry/extent_boxes.hpp"
 #include "drafting/parameters.hpp"
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
@@ -24,11 +25,10 @@ namespace gdt {
 
 namespace {
 
+using extent::ExtentBox;
+using extent::Point2;
 using frame::Frame;
 using frame::spec;
-
-using Point2 = std::array<double, 2>;
-using Box = std::array<double, 8>;  // an ExtentBox: c1 to c4
 
 constexpr std::int32_t kPlaneDimension = 2;
 constexpr std::int32_t kSpaceDimension = 3;
@@ -77,16 +77,10 @@ struct Plane {
   [[nodiscard]] Triple v() const { return {axes[3], axes[4], axes[5]}; }
 };
 
-// a + s.b
-template <std::size_t N>
-std::array<double, N> plus(const std::array<double, N>& a, double s,
-                           const std::array<double, N>& b) {
-  std::array<double, N> out;
-  for (std::size_t i = 0; i < N; ++i) out[i] = a[i] + s * b[i];
-  return out;
+// p + s.d in model coordinates.
+Triple moved(const Triple& p, double s, const Triple& d) {
+  return {p[0] + s * d[0], p[1] + s * d[1], p[2] + s * d[2]};
 }
-
-Point2 corner(const Box& b, std::size_t k) { return {b[2 * (k - 1)], b[2 * (k - 1) + 1]}; }
 
 // The angle between u and v, folded into [0, pi/2] (pi minus it when it exceeds pi/2), and
 // whether it exceeded pi/2.
@@ -107,32 +101,32 @@ int inPlane(Frame& f, const Triple& x, const Plane& plane, Point2& position) {
 // --- chained placement -------------------------------------------------------------------------
 
 // A datum-family tolerance beside a main annotation: 2 "IAFHAU" below the middle of c1-c4.
-int belowDatum(Frame& f, const Model& model, const Box& b, Point2& p) {
-  const Point2 c1 = corner(b, 1), c4 = corner(b, 4);
+int belowDatum(Frame& f, const Model& model, const ExtentBox& b, Point2& p) {
+  const Point2 c1 = b.corner(1), c4 = b.corner(4);
   p = {(c1[0] + c4[0]) / 2, (c1[1] + c4[1]) / 2};
-  const Point2 down = plus(c1, -1.0, corner(b, 2));
+  const Point2 down = b.edge(2, 1);
   Point2 d{};
   double length = 0.0;
   if (ynvuvv(kPlaneDimension, down.data(), d.data(), length, f.status)) return kFailed;
   std::array<double, 1> iafhau{};
   if (drafting::read(model, drafting::param::kIafhau, iafhau, f.status)) return kFailed;
-  p = plus(p, 2 * iafhau[0], d);
+  p = extent::moved(p, 2 * iafhau[0], d);
   return kGoOn;
 }
 
 // Along dimension-like annotation e: beyond the end p1 or p2 farther from the box, at the box's
 // overhang past that end plus 2 "IAFHAU" per side number. The anchor is that end, in e's view.
-int alongDimension(Frame& f, const Model& model, Element e, const Box& b, Point2& p,
+int alongDimension(Frame& f, const Model& model, Element e, const ExtentBox& b, Point2& p,
                    Triple& anchor) {
   std::array<std::int32_t, 3> words{};
   std::array<double, 12> points{};  // p1 to p6
   if (gyrpdi(model, e, words.data(), points.data(), f.status)) return kFailed;
   const Point2 p1{points[0], points[1]}, p2{points[2], points[3]};
-  const Point2 line = plus(p2, -1.0, p1);
+  const Point2 line = extent::minus(p2, p1);
   Point2 u{};
   double length = 0.0;
   if (ynvuvv(kPlaneDimension, line.data(), u.data(), length, f.status)) return kFailed;
-  const Point2 toC4 = plus(corner(b, 4), -1.0, p1), toC1 = plus(corner(b, 1), -1.0, p1);
+  const Point2 toC4 = extent::minus(b.corner(4), p1), toC1 = extent::minus(b.corner(1), p1);
   double a = 0.0, c = 0.0;
   if (ynvpvv(kPlaneDimension, toC4.data(), u.data(), a, f.status)) return kFailed;
   if (ynvpvv(kPlaneDimension, toC1.data(), u.data(), c, f.status)) return kFailed;
@@ -149,12 +143,12 @@ int alongDimension(Frame& f, const Model& model, Element e, const Box& b, Point2
   anchor = {end[0], end[1], 0.0};
   std::array<double, 1> iafhau{};
   if (drafting::read(model, drafting::param::kIafhau, iafhau, f.status)) return kFailed;
-  p = plus(end, gap + std::abs(2 * side * iafhau[0]), u);
+  p = extent::moved(end, gap + std::abs(2 * side * iafhau[0]), u);
   return kGoOn;
 }
 
 // Beside the corner: twice the gap "SPLCLB" (less half "UGEHAU" under "SRFLBE" 2) down c2-c1.
-int besideCorner(Frame& f, const Model& model, const Box& b, Point2& p) {
+int besideCorner(Frame& f, const Model& model, const ExtentBox& b, Point2& p) {
   std::array<double, 1> gap{}, ugehau{};
   std::array<std::int32_t, 1> srflbe{};
   if (drafting::read(model, drafting::param::kSplclb, gap, f.status)) return kFailed;
@@ -163,11 +157,11 @@ int besideCorner(Frame& f, const Model& model, const Box& b, Point2& p) {
     if (drafting::read(model, drafting::param::kUgehau, ugehau, f.status)) return kFailed;
     gap[0] -= ugehau[0] / 2;
   }
-  const Point2 down = plus(corner(b, 1), -1.0, corner(b, 2));
+  const Point2 down = b.edge(2, 1);
   Point2 d{};
   double length = 0.0;
   if (ynvuvv(kPlaneDimension, down.data(), d.data(), length, f.status)) return kFailed;
-  p = plus(p, 2 * gap[0], d);
+  p = extent::moved(p, 2 * gap[0], d);
   return kGoOn;
 }
 
@@ -205,9 +199,9 @@ int chained(Frame& f, const Model& model, Handle stack, std::int32_t index, std:
   if (index < 1 || item > count) return f.raise(code::kBadArgument);
   Element e = 0;
   if (annotations.read(item, e, f.status)) return kFailed;
-  Box b{};
+  ExtentBox b;
   if (gt3enc(model, e, b.data(), f.status)) return kFailed;
-  Point2 p = corner(b, first ? 2 : 1);
+  Point2 p = b.corner(first ? 2 : 1);
   std::int32_t hostType = 0, subtype = 0, temporary = 0;
   if (girtps(model, e, hostType, subtype, temporary, f.status)) return kFailed;
   out.codes = kBesideCorner;
@@ -266,15 +260,15 @@ int axial(Frame& f, std::int32_t kind, const FeatureRecord& g, std::int32_t poin
   const double r = kind == geometric::kLineOther && g.subKind() != kNoRadius ? g.radius() : 0.0;
   out.length = s + r;
   const Triple dir = g.direction(), u = plane.u(), v = plane.v();
-  out.anchor = plus(g.centre(), halfSize(kind, g), dir);
+  out.anchor = moved(g.centre(), halfSize(kind, g), dir);
   Triple normal{};
   if (ynvvvv(kSpaceDimension, u.data(), v.data(), normal.data(), f.status)) return kFailed;
   std::int32_t answer = 0;
   if (ynvovv(kSpaceDimension, dir.data(), normal.data(), kAlongViewAngle, answer, f.status))
     return kFailed;
   if (answer == kParallel) {
-    x = plus(plus(out.anchor, out.length, u), steps * s, v);
-    if (pointedSetAnswer == 0) out.anchor = plus(out.anchor, r, u);
+    x = moved(moved(out.anchor, out.length, u), steps * s, v);
+    if (pointedSetAnswer == 0) out.anchor = moved(out.anchor, r, u);
     return kGoOn;
   }
   Triple w{};
@@ -285,8 +279,8 @@ int axial(Frame& f, std::int32_t kind, const FeatureRecord& g, std::int32_t poin
   const Triple a = angle > kHalfRightAngle ? v : u;
   if (foldedAngle(f, a, w, angle, obtuse)) return kFailed;
   const double k = obtuse ? -1.0 : 1.0;
-  x = plus(plus(out.anchor, k * out.length, w), steps * s, a);
-  if (pointedSetAnswer == 0) out.anchor = plus(out.anchor, k * r, w);
+  x = moved(moved(out.anchor, k * out.length, w), steps * s, a);
+  if (pointedSetAnswer == 0) out.anchor = moved(out.anchor, k * r, w);
   return kGoOn;
 }
 
@@ -319,18 +313,18 @@ int stacked(Frame& f, const Model& model, std::int32_t frameTextKind, Element ow
       }
       const double h = obtuse ? 1.0 : -1.0;
       out.anchor = g.planePoint();
-      x = plus(plus(out.anchor, -s, g.direction()), steps * s * h, a);
+      x = moved(moved(out.anchor, -s, g.direction()), steps * s * h, a);
       break;
     }
     case geometric::kPoint:
       out.length = s + g.value(4);
       out.anchor = g.direction();
-      x = plus(plus(out.anchor, -out.length, u), steps * s, v);
+      x = moved(moved(out.anchor, -out.length, u), steps * s, v);
       break;
     case geometric::kPointOther:
       out.length = s;
       out.anchor = g.subKind() == kBaseAtCentre ? g.centre() : g.direction();
-      x = plus(plus(out.anchor, -s, u), steps * s, v);
+      x = moved(moved(out.anchor, -s, u), steps * s, v);
       break;
     default:
       if (axial(f, kind, g, pointedSetAnswer, s, steps, plane, out, x)) return kFailed;
