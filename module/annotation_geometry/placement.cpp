@@ -101,10 +101,10 @@ int inPlane(Frame& f, const Triple& x, const Plane& plane, Point2& position) {
 // --- chained placement -------------------------------------------------------------------------
 
 // A datum-family tolerance beside a main annotation: 2 "IAFHAU" below the middle of c1-c4.
-int belowDatum(Frame& f, const Model& model, const ExtentBox& b, Point2& p) {
-  const Point2 c1 = b.corner(1), c4 = b.corner(4);
+int datumBelow(Frame& f, const Model& model, const ExtentBox& box, Point2& p) {
+  const Point2 c1 = box.corner(1), c4 = box.corner(4);
   p = {(c1[0] + c4[0]) / 2, (c1[1] + c4[1]) / 2};
-  const Point2 down = b.edge(2, 1);
+  const Point2 down = box.edge(2, 1);
   Point2 d{};
   double length = 0.0;
   if (ynvuvv(kPlaneDimension, down.data(), d.data(), length, f.status)) return kFailed;
@@ -116,7 +116,7 @@ int belowDatum(Frame& f, const Model& model, const ExtentBox& b, Point2& p) {
 
 // Along dimension-like annotation e: beyond the end p1 or p2 farther from the box, at the box's
 // overhang past that end plus 2 "IAFHAU" per side number. The anchor is that end, in e's view.
-int alongDimension(Frame& f, const Model& model, Element e, const ExtentBox& b, Point2& p,
+int alongDimension(Frame& f, const Model& model, Element e, const ExtentBox& box, Point2& p,
                    Triple& anchor) {
   std::array<std::int32_t, 3> words{};
   std::array<double, 12> points{};  // p1 to p6
@@ -126,18 +126,18 @@ int alongDimension(Frame& f, const Model& model, Element e, const ExtentBox& b, 
   Point2 u{};
   double length = 0.0;
   if (ynvuvv(kPlaneDimension, line.data(), u.data(), length, f.status)) return kFailed;
-  const Point2 toC4 = extent::minus(b.corner(4), p1), toC1 = extent::minus(b.corner(1), p1);
-  double a = 0.0, c = 0.0;
+  const Point2 toC4 = extent::minus(box.corner(4), p1), toC1 = extent::minus(box.corner(1), p1);
+  double a = 0.0, b = 0.0;  // c4 and c1 along the line from p1
   if (ynvpvv(kPlaneDimension, toC4.data(), u.data(), a, f.status)) return kFailed;
-  if (ynvpvv(kPlaneDimension, toC1.data(), u.data(), c, f.status)) return kFailed;
+  if (ynvpvv(kPlaneDimension, toC1.data(), u.data(), b, f.status)) return kFailed;
   Point2 end = p2;
-  double gap = std::max({a - length, c - length, 0.0});
+  double gap = std::max({a - length, b - length, 0.0});
   std::int32_t side = kBeyondP2;
-  if (std::abs(c - length) + std::abs(a - length) < std::abs(c) + std::abs(a)) {
+  if (std::abs(b - length) + std::abs(a - length) < std::abs(b) + std::abs(a)) {
     // The box lies nearer p2.
     end = p1;
     u = {-u[0], -u[1]};
-    gap = std::max({-a, -c, 0.0});
+    gap = std::max({-a, -b, 0.0});
     side = kBeyondP1;
   }
   anchor = {end[0], end[1], 0.0};
@@ -148,7 +148,7 @@ int alongDimension(Frame& f, const Model& model, Element e, const ExtentBox& b, 
 }
 
 // Beside the corner: twice the gap "SPLCLB" (less half "UGEHAU" under "SRFLBE" 2) down c2-c1.
-int besideCorner(Frame& f, const Model& model, const ExtentBox& b, Point2& p) {
+int besideCorner(Frame& f, const Model& model, const ExtentBox& box, Point2& p) {
   std::array<double, 1> gap{}, ugehau{};
   std::array<std::int32_t, 1> srflbe{};
   if (drafting::read(model, drafting::param::kSplclb, gap, f.status)) return kFailed;
@@ -157,7 +157,7 @@ int besideCorner(Frame& f, const Model& model, const ExtentBox& b, Point2& p) {
     if (drafting::read(model, drafting::param::kUgehau, ugehau, f.status)) return kFailed;
     gap[0] -= ugehau[0] / 2;
   }
-  const Point2 down = b.edge(2, 1);
+  const Point2 down = box.edge(2, 1);
   Point2 d{};
   double length = 0.0;
   if (ynvuvv(kPlaneDimension, down.data(), d.data(), length, f.status)) return kFailed;
@@ -199,22 +199,22 @@ int chained(Frame& f, const Model& model, Handle stack, std::int32_t index, std:
   if (index < 1 || item > count) return f.raise(code::kBadArgument);
   Element e = 0;
   if (annotations.read(item, e, f.status)) return kFailed;
-  ExtentBox b;
-  if (gt3enc(model, e, b.data(), f.status)) return kFailed;
-  Point2 p = b.corner(first ? 2 : 1);
+  ExtentBox box;
+  if (gt3enc(model, e, box.data(), f.status)) return kFailed;
+  Point2 p = box.corner(first ? 2 : 1);
   std::int32_t hostType = 0, subtype = 0, temporary = 0;
   if (girtps(model, e, hostType, subtype, temporary, f.status)) return kFailed;
   out.codes = kBesideCorner;
   const bool datum = type == kTypeDatum;
   if (subtype == kMainSubtype) {
     if (datum) {
-      if (belowDatum(f, model, b, p)) return kFailed;
+      if (datumBelow(f, model, box, p)) return kFailed;
       out.codes = kDatumBelow;
     }
   } else if (datum) {
-    if (alongDimension(f, model, e, b, p, out.anchor)) return kFailed;
+    if (alongDimension(f, model, e, box, p, out.anchor)) return kFailed;
     out.codes = kAlongDimension;
-  } else if (besideCorner(f, model, b, p)) {
+  } else if (besideCorner(f, model, box, p)) {
     return kFailed;
   }
   return fromView(f, model, e, p, plane, out.position);
