@@ -91,6 +91,15 @@ inline constexpr std::int32_t kNoTableEntry = 9071;
 inline constexpr std::int32_t kNoDraftingContext = 9072;
 // giruni: the model unit is not positive
 inline constexpr std::int32_t kUnitNotPositive = 9073;
+// Drafting views and annotations (gyratp ... gygadk, gicbpl).
+// the element is no annotation (host type 37 or 98)
+inline constexpr std::int32_t kNotAnAnnotation = 9052;
+// gyrpdi: the annotation is not dimension-like (it has no definition points)
+inline constexpr std::int32_t kNotDimensionLike = 9053;
+// gyrafs: a cell other than (1, 0, 0, 0), the frame settings
+inline constexpr std::int32_t kNotFrameCell = 9054;
+// gymtyp: a code other than 1 (kind 15 back to 9) and 2 (kind 9 to 15)
+inline constexpr std::int32_t kBadTypeCode = 9055;
 }  // namespace code
 
 }  // namespace minihost

@@ -31,11 +31,38 @@ void* CommonAreas::area(gdt::desc::Area a) {
   return nullptr;
 }
 
+std::size_t CommonAreas::extent(gdt::desc::Area a) {
+  using gdt::desc::Area;
+  switch (a) {
+    case Area::gmacer: return sizeof(gmacer);
+    case Area::ensor: return sizeof(ensor);
+    case Area::decalv: return sizeof(decalv);
+    case Area::decale: return sizeof(decale);
+    case Area::data: return sizeof(data);
+    case Area::dynar: return sizeof(dynar);
+    case Area::ges: return sizeof(ges);
+  }
+  return 0;
+}
+
+std::int32_t CommonAreas::keepViewPlane(const std::array<double, kPlaneDoubles>& plane) {
+  if (static_cast<std::size_t>(planesKept) == kViewPlanes) return 0;
+  const auto word =
+      static_cast<std::int32_t>(1 + kPlaneDoubles * static_cast<std::size_t>(planesKept));
+  // Double b + w (from 1) starts at byte (b + w - 1) x 8.
+  const std::size_t at = (kDataHead + static_cast<std::size_t>(word) - 1) * sizeof(double);
+  std::memcpy(data + at, plane.data(), sizeof(double) * kPlaneDoubles);
+  ++planesKept;
+  return word;
+}
+
 Host::Host() : areas_(std::make_unique<CommonAreas>()) {
   std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
   // The switch block sits at a non-zero offset inside ensor, as in the host.
   const std::int32_t switchBlock = 1024;
   std::memcpy(areas_->decalv + gdt::kDecalvSwitchWord, &switchBlock, sizeof switchBlock);
+  const auto dataBase = static_cast<std::int32_t>(CommonAreas::kDataHead);
+  std::memcpy(areas_->decale + CommonAreas::kDataBaseByte, &dataBase, sizeof dataBase);
   addPool("TOLERANC");
   addModel(kModel);
   liveHosts().push_back(this);

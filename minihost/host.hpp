@@ -56,17 +56,33 @@ struct WorkArray {
   std::int32_t textLength = 0;  // characters per text item
 };
 
-// The host's common areas, bound into the module by name.
+// The host's common areas, bound into the module by name, each of a fixed size: the module keeps
+// their bases. Past its head `data` holds the working planes of the drafting views, nine doubles
+// each from double b + w (counting from 1), b the integer at byte 64 of `decale` and w the word
+// the host gives the plane (adrplf); past its head `dynar` holds the rows of the view tables.
 struct CommonAreas {
+  static constexpr std::size_t kDataHead = 4;  // b: the doubles before the first working plane
+  static constexpr std::size_t kPlaneDoubles = 9;
+  static constexpr std::size_t kViewPlanes = 256;
+  static constexpr std::size_t kDataBaseByte = 64;  // of decale: b
+  static constexpr std::size_t kDynarHead = 8;
+  static constexpr std::size_t kViewTableRows = 1024;  // of two 4-byte integers
+
   gdt::ErrorContext gmacer{};
   std::uint8_t ensor[gdt::kEnsorSize]{};
   std::uint8_t decalv[16]{};
   std::uint8_t decale[112]{};
-  std::uint8_t data[28]{};
-  std::uint8_t dynar[8]{};
+  alignas(8) std::uint8_t data[(kDataHead + kViewPlanes * kPlaneDoubles) * sizeof(double)]{};
+  alignas(8) std::uint8_t dynar[kDynarHead + kViewTableRows * 8]{};
   std::uint8_t ges[1104]{};
+  std::int32_t planesKept = 0;  // working planes written into data
 
   void* area(gdt::desc::Area a);
+  // The size in bytes of area `a`.
+  static std::size_t extent(gdt::desc::Area a);
+  // Writes a working plane into `data` at the next free place and gives its word w; 0, writing
+  // nothing, when `data` holds kViewPlanes already.
+  std::int32_t keepViewPlane(const std::array<double, kPlaneDoubles>& plane);
 };
 
 class Host {

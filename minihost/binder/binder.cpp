@@ -169,8 +169,10 @@ bool Binder::bind(Host& host, std::string& error) {
   unbindImports();
   head_->native.resolver = &Binder::resolve;
   d::storeWord(head_->image.data() + d::kResolverCell, d::kResolverSlotOffset);
-  for (std::uint32_t i = 0; i < d::kAreaCount; ++i)
+  for (std::uint32_t i = 0; i < d::kAreaCount; ++i) {
     head_->native.areas[i] = host.areas().area(static_cast<d::Area>(i));
+    head_->native.extents[i] = CommonAreas::extent(static_cast<d::Area>(i));
+  }
   return true;
 }
 
@@ -180,6 +182,7 @@ void Binder::unbind() {
   d::storeWord(head_->image.data() + d::kResolverCell, 0);
   head_->native.resolver = nullptr;
   head_->native.areas.fill(nullptr);
+  head_->native.extents.fill(0);
   auto& b = bound();
   b.erase(std::remove(b.begin(), b.end(), this), b.end());
   auto& h = host_->binders_;

@@ -75,8 +75,89 @@ struct AnnotationState {
 struct DraftingObjects {
   std::vector<DraftingView> views;                      // view k at index k - 1
   std::map<std::int32_t, AnnotationState> annotations;  // by element
+  std::int32_t currentPlane = 0;                        // gicbpl's plane element, 0 = none
   friend bool operator==(const DraftingObjects&, const DraftingObjects&) = default;
 };
 
 }  // namespace minihost::model
 // ---- end of the drafting views, annotation placements and leaders ----
+
+// ---- Views and annotation placements (drafting_objects.cpp) ----
+// A view is made with its working plane; an annotation is placed in a view, moved and turned;
+// its ExtentBox, anchor points, alignment point and direction are computed from its placement
+// on every call (a few products, no container made). Each function that names an element gives
+// false (or 0), changing nothing, when it is not a live annotation (host type 37 or 98) or the
+// view does not exist.
+namespace minihost::geometry {
+class Kernel;
+}
+
+namespace minihost::model {
+
+class Model;
+
+// A text block is characters x kCharacterWidth x text height wide (blanks included, its longest
+// line) and lines x kLineHeight x text height high: factors exact in binary.
+inline constexpr double kCharacterWidth = 0.5;
+inline constexpr double kLineHeight = 1.5;
+
+// An ExtentBox in view coordinates: c1 the lower left corner of the block in its own text axes,
+// c2 the upper left, c3 the upper right, c4 the lower right, after the rotation.
+struct ExtentBox {
+  std::array<Point2, 4> corners{};
+  [[nodiscard]] const Point2& c(std::size_t k) const { return corners[k - 1]; }  // k 1..4
+};
+
+// The anchor points, numbered from 1: 1 to 4 the corners c1 to c4, 5 the middle of c1-c2 (left
+// edge), 6 of c4-c1 (bottom), 7 of c3-c4 (right), 8 the centre, 9 the middle of c2-c3 (top).
+inline constexpr std::size_t kAnchorCount = 9;
+using AnchorPoints = std::array<Point2, kAnchorCount>;
+
+// Adds a view of `frame` and its working plane, a type-4 element of that frame made on the
+// kernel `k` of `m`, whose nine doubles the host keeps at `word` (0: at no word, adrplf fails).
+// Gives the view's number, 0 when the plane cannot be made.
+std::int32_t addView(Model& m, geometry::Kernel& k, const std::array<double, 9>& frame,
+                     std::int32_t word);
+// View `number` (from 1), null for none.
+const DraftingView* viewOf(const Model& m, std::int32_t number);
+// The number of the view whose working plane is `plane`, 0 for none.
+std::int32_t viewOfPlane(const Model& m, std::int32_t plane);
+// The view that carries a live annotation, null when it stands in none.
+const DraftingView* viewCarrying(const Model& m, std::int32_t annotation);
+
+// Whether `element` is a live annotation (host type 37 or 98).
+bool isAnnotation(const Model& m, std::int32_t element);
+// What the host keeps of a live annotation: its state, or the state of one never placed (in no
+// view, at (0, 0), no text, frame kind 1); null for another element.
+const AnnotationState* annotationOf(const Model& m, std::int32_t annotation);
+// The state of a live annotation to change, made on first use; null for another element.
+AnnotationState* annotationFor(Model& m, std::int32_t annotation);
+
+// Places an annotation in view `view` (0: in none) as a text block of `lines` of `textHeight`
+// (a height not above 0 or not finite is refused), its position c1 and its rotation in radians.
+bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 position,
+               double rotation, std::vector<std::string> lines, double textHeight);
+// Places a dimension-like annotation in view `view`: its definition points p1 to p6 (at most
+// six), gyrpdi's three words, and its value text (`lines`, none for no text) at `position`.
+bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
+                    std::vector<Point2> points, std::array<std::int32_t, 3> words, Point2 position,
+                    double rotation, std::vector<std::string> lines, double textHeight);
+// Moves an annotation by `by` (its position and its definition points), or turns it by `angle`
+// radians counter-clockwise about its position.
+bool moveAnnotation(Model& m, std::int32_t annotation, Point2 by);
+bool rotateAnnotation(Model& m, std::int32_t annotation, double angle);
+
+// Whether an annotation is dimension-like: it has definition points.
+inline bool isDimensionLike(const AnnotationState& a) { return !a.points.empty(); }
+// Its ExtentBox: the text block about its position in its own text axes, for a dimension-like
+// annotation stretched over its definition points too.
+ExtentBox extentBox(const AnnotationState& a);
+// The anchor points of a box.
+AnchorPoints anchorPoints(const ExtentBox& box);
+// Its 2D direction, the unit first axis of its text: (cos r, sin r).
+Point2 directionOf(const AnnotationState& a);
+// Its alignment point a (its position, c1 for a text block) and b = a + unit(c4 - c1).
+std::array<Point2, 2> alignmentOf(const AnnotationState& a);
+
+}  // namespace minihost::model
+// ---- end of the views and annotation placements ----

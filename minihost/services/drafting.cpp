@@ -330,8 +330,9 @@ int tculsf(gdt::TextIn format, std::int32_t* fields, std::int32_t& err) {
 }
 
 // The ViewAxisFrame (nine reals, interleaved by coordinate) of the drafting view that carries an
-// element, asked in mode 1: the frame a fixture set for the element, else for an annotation
-// (host type 37 or 98) the plain frame of a view on x and y. Another element, another mode or
+// element, asked in mode 1: the frame a fixture set for the element, else the frame of the view
+// an annotation stands in, else for an annotation (host type 37 or 98) the plain frame of a view
+// on x and y (access::viewFrameOf). Another element, another mode or
 // no frame is a bad argument. The two work words come back 0.
 int gytudb(const std::int32_t& model, const std::int32_t& element, const std::int32_t& mode,
            std::int32_t& word1, std::int32_t& word2, double* frame, std::int32_t& err) {

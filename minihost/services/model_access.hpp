@@ -82,10 +82,11 @@ inline model::Element* applicationIn(model::Model* m, std::int32_t id, std::int3
 inline constexpr std::array<double, 9> kPlainViewFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 // The ViewAxisFrame of the drafting view that carries element `e` of `m` (gytudb, and girmat of
-// an annotation): the frame a fixture set for it, else for an annotation (host type 37 or 98) the
-// plain frame; null for another element without one.
+// an annotation): the frame a fixture set for it, else the frame of the view it stands in, else
+// for an annotation (host type 37 or 98) the plain frame; null for another element without one.
 inline const std::array<double, 9>* viewFrameOf(const model::Model& m, const model::Element& e) {
   if (const std::array<double, 9>* f = m.viewFrameOverride(e.id)) return f;
+  if (const model::DraftingView* v = model::viewCarrying(m, e.id)) return &v->frame;
   const bool annotation =
       e.type == model::type::kAnnotation || e.type == model::type::kOtherAnnotation;
   return annotation ? &kPlainViewFrame : nullptr;

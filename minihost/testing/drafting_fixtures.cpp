@@ -1,7 +1,10 @@
-// Fixture builders for the drafting standards, their tables and the parameter writes logged.
+// Fixture builders for the drafting standards, their tables and the parameter writes logged,
+// and for the drafting views and the annotations placed in them.
 #include "minihost/testing/drafting_fixtures.hpp"
 
 #include <utility>
+
+#include "minihost/host.hpp"
 
 namespace minihost::testing {
 
@@ -174,6 +177,91 @@ std::vector<ParameterWrite> parameterWrites(const CallLog& log, std::size_t from
     out.push_back({c.text, c.ints, c.reals});
   }
   return out;
+}
+
+// ---- Views and annotations ----
+namespace {
+constexpr std::size_t kFrameLines = 4, kFrameCharacters = 45;
+constexpr double kFrameTextHeight = 4.0 / 3.0;
+constexpr std::size_t kFrameNameLength = 16;
+}  // namespace
+
+std::int32_t addView(Host& host, const std::array<double, 9>& frame) {
+  return addView(host, frame, Host::kModel);
+}
+
+std::int32_t addView(Host& host, const std::array<double, 9>& frame, std::int32_t model) {
+  model::Model* m = host.model(model);
+  geometry::Kernel* k = host.kernel(model);
+  if (!m || !k) return 0;
+  const std::int32_t word = host.areas().keepViewPlane(frame);
+  return word == 0 ? 0 : model::addView(*m, *k, frame, word);
+}
+
+void refusePlaneWord(model::Model& m, std::int32_t view) {
+  std::vector<model::DraftingView>& views = m.draftingObjects().views;
+  if (view >= 1 && static_cast<std::size_t>(view) <= views.size())
+    views[static_cast<std::size_t>(view - 1)].word = 0;
+}
+
+bool place(model::Model& m, Id a, const Placement& p) {
+  if (p.points.empty())
+    return model::placeText(m, a, p.view, p.position, p.rotation, p.lines, p.textHeight);
+  return model::placeDimension(m, a, p.view, p.points, p.dimensionWords, p.position, p.rotation,
+                               p.lines, p.textHeight);
+}
+
+Placement textBlock(std::int32_t view, model::Point2 at, std::vector<std::string> lines,
+                    double textHeight, double rotation) {
+  Placement p;
+  p.view = view;
+  p.position = at;
+  p.rotation = rotation;
+  p.lines = std::move(lines);
+  p.textHeight = textHeight;
+  return p;
+}
+
+Placement frameBlock(std::int32_t view, model::Point2 at, double rotation) {
+  return textBlock(view, at,
+                   std::vector<std::string>(kFrameLines, std::string(kFrameCharacters, 'X')),
+                   kFrameTextHeight, rotation);
+}
+
+bool setAnnotationWords(model::Model& m, Id a, const AnnotationWords& w) {
+  model::AnnotationState* s = model::annotationFor(m, a);
+  if (!s) return false;
+  s->presentation = w.presentation;
+  s->kind = w.kind;
+  s->further = w.further;
+  return true;
+}
+
+bool setAnnotationKind(model::Model& m, Id a, std::int32_t kind) {
+  model::AnnotationState* s = model::annotationFor(m, a);
+  if (!s) return false;
+  s->kind = kind;
+  return true;
+}
+
+bool setFrameSettings(model::Model& m, Id a, const FrameSettings& f) {
+  if (f.name.size() > kFrameNameLength) return false;
+  model::AnnotationState* s = model::annotationFor(m, a);
+  if (!s) return false;
+  s->frameKind = f.kind;
+  s->frameName = f.name;
+  s->frameWord = f.word;
+  s->frameValue1 = f.value1;
+  s->frameValue2 = f.value2;
+  return true;
+}
+
+bool moveAnnotation(model::Model& m, Id a, model::Point2 by) {
+  return model::moveAnnotation(m, a, by);
+}
+
+bool rotateAnnotation(model::Model& m, Id a, double angle) {
+  return model::rotateAnnotation(m, a, angle);
 }
 
 }  // namespace minihost::testing

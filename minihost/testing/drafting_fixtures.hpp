@@ -1,7 +1,8 @@
 // Fixture builders for the drafting standards: three standards with every parameter set, the
 // numbered entries of table 1, the numeric display formats of table 3, typed parameter access
-// and the parameter writes the call log shows. Each piece is a function of its own, so that a
-// test composes the standard it needs and changes any parameter or entry after.
+// and the parameter writes the call log shows; drafting views and the annotations placed in
+// them. Each piece is a function of its own, so that a test composes the standard it needs and
+// changes any parameter or entry after.
 #pragma once
 
 #include <array>
@@ -14,6 +15,10 @@
 #include "gdt/drafting_parameters.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/call_log.hpp"
+
+namespace minihost {
+class Host;
+}
 
 namespace minihost::testing {
 
@@ -142,5 +147,70 @@ struct ParameterWrite {
 // The parameter writes of `log` from call `from` on, in order (those of `name` only when given).
 std::vector<ParameterWrite> parameterWrites(const CallLog& log, std::size_t from = 0,
                                             std::string_view name = {});
+
+// ---- Views and annotations ----
+using model::Id;
+
+// The frame of a view on x and y through the origin, and one of a view on the plane z = 5
+// through (100, 50, 5), its first axis y and its second -x.
+inline constexpr std::array<double, 9> kPlainViewFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
+inline constexpr std::array<double, 9> kTurnedViewFrame{100, 0, -1, 50, 1, 0, 5, 0, 0};
+
+// A view of `frame` in the host's model (or in model `model` of the host): its working plane, a
+// type-4 element of the frame made on the model's kernel, and the plane's nine doubles written
+// into the host's area `data` at the word the view keeps. Gives the view's number, 0 when the
+// host has no such model, the plane cannot be made or `data` is full.
+std::int32_t addView(Host& host, const std::array<double, 9>& frame);
+std::int32_t addView(Host& host, const std::array<double, 9>& frame, std::int32_t model);
+// adrplf fails for the view's working plane: the host keeps it at no word.
+void refusePlaneWord(model::Model& m, std::int32_t view);
+
+// Where an annotation stands in its view: its position (c1 of a text block; the place of a
+// dimension-like annotation's value text), its rotation in radians about that position, its
+// text lines and their height, and for a dimension-like annotation its definition points p1 to
+// p6 (p1 and p2 the ends of its line) with gyrpdi's three words. No points: a text block.
+struct Placement {
+  std::int32_t view = 0;  // 0: in no view
+  model::Point2 position{};
+  double rotation = 0.0;
+  std::vector<std::string> lines;
+  double textHeight = 1.0;
+  std::vector<model::Point2> points;
+  std::array<std::int32_t, 3> dimensionWords{};
+};
+// Places annotation `a` (host type 37 or 98) as `p` says; false, with nothing changed, for
+// another element, a view `m` does not have, or a placement the model refuses (a text height not
+// above 0, more than six points).
+bool place(model::Model& m, Id a, const Placement& p);
+// A text block of `lines` of `textHeight` at `at` in `view`.
+Placement textBlock(std::int32_t view, model::Point2 at, std::vector<std::string> lines,
+                    double textHeight, double rotation = 0.0);
+// A frame annotation's text block at `at` in `view`: four lines of 45 characters of text height
+// 4/3, so that its box is 30 wide and 8 high.
+Placement frameBlock(std::int32_t view, model::Point2 at, double rotation = 0.0);
+inline constexpr double kFrameWidth = 30.0, kFrameHeight = 8.0;
+
+// What gyratp gives of an annotation beside its type and subtype.
+struct AnnotationWords {
+  std::int32_t presentation = 0, kind = 0;
+  std::array<std::int32_t, 3> further{};  // its seventh to ninth arguments
+};
+bool setAnnotationWords(model::Model& m, Id a, const AnnotationWords& w);
+// The AnnotationKind alone.
+bool setAnnotationKind(model::Model& m, Id a, std::int32_t kind);
+// gyrafs's frame settings of the cell (1, 0, 0, 0); a name of more than 16 characters is refused.
+struct FrameSettings {
+  std::int32_t kind = 1;
+  std::string name;
+  std::int32_t word = 0;
+  double value1 = 0.0;
+  std::int32_t value2 = 0;
+};
+bool setFrameSettings(model::Model& m, Id a, const FrameSettings& s);
+
+// Moves annotation `a` by `by`, or turns it by `angle` radians counter-clockwise about its
+// position; its box, anchors and definition points follow.
+bool moveAnnotation(model::Model& m, Id a, model::Point2 by);
+bool rotateAnnotation(model::Model& m, Id a, double angle);
 
 }  // namespace minihost::testing

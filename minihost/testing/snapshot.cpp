@@ -37,6 +37,8 @@ std::string show(const LinkState& l);
 std::string show(const DataRecord& r);
 std::string show(const model::PairAnswer& p);
 std::string show(const DraftingItems& d);
+std::string show(const model::DraftingView& v);
+std::string show(const model::LeaderState& l);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -115,6 +117,29 @@ std::string show(const model::PairAnswer& p) {
 }
 
 std::string show(const DraftingItems& d) { return show(d.items); }
+
+std::string show(const model::DraftingView& v) {
+  Shown out;
+  out("frame", v.frame);
+  out("plane", v.plane);
+  out("word", v.word);
+  return out.text();
+}
+std::string show(const model::LeaderState& l) {
+  Shown out;
+  const auto n = static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(
+      static_cast<std::size_t>(std::max(l.pointCount, 0)), 0, l.points.size()));
+  out("points", std::vector<model::Point2>(l.points.begin(), l.points.begin() + n));
+  out("anchor", l.anchor);
+  out("side", l.side);
+  out("attach mode", l.attachMode);
+  out("attach", l.attach);
+  out("symbol", l.symbol);
+  out("size 1", l.size1);
+  out("size 2", l.size2);
+  out("scale", l.scale);
+  return out.text();
+}
 
 // The one list of an element's fields. Records and links are compared item by item (see
 // Differ); everything else as a whole.
@@ -223,6 +248,30 @@ void elementFields(F&& f, const E&... e) {
   f("nominal size sign", e.nominalSize.sign...);
   f("view frame override", e.framed...);
   f("view frame", e.viewFrame...);
+  f("annotation kept", e.drafted...);
+  f("annotation view", e.annotation.view...);
+  f("annotation position", e.annotation.position...);
+  f("annotation rotation", e.annotation.rotation...);
+  f("annotation lines", e.annotation.lines...);
+  f("annotation text height", e.annotation.textHeight...);
+  f("definition points", e.annotation.points...);
+  f("dimension words", e.annotation.dimensionWords...);
+  f("presentation word", e.annotation.presentation...);
+  f("annotation kind", e.annotation.kind...);
+  f("further type words", e.annotation.further...);
+  f("frame kind", e.annotation.frameKind...);
+  f("frame name", e.annotation.frameName...);
+  f("frame word", e.annotation.frameWord...);
+  f("frame value 1", e.annotation.frameValue1...);
+  f("frame value 2", e.annotation.frameValue2...);
+  f("LVMECA", e.annotation.lvmeca...);
+  f("descriptor count", e.annotation.descriptorCount...);
+  f("api point", e.annotation.apiPoint...);
+  f("api direction", e.annotation.apiDirection...);
+  f("api length", e.annotation.apiLength...);
+  f("api refuses", e.annotation.apiRefuses...);
+  f("leaders", e.annotation.leaders...);
+  f("last leader read", e.annotation.lastLeaderRead...);
   f("path code", e.pathCode...);
   f("face kind", e.faceKind...);
   f("decoded kind", e.decodedKind...);
@@ -277,6 +326,8 @@ void modelFields(F&& f, const S&... s) {
   f("relabel requests", s.relabelRequests...);
   f("assembly", s.inAssembly...);
   f("other workspaces", s.otherWorkspaces...);
+  f("views", s.views...);
+  f("current plane", s.currentPlane...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -458,6 +509,11 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
     s.framed = true;
     s.viewFrame = *f;
   }
+  const auto& annotations = m.draftingObjects().annotations;
+  if (const auto it = annotations.find(e.id); it != annotations.end()) {
+    s.drafted = true;
+    s.annotation = it->second;
+  }
   s.pathCode = m.pathCode(e.id);
   s.faceKind = m.faceKind(e.id);
   s.decodedKind = m.decodedKind(e.id);
@@ -558,6 +614,8 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.relabelRequests = m.relabelRequests;
   s.inAssembly = m.assembly().inAssembly;
   s.otherWorkspaces = static_cast<std::int32_t>(m.assembly().others.size());
+  s.views = m.draftingObjects().views;
+  s.currentPlane = m.draftingObjects().currentPlane;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

@@ -70,6 +70,10 @@ struct ElementState {
   model::Model::NominalSize nominalSize;                       // the override (0s when none)
   bool framed = false;                                         // a view frame is set
   std::array<double, 9> viewFrame{};
+  // What the host keeps of an annotation (drafting_objects.hpp): its view, placement, words,
+  // frame settings and leaders, when it keeps any.
+  bool drafted = false;
+  model::AnnotationState annotation;
   // The host's face states, identifiers, tags and display settings.
   std::int32_t pathCode = 0;
   std::int32_t faceKind = 0;
@@ -151,6 +155,9 @@ struct ModelSnapshot {
   // The assembly flag and the number of workspaces besides the current one.
   bool inAssembly = false;
   std::int32_t otherWorkspaces = 0;
+  // The drafting views and the current plane (gicbpl's).
+  std::vector<model::DraftingView> views;
+  model::Id currentPlane = 0;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

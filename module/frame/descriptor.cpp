@@ -191,7 +191,7 @@ consteval std::array<const void*, kExportCapacity> buildExports() {
 // The descriptor. Constant-initialised: loading the module runs none of its code.
 extern "C" {
 __attribute__((visibility("default"))) constinit gdt::desc::Descriptor zorhead = {
-    gdt::desc::buildImage(), {{}, nullptr, {}, gdt::desc::buildExports()}};
+    gdt::desc::buildImage(), {{}, nullptr, {}, {}, gdt::desc::buildExports()}};
 
 // The module's own data areas, zero at load.
 __attribute__((visibility("default"))) constinit std::uint8_t pic[gdt::desc::kPicSize] = {};

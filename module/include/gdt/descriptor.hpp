@@ -22,6 +22,7 @@
 //     cells[kImportCount]      resolved routine addresses, null until resolved
 //     resolver                 the host's BinderResolver
 //     areas[kAreaCount]        the host's shared data areas, filled by the binder
+//     extents[kAreaCount]      the size in bytes of each area, filled by the binder
 //     exports[kExportCapacity] the exported routines (pointers to typed entries)
 //
 // Adaptation of the 32-bit address fields to a 64-bit process:
@@ -99,6 +100,7 @@ struct NativeArea {
   std::array<AnyRoutine, kImportCount> cells;
   BinderResolver resolver;
   std::array<void*, kAreaCount> areas;
+  std::array<std::size_t, kAreaCount> extents;       // bytes from each base; 0 while unbound
   std::array<const void*, kExportCapacity> exports;  // each a TypedEntry<signature of that export>
 };
 
