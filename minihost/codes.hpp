@@ -100,6 +100,22 @@ inline constexpr std::int32_t kNotDimensionLike = 9053;
 inline constexpr std::int32_t kNotFrameCell = 9054;
 // gymtyp: a code other than 1 (kind 15 back to 9) and 2 (kind 9 to 15)
 inline constexpr std::int32_t kBadTypeCode = 9055;
+// Leaders and annotation descriptors (gyatlp ... tczl3d, tcvapi, tcbrte, tcbmte, gyucnv, tcglda).
+// (kNotAnAnnotation: the drafting views' code above)
+// the annotation has no leader of this number, or none for gyzsym and gymayn to address
+inline constexpr std::int32_t kNoSuchLeader = 9061;
+// tcbrte, tcbmte: the host table has no variable of this name
+inline constexpr std::int32_t kNoTableVariable = 9062;
+// tcglda: the value is no descriptor that gyucnv gave
+inline constexpr std::int32_t kNotADescriptor = 9063;
+// tcvapi: the host gives no point and direction for the annotation
+inline constexpr std::int32_t kNoApiAnswer = 9064;
+// gyatlp's refusals, the host's own codes: a knee within t2 of the end, and the attachment
+// refusals a fixture or an injected fault makes.
+inline constexpr std::int32_t kLeaderKneeAtEnd = 5813;
+inline constexpr std::int32_t kLeaderConflict = 5792;
+inline constexpr std::int32_t kLeaderNotAttached = 5430;
+inline constexpr std::int32_t kLeaderTargetRefused = 5421;
 }  // namespace code
 
 }  // namespace minihost

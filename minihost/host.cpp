@@ -212,6 +212,7 @@ testing::Ledger Host::ledger() const {
   l.arrays = arrays_.live();
   l.frames = openFrames;
   l.geometricSwitch = geometricSwitch ? 1 : 0;
+  l.draftingSwitch = draftingSwitch ? 1 : 0;
   for (const auto& [handle, slot] : models_) {
     l.temporaries += slot.model->temporaryCount();
     l.operandGroups += slot.model->openOperandGroups();

@@ -229,6 +229,8 @@ class Host {
 
   // The geometric switch (autfon on, autfof off).
   bool geometricSwitch = false;
+  // The drafting switch (tczl3d (2, 2) on, (2, 0) off).
+  bool draftingSwitch = false;
   // The elements the last section or crossing call gave, in order, for gucele.
   std::vector<std::int32_t> lastResults;
 

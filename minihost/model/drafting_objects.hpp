@@ -35,7 +35,17 @@ struct LeaderState {
   std::int32_t attach = 0;  // the element it was attached to (erasing it changes nothing)
   std::int32_t symbol = 0;
   double size1 = 0.0, size2 = 0.0, scale = 1.0;
+  std::uint16_t unusableSymbols = 0;  // bit k - 1: end symbol k cannot be drawn on it (gyzsym)
   friend bool operator==(const LeaderState&, const LeaderState&) = default;
+};
+
+// A refusal of gyatlp that a fixture sets on an annotation: every new leader of it that matches
+// fails with `code` (0: none), and no leader is made.
+struct LeaderRefusal {
+  std::int32_t code = 0;
+  std::int32_t pointCount = 0;  // 2 or 3; 0: either
+  std::int32_t attachMode = 0;  // 1 or 2; 0: either
+  friend bool operator==(const LeaderRefusal&, const LeaderRefusal&) = default;
 };
 
 // What the host drafting services read of one annotation.
@@ -68,6 +78,7 @@ struct AnnotationState {
   // Leaders, numbered from 1; the one gygayi read last (0: none yet).
   std::vector<LeaderState> leaders;
   std::int32_t lastLeaderRead = 0;
+  LeaderRefusal leaderRefusal;  // what gyatlp refuses
   friend bool operator==(const AnnotationState&, const AnnotationState&) = default;
 };
 

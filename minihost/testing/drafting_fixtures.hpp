@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,6 +136,48 @@ NumberFormat numberFormat(std::int32_t cursor);
 // Table 3 of `s` made anew with the eight formats above, in that order.
 void addNumberFormats(model::DraftingStandard& s);
 void addNumberFormats(model::Model& m);
+
+// ---- Leaders ----
+// Leaders of an annotation (host type 37 or 98), numbered from 1 in creation order, as gyatlp
+// makes them: the start kept relative to the annotation's placement, so that it follows every
+// move; and what the host keeps beside them per annotation.
+
+// A leader of `annotation` through `points` (two or three view points, the start first), with
+// its anchor, side, attach mode and attach element; its end symbol 0, sizes 0 and scale 1. Gives
+// its number (0, with nothing made, for another count of points).
+std::int32_t addLeader(model::Model& m, model::Id annotation, std::vector<model::Point2> points,
+                       std::int32_t anchor = 1, std::int32_t side = 2, std::int32_t attachMode = 2,
+                       model::Id attach = 0);
+// The end symbol, sizes and scale of leader `number`; false when the annotation has no such
+// leader.
+bool setLeaderSymbol(model::Model& m, model::Id annotation, std::int32_t number,
+                     std::int32_t symbol, double size1, double size2, double scale = 1.0);
+// The end symbols (1 to 13) the host cannot draw on leader `number`: gyzsym gives them 1, every
+// other 2. False when the annotation has no such leader or a symbol is outside 1 to 13.
+bool setUnusableSymbols(model::Model& m, model::Id annotation, std::int32_t number,
+                        const std::vector<std::int32_t>& symbols);
+// The leaders of `annotation` (none when the host keeps nothing of it).
+std::span<const model::LeaderState> leadersOf(const model::Model& m, model::Id annotation);
+// The view points of leader `number` of `annotation` (the start where its placement takes it);
+// none when it has no such leader.
+std::vector<model::Point2> leaderPoints(const model::Model& m, model::Id annotation,
+                                        std::int32_t number);
+// Makes gyatlp refuse with `code` every new leader of `annotation` of `pointCount` points (0:
+// either) attached in `attachMode` (0: either): the host's refusals 5813 on two points, 5792,
+// 5430 and 5421. Code 0 lifts the refusal.
+void refuseLeaders(model::Model& m, model::Id annotation, std::int32_t code,
+                   std::int32_t pointCount = 0, std::int32_t attachMode = 0);
+
+// The host table variable "LVMECA" of `annotation` (0 unless set).
+void setLvmeca(model::Model& m, model::Id annotation, std::int32_t value);
+std::int32_t lvmeca(const model::Model& m, model::Id annotation);
+// The count tcglda gives for the descriptor of `annotation` (1 unless set).
+void setDescriptorCount(model::Model& m, model::Id annotation, std::int32_t count);
+// tcvapi's answer for `annotation`: a point, a 2D direction and a length (the origin, (1, 0)
+// and 0 unless set); refuseApi makes tcvapi leave a non-zero error word instead, or lifts that.
+void setApiAnswer(model::Model& m, model::Id annotation, model::Point2 point,
+                  model::Point2 direction, double length);
+void refuseApi(model::Model& m, model::Id annotation, bool refuses = true);
 
 // ---- Parameter writes in the call log ----
 // A successful gymcpn call as the log shows it: the name and the values written.
