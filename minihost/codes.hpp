@@ -116,6 +116,9 @@ inline constexpr std::int32_t kLeaderKneeAtEnd = 5813;
 inline constexpr std::int32_t kLeaderConflict = 5792;
 inline constexpr std::int32_t kLeaderNotAttached = 5430;
 inline constexpr std::int32_t kLeaderTargetRefused = 5421;
+// Zones, labels and axes of the drafting objects (gircsa).
+// gircsa: the model has no local axis element (none was given, or it was erased)
+inline constexpr std::int32_t kNoLocalAxisElement = 9065;
 }  // namespace code
 
 }  // namespace minihost

@@ -92,7 +92,6 @@ struct AssemblyState {
   std::map<Id, std::int32_t> pickStates;             // giitnp
   std::map<Id, bool> pickRefused;                    // giitnp fails with 2002 for them
   OrderedIds named;                                  // giswin, in creation order
-  std::map<Id, std::vector<Id>> projectedZones;      // t3grptz, by tolerance
   std::map<Id, std::vector<Id>> related;             // gt3xss overrides, by element
 
   // The workspace of handle `h`, null for a handle that names none.

@@ -40,6 +40,7 @@
 #include "minihost/model/assembly_state.hpp"
 #include "minihost/model/drafting_objects.hpp"
 #include "minihost/model/drafting_state.hpp"
+#include "minihost/model/zone_state.hpp"
 
 namespace minihost::model {
 
@@ -521,6 +522,10 @@ class Model {
   // already (registerScan also for element 1, whose number is the current workspace's handle).
   [[nodiscard]] const AssemblyState& assembly() const { return assembly_; }
   AssemblyState& assemblyData() { return assembly_; }
+  // Projected zones, proximity answers, threaded features and the local axis element
+  // (zone_state.hpp), as fixtures set them.
+  [[nodiscard]] const ZoneState& zones() const { return zones_; }
+  ZoneState& zoneData() { return zones_; }
   std::int32_t openWorkspace();
   bool placeInWorkspace(Id e, std::int32_t workspace);
   bool registerScan(Id e, std::int32_t kind);
@@ -1129,6 +1134,7 @@ class Model {
   Id currentSet_ = 0;
   std::map<Id, Id> referenceTargets_;  // reference -> the element it names
   AssemblyState assembly_;
+  ZoneState zones_;
   // ---- end of the axis system, annotation texts, skins and datum labels ----
   // ---- Paths, made solids and carried base surfaces of the host ----
   // The places of a list's items, (owner, item) -> its first place, so that the item after one

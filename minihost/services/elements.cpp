@@ -1,7 +1,8 @@
 // Elements and sets: type and state, deletion and erasure, temporary creation, model settings,
-// the set of an element, the walk of a set's members, point elements and the flag of an element
-// changed.
+// the set of an element, the walk of a set's members, point elements, the flag of an element
+// changed, the axis system and its local axis element, and proximity answers.
 #include <cmath>
+#include <map>
 
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
@@ -252,6 +253,31 @@ int gicaxm(const std::int32_t& model, const std::int32_t& mode, std::int32_t& er
   if (!m) return 1;
   if (mode != kToModelAxes && mode != kBackToLocal) return fail(err, code::kBadArgument);
   m->axes.onModelAxes = mode == kToModelAxes;
+  return 0;
+}
+
+// The element the host gives as an element's proximity answer: the one a fixture set, while it
+// is live; 0 otherwise.
+int girprox(const std::int32_t& model, const std::int32_t& element, std::int32_t& answer,
+            std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  answer = 0;
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, id, err)) return 1;
+  const std::map<model::Id, model::Id>& given = m->zones().proximity;
+  if (const auto p = given.find(id); p != given.end() && m->find(p->second)) answer = p->second;
+  return 0;
+}
+
+// The model's local axis element, whose record (girmat) is a 3 x 3 matrix row by row; 9065 when
+// the model has none (none was given, or it was erased).
+int gircsa(const std::int32_t& model, std::int32_t& element, std::int32_t& err) {
+  element = 0;
+  const model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  const model::Id axes = m->zones().localAxisElement;
+  if (!m->find(axes)) return fail(err, code::kNoLocalAxisElement);
+  element = axes;
   return 0;
 }
 

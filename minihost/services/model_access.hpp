@@ -180,6 +180,10 @@ class NewStack {
 
   // Appends a 4-byte word: an item of a 4-byte stack, one word of a wider one's.
   void push(std::int32_t word) { s_.append(&word, 4); }
+  // Appends the bytes of `value`, such as the doubles of a wider item.
+  template <class T>
+  requires std::is_trivially_copyable_v<T>
+  void pushBytes(const T& value) { s_.append(&value, sizeof value); }
   template <class R>
   void append(const R& words) {
     appendWords(s_, words);

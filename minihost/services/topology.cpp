@@ -96,10 +96,13 @@ int walkStep(std::int32_t handle, std::int32_t mode, std::int32_t type, std::int
     if (!c) return 1;
   }
   if (mode != kWalkMode) return fail(err, code::kBadArgument);
-  const model::Id from = c && ofType(*c, type, subtype) ? current : 0;
+  // A set the walk starts from (not one of the walked type) is the set walked, from its first.
+  const bool fromSet = inSet && c->type == model::type::kSet && type != model::type::kSet;
+  const model::Id from = !fromSet && c && ofType(*c, type, subtype) ? current : 0;
+  const model::Id set = fromSet ? current : inSet ? c->set() : 0;
   model::Id found = 0;
-  if (inSet && c->set() != 0)
-    found = m->nextMember(c->set(), type, subtype == 0 ? model::Model::kAnySubtype : subtype, from);
+  if (set != 0)
+    found = m->nextMember(set, type, subtype == 0 ? model::Model::kAnySubtype : subtype, from);
   else
     found = scanAfter(*m, from, type, subtype,
                       inSet ? model::Model::Scope::kNoSet : model::Model::Scope::kCurrentWorkspace);
@@ -300,9 +303,10 @@ int soclgr(const std::int32_t& model, const std::int32_t& group, std::int32_t& e
 
 // The walk of the elements of a host type (mode 1; subtype 0 = any) within the current set: the
 // set of `current` in the order its members joined, or the elements in no set in creation order
-// when `current` is in none. An element of the walked type goes on after it; another one (the
-// element a walk starts from) starts at the first. end 1 and next 0 past the last. `current` must
-// be a live element (it names the set).
+// when `current` is in none; a set (host type 1000) given as `current` is itself the set walked,
+// from its first member of the type (unless sets are walked). An element of the walked type goes
+// on after it; another one (the element a walk starts from) starts at the first. end 1 and next 0
+// past the last. `current` must be a live element (it names the set).
 int giset1(const std::int32_t& model, const std::int32_t& mode, const std::int32_t& type,
            const std::int32_t& subtype, const std::int32_t& current, std::int32_t& next,
            std::int32_t& end, std::int32_t& err) {

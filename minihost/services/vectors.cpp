@@ -1,7 +1,7 @@
 // Vectors: the split of a ViewAxisFrame into origin and axes and its inverse, the unit vector of a
 // vector, dot and cross products, coordinates along axes, distances of points and lines, the
-// common line of two planes, the angle between two vectors, the rotation about an axis and the
-// product of a matrix and a vector.
+// common line of two planes, the angles between two vectors, the rotation about an axis, the
+// product of a matrix and a vector and the transpose of a matrix, the centre of points.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -402,6 +402,54 @@ int ynvovv(const std::int32_t& n, const double* u, const double* v, const double
   const double theta = std::atan2(length(cross(a, b)), std::abs(dot(a, b)));
   if (theta <= t) answer = kParallel;
   else if (theta >= std::numbers::pi / 2 - t) answer = kPerpendicular;
+  return 0;
+}
+
+// The angle in radians between two n-vectors (n 2 or 3), in [0, pi]. A zero vector fails with
+// 4710, a value that is not finite is a bad argument; the angle is then 0.
+int ynvrvv(const std::int32_t& n, const double* u, const double* v, double& angle,
+           std::int32_t& err) {
+  const std::int32_t k = n;
+  angle = 0.0;
+  if (k < 2 || k > kMaxDimension || !u || !v) return fail(err, code::kBadArgument);
+  const Vec3 a = vecOf(u, k), b = vecOf(v, k);
+  if (!std::isfinite(length(a)) || !std::isfinite(length(b))) return fail(err, code::kBadArgument);
+  if (isZero(a) || isZero(b)) return fail(err, code::kZeroVector);
+  angle = std::atan2(length(cross(a, b)), dot(a, b));
+  return 0;
+}
+
+// The centre of `count` points of n (n 1..3; the corners of an extent box: 2, 4): the mean of
+// the points, given one after the other, in `centre`. Mode 1 is the one mode; another mode, n
+// or a count below 1 is a bad argument. The work word is set to 0.
+int ynlgoo(const std::int32_t& n, const std::int32_t& count, const std::int32_t& mode,
+           std::int32_t& work, const double* points, double* centre, std::int32_t& err) {
+  constexpr std::int32_t kCentreMode = 1;
+  const std::int32_t k = n, c = count, md = mode;
+  work = 0;
+  if (k < 1 || k > kMaxDimension || c < 1 || md != kCentreMode || !points || !centre)
+    return fail(err, code::kBadArgument);
+  std::array<double, kMaxDimension> sum{};
+  for (std::int32_t p = 0; p < c; ++p)
+    for (std::int32_t i = 0; i < k; ++i)
+      sum[static_cast<std::size_t>(i)] += points[static_cast<std::size_t>(p) * k + i];
+  for (std::int32_t i = 0; i < k; ++i) centre[i] = sum[static_cast<std::size_t>(i)] / c;
+  return 0;
+}
+
+// The transpose of an m x n matrix (m and n 1..3; row by row, as ynmpmv reads it): the n x m
+// matrix, row by row, which may share storage with the matrix.
+int ynmrmm(const std::int32_t& m, const std::int32_t& n, const double* matrix, double* transpose,
+           std::int32_t& err) {
+  const std::int32_t rows = m, columns = n;
+  if (rows < 1 || rows > kMaxDimension || columns < 1 || columns > kMaxDimension || !matrix ||
+      !transpose)
+    return fail(err, code::kBadArgument);
+  std::array<double, kMaxDimension * kMaxDimension> out{};
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j)
+      out[static_cast<std::size_t>(j * rows + i)] = matrix[i * columns + j];
+  std::copy_n(out.begin(), rows * columns, transpose);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // The sibling's relations: PointedSets and the TolerancingElements pointing at elements, the
 // satellites of an element by record type and subtype, components under a key, keyed values,
 // the presence of an element in a stack, the declarations, the RelationCode and the class word,
-// relation word and ordering pair of two features, and datum references.
+// relation word and ordering pair of two features, datum references, the name labels of a
+// tolerance, the plane element of an annotation and the threaded features.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gdt/relations.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/classification.hpp"
 #include "minihost/sibling/sibling.hpp"
@@ -22,6 +24,9 @@ using sibling::fail;
 using sibling::modelOf;
 
 namespace {
+
+// gt3xnoa's third stack: the two offsets of a label, 16 bytes an item.
+constexpr std::int32_t kOffsetsItem = 16;
 
 // gt3rsp's selectors.
 constexpr std::int32_t kPointsAtAny[] = {0, 1, 3, 21};
@@ -366,6 +371,63 @@ int gt3rrf(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   count = static_cast<std::int32_t>(given.size());
   for (std::size_t i = 0; i < 3; ++i) references[i] = i < given.size() ? given[i] : 0;
   work = 0;
+  return 0;
+}
+
+// The name labels of a tolerance: the targets of `satellite`'s class-126 links that carry
+// record 125 (the label satellites; the labelled one carries none), in link order, as a new
+// 4-byte stack (stack 1); the side of each (its record's first integer, 0 when it has none) in
+// stack 2; its two offsets (its record's first two doubles, 0 past those it holds) as the
+// 16-byte items of stack 3. The three new stacks are owned by the caller; with no label the
+// count and all three are 0.
+int gt3xnoa(const std::int32_t& model, const std::int32_t& satellite, std::int32_t& count,
+            std::int32_t& stack1, std::int32_t& stack2, std::int32_t& stack3, std::int32_t& err) {
+  const model::Id id = satellite;  // read before the outputs, which may share it
+  count = stack1 = stack2 = stack3 = 0;
+  model::Model* m = modelOf(model, err);
+  if (!elementOf(m, id, err)) return 1;
+  sibling::NewStack labels, sides, offsets(kOffsetsItem);
+  for (const model::LinkId l : m->linksOfClass(id, gdt::rel::kLinkNameLabel)) {
+    const model::Id label = m->findLink(l)->target;
+    const model::DataRecord* r = m->record(label, gdt::rel::kRecordNameLabel);
+    if (!r) continue;  // an erased target, or the element this one labels
+    const auto real = [&](std::size_t k) { return k < r->r8.size() ? r->r8[k] : 0.0; };
+    labels.push(label);
+    sides.push(r->ints.empty() ? 0 : r->ints.front());
+    offsets.pushBytes(std::array<double, 2>{real(0), real(1)});
+  }
+  if (labels.empty()) return 0;
+  count = labels.count();
+  stack1 = labels.keep();
+  stack2 = sides.keep();
+  stack3 = offsets.keep();
+  return 0;
+}
+
+// The plane element of an annotation (host type 37 or 98): the target of its first class-0
+// link; 0 when it has none or that target was erased. Another element is a bad argument.
+int gt3qpl(const std::int32_t& model, const std::int32_t& annotation, std::int32_t& plane,
+           std::int32_t& err) {
+  const model::Id id = annotation;  // read before the output, which may share it
+  plane = 0;
+  model::Model* m = modelOf(model, err);
+  const model::Element* e = elementOf(m, id, err);
+  if (!e) return 1;
+  if (e->type != model::type::kAnnotation && e->type != model::type::kOtherAnnotation)
+    return fail(err, code::kBadArgument);
+  const model::LinkView first = m->linksOfClass(id, gdt::rel::kLinkPlain, 0, 1);
+  plane = first.empty() ? 0 : m->findLink(first.front())->target;
+  return 0;
+}
+
+// Whether an element is a threaded feature: 1 when a fixture marked it so, else 0.
+int gt3qth1(const std::int32_t& model, const std::int32_t& element, std::int32_t& threaded,
+            std::int32_t& err) {
+  const model::Id id = element;  // read before the output, which may share it
+  threaded = 0;
+  model::Model* m = modelOf(model, err);
+  if (!elementOf(m, id, err)) return 1;
+  threaded = m->zones().threaded.count(id) != 0 ? 1 : 0;
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // The sibling's tolerancing sets: the owning set of an element, a set's status element, its text
 // style and its reference planes, the walk of its tolerancing elements; size-tolerance groups.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ using sibling::fail;
 using sibling::modelOf;
 
 namespace {
+
+// The zones t3grptz writes into its two arrays: the room every caller keeps.
+constexpr std::int32_t kZoneSlots = 2;
 
 // The live tolerancing set `id` of `m` (a host set, type 1000), or null with err set.
 model::Element* setOf(model::Model& m, model::Id id, std::int32_t& err) {
@@ -207,25 +211,41 @@ int gt3rudb(const std::int32_t& model, const std::int32_t& status, const std::in
   return 0;
 }
 
-// The projected zones of a tolerance, as a fixture gave them: found 1 and a new stack of the
-// live zone elements (owned by the caller) with its count; found 0, stack 0 and count 0 when it
-// has none. The placement words and the word are 0.
+// The projected zones of a tolerance, as a fixture gave them (those whose two elements are
+// live): found 1 when it has a zone or a live zone graphic; n the number of zones, the zone
+// elements and second elements of the first two in `planes` and `lines` (both slots written, 0
+// past n; nothing past two whatever n); a new stack of the live zone graphics owned by the caller
+// (0 when none) and its count. A tolerance without projected zones gives found 0 and every other
+// output 0.
 int t3grptz(const std::int32_t& model, const std::int32_t& tolerance, std::int32_t& found,
-            std::int32_t& placement1, std::int32_t& placement2, std::int32_t& word,
-            std::int32_t& zones, std::int32_t& count, std::int32_t& err) {
+            std::int32_t* planes, std::int32_t* lines, std::int32_t& n, std::int32_t& graphics,
+            std::int32_t& count, std::int32_t& err) {
   const model::Id id = tolerance;  // read before the outputs, which may share it
+  found = n = graphics = count = 0;
   model::Model* m = modelOf(model, err);
-  found = placement1 = placement2 = word = zones = count = 0;
   if (!elementOf(m, id, err)) return 1;
-  const auto z = m->assembly().projectedZones.find(id);
-  if (z == m->assembly().projectedZones.end()) return 0;
+  if (!planes || !lines) return fail(err, code::kBadArgument);
+  std::fill_n(planes, kZoneSlots, 0);
+  std::fill_n(lines, kZoneSlots, 0);
+  const auto z = m->zones().projected.find(id);
+  if (z == m->zones().projected.end()) return 0;
+  std::int32_t zones = 0;
+  for (const model::ProjectedZone& zone : z->second.zones) {
+    if (!m->find(zone.plane) || !m->find(zone.line)) continue;
+    if (zones < kZoneSlots) {
+      planes[zones] = zone.plane;
+      lines[zones] = zone.line;
+    }
+    ++zones;
+  }
   sibling::NewStack live;
-  for (const model::Id e : z->second)
-    if (m->find(e)) live.push(e);
-  if (live.empty()) return 0;
+  for (const model::Id g : z->second.graphics)
+    if (m->find(g)) live.push(g);
+  if (zones == 0 && live.empty()) return 0;
   found = 1;
+  n = zones;
   count = live.count();
-  zones = live.keep();
+  graphics = live.keepOrNone();
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gdt/drafting_parameters.hpp"
+#include "gdt/support_geometry.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/call_log.hpp"
 
@@ -77,6 +78,36 @@ template <class T, std::size_t N>
 std::array<T, N> parameter(const model::Model& m, const gdt::drafting::Parameter<T, N>& p) {
   return m.drafting().current().get(p);
 }
+
+// ---- Zones, labels and axes ----
+// A projected zone as t3grptz gives it. Its zone element is a host plane (type 4) through
+// `point` across `direction`, whose gt3xbm answer gives `direction` as its geometry values 1 to
+// 3 and `point` as values 5 to 7, with `factor` as its factor word (word10); its second element
+// is a line (host type 2) whose girmat gives `line`: the parameters a and b, the direction D and
+// the point P.
+struct ZoneSpec {
+  std::array<double, 3> direction{0.0, 0.0, 1.0};
+  std::array<double, 3> point{};
+  std::int32_t factor = 0;
+  gdt::LineRecord line{{{0.0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}}};
+};
+// The elements addProjectedZones made, in zone order.
+struct ZoneElements {
+  std::vector<model::Id> planes, lines;
+};
+// Gives `tolerance` the projected zones `zones` (their elements made in order) and the zone
+// graphics `graphics`, in place of any given before; t3grptz then answers found 1 unless both
+// are empty. Nothing is made, and the elements are empty, when the tolerance is not live.
+ZoneElements addProjectedZones(model::Model& m, model::Id tolerance,
+                               std::span<const ZoneSpec> zones,
+                               std::vector<model::Id> graphics = {});
+// The element girprox answers for `element` (0: none); false when `element` is not live.
+bool setProximity(model::Model& m, model::Id element, model::Id answer);
+// Marks `element` a threaded feature for gt3qth1 (or clears the mark); false when it is not live.
+bool setThreaded(model::Model& m, model::Id element, bool threaded = true);
+// The model's local axis element for gircsa: a host plane element (type 4) keeping `matrix`, a
+// 3 x 3 matrix row by row, as the nine values girmat gives.
+model::Id addLocalAxisElement(model::Model& m, const std::array<double, 9>& matrix);
 
 // ---- Parameter tables ----
 // The table kinds (as the module names them).

@@ -87,7 +87,7 @@ Id addNamedObject(model::Model& m, std::string_view identifier) {
 
 bool setProjectedZones(model::Model& m, Id satellite, std::vector<Id> zones) {
   if (!m.find(satellite)) return false;
-  m.assemblyData().projectedZones[satellite] = std::move(zones);
+  m.zoneData().projected[satellite].graphics = std::move(zones);
   return true;
 }
 

@@ -43,7 +43,8 @@ bool setPickRefused(model::Model& m, Id element);
 std::int32_t pickState(const model::Model& m, Id element);
 // A named host object (giswin walks them in creation order) with its identifier (giride).
 Id addNamedObject(model::Model& m, std::string_view identifier);
-// The projected zones t3grptz gives for a satellite (a tolerance).
+// The zone graphics t3grptz gives for a satellite (a tolerance), its zones kept as they are
+// (addProjectedZones gives both).
 bool setProjectedZones(model::Model& m, Id satellite, std::vector<Id> zones);
 // The elements gt3xss gives for an element in place of the ones it derives.
 bool setRelatedElements(model::Model& m, Id element, std::vector<Id> related);

@@ -298,6 +298,10 @@ void elementFields(F&& f, const E&... e) {
   f("reference target", e.referenceTarget...);
   f("skin faces", e.skinFaces...);
   f("relation words", e.relationWords...);
+  f("projected zones", e.projectedZones...);
+  f("zone graphics", e.zoneGraphics...);
+  f("proximity", e.proximity...);
+  f("threaded", e.threaded...);
   f("workspace", e.workspace...);
   f("scan kind", e.scanKind...);
   f("pick state", e.pickState...);
@@ -322,6 +326,7 @@ void modelFields(F&& f, const S&... s) {
   f("leader offset", s.leaderOffset...);
   f("local axes", s.localAxes...);
   f("on model axes", s.onModelAxes...);
+  f("local axis element", s.localAxisElement...);
   f("current set", s.currentSet...);
   f("relabel requests", s.relabelRequests...);
   f("assembly", s.inAssembly...);
@@ -542,6 +547,14 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.referenceTarget = m.referenceTarget(e.id);
   for (const model::SkinFace& f : m.skinFaces(e.id)) s.skinFaces.emplace_back(f.face, f.sense);
   s.relationWords = m.relationWordsFrom(e.id);
+  const model::ZoneState& z = m.zones();
+  if (const auto p = z.projected.find(e.id); p != z.projected.end()) {
+    for (const model::ProjectedZone& zone : p->second.zones)
+      s.projectedZones.emplace_back(zone.plane, zone.line);
+    s.zoneGraphics = p->second.graphics;
+  }
+  if (const auto p = z.proximity.find(e.id); p != z.proximity.end()) s.proximity = p->second;
+  s.threaded = z.threaded.count(e.id) != 0;
   const model::AssemblyState& a = m.assembly();
   s.workspace = a.workspaceHandle(e.id);
   if (const auto k = a.scanKindOf.find(e.id); k != a.scanKindOf.end()) s.scanKind = k->second;
@@ -610,6 +623,7 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.leaderOffset = m.leaderOffset;
   s.localAxes = m.axes.localActive;
   s.onModelAxes = m.axes.onModelAxes;
+  s.localAxisElement = m.zones().localAxisElement;
   s.currentSet = m.currentSet();
   s.relabelRequests = m.relabelRequests;
   s.inAssembly = m.assembly().inAssembly;

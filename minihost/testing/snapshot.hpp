@@ -104,6 +104,12 @@ struct ElementState {
   model::Id referenceTarget = 0;                                   // the element a reference names
   std::vector<std::pair<model::Id, std::int32_t>> skinFaces;       // (face, sense) in order
   std::map<model::Id, std::array<std::int32_t, 2>> relationWords;  // from this lower id
+  // Its projected zones (zone element, second element) and zone graphics as a tolerance, its
+  // proximity answer and its threaded mark.
+  std::vector<std::pair<model::Id, model::Id>> projectedZones;
+  std::vector<model::Id> zoneGraphics;
+  model::Id proximity = 0;
+  bool threaded = false;
   // Its workspace (handle), its scan kind (0 none) and its pick state (-1 never given).
   std::int32_t workspace = 1;
   std::int32_t scanKind = 0;
@@ -150,6 +156,7 @@ struct ModelSnapshot {
   // The axis system, the current tolerancing set and the relabelling requests.
   bool localAxes = false;
   bool onModelAxes = false;
+  model::Id localAxisElement = 0;
   model::Id currentSet = 0;
   std::vector<model::Id> relabelRequests;
   // The assembly flag and the number of workspaces besides the current one.

@@ -4,6 +4,7 @@
 //
 // An attachment lives on the status element of the set: the identifier record R and links of
 // class R from the status element to every attached element.
+#include <array>
 #include <cstdint>
 
 #include "definition/definition.hpp"
@@ -27,6 +28,7 @@ using frame::spec;
 constexpr std::int32_t kNameField = 80;
 constexpr std::int32_t kFindOnly = 0;
 constexpr std::int32_t kFindOrCreate = 1;
+constexpr std::size_t kZoneRoom = 2;  // t3grptz's zone and second elements
 
 using Name = FixedText<kNameField>;
 
@@ -306,10 +308,11 @@ int gt3attw(const std::int32_t& model, const std::int32_t& element, const std::i
   if (f.release(attach)) return failed();
 
   if (satellite) {
-    std::int32_t found = 0, placement1 = 0, placement2 = 0, word = 0, zoneCount = 0;
+    std::int32_t found = 0, n = 0, zoneCount = 0;
+    std::array<Element, kZoneRoom> planes{}, lines{};
     Handle zones = 0;
     if (records::heldList(f, zones, [&] {
-          return t3grptz(model, element, found, placement1, placement2, word, zones, zoneCount,
+          return t3grptz(model, element, found, planes.data(), lines.data(), n, zones, zoneCount,
                          f.status);
         }))
       return failed();

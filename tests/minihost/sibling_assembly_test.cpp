@@ -189,12 +189,12 @@ TEST(SiblingSetServices, ProjectedZonesAndRelatedElements) {
   model::Model& m = host.model();
   const model::Id tol = m.create(model::type::kPoint, 0);
   const model::Id z1 = m.create(model::type::kPoint, 0), z2 = m.create(model::type::kPoint, 0);
-  std::int32_t err = 0, found = 9, p1 = 0, p2 = 0, word = 0, zones = 0, count = 0;
-  ASSERT_EQ(t3grptz(kModel, tol, found, p1, p2, word, zones, count, err), 0);
+  std::int32_t err = 0, found = 9, planes[2] = {}, lines[2] = {}, n = 0, zones = 0, count = 0;
+  ASSERT_EQ(t3grptz(kModel, tol, found, planes, lines, n, zones, count, err), 0);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(zones, 0);
   ASSERT_TRUE(testing::setProjectedZones(m, tol, {z1, z2}));
-  ASSERT_EQ(t3grptz(kModel, tol, found, p1, p2, word, zones, count, err), 0);
+  ASSERT_EQ(t3grptz(kModel, tol, found, planes, lines, n, zones, count, err), 0);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(takeStack(host, zones), (std::vector<model::Id>{z1, z2}));

@@ -444,7 +444,7 @@ TEST_F(Topology, WalksOfAHostType) {
 
   EXPECT_EQ(walk(true, box.top, kSolid), Ids{box.solid});
   EXPECT_EQ(walk(true, part.holeFace, kSolid), Ids{part.solid});
-  EXPECT_EQ(walk(true, box.set, kSolid), Ids{looseSolid}) << "the set itself lies in no set";
+  EXPECT_EQ(walk(true, box.set, kSolid), Ids{box.solid}) << "a set walks its own members";
   EXPECT_EQ(walk(true, loose.value.faces[0], kSolid), Ids{looseSolid});
   EXPECT_EQ(walk(true, box.solid, kSolid), Ids{}) << "goes on after a solid";
   EXPECT_EQ(walk(true, box.solid, kFace), box.faces);
