@@ -100,8 +100,8 @@ inline constexpr std::int32_t kNotDimensionLike = 9053;
 inline constexpr std::int32_t kNotFrameCell = 9054;
 // gymtyp: a code other than 1 (kind 15 back to 9) and 2 (kind 9 to 15)
 inline constexpr std::int32_t kBadTypeCode = 9055;
-// Leaders and annotation descriptors (gyatlp ... tczl3d, tcvapi, tcbrte, tcbmte, gyucnv, tcglda).
-// (kNotAnAnnotation: the drafting views' code above)
+// Leaders and annotation descriptors (gyatlp ... tczl3d, tcvapi, tcbrte, tcbmte, gyucnv, tcglda);
+// they refuse an element that is no annotation with kNotAnAnnotation.
 // the annotation has no leader of this number, or none for gyzsym and gymayn to address
 inline constexpr std::int32_t kNoSuchLeader = 9061;
 // tcbrte, tcbmte: the host table has no variable of this name

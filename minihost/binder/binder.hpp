@@ -42,8 +42,9 @@ class Binder {
   // shared areas stay bound. Nothing when this binder no longer binds the descriptor.
   void unbindImports();
   // Unbinds the descriptor: import records and cells as unbindImports, the resolver cell 0 and
-  // the native resolver null, the shared areas null with extent 0; forgets the host. The module stays loaded
-  // and its routines fail with the module's "not bound" code. Nothing when already unbound.
+  // the native resolver null, the shared areas null with extent 0; forgets the host. The module
+  // stays loaded and its routines fail with the module's "not bound" code. Nothing when already
+  // unbound.
   void unbind();
 
   // Whether this binder binds its descriptor now, and to which host (null once unbound).

@@ -17,8 +17,6 @@ namespace {
 // The state of an annotation never placed.
 const AnnotationState kUnplaced{};
 
-constexpr std::size_t kMaxDefinitionPoints = 6;
-
 bool finite(Point2 p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
 // Whether a view number names a view of `m`, 0 (in none) included.
@@ -109,7 +107,7 @@ bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 posi
 bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
                     std::vector<Point2> points, std::array<std::int32_t, 3> words, Point2 position,
                     double rotation, std::vector<std::string> lines, double textHeight) {
-  if (points.empty() || points.size() > kMaxDefinitionPoints ||
+  if (points.empty() || points.size() > kDefinitionPoints ||
       !std::all_of(points.begin(), points.end(), finite))
     return false;
   if (!placeText(m, annotation, view, position, rotation, std::move(lines), textHeight))

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -112,6 +113,9 @@ class Model;
 inline constexpr double kCharacterWidth = 0.5;
 inline constexpr double kLineHeight = 1.5;
 
+// The most definition points a dimension-like annotation has: p1 to p6.
+inline constexpr std::size_t kDefinitionPoints = 6;
+
 // An ExtentBox in view coordinates: c1 the lower left corner of the block in its own text axes,
 // c2 the upper left, c3 the upper right, c4 the lower right, after the rotation.
 struct ExtentBox {
@@ -148,8 +152,9 @@ AnnotationState* annotationFor(Model& m, std::int32_t annotation);
 // (a height not above 0 or not finite is refused), its position c1 and its rotation in radians.
 bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 position,
                double rotation, std::vector<std::string> lines, double textHeight);
-// Places a dimension-like annotation in view `view`: its definition points p1 to p6 (at most
-// six), gyrpdi's three words, and its value text (`lines`, none for no text) at `position`.
+// Places a dimension-like annotation in view `view`: its definition points p1 to p6 (one to
+// kDefinitionPoints of them), gyrpdi's three words, and its value text (`lines`, none for no
+// text) at `position`.
 bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
                     std::vector<Point2> points, std::array<std::int32_t, 3> words, Point2 position,
                     double rotation, std::vector<std::string> lines, double textHeight);

@@ -31,7 +31,6 @@ constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
 constexpr std::int32_t kFrameNameLength = 16;
 // gyratp's subtypes.
 constexpr std::int32_t kMainSubtype = 1, kTextSubtype = 2, kDimensionSubtype = 3;
-constexpr std::size_t kDefinitionPoints = 6;
 
 // What the host keeps of live annotation `id` of `m`; null with kNoElement for 0, an unknown or
 // an erased element, kNotAnAnnotation for another element.
@@ -210,7 +209,7 @@ int gyrpdi(const std::int32_t& model, const std::int32_t& annotation, std::int32
   if (!words || !points) return fail(err, code::kBadArgument);
   if (!model::isDimensionLike(*a)) return fail(err, code::kNotDimensionLike);
   std::copy(a->dimensionWords.begin(), a->dimensionWords.end(), words);
-  for (std::size_t k = 0; k < kDefinitionPoints; ++k)
+  for (std::size_t k = 0; k < model::kDefinitionPoints; ++k)
     points = put(points, k < a->points.size() ? a->points[k] : Point2{});
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <span>
 #include <string_view>
 
-#include "gdt/host_types.hpp"
 #include "minihost/host.hpp"
 #include "minihost/model/leaders.hpp"
 #include "minihost/services/model_access.hpp"
@@ -22,7 +21,8 @@ using model::Point2;
 
 namespace {
 
-constexpr std::int32_t kAnchors = 9;                 // the anchor points gygapt numbers
+// The anchor points gygapt numbers.
+constexpr auto kAnchors = static_cast<std::int32_t>(model::kAnchorCount);
 constexpr std::int32_t kSides = 4;                   // anchor sides 1 to 4
 constexpr std::int32_t kAttachModes = 2;             // attach modes 1 and 2
 constexpr std::int32_t kDetachMode = 1;              // gydtlp's only mode
@@ -36,30 +36,19 @@ constexpr std::int32_t kIntegerVariable = 4, kVariableCount = 1;
 // identifier nor an internal reference (giucnv) passes for one.
 constexpr std::int32_t kDescriptorBit = 0x40000000;
 
-// The state the drafting services keep of an annotation without any: the host's defaults.
-const model::AnnotationState& unplaced() {
-  static const model::AnnotationState kUnplaced;
-  return kUnplaced;
-}
-
-// Annotation `id` of `m` (host type 37 or 98) and what the drafting services keep of it (the
-// defaults for one they keep nothing of); null with kNoElement or kNotAnAnnotation otherwise. A
+// Annotation `id` of `m` (host type 37 or 98) and what the host keeps of it (the state of one
+// never placed when it keeps nothing); null with kNoElement or kNotAnAnnotation otherwise. A
 // null model gives null and leaves the code modelOf set.
 const model::AnnotationState* annotationIn(model::Model* m, model::Id id, std::int32_t& err) {
-  const model::Element* e = elementIn(m, id, err);
-  if (!e) return nullptr;
-  if (e->type != model::type::kAnnotation && e->type != model::type::kOtherAnnotation) {
-    err = code::kNotAnAnnotation;
-    return nullptr;
-  }
-  const auto& states = m->draftingObjects().annotations;
-  const auto it = states.find(id);
-  return it == states.end() ? &unplaced() : &it->second;
+  if (!elementIn(m, id, err)) return nullptr;
+  const model::AnnotationState* a = model::annotationOf(*m, id);
+  if (!a) err = code::kNotAnAnnotation;
+  return a;
 }
 
-// The state of annotation `id` to write, made with the defaults when the model keeps none.
+// The state of live annotation `id` to write, made on first use.
 model::AnnotationState& writable(model::Model& m, model::Id id) {
-  return m.draftingObjects().annotations[id];
+  return *model::annotationFor(m, id);
 }
 
 bool finite(double v) { return std::isfinite(v); }

@@ -193,9 +193,14 @@ std::int32_t addView(Host& host, const std::array<double, 9>& frame) {
 std::int32_t addView(Host& host, const std::array<double, 9>& frame, std::int32_t model) {
   model::Model* m = host.model(model);
   geometry::Kernel* k = host.kernel(model);
-  if (!m || !k) return 0;
-  const std::int32_t word = host.areas().keepViewPlane(frame);
-  return word == 0 ? 0 : model::addView(*m, *k, frame, word);
+  CommonAreas& areas = host.areas();
+  if (!m || !k || areas.planesKept == static_cast<std::int32_t>(CommonAreas::kViewPlanes)) return 0;
+  // The place in `data` is taken once the plane is made.
+  const std::int32_t view = model::addView(*m, *k, frame, 0);
+  if (view != 0)
+    m->draftingObjects().views[static_cast<std::size_t>(view - 1)].word =
+        areas.keepViewPlane(frame);
+  return view;
 }
 
 void refusePlaneWord(model::Model& m, std::int32_t view) {

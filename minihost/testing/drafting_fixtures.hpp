@@ -171,7 +171,8 @@ void addNumberFormats(model::Model& m);
 // ---- Leaders ----
 // Leaders of an annotation (host type 37 or 98), numbered from 1 in creation order, as gyatlp
 // makes them: the start kept relative to the annotation's placement, so that it follows every
-// move; and what the host keeps beside them per annotation.
+// move; and what the host keeps beside them per annotation. Each setter gives false, changing
+// nothing, for an element that is no live annotation.
 
 // A leader of `annotation` through `points` (two or three view points, the start first), with
 // its anchor, side, attach mode and attach element; its end symbol 0, sizes 0 and scale 1. Gives
@@ -196,19 +197,19 @@ std::vector<model::Point2> leaderPoints(const model::Model& m, model::Id annotat
 // Makes gyatlp refuse with `code` every new leader of `annotation` of `pointCount` points (0:
 // either) attached in `attachMode` (0: either): the host's refusals 5813 on two points, 5792,
 // 5430 and 5421. Code 0 lifts the refusal.
-void refuseLeaders(model::Model& m, model::Id annotation, std::int32_t code,
+bool refuseLeaders(model::Model& m, model::Id annotation, std::int32_t code,
                    std::int32_t pointCount = 0, std::int32_t attachMode = 0);
 
 // The host table variable "LVMECA" of `annotation` (0 unless set).
-void setLvmeca(model::Model& m, model::Id annotation, std::int32_t value);
+bool setLvmeca(model::Model& m, model::Id annotation, std::int32_t value);
 std::int32_t lvmeca(const model::Model& m, model::Id annotation);
 // The count tcglda gives for the descriptor of `annotation` (1 unless set).
-void setDescriptorCount(model::Model& m, model::Id annotation, std::int32_t count);
+bool setDescriptorCount(model::Model& m, model::Id annotation, std::int32_t count);
 // tcvapi's answer for `annotation`: a point, a 2D direction and a length (the origin, (1, 0)
 // and 0 unless set); refuseApi makes tcvapi leave a non-zero error word instead, or lifts that.
-void setApiAnswer(model::Model& m, model::Id annotation, model::Point2 point,
+bool setApiAnswer(model::Model& m, model::Id annotation, model::Point2 point,
                   model::Point2 direction, double length);
-void refuseApi(model::Model& m, model::Id annotation, bool refuses = true);
+bool refuseApi(model::Model& m, model::Id annotation, bool refuses = true);
 
 // ---- Parameter writes in the call log ----
 // A successful gymcpn call as the log shows it: the name and the values written.

@@ -11,21 +11,11 @@ namespace minihost::testing {
 
 namespace {
 
-model::AnnotationState& stateOf(model::Model& m, model::Id annotation) {
-  return m.draftingObjects().annotations[annotation];
-}
-
-const model::AnnotationState* keptState(const model::Model& m, model::Id annotation) {
-  const auto& states = m.draftingObjects().annotations;
-  const auto it = states.find(annotation);
-  return it == states.end() ? nullptr : &it->second;
-}
-
 // Leader `number` of `annotation`, null when it has none.
 model::LeaderState* leaderOf(model::Model& m, model::Id annotation, std::int32_t number) {
-  auto& states = m.draftingObjects().annotations;
-  const auto it = states.find(annotation);
-  if (it == states.end() || number < 1 ||
+  auto& kept = m.draftingObjects().annotations;
+  const auto it = kept.find(annotation);
+  if (!model::isAnnotation(m, annotation) || it == kept.end() || number < 1 ||
       static_cast<std::size_t>(number) > it->second.leaders.size())
     return nullptr;
   return &it->second.leaders[static_cast<std::size_t>(number - 1)];
@@ -37,9 +27,10 @@ std::int32_t addLeader(model::Model& m, model::Id annotation, std::vector<model:
                        std::int32_t anchor, std::int32_t side, std::int32_t attachMode,
                        model::Id attach) {
   if (points.size() < model::kMinLeaderPoints || points.size() > model::kMaxLeaderPoints) return 0;
-  model::AnnotationState& s = stateOf(m, annotation);
-  s.leaders.push_back(model::makeLeader(s, points, anchor, side, attachMode, attach));
-  return static_cast<std::int32_t>(s.leaders.size());
+  model::AnnotationState* s = model::annotationFor(m, annotation);
+  if (!s) return 0;
+  s->leaders.push_back(model::makeLeader(*s, points, anchor, side, attachMode, attach));
+  return static_cast<std::int32_t>(s->leaders.size());
 }
 
 bool setLeaderSymbol(model::Model& m, model::Id annotation, std::int32_t number,
@@ -67,14 +58,14 @@ bool setUnusableSymbols(model::Model& m, model::Id annotation, std::int32_t numb
 }
 
 std::span<const model::LeaderState> leadersOf(const model::Model& m, model::Id annotation) {
-  const model::AnnotationState* s = keptState(m, annotation);
+  const model::AnnotationState* s = model::annotationOf(m, annotation);
   if (!s) return {};
   return s->leaders;
 }
 
 std::vector<model::Point2> leaderPoints(const model::Model& m, model::Id annotation,
                                         std::int32_t number) {
-  const model::AnnotationState* s = keptState(m, annotation);
+  const model::AnnotationState* s = model::annotationOf(m, annotation);
   if (!s || number < 1 || static_cast<std::size_t>(number) > s->leaders.size()) return {};
   const model::LeaderState& l = s->leaders[static_cast<std::size_t>(number - 1)];
   std::vector<model::Point2> out;
@@ -83,34 +74,48 @@ std::vector<model::Point2> leaderPoints(const model::Model& m, model::Id annotat
   return out;
 }
 
-void refuseLeaders(model::Model& m, model::Id annotation, std::int32_t code,
+bool refuseLeaders(model::Model& m, model::Id annotation, std::int32_t code,
                    std::int32_t pointCount, std::int32_t attachMode) {
-  stateOf(m, annotation).leaderRefusal = {code, pointCount, attachMode};
+  model::AnnotationState* s = model::annotationFor(m, annotation);
+  if (!s) return false;
+  s->leaderRefusal = {code, pointCount, attachMode};
+  return true;
 }
 
-void setLvmeca(model::Model& m, model::Id annotation, std::int32_t value) {
-  stateOf(m, annotation).lvmeca = value;
+bool setLvmeca(model::Model& m, model::Id annotation, std::int32_t value) {
+  model::AnnotationState* s = model::annotationFor(m, annotation);
+  if (!s) return false;
+  s->lvmeca = value;
+  return true;
 }
 
 std::int32_t lvmeca(const model::Model& m, model::Id annotation) {
-  const model::AnnotationState* s = keptState(m, annotation);
-  return s ? s->lvmeca : model::AnnotationState{}.lvmeca;
+  const model::AnnotationState* s = model::annotationOf(m, annotation);
+  return s ? s->lvmeca : 0;
 }
 
-void setDescriptorCount(model::Model& m, model::Id annotation, std::int32_t count) {
-  stateOf(m, annotation).descriptorCount = count;
+bool setDescriptorCount(model::Model& m, model::Id annotation, std::int32_t count) {
+  model::AnnotationState* s = model::annotationFor(m, annotation);
+  if (!s) return false;
+  s->descriptorCount = count;
+  return true;
 }
 
-void setApiAnswer(model::Model& m, model::Id annotation, model::Point2 point,
+bool setApiAnswer(model::Model& m, model::Id annotation, model::Point2 point,
                   model::Point2 direction, double length) {
-  model::AnnotationState& s = stateOf(m, annotation);
-  s.apiPoint = point;
-  s.apiDirection = direction;
-  s.apiLength = length;
+  model::AnnotationState* s = model::annotationFor(m, annotation);
+  if (!s) return false;
+  s->apiPoint = point;
+  s->apiDirection = direction;
+  s->apiLength = length;
+  return true;
 }
 
-void refuseApi(model::Model& m, model::Id annotation, bool refuses) {
-  stateOf(m, annotation).apiRefuses = refuses;
+bool refuseApi(model::Model& m, model::Id annotation, bool refuses) {
+  model::AnnotationState* s = model::annotationFor(m, annotation);
+  if (!s) return false;
+  s->apiRefuses = refuses;
+  return true;
 }
 
 }  // namespace minihost::testing

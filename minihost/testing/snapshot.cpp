@@ -271,7 +271,7 @@ void elementFields(F&& f, const E&... e) {
   f("api length", e.annotation.apiLength...);
   f("api refuses", e.annotation.apiRefuses...);
   f("leaders", e.annotation.leaders...);
-  f("last leader read", e.annotation.lastLeaderRead...);
+  // Not the leader gygayi read last: the host's memo of the last read, which reads change.
   f("path code", e.pathCode...);
   f("face kind", e.faceKind...);
   f("decoded kind", e.decodedKind...);

@@ -390,6 +390,10 @@ TEST_F(DraftingViews, TheAreasHoldTheirDocumentedHeadsAndEveryViewPlane) {
   using gdt::desc::Area;
   EXPECT_EQ(CommonAreas::extent(Area::data), sizeof host.areas().data);
   EXPECT_EQ(CommonAreas::extent(Area::decale), 112u);
+  // A frame whose axes are parallel makes no plane, no view, and takes no place.
+  const std::int32_t kept = host.areas().planesKept;
+  EXPECT_EQ(fx::addView(host, {0, 1, 1, 0, 0, 0, 0, 0, 0}), 0);
+  EXPECT_EQ(host.areas().planesKept, kept);
   // Views up to the capacity each get a place; the one past it gets none and makes no view.
   std::int32_t last = 0;
   while (host.areas().planesKept < static_cast<std::int32_t>(CommonAreas::kViewPlanes)) {

@@ -18,6 +18,7 @@
 #include "minihost/services/services.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
 
 namespace minihost::svc {
@@ -34,15 +35,15 @@ bool near(Point2 a, Point2 b, double eps = kEps) {
   return std::abs(a[0] - b[0]) < eps && std::abs(a[1] - b[1]) < eps;
 }
 
-// A frame annotation placed at (10, 10) and a point to attach leaders to; t2 is the model's
-// second tolerance.
+// A frame annotation placed at (10, 10) in no view and a point to attach leaders to; t2 is the
+// model's second tolerance.
 class Leaders : public ::testing::Test, public HostFixture {
  protected:
   Id frame = fx::addOtherAnnotation(m);
   Id target = element();
   double t2 = m.tolerances[1];
 
-  Leaders() { m.draftingObjects().annotations[frame].position = {10, 10}; }
+  Leaders() { EXPECT_TRUE(fx::place(m, frame, fx::frameBlock(0, {10, 10}))); }
 
   // gyatlp on the frame with `points`, anchor 1, side 2, attach mode 2, the target.
   int attach(const std::vector<Point2>& points, std::int32_t mode = 2) {
@@ -107,7 +108,7 @@ TEST_F(Leaders, GyatlpStoresTheLeaderAsGivenAndTheCountsGrow) {
 }
 
 TEST_F(Leaders, AnAnnotationWithoutLeadersCountsNoneAndGivesItsPresentationWord) {
-  state().presentation = 7;
+  ASSERT_TRUE(fx::setAnnotationWords(m, frame, {7, 9, {}}));
   std::int32_t n = -1, presentation = 0, w3 = 1, w4 = 1, w5 = 1;
   ASSERT_EQ(gynanl(mh, frame, n, presentation, w3, w4, w5, err), 0);
   EXPECT_EQ(n, 0);
@@ -272,21 +273,37 @@ TEST_F(Leaders, GydtlpDetachesEveryLeaderAndSucceedsWithNone) {
 
 TEST_F(Leaders, TheStartFollowsEveryMoveAndRotationOfItsAnnotation) {
   ASSERT_EQ(attach({{12, 10}, {20, 4}, {30, 0}}), 0);
-  state().position = {15, 7};  // moved by (5, -3)
+  ASSERT_TRUE(fx::moveAnnotation(m, frame, {5, -3}));
   EXPECT_EQ(fx::leaderPoints(m, frame, 1), (std::vector<Point2>{{17, 7}, {20, 4}, {30, 0}}))
       << "the knee and the end stay on the geometry";
   EXPECT_EQ(read(1).data, (std::array<double, 4>{17, 7, 30, 0}));
 
-  state().rotation = std::numbers::pi / 2;  // a quarter turn about the position
+  ASSERT_TRUE(fx::rotateAnnotation(m, frame, std::numbers::pi / 2));  // about (15, 7)
   const std::vector<Point2> turned = fx::leaderPoints(m, frame, 1);
   EXPECT_TRUE(near(turned[0], {15, 9})) << turned[0][0] << ", " << turned[0][1];
   EXPECT_EQ(turned[2], (Point2{30, 0}));
+  const Read r = read(1);
+  EXPECT_TRUE(near({r.data[0], r.data[1]}, {15, 9}));
 
-  // A leader made on the turned annotation keeps its start where it was given.
+  // A leader made on the turned annotation keeps its start where it was given, then turns with
+  // it: (-1, 5) from the position is (5, 1) in the annotation's own axes.
   ASSERT_EQ(attach({{14, 12}, {0, 0}}), 0);
   EXPECT_TRUE(near(fx::leaderPoints(m, frame, 2)[0], {14, 12}));
-  state().rotation = 0;
+  ASSERT_TRUE(fx::rotateAnnotation(m, frame, -std::numbers::pi / 2));
   EXPECT_TRUE(near(fx::leaderPoints(m, frame, 2)[0], {20, 8}));
+  EXPECT_TRUE(near(fx::leaderPoints(m, frame, 1)[0], {17, 7})) << "turned back";
+}
+
+// The snapshot that sweeps compare takes the leaders but not the host's memo of the leader
+// gygayi read last: a read changes nothing of the model.
+TEST_F(Leaders, TheSnapshotTakesTheLeadersButNotTheLastRead) {
+  for (double y : {1.0, 2.0}) ASSERT_EQ(attach({{12, 10}, {40, y}}), 0);
+  const fx::ModelSnapshot before = fx::snapshot(m);
+  read(2);
+  EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "");
+  const std::array<double, 2> end{41, 2};
+  ASSERT_EQ(gymayn(mh, frame, end.data(), 0, 0.0, 0.0, 1.0, err), 0);
+  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)), "");
 }
 
 // --- tczl3d ------------------------------------------------------------------------------------
