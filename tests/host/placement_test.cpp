@@ -14,6 +14,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/support_geometry.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
+#include "support/extent_fixture.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
 #include "support/sweep.hpp"
@@ -25,15 +26,6 @@ constexpr std::int32_t kRefused = 18151;
 constexpr std::int32_t kInternal = 18100;
 constexpr std::int32_t kDefault = 4;
 constexpr double kUnset = -7.5;  // what every output holds before a call
-
-// The code a style-1 routine reports for a failed call's code.
-std::int32_t styleOne(std::int32_t code) {
-  if (code == 1 || code == 2 || code == 3 || code == 7) return code;
-  if (code == 36 || code == 198 || code == 200) return 36;
-  return kInternal;
-}
-
-using Point2 = std::array<double, 2>;
 
 // What a call of T3GXPGD gives back.
 struct Placed {
@@ -667,7 +659,7 @@ TEST_F(PlacementTest, StackedFaultSweep) {
                            .check =
                                [&](const FaultPoint& point, int status, std::int32_t e) {
                                  EXPECT_EQ(status, 1) << point;
-                                 EXPECT_EQ(e, styleOne(code)) << point;
+                                 EXPECT_EQ(e, mappedCode(code)) << point;
                                  last.expectCleared(point.service);
                                },
                            .code = code});
@@ -721,7 +713,7 @@ TEST_F(ChainedPlacement, ChainedFaultSweep) {
                                    return;
                                  }
                                  EXPECT_EQ(status, 1) << point;
-                                 EXPECT_EQ(e, styleOne(code)) << point;
+                                 EXPECT_EQ(e, mappedCode(code)) << point;
                                  last.expectCleared(point.service);
                                },
                            .code = code});
