@@ -1,7 +1,8 @@
 // One step of the host's walks of named objects and part instances after all but the last item
 // were erased, and of the tolerancing sets past the sets registered for a workspace scan: the
 // step must not grow with the items it passes over. And the model's look-ups of a few links of
-// one class, a PointedSet, the holders pointing at an element and a record, among many others.
+// one class, a PointedSet, the holders pointing at an element and a record, among many others;
+// and the word of a drafting view's working plane among many views.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -11,7 +12,9 @@
 
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
+#include "minihost/model/model.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/occurrence_fixtures.hpp"
 
 namespace {
@@ -158,5 +161,22 @@ void RecordAmongMany(benchmark::State& state) {
   }
 }
 BENCHMARK(RecordAmongMany)->Arg(10)->Arg(1000)->Arg(100000);
+
+// adrplf on the working plane of the last of range(0) drafting views.
+void ViewPlaneWordAmongMany(benchmark::State& state) {
+  constexpr std::int32_t kWord = 1;
+  minihost::Host host;
+  minihost::model::Model& m = host.model();
+  std::int32_t last = 0;
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    last = minihost::model::addView(m, host.geometry(), minihost::testing::kTurnedViewFrame, kWord);
+  const Id plane = minihost::model::viewOf(m, last)->plane;
+  for (auto _ : state) {
+    std::int32_t word = 0, byte = 0;
+    benchmark::DoNotOptimize(minihost::svc::adrplf(plane, word, byte));
+    benchmark::DoNotOptimize(word);
+  }
+}
+BENCHMARK(ViewPlaneWordAmongMany)->Arg(10)->Arg(1000)->Arg(10000);
 
 }  // namespace

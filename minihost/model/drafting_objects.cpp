@@ -47,9 +47,11 @@ std::int32_t addView(Model& m, geometry::Kernel& k, const std::array<double, 9>&
                      std::int32_t word) {
   const geometry::Result<Id> plane = k.addPlane(m, gdt::ViewAxisFrame{frame}, false);
   if (!plane.ok()) return 0;
-  std::vector<DraftingView>& views = m.draftingObjects().views;
-  views.push_back({frame, plane.value, word});
-  return static_cast<std::int32_t>(views.size());
+  DraftingObjects& d = m.draftingObjects();
+  d.views.push_back({frame, plane.value, word});
+  const auto number = static_cast<std::int32_t>(d.views.size());
+  d.viewByPlane.emplace(plane.value, number);
+  return number;
 }
 
 const DraftingView* viewOf(const Model& m, std::int32_t number) {
@@ -59,11 +61,9 @@ const DraftingView* viewOf(const Model& m, std::int32_t number) {
 }
 
 std::int32_t viewOfPlane(const Model& m, std::int32_t plane) {
-  if (plane == 0) return 0;
-  const std::vector<DraftingView>& views = m.draftingObjects().views;
-  for (std::size_t i = 0; i < views.size(); ++i)
-    if (views[i].plane == plane) return static_cast<std::int32_t>(i + 1);
-  return 0;
+  const auto& index = m.draftingObjects().viewByPlane;
+  const auto it = index.find(plane);
+  return it == index.end() ? 0 : it->second;
 }
 
 const DraftingView* viewCarrying(const Model& m, std::int32_t annotation) {
@@ -149,10 +149,20 @@ ExtentBox extentBox(const AnnotationState& a) {
   const Point2 u = directionOf(a), v{-u[1], u[0]};
   const double width = static_cast<double>(longestLine(a.lines)) * a.textHeight * kCharacterWidth;
   const double height = static_cast<double>(a.lines.size()) * a.textHeight * kLineHeight;
-  double aMin = 0.0, aMax = width, bMin = 0.0, bMax = height;
-  for (const Point2& p : a.points) {
+  // A point in the text axes from the position: along u, across v.
+  const auto inTextAxes = [&](const Point2& p) {
     const double dx = p[0] - a.position[0], dy = p[1] - a.position[1];
-    const double along = dx * u[0] + dy * u[1], across = dx * v[0] + dy * v[1];
+    return Point2{dx * u[0] + dy * u[1], dx * v[0] + dy * v[1]};
+  };
+  double aMin = 0.0, aMax = width, bMin = 0.0, bMax = height;
+  if (a.lines.empty() && !a.points.empty()) {
+    // No text: the position is unused, and the ranges start at the first definition point.
+    const Point2 first = inTextAxes(a.points.front());
+    aMin = aMax = first[0];
+    bMin = bMax = first[1];
+  }
+  for (const Point2& p : a.points) {
+    const auto [along, across] = inTextAxes(p);
     aMin = std::min(aMin, along);
     aMax = std::max(aMax, along);
     bMin = std::min(bMin, across);

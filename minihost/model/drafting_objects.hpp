@@ -83,9 +83,11 @@ struct AnnotationState {
   friend bool operator==(const AnnotationState&, const AnnotationState&) = default;
 };
 
-// The drafting objects of one model.
+// The drafting objects of one model. viewByPlane follows from the views (addView fills both),
+// so equal views have equal indexes and the snapshot takes the views only.
 struct DraftingObjects {
   std::vector<DraftingView> views;                      // view k at index k - 1
+  std::map<std::int32_t, std::int32_t> viewByPlane;     // working plane element -> view number
   std::map<std::int32_t, AnnotationState> annotations;  // by element
   std::int32_t currentPlane = 0;                        // gicbpl's plane element, 0 = none
   friend bool operator==(const DraftingObjects&, const DraftingObjects&) = default;
@@ -135,7 +137,7 @@ std::int32_t addView(Model& m, geometry::Kernel& k, const std::array<double, 9>&
                      std::int32_t word);
 // View `number` (from 1), null for none.
 const DraftingView* viewOf(const Model& m, std::int32_t number);
-// The number of the view whose working plane is `plane`, 0 for none.
+// The number of the view whose working plane is `plane`, 0 for none: a look-up in viewByPlane.
 std::int32_t viewOfPlane(const Model& m, std::int32_t plane);
 // The view that carries a live annotation, null when it stands in none.
 const DraftingView* viewCarrying(const Model& m, std::int32_t annotation);
@@ -165,8 +167,9 @@ bool rotateAnnotation(Model& m, std::int32_t annotation, double angle);
 
 // Whether an annotation is dimension-like: it has definition points.
 inline bool isDimensionLike(const AnnotationState& a) { return !a.points.empty(); }
-// Its ExtentBox: the text block about its position in its own text axes, for a dimension-like
-// annotation stretched over its definition points too.
+// Its ExtentBox in its own text axes: the text block at its position, for a dimension-like
+// annotation stretched over its definition points too; one without text covers its definition
+// points only.
 ExtentBox extentBox(const AnnotationState& a);
 // The anchor points of a box.
 AnchorPoints anchorPoints(const ExtentBox& box);

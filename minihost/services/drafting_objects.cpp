@@ -66,11 +66,13 @@ std::int32_t subtypeOf(const model::Model& m, const model::Element& e,
 }  // namespace
 
 // The working plane element of the view that carries the annotation behind a giucnz handle (the
-// element itself) of the host's model; 0 for an annotation in no view and for any other handle.
+// element itself) of the host's model; 0 for an annotation in no view, for a working plane that
+// was erased (as adrplf refuses it) and for any other handle.
 void lecnpl(const std::int32_t& handle, std::int32_t& plane) {
   const model::Id id = handle;  // read before the output, which may share it
+  const model::Model& m = Host::current().model();
   plane = 0;
-  if (const model::DraftingView* v = model::viewCarrying(Host::current().model(), id))
+  if (const model::DraftingView* v = model::viewCarrying(m, id); v && m.find(v->plane))
     plane = v->plane;
 }
 

@@ -228,14 +228,14 @@ int gymayn(const std::int32_t& model, const std::int32_t& annotation, const doub
 }
 
 // Detaches every leader of `annotation` (mode 1): it has none afterwards, and gyzsym and
-// gymayn address leader 1 again. An annotation without leaders is no failure. The word is 0.
+// gymayn address leader 1 again. An annotation without leaders is no failure. The word is the
+// caller's (it may hand the same storage on to gyatlp) and is left as it is.
 int gydtlp(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& mode,
-           std::int32_t& word, std::int32_t& err) {
-  const model::Id id = annotation;  // read before the output, which may share them
+           std::int32_t& /*word*/, std::int32_t& err) {
+  const model::Id id = annotation;
   const std::int32_t md = mode;
   model::Model* m = modelOf(model, err);
   const model::AnnotationState* s = annotationIn(m, id, err);
-  word = 0;
   if (!s) return 1;
   if (md != kDetachMode) return fail(err, code::kBadArgument);
   if (s->leaders.empty() && s->lastLeaderRead == 0) return 0;

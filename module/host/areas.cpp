@@ -10,6 +10,7 @@ namespace gdt::host {
 
 bool readArea(desc::Area a, std::int64_t offset, void* out, std::size_t bytes) {
   const auto at = static_cast<std::size_t>(a);
+  if (at >= desc::kAreaCount) return false;
   const auto* base = static_cast<const std::uint8_t*>(gdt_own_descriptor.native.areas[at]);
   const std::size_t extent = gdt_own_descriptor.native.extents[at];
   if (!base || !out || offset < 0) return false;

@@ -16,8 +16,8 @@ inline constexpr std::size_t kPlaneDoubles = 9;
 using PlaneFrame = std::array<double, kPlaneDoubles>;
 
 // Copies `bytes` bytes from byte `offset` of area `a` into `out`. False, copying nothing, while
-// the module is not bound or when any of them lies outside the area's extent: a routine that
-// meets the refusal ends with 18100 (frame::kInternal).
+// the module is not bound, for an area past the last one, or when any of the bytes lies outside
+// the area's extent: a routine that meets the refusal ends with 18100 (frame::kInternal).
 [[nodiscard]] bool readArea(desc::Area a, std::int64_t offset, void* out, std::size_t bytes);
 
 // The 4-byte integer at byte `offset` of area `a`, through readArea.

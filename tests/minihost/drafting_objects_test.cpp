@@ -81,6 +81,12 @@ struct DraftingViews : ::testing::Test, HostFixture {
     std::copy_n(f.begin(), 9, out.begin());
     return out;
   }
+  // The giucnz handle of an annotation.
+  std::int32_t handleOf(Id a) {
+    std::int32_t h = 0;
+    EXPECT_EQ(giucnz(a, h, err), 0) << err;
+    return h;
+  }
   // The 9 doubles of the area `data` from double b + w (from 1), b the integer at byte 64 of
   // `decale`.
   std::array<double, 9> areaPlane(std::int32_t w) {
@@ -159,6 +165,28 @@ TEST_F(DraftingViews, ADimensionBoxCoversItsDefinitionPointsAndItsValueText) {
   // Turned with its text, the box keeps to the text's axes and the points turn along.
   ASSERT_TRUE(fx::rotateAnnotation(m, d, std::numbers::pi / 2));
   expectNear(boxOf(d).data(), {27, -18, 17, -18, 17, 32, 27, 32}, "turned dimension");
+}
+
+// Without value text the position is unused: the box spans the definition points alone.
+TEST_F(DraftingViews, ADimensionWithoutValueTextCoversItsDefinitionPointsOnly) {
+  struct Case {
+    const char* name;
+    double rotation;
+    std::vector<double> box;
+  };
+  const Case cases[] = {
+      {"flat along x", 0.0, {100, 100, 100, 100, 150, 100, 150, 100}},
+      {"text axes turned a quarter",
+       std::numbers::pi / 2,
+       {150, 100, 100, 100, 100, 100, 150, 100}},
+  };
+  for (const Case& c : cases) {
+    const Id d = fx::addDimensionAnnotation(m, point, 1);
+    fx::Placement p = lineFrom(plainView, {100, 100}, {150, 100});
+    p.rotation = c.rotation;
+    ASSERT_TRUE(fx::place(m, d, p)) << c.name;
+    expectNear(boxOf(d).data(), c.box, c.name);
+  }
 }
 
 TEST_F(DraftingViews, AnAnnotationNeverPlacedCoversItsPositionOnly) {
@@ -381,6 +409,33 @@ TEST_F(DraftingViews, NoViewPlaneForAnAnnotationInNoViewAndNoWordOnceRefused) {
   EXPECT_EQ(adrplf(turnedPlane, word, byte), 1);
 }
 
+TEST_F(DraftingViews, AnErasedWorkingPlaneIsNoViewPlaneOfItsAnnotations) {
+  const Id turned = fx::addOtherAnnotation(m);
+  ASSERT_TRUE(fx::place(m, turned, fx::frameBlock(turnedView, {0, 0})));
+  const Id turnedPlane = model::viewOf(m, turnedView)->plane;
+  std::int32_t plane = 0, word = 7, byte = 7;
+  lecnpl(handleOf(turned), plane);
+  ASSERT_EQ(plane, turnedPlane);
+  ASSERT_TRUE(m.erase(turnedPlane));
+  lecnpl(handleOf(turned), plane = 7);
+  EXPECT_EQ(plane, 0);
+  EXPECT_EQ(adrplf(turnedPlane, word, byte), 1);
+  lecnpl(handleOf(frame), plane);
+  EXPECT_EQ(plane, model::viewOf(m, plainView)->plane) << "the other view keeps its plane";
+}
+
+// An output that shares its variable with the input is written after the input is read.
+TEST_F(DraftingViews, AViewPlaneOutputMayShareTheInputsVariable) {
+  const model::DraftingView& view = *model::viewOf(m, plainView);
+  std::int32_t shared = handleOf(frame);
+  lecnpl(shared, shared);
+  EXPECT_EQ(shared, view.plane);
+  std::int32_t byte = 7;
+  ASSERT_EQ(adrplf(shared, shared, byte), 0);
+  EXPECT_EQ(shared, view.word);
+  EXPECT_EQ(byte, 0);
+}
+
 TEST_F(DraftingViews, TheAreasHoldTheirDocumentedHeadsAndEveryViewPlane) {
   std::int32_t b = 0;
   std::memcpy(&b, host.areas().decale + 64, 4);
@@ -553,6 +608,10 @@ TEST_F(DraftingViews, TheSnapshotShowsPlacementsWordsViewsAndTheCurrentPlane) {
   ASSERT_EQ(gicbpl(mh, model::viewOf(m, third)->plane, err), 0);
   EXPECT_EQ(fx::firstDifference(viewed, fx::snapshot(m)),
             "model current plane 0 -> " + std::to_string(model::viewOf(m, third)->plane));
+  const fx::ModelSnapshot planed = fx::snapshot(m);
+  fx::refusePlaneWord(m, third);
+  EXPECT_EQ(fx::firstDifference(planed, fx::snapshot(m)).rfind("model views ", 0), 0u)
+      << fx::firstDifference(planed, fx::snapshot(m));
 }
 
 TEST_F(DraftingViews, TheSnapshotShowsEachLeaderReadably) {

@@ -257,15 +257,21 @@ TEST_F(Leaders, GydtlpDetachesEveryLeaderAndSucceedsWithNone) {
   read(2);
   std::int32_t word = 7;
   ASSERT_EQ(gydtlp(mh, frame, 1, word, err), 0);
-  EXPECT_EQ(word, 0);
+  EXPECT_EQ(word, 7) << "the caller's word is left as it is";
   EXPECT_EQ(count(), 0);
   EXPECT_EQ(gydtlp(mh, frame, 1, word, err), 0) << "none to detach";
   const Id bare = fx::addOtherAnnotation(m);
   EXPECT_EQ(gydtlp(mh, bare, 1, word, err), 0);
   EXPECT_EQ(m.draftingObjects().annotations.count(bare), 0u);
-  // The next leader is leader 1, and the one gyzsym addresses.
+  // The next leader is leader 1, the one gyzsym and gymayn address before any gygayi.
   ASSERT_EQ(attach({{12, 10}, {40, 9}}), 0);
-  EXPECT_EQ(read(1).data[3], 9);
+  EXPECT_EQ(usable()[0], 2);
+  const std::array<double, 2> end{41, 9};
+  ASSERT_EQ(gymayn(mh, frame, end.data(), 5, 1.0, 2.0, 1.0, err), 0) << err;
+  const Read first = read(1);
+  EXPECT_EQ(first.data[2], 41);
+  EXPECT_EQ(first.data[3], 9);
+  EXPECT_EQ(first.symbol, 5);
   EXPECT_EQ(state().lastLeaderRead, 1);
 }
 

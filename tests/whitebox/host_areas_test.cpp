@@ -95,6 +95,14 @@ TEST_F(HostAreas, AReadReachingPastAnExtentIsRefusedAndCopiesNothing) {
   EXPECT_EQ(x, kUntouched);
 }
 
+TEST_F(HostAreas, AnAreaIndexPastTheLastAreaIsRefused) {
+  for (const std::uint32_t index : {d::kAreaCount, d::kAreaCount + 1, 255u}) {
+    double x = kUntouched;
+    EXPECT_FALSE(host::readArea(static_cast<Area>(index), 0, &x, sizeof x)) << index;
+    EXPECT_EQ(x, kUntouched) << index;
+  }
+}
+
 TEST_F(HostAreas, AMovedBaseWordLeadsTheReadElsewhereWithinTheExtentOnly) {
   // b is the host's to choose: the reads follow it, still bounded by the extent of `data`.
   const std::int32_t view = fx::addView(host(), fx::kTurnedViewFrame);
