@@ -419,21 +419,23 @@ int ynvrvv(const std::int32_t& n, const double* u, const double* v, double& angl
   return 0;
 }
 
-// The centre of `count` points of n (n 1..3; the corners of an extent box: 2, 4): the mean of
-// the points, given one after the other, in `centre`. Mode 1 is the one mode; another mode, n
-// or a count below 1 is a bad argument. The work word is set to 0.
+// The centre of the four corners of an extent box (n 2, count 4, mode 1, the one form it is
+// called in): the mean of the 2D points, given one after the other, in `centre`. Any other n,
+// count or mode is a bad argument, so that nothing is read past the caller's eight doubles. The
+// work word is set to 0.
 int ynlgoo(const std::int32_t& n, const std::int32_t& count, const std::int32_t& mode,
            std::int32_t& work, const double* points, double* centre, std::int32_t& err) {
-  constexpr std::int32_t kCentreMode = 1;
+  constexpr std::int32_t kPlanar = 2, kCorners = 4, kCentreMode = 1;
   const std::int32_t k = n, c = count, md = mode;
   work = 0;
-  if (k < 1 || k > kMaxDimension || c < 1 || md != kCentreMode || !points || !centre)
+  if (k != kPlanar || c != kCorners || md != kCentreMode || !points || !centre)
     return fail(err, code::kBadArgument);
-  std::array<double, kMaxDimension> sum{};
-  for (std::int32_t p = 0; p < c; ++p)
-    for (std::int32_t i = 0; i < k; ++i)
-      sum[static_cast<std::size_t>(i)] += points[static_cast<std::size_t>(p) * k + i];
-  for (std::int32_t i = 0; i < k; ++i) centre[i] = sum[static_cast<std::size_t>(i)] / c;
+  std::array<double, kPlanar> sum{};
+  for (std::int32_t p = 0; p < kCorners; ++p)
+    for (std::int32_t i = 0; i < kPlanar; ++i)
+      sum[static_cast<std::size_t>(i)] += points[p * kPlanar + i];
+  for (std::int32_t i = 0; i < kPlanar; ++i)
+    centre[i] = sum[static_cast<std::size_t>(i)] / kCorners;
   return 0;
 }
 

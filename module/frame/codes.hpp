@@ -15,8 +15,8 @@ inline constexpr Code kInternal = 18100;         // "TOLERANCING INTERNAL ERROR"
 inline constexpr Code kBadSelection = 18101;
 inline constexpr Code kWrongElementType = 18103;      // "WRONG TYPE OF ELEMENT", not a satellite
 inline constexpr Code kWrongTypeOfTolerance = 18104;  // "WRONG TYPE OF TOLERANCE"
-// gt3rpg: the host gave no anchor and the fallback was written ("PROJECT FILE CONFLICT : SEE
-// HELP" where a project file conflicts)
+// gt3rpg's fallback here: the host gave no anchor and (10, 0) was written. Other routines report
+// 18105 for other reasons.
 inline constexpr Code kNoAnchor = 18105;
 inline constexpr Code kNotTolerancing = 18107;   // a selected element no tolerancing element holds
 inline constexpr Code kPointsAtNothing = 18108;  // gt3mppt: the object has no part

@@ -127,10 +127,10 @@ int anchorOf(Spec s, bool inView, const Model& model, Element annotation, double
       Point2 at{}, direction{};
       double length = 0.0;
       std::int32_t work = 0;
-      // Only the error word tells: a refusal is forgotten and the fallback taken.
-      refused = tcvapi(internal, at.data(), direction.data(), length, work, w[0], w[1], w[2],
-                       f.status) != kGoOn ||
-                f.status != 0;
+      // Only the error word tells, not the result: a refusal is forgotten and the fallback
+      // taken.
+      (void)tcvapi(internal, at.data(), direction.data(), length, work, w[0], w[1], w[2], f.status);
+      refused = f.status != 0;
       if (refused) {
         f.forgive();
         anchor = kFallbackAnchor;
@@ -378,6 +378,7 @@ int gt3rpt(const std::int32_t& model, const std::int32_t& tolerance, double* pos
   if (gt3rg1(model, tolerance, main, f.status)) return f.fail();
   std::array<double, kPositions> out{};
   if (gt3rpg(model, main, out.data(), f.status)) return f.fail();
+  f.status = 0;  // 18105 when the host went on with the fallback anchor
   std::int32_t type = 0, subtype = 0, temporary = 0;
   if (girtps(model, main, type, subtype, temporary, f.status)) return f.fail();
   if (subtype != kMainSubtype) {

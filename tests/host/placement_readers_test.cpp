@@ -163,6 +163,17 @@ TEST_F(Anchors, WithoutTheHostsAnswerTheFallbackIsWrittenAnd18105Reported) {
   }
 }
 
+// The anchor service's result is not read: one that answers 1 with its error word 0 has given
+// its answer.
+TEST_F(Anchors, OnlyTheErrorWordOfTheAnchorServiceTells) {
+  const Id a = textAnnotation({0, 0});
+  fx::setApiAnswer(m(), a, {5, 6}, {0, 1}, 4);
+  host().faults().failCall("tcvapi", 1, 0, false, fx::When::AfterWork);
+  ASSERT_EQ(rp1(a), 0);
+  EXPECT_EQ(err, 0);
+  expectPoint(point.data(), {5, 10, -1}, "the host's answer, no fallback");
+}
+
 TEST_F(Anchors, TheModelPointNeedsAViewFrameOfUnitAxes) {
   const Id a = fx::addMainAnnotation(m(), part.owner, numberOf(2, 0));
   ASSERT_TRUE(fx::place(m(), a, fx::frameBlock(view, {10, 10})));
@@ -474,6 +485,11 @@ TEST_F(DimensionEnds, TheRulesAndBothChoicesOfEnd) {
       {"rule 0: away, not wide", 0, 3, away, 0, 2, true},
       {"rule 0: near p1, wide", 0, 7, kP1, 0, 2, true},
       {"rule 0: away, wide", 0, -7, away, 5, 2, false},
+      // Near is within t, girtol's second value (0.01), of p1.
+      {"rule 11: 0.005 from p1, near", 11, 3, {0.005, 2}, 5, 8, true},
+      {"rule 11: 0.05 from p1, away", 11, 3, {0.05, 2}, 5, 8, false},
+      {"rule 0: 0.005 from p1, near", 0, 3, {0.005, 2}, 0, 2, false},
+      {"rule 0: 0.05 from p1, away", 0, 3, {0.05, 2}, 0, 2, true},
   };
   for (const Case& c : cases) {
     const Id s = type4(7, {-10, 0, c.offset});
@@ -567,6 +583,16 @@ TEST_F(DimensionEnds, UnderRule0TheOneBeforeTheLastUnlessAMainAnnotation) {
   ASSERT_EQ(rsht(s), 0);
   const Point3 want = inModel(kP1);
   expectPoint(point.data(), {want.begin(), want.end()}, "E's end, in E's view");
+}
+
+// Under rule 0 M only tells which end: the end stands in E's view, also when M stands in another.
+TEST_F(DimensionEnds, UnderRule0TheEndIsInTheViewOfE) {
+  const Id s = type4(7, {10, 0, 3});
+  shown(kP1, {20, 30}, 0);
+  ASSERT_TRUE(m().setViewFrame(main, fx::kPlainViewFrame));
+  ASSERT_EQ(rsht(s), 0);
+  const Point3 want = inModel(kP2);
+  expectPoint(point.data(), {want.begin(), want.end()}, "near p1, not wide: p2 in E's view");
 }
 
 TEST_F(DimensionEnds, FaultSweep) {
@@ -794,9 +820,12 @@ TEST_F(ZoneDescriptions, ModeOneFaultSweep) {
 
 // Two projected zones: the first along z from the origin, its line from z 3 to z 6 (slots 6
 // and 3 once ordered); the second along x with factor 2 from (1, 2, 3), its line from x -1 to
-// x 3 (slots -4 and 4, ordered 4 and -4).
+// x 3 (slots -4 and 4, ordered 4 and -4). The first again with its line running from z 6 to
+// z 3: its slots come in order.
 const fx::ZoneSpec kZoneAlongZ{
     {0, 0, 1}, {0, 0, 0}, 0, gdt::LineRecord{{{2, 5, 0, 0, 1, 0, 0, 1}}}};
+const fx::ZoneSpec kZoneAlongZReversed{
+    {0, 0, 1}, {0, 0, 0}, 0, gdt::LineRecord{{{3, 6, 0, 0, -1, 0, 0, 9}}}};
 const fx::ZoneSpec kZoneAlongX{
     {1, 0, 0}, {1, 2, 3}, 2, gdt::LineRecord{{{-1, 3, 1, 0, 0, 0, 0, 0}}}};
 const std::vector<double> kRealsAlongZ{6, 3, 0, 0, 1, 0, 0, 0};
@@ -815,6 +844,7 @@ TEST_F(ZoneDescriptions, ModeTwoTheProjectedZones) {
       {"none", {}, {}, 0, {}},
       {"graphics only: found, no zone", {}, {graphic}, 1, {}},
       {"one zone", {kZoneAlongZ}, {graphic}, 1, kRealsAlongZ},
+      {"one zone already in order: not swapped", {kZoneAlongZReversed}, {}, 1, kRealsAlongZ},
       {"two zones", {kZoneAlongZ, kZoneAlongX}, {}, 1, {}},
   };
   std::int32_t c = 0;

@@ -13,6 +13,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gdt/relations.hpp"
@@ -120,6 +121,27 @@ TEST_F(LabelledTolerance, WithoutLabelsEveryStackIs0) {
   m.erase(second);
   EXPECT_EQ(labelsOf(tolerance).count, 0) << "erased labels are none";
   EXPECT_EQ(host.ledger().stacks, stacks);
+}
+
+// Only the satellite's own class-126 links count: a one-way link from it to an element carrying
+// record 125 is a label, a one-way link from such an element to it is none. The link from the
+// other element is made first, so that it would also come first.
+TEST_F(LabelledTolerance, OnlyTheSatellitesOwnLinksCount) {
+  const Id pointing = element(model::type::kApplication);
+  const Id third = element(model::type::kApplication);
+  model::DataRecord r;
+  r.ints = {6};
+  r.r8 = {6.0, 6.0};
+  m.writeRecord(pointing, gdt::rel::kRecordNameLabel, r);
+  r.ints = {4};
+  r.r8 = {0.5, 2.0};
+  m.writeRecord(third, gdt::rel::kRecordNameLabel, r);
+  m.link(pointing, gdt::rel::kLinkNameLabel, tolerance);
+  m.link(tolerance, gdt::rel::kLinkNameLabel, third);
+  const Labels got = labelsOf(tolerance);
+  EXPECT_EQ(got.labels, (std::vector<Id>{second, first, third}));
+  EXPECT_EQ(got.sides, (std::vector<std::int32_t>{2, 1, 4}));
+  EXPECT_EQ(got.offsets.back(), (std::array<double, 2>{0.5, 2.0}));
 }
 
 // A label whose record 125 holds less than a side and two offsets reads 0 for what it lacks.
@@ -311,6 +333,15 @@ TEST_F(WalkFromASet, FromTheSetItsMembersOfTheTypeFromTheFirst) {
   EXPECT_EQ(walk(loose, model::type::kPoint), std::vector<Id>{}) << "after the last loose point";
 }
 
+// A walk of the sets themselves goes on after the set given, as after any element of the walked
+// type: the sets in no set after it, not the sets among its members.
+TEST_F(WalkFromASet, AWalkOfSetsFromASetGivesTheNextSet) {
+  const Id inner = fx::addSet(m);
+  m.addToSet(set, inner);
+  const Id later = fx::addSet(m);
+  EXPECT_EQ(walk(set, model::type::kSet), std::vector<Id>{later});
+}
+
 // --- ynvrvv, ynlgoo, ynmrmm --------------------------------------------------------------------
 
 TEST(ZoneVectors, AngleBetweenTwoVectors) {
@@ -358,6 +389,16 @@ TEST(ZoneVectors, AngleRefusals) {
     EXPECT_EQ(err, c.code) << c.name;
     EXPECT_EQ(angle, 0.0) << c.name;
   }
+  const std::array<double, 3> x{1, 0, 0};
+  using Vectors = std::tuple<const char*, const double*, const double*>;
+  for (const auto& [name, u, v] :
+       {Vectors{"no u", nullptr, x.data()}, Vectors{"no v", x.data(), nullptr}}) {
+    std::int32_t err = 0;
+    double angle = -1.0;
+    EXPECT_EQ(ynvrvv(3, u, v, angle, err), 1) << name;
+    EXPECT_EQ(err, code::kBadArgument) << name;
+    EXPECT_EQ(angle, 0.0) << name;
+  }
 }
 
 TEST(ZoneVectors, CentreOfFourCorners) {
@@ -369,18 +410,26 @@ TEST(ZoneVectors, CentreOfFourCorners) {
   EXPECT_EQ(c[1], 14.0);
   EXPECT_EQ(c[2], -1.0) << "nothing past n";
   EXPECT_EQ(work, 0);
-  const std::array<double, 12> cube{0, 0, 0, 2, 0, 4, 2, 6, 4, 0, 6, 0};
-  ASSERT_EQ(ynlgoo(3, 4, 1, work, cube.data(), c.data(), err), 0);
-  EXPECT_EQ(c, (std::array<double, 3>{1, 3, 2}));
 
+  // Only the four corners of a 2D box: any other n or count would read past the caller's box.
   struct Case {
     std::string name;
     std::int32_t n, count, mode;
+    const double* points;
+    double* centre;
   };
-  for (const Case& k : {Case{"mode 0", 2, 4, 0}, Case{"n 0", 0, 4, 1}, Case{"n 4", 4, 4, 1},
-                        Case{"count 0", 2, 0, 1}}) {
-    EXPECT_EQ(ynlgoo(k.n, k.count, k.mode, work, box.data(), c.data(), err), 1) << k.name;
+  for (const Case& k :
+       {Case{"mode 0", 2, 4, 0, box.data(), c.data()}, Case{"n 0", 0, 4, 1, box.data(), c.data()},
+        Case{"n 1", 1, 4, 1, box.data(), c.data()}, Case{"n 3", 3, 4, 1, box.data(), c.data()},
+        Case{"n 4", 4, 4, 1, box.data(), c.data()}, Case{"count 0", 2, 0, 1, box.data(), c.data()},
+        Case{"count 3", 2, 3, 1, box.data(), c.data()},
+        Case{"count 5", 2, 5, 1, box.data(), c.data()},
+        Case{"no points", 2, 4, 1, nullptr, c.data()},
+        Case{"no centre", 2, 4, 1, box.data(), nullptr}}) {
+    c = {-1, -1, -1};
+    EXPECT_EQ(ynlgoo(k.n, k.count, k.mode, work, k.points, k.centre, err), 1) << k.name;
     EXPECT_EQ(err, code::kBadArgument) << k.name;
+    EXPECT_EQ(c, (std::array<double, 3>{-1, -1, -1})) << k.name << ": nothing written";
   }
 }
 
@@ -404,6 +453,10 @@ TEST(ZoneVectors, TransposeInTheProductsLayout) {
   EXPECT_EQ(ynmrmm(0, 3, m.data(), t.data(), err), 1);
   EXPECT_EQ(err, code::kBadArgument);
   EXPECT_EQ(ynmrmm(3, 4, m.data(), t.data(), err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+  EXPECT_EQ(ynmrmm(3, 3, nullptr, t.data(), err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+  EXPECT_EQ(ynmrmm(3, 3, m.data(), nullptr, err), 1);
   EXPECT_EQ(err, code::kBadArgument);
 }
 
@@ -518,9 +571,14 @@ TEST_F(ZonesAndLabels, TheSnapshotTakesWhatTheFixturesGive) {
     EXPECT_NE(fx::firstDifference(before, after).find(c.field), std::string::npos)
         << c.name << ": " << fx::firstDifference(before, after);
   }
+  // The zone's elements made before the snapshot: only the zones themselves differ.
+  const Id plane = element(model::type::kPlane), line = element(model::type::kLine);
   const fx::ModelSnapshot before = fx::snapshot(m);
-  fx::addProjectedZones(m, other, oneZone());
-  EXPECT_FALSE(before == fx::snapshot(m)) << "zones with their elements";
+  m.zoneData().projected[other].zones = {{plane, line}};
+  const fx::ModelSnapshot after = fx::snapshot(m);
+  EXPECT_FALSE(before == after) << "zones of elements that stand already";
+  EXPECT_NE(fx::firstDifference(before, after).find("projected zones"), std::string::npos)
+      << fx::firstDifference(before, after);
 }
 
 }  // namespace
