@@ -683,9 +683,7 @@ TEST_F(Orientation, TheAxisStateIsPutBackOnEveryExit) {
     host().faults().clear();
     EXPECT_EQ(o.status, c.fault ? 1 : 0);
     EXPECT_EQ(localAxesCurrent(), current) << "girenv answers as before";
-    if (c.local) {
-      EXPECT_EQ(m().axes.onModelAxes, c.onModelAxes);
-    }
+    EXPECT_EQ(m().axes.onModelAxes, c.onModelAxes);
   }
 }
 
