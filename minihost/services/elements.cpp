@@ -246,13 +246,15 @@ int girenv(const std::int32_t& model, std::int32_t& environment, std::int32_t& l
 }
 
 // Mode 0 switches the host to the model axes, 1 back to the local axis system (either is kept
-// when it holds already); any other mode is a bad argument.
+// when it holds already); without an active local axis system there is nothing to switch. Any
+// other mode is a bad argument. The log notes the mode.
 int gicaxm(const std::int32_t& model, const std::int32_t& mode, std::int32_t& err) {
   constexpr std::int32_t kToModelAxes = 0, kBackToLocal = 1;
+  Host::current().log().note(mode);
   model::Model* m = modelOf(model, err);
   if (!m) return 1;
   if (mode != kToModelAxes && mode != kBackToLocal) return fail(err, code::kBadArgument);
-  m->axes.onModelAxes = mode == kToModelAxes;
+  if (m->axes.localActive) m->axes.onModelAxes = mode == kToModelAxes;
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdt/exports.hpp"
@@ -20,6 +21,7 @@
 #include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
+#include "minihost/testing/occurrence_fixtures.hpp"
 #include "minihost/testing/set_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
@@ -80,6 +82,25 @@ class PlaneQueries : public HostTest {
   }
   void setKind(Id annotation, std::int32_t kind) {
     ASSERT_TRUE(fx::setAnnotationKind(m(), annotation, kind));
+  }
+  Id newElement(std::int32_t type, bool shown = true) {
+    const Id e = m().create(type, 0);
+    m().find(e)->shown = shown;
+    return e;
+  }
+  // A face (a plain one, no solid's) with the replacement mark when `marked`, whose edge items
+  // are `edges`, each its own edge element unless `withEdgeElements` is false.
+  Id faceWithEdges(bool marked, bool shown, const std::vector<Id>& edges,
+                   bool withEdgeElements = true) {
+    const Id face = newElement(mtype::kFace, shown);
+    if (marked) m().setMark(face, rel::kMarkReplacement);
+    EXPECT_TRUE(m().setEdges(face, edges));
+    for (Id e : edges) {
+      if (withEdgeElements) {
+        EXPECT_TRUE(m().setEdgeElement(e, e, 0));
+      }
+    }
+    return face;
   }
 
   // One GT3XSEE call; the list handed back is read, then freed (its handle kept in `list`).
@@ -351,6 +372,142 @@ TEST_F(PlaneQueries, KindTwelveAnnotationsAddOnlyDatumTargets) {
   }
 }
 
+TEST_F(PlaneQueries, ATolerancingElementAmongTheComponentsStandsForItsMembers) {
+  const Id plane = fx::addPlaneElement(m(), kSearched);
+  ASSERT_TRUE(m().setReferencePlanes(tset.set, {plane}));
+  const Id own = m().create(mtype::kLine, 0);
+  const Id member1 = m().create(mtype::kLine, 0), member2 = m().create(mtype::kLine, 0);
+  const Id inner = fx::addOwner(m(), kind::kSing, {member1, member2});
+  const Annotated outer = annotate(plane);
+  ASSERT_TRUE(m().setComponents(outer.owner, 1, {own, inner}));
+  markLedger();
+  const Seen s = see(0, kModeShown);
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.ids, (std::vector<Id>{own, member1, member2})) << "the owner's members, not itself";
+  expectBalanced("the member list is released");
+}
+
+TEST_F(PlaneQueries, AStatusElementOfSubtypeTwoWalksTheWorkspace) {
+  const Id plane = fx::addPlaneElement(m(), kSearched);
+  ASSERT_TRUE(m().setReferencePlanes(tset.set, {plane}));
+  const Annotated member = annotate(plane);
+  const Annotated outside = annotate(plane, {}, fx::addToleranceSet(m(), 100, {}).set);
+  struct Case {
+    const char* what;
+    std::int32_t subtype;  // of the status element
+    const char* walk;
+    const char* notWalk;
+    std::int32_t steps;  // the walk's calls, its end included
+    std::vector<const Annotated*> found;
+  };
+  for (const Case& c :
+       {Case{"subtype 0: the members of the set", 0, "giset1", "gisetl", 2, {&member}},
+        Case{"subtype 2: the annotations of the workspace",
+             2,
+             "gisetl",
+             "giset1",
+             3,
+             {&member, &outside}}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(m().setSubtype(tset.status, c.subtype));
+    log().clear();
+    markLedger();
+    const Seen s = see(0, kModeShown);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.ids, firstElements(c.found));
+    EXPECT_EQ(log().count(c.walk), c.steps);
+    EXPECT_EQ(log().count(c.notWalk), 0);
+    expectBalanced();
+  }
+}
+
+TEST_F(PlaneQueries, AnOwnerIsReadAgainOnlyAfterAnotherOne) {
+  const Id plane = fx::addPlaneElement(m(), kSearched);
+  ASSERT_TRUE(m().setReferencePlanes(tset.set, {plane}));
+  // Owners A and B, their first annotations on no plane (walked, passed over).
+  const Annotated a = annotate(0), b = annotate(0);
+  const Id target = m().create(mtype::kLine, 0);
+  fx::addDatumTarget(m(), a.owner, 111, 1, target, {1.0});
+  enum class Shown { A, ASecondary, B, ATarget };
+  const auto show = [&](Shown what) {
+    switch (what) {
+      case Shown::A: return onPlane(fx::addMainAnnotation(m(), a.owner, kBaseType2), plane);
+      case Shown::ASecondary: return onPlane(fx::addSecondaryAnnotation(m(), a.annotation), plane);
+      case Shown::B: return onPlane(fx::addMainAnnotation(m(), b.owner, kBaseType2), plane);
+      case Shown::ATarget: {
+        const Id t = onPlane(fx::addMainAnnotation(m(), a.owner, targetNumber(111, 1)), plane);
+        EXPECT_TRUE(fx::setAnnotationKind(m(), t, kKindNamingElement));
+        return t;
+      }
+    }
+    return Id{0};
+  };
+  struct Case {
+    const char* what;
+    std::vector<Shown> shown;  // the annotations on the plane, in walk order
+    std::int32_t reads;        // gt3rcs calls
+  };
+  for (const Case& c :
+       {Case{"A, A (secondary), B, A", {Shown::A, Shown::ASecondary, Shown::B, Shown::A}, 3},
+        Case{"a kind-12 annotation of A between two of A",
+             {Shown::A, Shown::ATarget, Shown::A},
+             1}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<Id> made;
+    for (Shown w : c.shown) made.push_back(show(w));
+    log().clear();
+    const Seen s = see(0, kModeShown);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(log().count("gt3rcs"), c.reads);
+    for (Id x : made) m().erase(x);
+  }
+}
+
+TEST_F(PlaneQueries, ModeBranchesThatAddNothing) {
+  const Id plane = fx::addPlaneElement(m(), kSearched);
+  ASSERT_TRUE(m().setReferencePlanes(tset.set, {plane}));
+  struct Case {
+    const char* what;
+    std::int32_t mode;
+    std::function<std::vector<Id>()> elements;  // what the tolerance concerns
+  };
+  const std::vector<Case> cases = {
+      {"an element the application uses, hidden", kModeBoth,
+       [&] {
+         const Id p = newElement(mtype::kPoint, false);
+         m().setMark(p, rel::kMarkDatumTarget);
+         return std::vector<Id>{p};
+       }},
+      {"a hidden face with the replacement mark, its edges shown", kModeBoth,
+       [&] { return std::vector<Id>{faceWithEdges(true, false, {newElement(mtype::kLine)})}; }},
+      {"a shown face without the mark, its edges shown", kModeBoth,
+       [&] { return std::vector<Id>{faceWithEdges(false, true, {newElement(mtype::kLine)})}; }},
+      {"a reference to a face without the mark, with shown edges", kModeBoth,
+       [&] {
+         const Id r = newElement(mtype::kReference);
+         EXPECT_TRUE(
+             m().setLinkedElements(r, {faceWithEdges(false, true, {newElement(mtype::kLine)})}));
+         return std::vector<Id>{r};
+       }},
+      // (The marked face itself is one the application uses.)
+      {"an edge item the host gives no edge element (flag 1)", kModeShown,
+       [&] {
+         return std::vector<Id>{faceWithEdges(true, true, {newElement(mtype::kLine)}, false)};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Annotated a = annotate(plane, c.elements());
+    markLedger();
+    const Seen s = see(0, c.mode);
+    EXPECT_EQ(s.status, 0);
+    EXPECT_EQ(s.ids, std::vector<Id>{});
+    EXPECT_EQ(s.list, 0);
+    expectBalanced();
+    m().erase(a.annotation);
+  }
+}
+
 // ---- GT3XSEE: the result list ---------------------------------------------------------------
 
 TEST_F(PlaneQueries, AListPassedInOrNone) {
@@ -398,6 +555,9 @@ TEST_F(PlaneQueries, AListPassedInOrNone) {
     EXPECT_EQ(s.list, c.kept ? passed : 0);
     EXPECT_EQ(s.ids, c.after);
     EXPECT_EQ(s.count, static_cast<std::int32_t>(c.after.size()));
+    if (c.set == statusless.set) {
+      EXPECT_EQ(m().statusElement(c.set), 0) << "the status element is only looked for";
+    }
     expectBalanced("a list released is gone, one kept is the caller's");
   }
 }
@@ -479,8 +639,8 @@ TEST_F(PlaneQueries, FaultSweep) {
   const Id bare = m().create(mtype::kSolidFace, 0);
   ASSERT_TRUE(m().setReferencePlanes(tset.set, {reversed, same, bare, part.top}));
   // On the plane facing the same way: a tolerance on a line, a reference whose linked element
-  // the application uses and a face with the replacement mark, and a datum target of the same
-  // owner shown by a kind-12 annotation.
+  // the application uses, a face with the replacement mark and a SING owner (its members
+  // examined), a datum target of the same owner shown by a kind-12 annotation, and a TTR1.
   const Id linked = m().create(mtype::kPoint, 0);
   m().setMark(linked, rel::kMarkDatumTarget);
   const Id reference = m().create(mtype::kReference, 0);
@@ -490,19 +650,36 @@ TEST_F(PlaneQueries, FaultSweep) {
   const Id edge = m().create(mtype::kLine, 0);
   ASSERT_TRUE(m().setEdges(face, {edge}));
   ASSERT_TRUE(m().setEdgeElement(edge, edge, 0));
-  const Annotated mixed = annotate(same, {m().create(mtype::kLine, 0), reference, face});
+  const Id inner = fx::addOwner(m(), kind::kSing, {m().create(mtype::kLine, 0)});
+  const Annotated mixed = annotate(same, {m().create(mtype::kLine, 0), reference, face, inner});
   const Id target = m().create(mtype::kLine, 0);
   fx::addDatumTarget(m(), mixed.owner, 111, 1, target, {1.0});
   setKind(onPlane(fx::addMainAnnotation(m(), mixed.owner, targetNumber(111, 1)), same),
           kKindNamingElement);
+  const Id first = fx::addOwner(m(), kind::kSing, {m().create(mtype::kLine, 0)});
+  const Id ttr1 = fx::addOwner(m(), kind::kTtr1, {first, mixed.owner});
+  fx::addType2(m(), ttr1, 0, 1, {0, 0}, {0.1});
+  onPlane(fx::addMainAnnotation(m(), ttr1, kBaseType2), same);
+  // An annotation without a plane element, its frame record the plane searched.
+  const Id loose = fx::addOtherAnnotation(m());
+  ASSERT_TRUE(m().setViewFrame(loose, kSearched.values));
   struct Run {
     std::int32_t code;
     bool passIn;         // a list passed in, else none
     std::int32_t depth;  // the sweep's
+    Id annotation;       // the one given, 0 for none
+    std::int32_t statusSubtype;
   };
   // 4722 is forgiven only where a split gives it: its run needs no further points.
-  for (const Run& run : {Run{9999, false, 2}, Run{198, true, 2}, Run{4722, true, 1}}) {
-    SCOPED_TRACE(std::to_string(run.code) + (run.passIn ? " with a list passed in" : ""));
+  for (const Run& run : {Run{9999, false, 2, 0, 0}, Run{198, true, 2, 0, 0},
+                         Run{4722, true, 1, 0, 0}, Run{9999, false, 2, mixed.annotation, 0},
+                         Run{9999, true, 2, loose, 0}, Run{9999, false, 2, 0, 2}}) {
+    SCOPED_TRACE(std::to_string(run.code) + (run.passIn ? " with a list passed in" : "") +
+                 (run.annotation == loose              ? ", an annotation without a plane element"
+                  : run.annotation == mixed.annotation ? ", an annotation on a plane element"
+                                                       : "") +
+                 (run.statusSubtype != 0 ? ", the workspace walked" : ""));
+    ASSERT_TRUE(m().setSubtype(tset.status, run.statusSubtype));
     std::int32_t list = 0, count = 0;
     std::size_t from = 0, reportsFrom = 0;
     const auto call = [&](std::int32_t& e) {
@@ -510,8 +687,8 @@ TEST_F(PlaneQueries, FaultSweep) {
       reportsFrom = log().reports().size();
       list = run.passIn ? stackOf(host(), {target}) : 0;
       count = run.passIn ? 1 : 0;
-      return module().call<exp::GT3XSEE>(kModel, tset.set, 0, kSearched.data(), kModeBoth, 0, list,
-                                         count, e);
+      return module().call<exp::GT3XSEE>(kModel, tset.set, run.annotation, kSearched.data(),
+                                         kModeBoth, 0, list, count, e);
     };
     const auto check = [&](const FaultPoint& p, int status, std::int32_t e) {
       // Forgiven: a working element refused, a split's 4722 (the axes written), any failure of
@@ -535,7 +712,7 @@ TEST_F(PlaneQueries, FaultSweep) {
                              },
                          .afterWork = true,
                          .depth = run.depth,
-                         .maxRuns = 4000});
+                         .maxRuns = 20000});
   }
 }
 
@@ -656,6 +833,40 @@ TEST_F(Orientation, TheAnnotationsOwnFrameUnlessAMatchingOneIsFound) {
   }
 }
 
+TEST_F(Orientation, InAnAssemblyTheWorkspaceIsWalked) {
+  ASSERT_TRUE(fx::setAssembly(m(), true));
+  log().clear();
+  markLedger();
+  const Oriented o = op(annotation);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.found, 1);
+  // The walk reaches the annotation itself, no member of the set: its own view, turned.
+  expectNear(o.axis1, {1, 0, 0}, "first axis");
+  expectNear(o.axis2, {0, 1, 0}, "second axis");
+  EXPECT_EQ(log().count("gisetl"), 1);
+  EXPECT_EQ(log().count("giset1"), 0);
+  EXPECT_TRUE(localAxesCurrent());
+  expectBalanced();
+}
+
+TEST_F(Orientation, TheLocalAxisElementIsReadUnderTheModelAxes) {
+  neighbour(kQuarterTurned);
+  log().clear();
+  ASSERT_EQ(op(annotation).status, 0);
+  std::vector<std::string> order;
+  for (const auto& c : log().calls()) {
+    if (c.service == "gicaxm") {
+      order.push_back("gicaxm " + std::to_string(c.ints.at(0)));
+    } else if (c.service == "gircsa" || c.service == "girmat" || c.service == "ynmrmm" ||
+               c.service == "ynmpmv") {
+      order.push_back(c.service);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"gicaxm 1", "girmat", "gicaxm 0", "gircsa", "girmat",
+                                             "ynmrmm", "ynmpmv", "ynmpmv", "gicaxm 1"}))
+      << "the axes it saved put back last";
+}
+
 TEST_F(Orientation, TheAxisStateIsPutBackOnEveryExit) {
   neighbour(kQuarterTurned);
   struct Case {
@@ -683,19 +894,21 @@ TEST_F(Orientation, TheAxisStateIsPutBackOnEveryExit) {
     host().faults().clear();
     EXPECT_EQ(o.status, c.fault ? 1 : 0);
     EXPECT_EQ(localAxesCurrent(), current) << "girenv answers as before";
-    if (c.local) {
-      EXPECT_EQ(m().axes.onModelAxes, c.onModelAxes);
-    }
+    EXPECT_EQ(m().axes.onModelAxes, c.onModelAxes);
   }
 }
 
 TEST_F(Orientation, FaultSweep) {
   neighbour(kAcross);
   neighbour(kQuarterTurned);
-  for (bool marked : {false, true})
+  using Variant = std::pair<bool, bool>;  // mark 117, an assembly
+  for (const auto& [marked, assembly] :
+       {Variant{false, false}, Variant{false, true}, Variant{true, false}, Variant{true, true}})
     for (std::int32_t code : {9999, 198, 4722}) {
-      SCOPED_TRACE(std::to_string(code) + (marked ? " with mark 117" : ""));
+      SCOPED_TRACE(std::to_string(code) + (marked ? " with mark 117" : "") +
+                   (assembly ? " in an assembly" : ""));
       if (marked) m().setMark(annotation, rel::kMarkPlaneSet);
+      ASSERT_TRUE(fx::setAssembly(m(), assembly));
       // The switch back: the third gicaxm after a match, the second without one.
       const std::int32_t back = marked ? 2 : 3;
       Triple point{}, axis1{}, axis2{};

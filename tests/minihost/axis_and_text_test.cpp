@@ -67,6 +67,7 @@ TEST_F(AxisAndText, TheLocalAxesReadActiveUntilSwitchedToTheModelAxes) {
 }
 
 TEST_F(AxisAndText, TheAxisSwitchIsModelStateARefusedModeKeepsIt) {
+  ASSERT_TRUE(fx::setLocalAxes(m, true));
   const fx::ModelSnapshot before = fx::snapshot(m);
   ASSERT_EQ(gicaxm(mh, 0, err), 0);
   EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)), "") << "a sweep sees a switch left";
@@ -82,6 +83,16 @@ TEST_F(AxisAndText, TheAxisSwitchIsModelStateARefusedModeKeepsIt) {
   EXPECT_EQ(girenv(kNoModel, environment, local, err), 1);
   EXPECT_EQ(err, code::kBadModel);
   EXPECT_EQ(gicaxm(kNoModel, 0, err), 1);
+}
+
+TEST_F(AxisAndText, WithoutALocalSystemTheSwitchChangesNothing) {
+  const fx::ModelSnapshot before = fx::snapshot(m);
+  for (std::int32_t mode : {0, 1}) {
+    ASSERT_EQ(gicaxm(mh, mode, err), 0);
+    EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "") << mode;
+  }
+  EXPECT_EQ(gicaxm(mh, 2, err), 1) << "a bad mode is still refused";
+  EXPECT_EQ(err, code::kBadArgument);
 }
 
 // --- gyraxa, gymaxc ------------------------------------------------------------------------------
