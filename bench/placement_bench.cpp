@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -48,18 +49,30 @@ void BM_ChainedPlacement(benchmark::State& state) {
   const gdt::SupportGeometry unread;
   const std::array<double, 6> axes{1, 0, 0, 0, 1, 0};
   const std::array<double, 3> origin{1, 2, 3};
+  const std::int32_t index = 1, textKind = 1, plane = gdt::geometric::kPlane, answer = 1;
+  const std::int32_t type = gdt::kTypeDatum;
+  double length = 0.0;
+  std::array<double, 2> position{};
+  std::array<double, 3> anchor{};
+  std::int32_t code1 = 0, code2 = 0, err = 0;
+  const auto call = [&] {
+    return place(kModel, list, index, textKind, part.owner, part.owner, plane, unread.data(),
+                 axes.data(), origin.data(), answer, type, length, position.data(), anchor.data(),
+                 code1, code2, err);
+  };
+  // A datum below the frame: 2 "IAFHAU" under the middle of c1-c4, the view point (25, 5),
+  // which the turned view takes to (94, 73) in the plane.
+  if (call() != 0 || code1 != 4 || code2 != 8 || std::abs(position[0] - 94.0) > 1e-9 ||
+      std::abs(position[1] - 73.0) > 1e-9) {
+    host.freeStack(list);
+    state.SkipWithError(
+        ("T3GXPGD did not place the datum below the frame, code " + std::to_string(err)).c_str());
+    return;
+  }
   for (auto _ : state) {
-    const std::int32_t index = 1, textKind = 1, plane = gdt::geometric::kPlane, answer = 1;
-    const std::int32_t type = gdt::kTypeDatum;
-    double length = 0.0;
-    std::array<double, 2> position{};
-    std::array<double, 3> anchor{};
-    std::int32_t code1 = 0, code2 = 0, err = 0;
-    if (place(kModel, list, index, textKind, part.owner, part.owner, plane, unread.data(),
-              axes.data(), origin.data(), answer, type, length, position.data(), anchor.data(),
-              code1, code2, err) != 0) {
+    if (call() != 0) {
       state.SkipWithError(("T3GXPGD failed with " + std::to_string(err)).c_str());
-      return;
+      break;
     }
     benchmark::DoNotOptimize(position);
   }

@@ -181,7 +181,7 @@ int gygayi(const std::int32_t& model, const std::int32_t& annotation, const std:
 
 // Which of the 13 end symbols the host can draw on the leader gygayi read last (leader 1 when
 // none): 2 for those it can, 1 for the others. `data` is the leader data from its byte 16 on
-// (the end point), read but not used.
+// (the end point), not used but noted in the call log.
 int gyzsym(const std::int32_t& model, const std::int32_t& annotation, const double* data,
            std::int32_t* usable, std::int32_t& err) {
   const model::Id id = annotation;
@@ -191,6 +191,8 @@ int gyzsym(const std::int32_t& model, const std::int32_t& annotation, const doub
   if (!data || !usable) return fail(err, code::kBadArgument);
   const model::LeaderState* l = model::addressedLeader(*s);
   if (!l) return fail(err, code::kNoSuchLeader);
+  testing::CallLog& log = Host::current().log();
+  for (const double v : {data[0], data[1]}) log.noteReal(v);
   for (std::int32_t k = 1; k <= model::kEndSymbols; ++k)
     usable[k - 1] = model::symbolUsable(*l, k) ? kUsable : kNotUsable;
   return 0;

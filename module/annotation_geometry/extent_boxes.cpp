@@ -73,6 +73,13 @@ Triple image(const geometry::FrameParts& view, const Point2& p, bool point) {
   return t;
 }
 
+// The pass exit taken inside a helper: 1 whatever the exit's status, so that the caller stops and
+// its fail() gives that status again.
+int passed(Frame& f) {
+  (void)f.pass();
+  return kFailed;
+}
+
 // The ViewAxisFrame of the view that carries `element`, split; axes not of unit length (4722)
 // are a failure here.
 int viewOf(Frame& f, const Model& model, Element element, geometry::FrameParts& view) {
@@ -86,13 +93,13 @@ int viewOf(Frame& f, const Model& model, Element element, geometry::FrameParts& 
 // The own box of `measured` with its type word and counted kind, the mark of the kind rule read
 // on `annotation`: kinds 9 and 15 are lengthened along their first edge by "UPACLN", half at
 // each end. The failures of gygenc, gyratp and gyrcpn take the pass exit here; any other leaves
-// its code for the caller's fail().
+// its code for the caller's fail(). Either way the answer is 1, so that the caller stops.
 int ownBox(Frame& f, const Model& model, Element annotation, Element measured, ExtentBox& box,
            std::int32_t& type, std::int32_t& kind) {
-  if (gygenc(model, measured, box.data(), f.status)) return f.pass();
+  if (gygenc(model, measured, box.data(), f.status)) return passed(f);
   std::int32_t subtype = 0, presentation = 0, read = 0, word5 = 0, word6 = 0, word7 = 0;
   if (gyratp(model, measured, type, subtype, presentation, read, word5, word6, word7, f.status))
-    return f.pass();
+    return passed(f);
   if (annotation::countedKind(model, annotation, read, kind, f.status)) return kFailed;
   if (!annotation::markable(kind)) return kGoOn;
   const std::int32_t n = kPlane;
@@ -101,7 +108,7 @@ int ownBox(Frame& f, const Model& model, Element annotation, Element measured, E
   double length = 0.0;
   if (ynvuvv(n, first.data(), d.data(), length, f.status)) return kFailed;
   std::array<double, 1> upacln{};
-  if (drafting::read(model, drafting::param::kUpacln, upacln, f.status)) return f.pass();
+  if (drafting::read(model, drafting::param::kUpacln, upacln, f.status)) return passed(f);
   const double h = upacln[0] / 2.0;
   box.setCorner(1, extent::moved(box.corner(1), -h, d));
   box.setCorner(4, extent::moved(box.corner(4), -h, d));
@@ -168,7 +175,7 @@ int takeLabel(Frame& f, const Model& model, Element label, const SpaceAxes& s, R
   geometry::FrameParts view;
   if (viewOf(f, model, label, view)) return kFailed;
   ExtentBox box;
-  if (gygenc(model, label, box.data(), f.status)) return f.pass();
+  if (gygenc(model, label, box.data(), f.status)) return passed(f);
   const std::int32_t n = kSpace, k = kPlane;
   for (std::size_t c = 1; c <= ExtentBox::kCorners; ++c) {
     const Triple x = image(view, box.corner(c), true);

@@ -196,7 +196,10 @@ int chained(Frame& f, const Model& model, Handle stack, std::int32_t index, std:
   if (annotations.receive(f.status, count)) return kFailed;
   const bool first = index == 1;
   const std::int32_t item = first ? 1 : index - 1;
-  if (index < 1 || item > count) return f.raise(code::kBadArgument);
+  if (index < 1 || item > count) {
+    (void)f.raise(code::kBadArgument);
+    return kFailed;  // the caller's fail() gives the exit's status again
+  }
   Element e = 0;
   if (annotations.read(item, e, f.status)) return kFailed;
   ExtentBox box;

@@ -321,6 +321,26 @@ TEST_F(AnnotationView, TheCodesOfAFailedCall) {
     }
 }
 
+// Whatever exit the failure takes, a host that goes on from it (giufin 0) gets status 0 and the
+// code, and the routine makes no call once its frame is closed.
+TEST_F(AnnotationView, AFailureTheHostGoesOnFromEndsTheRoutine) {
+  struct Case {
+    std::int32_t code, reported;
+  };
+  for (const char* service : {"t3grcsa", "asrcbe1"})
+    for (const Case& c : {Case{7, 7}, Case{1, kInternal}, Case{0, 4}}) {
+      const std::string what = std::string(service) + " " + std::to_string(c.code);
+      host().setGiufinAnswer(c.reported, 0);
+      host().faults().clear();
+      host().faults().failCall(service, 1, c.code);
+      log().clear();
+      EXPECT_EQ(first({facingUp(10)}), 0) << what;
+      EXPECT_EQ(err, c.reported) << what;
+      EXPECT_EQ(index, 0) << what;
+      EXPECT_EQ(callsAfterClose(log()), std::vector<std::string>{}) << what;
+    }
+}
+
 // --- fault sweeps -------------------------------------------------------------------------------
 
 // Every call failed in turn under codes 2, 7 and 198: 7 passed, the others 18100. The split of a

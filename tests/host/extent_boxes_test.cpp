@@ -138,6 +138,73 @@ TEST_F(ExtentBoxes, TheSecondaryAnnotationIsMergedInTheBoxsAxes) {
   }
 }
 
+// The secondary's box reaches past the main box on both sides along a and below it along b, in
+// the main box's own axes: unturned, and turned a quarter with a secondary turned with it
+// (a = +y, b = -x).
+TEST_F(ExtentBoxes, TheSecondaryWidensTheBoxAlongBothOfItsAxes) {
+  struct Case {
+    const char* what;
+    double rotation;
+    fx::Placement secondary;
+    Box box;
+  };
+  const Case cases[] = {
+      {"wider on both sides", 0.0, block(view, {4, 2}, 22),
+       boxOf({4, 2}, {4, 18}, {48, 18}, {48, 2})},
+      {"turned a quarter", kQuarterTurn,
+       fx::textBlock(view, {16, 4}, {std::string(22, 'X')}, kTextHeight, kQuarterTurn),
+       boxOf({16, 4}, {2, 4}, {2, 48}, {16, 48})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    newFrame();
+    ASSERT_TRUE(fx::place(m(), main, fx::frameBlock(view, {10, 10}, c.rotation)));
+    ASSERT_TRUE(fx::setAnnotationKind(m(), main, kKindOther));
+    addSecondary(c.secondary);
+    markLedger();
+    expectBox(full(main), c.box);
+    expectBalanced();
+  }
+}
+
+// The labels count only when the type word read last is 37, and that is the secondary's when
+// there is one: a secondary of type 98 keeps the labels of a type-37 frame out of the box, one of
+// type 37 lets them in.
+TEST_F(ExtentBoxes, TheTypeWordReadLastDecidesWhetherLabelsCount) {
+  struct Case {
+    const char* what;
+    bool secondaryOfType98;
+    Box box;
+    std::int32_t frames;      // giuope calls: the routine's, gt3rst's and gt3rg1's
+    std::int32_t labelReads;  // gt3xnoa calls
+  };
+  const Case cases[] = {
+      {"a secondary of type 98", true, boxOf({10, 2}, {10, 18}, {40, 18}, {40, 2}), 1, 0},
+      {"a secondary of type 37", false, boxOf({10, 2}, {10, 26}, {40, 26}, {40, 2}), 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    newFrame();
+    ASSERT_TRUE(fx::setAnnotationKind(m(), main, kKindOther));
+    if (c.secondaryOfType98) {
+      const Id s = fx::addOtherAnnotation(m());
+      m().link(s, rel::kLinkAdditionalText, main);
+      m().link(main, rel::kLinkAdditionalText, s);
+      ASSERT_TRUE(fx::place(m(), s, block(view, {10, 2}, 10)));
+    } else {
+      addSecondary(block(view, {10, 2}, 10));
+    }
+    const fx::Placement above = block(view, {20, 20}, 2);
+    addLabel(&above);
+    markLedger();
+    log().clear();
+    expectBox(full(main), c.box);
+    EXPECT_EQ(log().count("giuope"), c.frames) << "gt3rst and gt3rg1 open frames of their own";
+    EXPECT_EQ(log().count("gt3xnoa"), c.labelReads);
+    expectBalanced();
+  }
+}
+
 // --- name labels ----------------------------------------------------------------------------
 
 TEST_F(ExtentBoxes, NameLabelsWidenTheBox) {
@@ -289,6 +356,80 @@ TEST_F(ExtentBoxes, TheHostsDraftingCodesPassAndOthersAreMapped) {
     EXPECT_EQ(log().last("asilerr") != nullptr, c.reported != c.code);
     host().faults().clear();
     expectBalanced();
+  }
+}
+
+// A passed failure from which the host goes on (giufin 0): the routine stops at its exit with
+// status 0 and the code, makes no call once its frame is closed and writes no box. The label
+// whose box fails is the first of two.
+TEST_F(ExtentBoxes, APassedFailureTheHostGoesOnFromEndsTheMeasure) {
+  ASSERT_TRUE(fx::setAnnotationKind(m(), main, kKindMultiLine));
+  addSecondary(block(view, {10, 2}, 10));
+  const fx::Placement right = block(view, {44, 12}, 3), above = block(view, {20, 20}, 2);
+  addLabel(&right);
+  addLabel(&above);
+  host().setGiufinAnswer(kInjected, 0);
+  struct Case {
+    const char* what;
+    const char* service;
+    std::int32_t k;
+  };
+  const Case cases[] = {
+      {"the own box", "gygenc", 1},          {"the secondary's box", "gygenc", 2},
+      {"the label's box", "gygenc", 3},      {"the kind", "gyratp", 1},
+      {"the secondary's kind", "gyratp", 2}, {"UPACLN", "gyrcpn", 1},
+  };
+  Box untouched;
+  untouched.fill(-1.0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markLedger();
+    log().clear();
+    host().faults().failCall(c.service, c.k, kInjected);
+    Box b{};
+    err = 0;
+    EXPECT_EQ(enc(main, b, err), 0);
+    EXPECT_EQ(err, kInjected);
+    EXPECT_EQ(callsAfterClose(log()), std::vector<std::string>{});
+    EXPECT_EQ(b, untouched);
+    host().faults().clear();
+    expectBalanced();
+  }
+}
+
+// A free that fails at the error exit makes the code 18100, whatever the failure was: the label
+// stack, freed by the exit after a label's coordinates (36 alone) or its box (4242 alone)
+// failed. The free does its work before it reports, so that the ledger stays balanced.
+TEST_F(ExtentBoxes, AFreeFailingAtTheErrorExitGives18100) {
+  const fx::Placement right = block(view, {44, 12}, 3);
+  addLabel(&right);
+  // The third gusend: the label stack, after the two stacks freed at once.
+  constexpr std::int32_t kLabelStackFree = 3;
+  struct Case {
+    const char* what;
+    const char* service;
+    std::int32_t k;
+    std::int32_t code, alone;
+  };
+  const Case cases[] = {
+      {"a label's coordinates", "ynoaot", 1, 198, 36},
+      {"the label's box, passed", "gygenc", 2, kInjected, kInjected},
+  };
+  for (const Case& c : cases) {
+    for (const bool freeFails : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (freeFails ? ", the free failing" : ""));
+      markLedger();
+      log().clear();
+      host().faults().failCall(c.service, c.k, c.code);
+      if (freeFails)
+        host().faults().failCall("gusend", kLabelStackFree, kInjected, false, fx::When::AfterWork);
+      Box b{};
+      EXPECT_EQ(enc(main, b, err), 1);
+      EXPECT_EQ(err, freeFails ? 18100 : c.alone);
+      EXPECT_EQ(log().count("gusend"), kLabelStackFree);
+      host().faults().clear();
+      expectBalanced();
+    }
   }
 }
 

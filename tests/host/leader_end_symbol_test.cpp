@@ -129,6 +129,30 @@ TEST_F(LeaderEndSymbol, TheSizesGoBackInTheReverseOrder) {
   EXPECT_EQ(leader(1).scale, 1.0) << "leader 1 is not touched";
 }
 
+// gyzsym is given the leader data from its byte 16 on: the end point of the leader read.
+TEST_F(LeaderEndSymbol, TheDrawableSymbolsAreAskedAtTheLeadersEnd) {
+  log().clear();
+  ASSERT_EQ(call(2, 1.0, kChoose), 0) << err;
+  const minihost::testing::Call* asked = nullptr;
+  for (const minihost::testing::Call& c : log().calls())
+    if (c.service == "gyzsym") asked = &c;
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->reals, (std::vector<double>{0, 40}));
+}
+
+// A descriptor count of 0 or 1 lets the symbol be set.
+TEST_F(LeaderEndSymbol, ADescriptorCountUpToOneGoesOn) {
+  for (const std::int32_t count : {0, 1}) {
+    SCOPED_TRACE(count);
+    fx::setDescriptorCount(m(), annotation, count);
+    ASSERT_EQ(call(1, 1.5, kChoose), 0) << err;
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(leader(1).symbol, 3);
+    EXPECT_EQ(leader(1).scale, 1.5);
+    ASSERT_TRUE(fx::setLeaderSymbol(m(), annotation, 1, kStartSymbol, kSize1, kSize2));
+  }
+}
+
 // More than one descriptor count: nothing is read or written, the code is 0.
 TEST_F(LeaderEndSymbol, ADescriptorCountAboveOneChangesNothing) {
   fx::setDescriptorCount(m(), annotation, 2);

@@ -202,6 +202,13 @@ TEST_F(PlacementTest, StackedByTheSupportsKind) {
        24,
        {1.2, 11.6, 0},
        {-19, 84}},
+      // G (-0.8, 0.6, 0) lies nearer U: A = U, W = (0.6, 0.8, 0) within a right angle of U, k = 1.
+      {"a line nearer U: off its middle across it, the steps along U",
+       axialAt(geometric::kLine, {-0.8, 0.6, 0}, {0, 10, 0}, 4, 10, 0, 0),
+       0,
+       20,
+       {-4, 13, 0},
+       {67, 27}},
       {"kind 6 of sub-kind 5: no radius added",
        axialAt(geometric::kLineOther, {0.6, 0.8, 0}, {0, 10, 0}, 4, 0, 0, 5),
        0,
@@ -233,6 +240,12 @@ TEST_F(PlacementTest, StackedByTheSupportsKind) {
        0,
        24,
        {15, 0, root3},
+       {34, 58}},
+      {"along the view with a radius, PointedSet answer 1: the anchor stays",
+       axialAt(geometric::kLineOther, {0.5, 0, root3 / 2}, {10, 0, 0}, 4, 0, 0, 0),
+       1,
+       24,
+       {11, 0, root3},
        {34, 58}},
       {"an axis 40 degrees off the view normal counts as across it",
        axialAt(geometric::kLineOther, {sin40, 0, cos40}, {10, 0, 0}, 4, 0, 0, 0),
@@ -392,6 +405,30 @@ TEST_F(ChainedPlacement, TheReferenceAnnotationAndItsCorner) {
     expectBalanced(c.what);
   }
   expectModelUnchanged();
+}
+
+// The reference box is the full one: the first annotation with its secondary annotation below
+// it reaches down to (10, 2), its corner c1 for index 2.
+TEST_F(ChainedPlacement, TheReferenceBoxHoldsTheSecondaryAnnotation) {
+  const Id secondary = fx::addSecondaryAnnotation(m(), first);
+  ASSERT_TRUE(fx::place(m(), secondary, fx::frameBlock(view, {10, 2})));
+  const Placed p = chained({first, text}, 2, kTypeForm);
+  ASSERT_EQ(p.status, 0) << p.err;
+  expectNear(p.position, inPlane({10, 2}), "c1 of the full box");
+  EXPECT_EQ(p.code1, 1);
+  EXPECT_EQ(p.code2, 0);
+}
+
+// A refusal the host goes on from (giufin 0): status 0 with the code, every output cleared, and
+// no call once the frame is closed.
+TEST_F(ChainedPlacement, ARefusalTheHostGoesOnFromWritesNothing) {
+  host().setGiufinAnswer(kRefused, 0);
+  log().clear();
+  const Placed p = chained({first}, 3, kTypeForm);
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.err, kRefused);
+  p.expectCleared("index 3 of 1");
+  EXPECT_EQ(callsAfterClose(log()), std::vector<std::string>{});
 }
 
 // (1, 0) beside a box corner: the gap "SPLCLB", less "UGEHAU" / 2 under "SRFLBE" 2, taken twice

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -100,6 +101,19 @@ inline std::int32_t stackOf(minihost::Host& host, const std::vector<minihost::mo
   st->bytes.resize(ids.size() * 4);
   for (std::size_t i = 0; i < ids.size(); ++i) std::memcpy(st->bytes.data() + i * 4, &ids[i], 4);
   return h;
+}
+
+// The services the log records after the giuclo that closes the first routine it shows: none
+// when that routine made no call once its frame had closed.
+inline std::vector<std::string> callsAfterClose(const minihost::testing::CallLog& log) {
+  const std::vector<std::string> all = log.names();
+  int open = 0;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == "giuope") ++open;
+    if (all[i] == "giuclo" && --open == 0)
+      return {all.begin() + static_cast<std::ptrdiff_t>(i + 1), all.end()};
+  }
+  return {};
 }
 
 // A host with a box part (a SING owner on its top face) and one type-2 tolerance on that owner.
