@@ -631,7 +631,13 @@ bool failedInOwnerLookUp(const minihost::testing::CallLog& log, std::size_t from
   return false;
 }
 
-TEST_F(PlaneQueries, FaultSweep) {
+// The runs of the GT3XSEE fault sweep.
+constexpr std::size_t kSweepRuns = 6;
+
+// Each run of the sweep is a test of its own, so that the runs share the test job's time.
+class PlaneQueriesSweep : public PlaneQueries, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(PlaneQueriesSweep, FaultSweep) {
   // Planes: one facing the other way, one facing the same way, a face that gives no working
   // element and the top face, read through one.
   const Id reversed = fx::addPlaneElement(m(), facingDown(kTop));
@@ -671,9 +677,12 @@ TEST_F(PlaneQueries, FaultSweep) {
     std::int32_t statusSubtype;
   };
   // 4722 is forgiven only where a split gives it: its run needs no further points.
-  for (const Run& run : {Run{9999, false, 2, 0, 0}, Run{198, true, 2, 0, 0},
-                         Run{4722, true, 1, 0, 0}, Run{9999, false, 2, mixed.annotation, 0},
-                         Run{9999, true, 2, loose, 0}, Run{9999, false, 2, 0, 2}}) {
+  const std::array<Run, kSweepRuns> runs{
+      Run{9999, false, 2, 0, 0},    Run{198, true, 2, 0, 0},
+      Run{4722, true, 1, 0, 0},     Run{9999, false, 2, mixed.annotation, 0},
+      Run{9999, true, 2, loose, 0}, Run{9999, false, 2, 0, 2}};
+  {
+    const Run& run = runs.at(GetParam());
     SCOPED_TRACE(std::to_string(run.code) + (run.passIn ? " with a list passed in" : "") +
                  (run.annotation == loose              ? ", an annotation without a plane element"
                   : run.annotation == mixed.annotation ? ", an annotation on a plane element"
@@ -715,6 +724,8 @@ TEST_F(PlaneQueries, FaultSweep) {
                          .maxRuns = 20000});
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlaneQueriesSweep, ::testing::Range<std::size_t>(0, kSweepRuns));
 
 // ---- GT3XOP ---------------------------------------------------------------------------------
 
