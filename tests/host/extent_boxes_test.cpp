@@ -512,18 +512,8 @@ TEST_F(ExtentBoxes, FaultSweep) {
           host(),
           {.routine = entry.routine,
            .call = [&](std::int32_t& e) { return entry.full ? enc(main, b, e) : enc1(main, b, e); },
-           .check =
-               [&](const FaultPoint& p, int status, std::int32_t e) {
-                 if (code == host_code::kNoLink && p.service == "gmlesc") {
-                   EXPECT_EQ(status, 0) << p;
-                   expectBox(b, merged, "18159 forgiven");
-                   return;
-                 }
-                 EXPECT_EQ(status, 1) << p;
-                 const bool passes =
-                     p.service == "gygenc" || p.service == "gyratp" || p.service == "gyrcpn";
-                 EXPECT_EQ(e, passes ? code : mappedCode(code)) << p;
-               },
+           .check = [&](const FaultPoint& p, int status,
+                        std::int32_t e) { expectExtentFault(p, status, e, code, b, merged); },
            .code = code});
     }
   }

@@ -11,8 +11,10 @@
 
 #include "gdt/drafting_parameters.hpp"
 #include "gdt/numbering.hpp"
+#include "minihost/codes.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "support/fixture.hpp"
+#include "support/sweep.hpp"
 #include "support/model_names.hpp"
 
 namespace gdt::test {
@@ -34,6 +36,21 @@ inline void expectBox(const Box& got, const Box& want, const std::string& what =
 inline std::int32_t mappedCode(std::int32_t code) {
   if (code == 1 || code == 2 || code == 3 || code == 7) return code;
   return code == 36 || code == 198 || code == 200 ? 36 : 18100;
+}
+
+// The check of a fault sweep over the extent boxes with `code`: the gmlesc failure that makes
+// gt3rst find no tolerance is forgiven (the box as `kept`); a failure of gygenc, gyratp or gyrcpn
+// is passed unchanged, any other mapped.
+inline void expectExtentFault(const FaultPoint& p, int status, std::int32_t e, std::int32_t code,
+                              const Box& b, const Box& kept) {
+  if (code == host_code::kNoLink && p.service == "gmlesc") {
+    EXPECT_EQ(status, 0) << p;
+    expectBox(b, kept, "18159 forgiven");
+    return;
+  }
+  EXPECT_EQ(status, 1) << p;
+  const bool passes = p.service == "gygenc" || p.service == "gyratp" || p.service == "gyrcpn";
+  EXPECT_EQ(e, passes ? code : mappedCode(code)) << p;
 }
 
 // A box part's type-2 tolerance whose main annotation is a frame block at (10, 10) in a view on

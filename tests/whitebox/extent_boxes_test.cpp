@@ -129,22 +129,13 @@ TEST_F(LabelWalk, FaultSweep) {
   for (const std::int32_t code : {198, 9999, host_code::kNoLink}) {
     SCOPED_TRACE(code);
     Box b{};
-    sweepFaults(host(),
-                {.routine = "gt3enc2",
-                 .call = [&](std::int32_t& e) { return walk(last, kAfter, pending, stand, b, e); },
-                 .check =
-                     [&](const FaultPoint& p, int status, std::int32_t e) {
-                       if (code == host_code::kNoLink && p.service == "gmlesc") {
-                         EXPECT_EQ(status, 0) << p;
-                         expectBox(b, kFrameBox, "18159 forgiven");
-                         return;
-                       }
-                       EXPECT_EQ(status, 1) << p;
-                       const bool passes =
-                           p.service == "gygenc" || p.service == "gyratp" || p.service == "gyrcpn";
-                       EXPECT_EQ(e, passes ? code : mappedCode(code)) << p;
-                     },
-                 .code = code});
+    sweepFaults(
+        host(),
+        {.routine = "gt3enc2",
+         .call = [&](std::int32_t& e) { return walk(last, kAfter, pending, stand, b, e); },
+         .check = [&](const FaultPoint& p, int status,
+                      std::int32_t e) { expectExtentFault(p, status, e, code, b, kFrameBox); },
+         .code = code});
   }
 }
 
