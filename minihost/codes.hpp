@@ -110,12 +110,6 @@ inline constexpr std::int32_t kNoTableVariable = 9062;
 inline constexpr std::int32_t kNotADescriptor = 9063;
 // tcvapi: the host gives no point and direction for the annotation
 inline constexpr std::int32_t kNoApiAnswer = 9064;
-// gyatlp's refusals, the host's own codes: a knee within t2 of the end, and the attachment
-// refusals a fixture or an injected fault makes.
-inline constexpr std::int32_t kLeaderKneeAtEnd = 5813;
-inline constexpr std::int32_t kLeaderConflict = 5792;
-inline constexpr std::int32_t kLeaderNotAttached = 5430;
-inline constexpr std::int32_t kLeaderTargetRefused = 5421;
 // Zones, labels and axes of the drafting objects (gircsa).
 // gircsa: the model has no local axis element (none was given, or it was erased)
 inline constexpr std::int32_t kNoLocalAxisElement = 9065;

@@ -103,4 +103,37 @@ inline constexpr std::int32_t kRelatedAlong = 6;
                           const std::int32_t* associations, std::int32_t& planeElement,
                           double* frame, double* origin, double* axes, std::int32_t& err);
 
+// The leader builder: one leader of a drafting annotation from the anchor its kind selects
+// (shifted by the tolerance's leader offset) to an end point found on the target, through a knee
+// where one is wanted; with the direct-attach flag the host places the end on the target (or
+// what stands for it). t3gwlgd finds the tolerance from the annotation; t3gwlg1 is given it and
+// tells whether the leader ends on a point element (point flag 1, its model coordinates in
+// point); t3gwlg2 is given it; t3gwlg3 also sets the leader offset from a view position. No end
+// point found is 18185 "LEADER(S) NOT CREATED".
+[[nodiscard]] int t3gwlgd(const std::int32_t& model, const std::int32_t& annotation,
+                          const std::int32_t& target, const std::int32_t& directAttach,
+                          const std::int32_t& singleLeader, std::int32_t& err);
+[[nodiscard]] int t3gwlg1(const std::int32_t& model, const std::int32_t& satellite,
+                          const std::int32_t& annotation, const std::int32_t& target,
+                          const std::int32_t& directAttach, const std::int32_t& singleLeader,
+                          std::int32_t& pointFlag, double* point, std::int32_t& err);
+[[nodiscard]] int t3gwlg2(const std::int32_t& model, const std::int32_t& satellite,
+                          const std::int32_t& annotation, const std::int32_t& target,
+                          const std::int32_t& directAttach, const std::int32_t& singleLeader,
+                          std::int32_t& err);
+[[nodiscard]] int t3gwlg3(const std::int32_t& model, const std::int32_t& annotation,
+                          const std::int32_t& target, const std::int32_t& directAttach,
+                          const double* position, const std::int32_t& singleLeader,
+                          std::int32_t& err);
+
+// The base points of a frame box on the designated element D of a frame annotation in a drafting
+// view: on a surface (host type 6, 13, 36, 5 or 4) a point one box length off the surface on the
+// side the sign of reals[0] selects, and its foot; otherwise the two ends of the dimension-like
+// annotation S. The two new point elements (permanent, the caller's; 0 on failure) and the
+// positions A, B and C (u, v) in the annotation's view frame.
+[[nodiscard]] int t3gxpdb(const std::int32_t& model, const std::int32_t& designated,
+                          const std::int32_t& second, const double* reals,
+                          const std::int32_t& annotation, std::int32_t* points, double* positionA,
+                          double* positionB, double* positionC, std::int32_t& err);
+
 }  // namespace gdt

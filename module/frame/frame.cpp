@@ -11,6 +11,7 @@
 
 #include "gdt/descriptor.hpp"
 #include "host/binding.hpp"
+#include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 
@@ -418,6 +419,11 @@ int Frame::fail() {
   // Passed unchanged: the ErrorContext keeps what the failed callee left.
   err_ = s;
   return errorExit(false);
+}
+
+int Frame::failNoAnchor() {
+  if (!exited_ && !fault_ && status == host_code::kLeaderConflict) return raise(code::kNoAnchor);
+  return fail();
 }
 
 int Frame::pass() {

@@ -123,6 +123,9 @@ class Frame {
   [[nodiscard]] int fail();
   // Error exit with an own code, after the message parameters given with param().
   [[nodiscard]] int raise(Code code);
+  // Error exit after a failed call, as fail(), except that the host's 5792 is raised as 18105
+  // with the text of its row.
+  [[nodiscard]] int failNoAnchor();
   // Error exit that hands the failed call's code on unchanged, as a style-2 routine does,
   // whatever the routine's style: no mapping, no asilerr (0: the default code).
   [[nodiscard]] int pass();

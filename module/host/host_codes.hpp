@@ -30,6 +30,14 @@ inline constexpr std::int32_t kCrossingRefused = 2361;     // gsoxcp, gsoxkp, gs
 inline constexpr std::int32_t kBaseSurfaceCarried = 1997;  // gieras: a face still carries it
 inline constexpr std::int32_t kBaseSurfaceKept = 417;      // gieras: the base surface stays
 
+// gyatlp's refusals: a knee within t2 of the end, and the attachment refusals.
+inline constexpr std::int32_t kLeaderKneeAtEnd = 5813;
+inline constexpr std::int32_t kLeaderConflict = 5792;
+inline constexpr std::int32_t kLeaderNotAttached = 5430;
+inline constexpr std::int32_t kLeaderTargetRefused = 5421;
+// gdopol: the foot of the point falls outside the view line's segment.
+inline constexpr std::int32_t kNoFootPoint = 5369;
+
 // gt3xte's answer for an element that belongs to a tolerancing element.
 inline constexpr std::int32_t kMember = 12;
 

@@ -286,6 +286,44 @@ TEST_F(FrameTest, PassHandsACodeOnUnchangedWhateverTheStyle) {
   EXPECT_EQ(err, 18100);
 }
 
+TEST_F(FrameTest, FailNoAnchorRaisesTheHostsConflictAs18105AndMapsTheRest) {
+  // A probe of the light t3gxpdb whose push fails with the injected code.
+  auto fails = [&](Code injected) {
+    markLedger();
+    host().faults().clear();
+    host().faults().failCall("guspus", 1, injected);
+    const int r = [&] {
+      Frame f(spec("t3gxpdb"), err);
+      Handle list = 0;
+      Items<std::int32_t> items(list);
+      if (items.create(f.status)) return f.fail();
+      f.holdStack(list);
+      std::int32_t count = 0;
+      if (items.push(7, count, f.status)) return f.failNoAnchor();
+      return f.done();
+    }();
+    expectBalanced();
+    return r;
+  };
+  struct Case {
+    Code injected, reported;
+    std::string_view message;
+  };
+  for (const Case& c :
+       {Case{5792, 18105, "AUCUN "}, Case{7, 7, "AUCUN "}, Case{198, 36, "IMPOSSIBLE ALLOCATION"},
+        Case{954, 18100, "TOLERANCING INTERNAL ERROR"}, Case{0, 18100, "AUCUN "}}) {
+    SCOPED_TRACE(c.injected);
+    EXPECT_EQ(fails(c.injected), 1);
+    EXPECT_EQ(err, c.reported);
+    ASSERT_NE(asftier(), nullptr);
+    EXPECT_EQ(asftier()->code, c.reported);
+    EXPECT_EQ(asftier()->message.substr(0, c.message.size()), c.message);
+  }
+  // 5792 goes through asilerr as every code raised or mapped does.
+  fails(5792);
+  ASSERT_NE(asilerr(), nullptr);
+}
+
 TEST_F(FrameTest, ErrorExitFreesEveryStackItHolds) {
   host().faults().failCall("guspus", 1, 198);
   ASSERT_EQ(run(spec("gt3xx2")), 1);  // run() checks the ledger

@@ -270,7 +270,7 @@ TEST(RoutineTable, StepMarkers) {
       {"gt3usaa", "5 10"},
       {"gt3asa", "10 12 15 20 30 50 70"},
       {"gt3ass", "10..520"},
-      {"t3gxche", "computed"},
+      {"t3gxche", "100"},
   };
   std::size_t withMarkers = 0;
   for (const auto& r : routineTable())
@@ -431,6 +431,7 @@ TEST(CodeTable, TextOfACodeDependsOnTheRoutine) {
       {18105, "t3gadvt", "PROJECT FILE CONFLICT : SEE HELP"},
       {18105, "gt3wgd", "AUCUN"},
       {18185, "t3gwlgd", "LEADER(S) NOT CREATED"},
+      {18185, "t3gwldg", "LEADER(S) NOT CREATED"},
       {18185, "gt3mgp", "WARNING"},
       {18100, "gt3capl", "TOLERANCING ERROR"},
       {18100, "t3gewrn", "INTERNAL ERROR (TOLERANCING)"},
