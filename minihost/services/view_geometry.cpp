@@ -68,6 +68,8 @@ const model::Element* viewElementIn(model::Model* m, model::Id id, Accepts accep
   return e;
 }
 
+// The curve of view element `id` of a type `accepts` takes (kNoGeometryRecord for one keeping no
+// record of it), and the point of view point `id`; null with the code otherwise.
 std::optional<ViewCurve> curveIn(model::Model* m, model::Id id, Accepts accepts,
                                  std::int32_t& err) {
   const model::Element* e = viewElementIn(m, id, accepts, err);
@@ -87,17 +89,16 @@ std::optional<Vec2> pointIn(model::Model* m, model::Id id, std::int32_t& err) {
   return p;
 }
 
-// A new view point at p in view `view` for the call `creation`.
-model::Id newViewPoint(model::Model& m, const access::Creation& creation, Vec2 p,
-                       std::int32_t view) {
-  return creation.made(m, vt::add(m, vt::kPoint, {p.x, p.y}, view, creation.temporary()));
-}
-
-// A new view element of `type` keeping `record`, 0 when the record is none of that type.
+// A new view element of `type` keeping `record` in view `view` for the call `creation`, 0 when
+// the record is none of that type.
 model::Id newViewElement(model::Model& m, const access::Creation& creation, std::int32_t type,
                          std::vector<double> record, std::int32_t view) {
   const model::Id e = vt::add(m, type, std::move(record), view, creation.temporary());
   return e == 0 ? 0 : creation.made(m, e);
+}
+model::Id newViewPoint(model::Model& m, const access::Creation& creation, Vec2 p,
+                       std::int32_t view) {
+  return newViewElement(m, creation, vt::kPoint, {p.x, p.y}, view);
 }
 
 // The view of the current plane, 0 when it is no live working plane of a view.
@@ -143,8 +144,9 @@ std::pair<std::int32_t, std::vector<double>> segmentInView(Vec2 p, Vec2 q, doubl
 }
 
 // The view element a circle or an arc shows as in view `a`: face on an arc of the same angles
-// from where its first axis shows, turned the other way round when it faces away; edge on the
-// segment its points cover. kEllipseInView when it is seen aslant.
+// from where its first axis shows, turned the other way round when it faces away (a full circle
+// from 0 to 360); edge on the segment its points cover, running left to right (bottom to top
+// when upright). kEllipseInView when it is seen aslant.
 bool circleInView(const gdt::CircleRecord& c, const ViewAxes& a, double t1, std::int32_t& type,
                   std::vector<double>& record, std::int32_t& err) {
   const Vec3 normal = vec::unit(geometry::toVec3(c.normal()));
@@ -157,6 +159,7 @@ bool circleInView(const gdt::CircleRecord& c, const ViewAxes& a, double t1, std:
     const double first = geometry::degrees(std::atan2(x.y, x.x));
     double start = facing > 0 ? first + c.startAngle() : first - c.endAngle();
     start -= geometry::kFullTurn * std::floor(start / geometry::kFullTurn);
+    if (turn >= geometry::kFullTurn) start = 0.0;
     type = vt::kArc;
     record = {centre.x, centre.y, r, start, start + turn};
     return true;
@@ -165,8 +168,11 @@ bool circleInView(const gdt::CircleRecord& c, const ViewAxes& a, double t1, std:
     err = code::kEllipseInView;
     return false;
   }
-  // Along w the points lie at r (p cos t + q sin t) = R cos(t - psi) from the centre.
-  const Vec2 w = vec2::unit(vec2::length(x) >= vec2::length(y) ? x : y);
+  // Along w the points lie at r (p cos t + q sin t) = R cos(t - psi) from the centre; w runs
+  // left to right, or bottom to top.
+  Vec2 w = vec2::unit(vec2::length(x) >= vec2::length(y) ? x : y);
+  if (w.x < -geometry::kUnitTolerance || (std::abs(w.x) <= geometry::kUnitTolerance && w.y < 0))
+    w = vec2::scaled(w, -1.0);
   const double p = vec2::dot(x, w), q = vec2::dot(y, w);
   const double big = r * std::hypot(p, q), psi = geometry::degrees(std::atan2(q, p));
   const auto at = [&](double t) { return big * std::cos(geometry::radians(t - psi)); };
