@@ -53,7 +53,6 @@ constexpr std::int32_t kComponentsKind = 3;    // gircpr: the components of an e
 // of gt3xdbr that keeps it.
 constexpr std::int32_t kMarkDirectAttach = rel::kRecordNoGroup;
 constexpr std::int32_t kDirectOption = 1;
-constexpr Code kLeadersNotCreated = 18185;  // "LEADER(S) NOT CREATED"
 // The builder's flags: attached direct or not, the tolerance's only leader or not.
 constexpr std::int32_t kDirect = 1, kNotDirect = 0, kNotSingle = 0;
 // "LVMECA": the host table variable of the annotation, raised to this.
@@ -284,7 +283,10 @@ class ViewLeader {
   Items<Element> lineItems_{lines_};
   std::int32_t lineCount_ = 0;
 
-  // The nearest attach point and the leader.
+  // The nearest attach point (its item, and the point the call made for it, 0 for a view point)
+  // and the leader.
+  std::int32_t bestAt_ = 0;
+  Element bestMade_ = 0;
   Element best_ = 0;
   AttachRecord bestRecord_{};
   std::array<double, 6> leader_{};
@@ -335,12 +337,14 @@ int ViewLeader::run() {
   }
 
   if (startPoint() || attachPoints()) return f_.fail();
-  if (pointCount_ == 0) return f_.raise(kLeadersNotCreated);
+  if (pointCount_ == 0) return f_.raise(code::kLeaderNotCreated);
   if (nearest() || knee() || nearestLine() || chooseTarget() || attachMode()) return f_.fail();
   if (createLeader()) return f_.fail();
   if (endSymbol_ != 0 &&
       t3gmzsy(model_, annotation_, kEndSymbolLeader, kEndSymbolScale, kChooseSymbol, f_.status))
     return f_.fail();
+  // The attach point goes now: the list is left with nothing to free.
+  if (discardPoint(bestAt_, bestMade_)) return f_.fail();
   return f_.done();
 }
 
@@ -583,9 +587,10 @@ int ViewLeader::projectSelection() {
   if (heldTemporary(gixprd(model_, selected_, projected_, work, f_.status), projected_))
     return kFailed;
   if (giitns(model_, projected_, kTemporary, f_.status)) return kFailed;
+  // Refused, the plane is put back once more by the exit.
   if (o_.planeToRestore) {
-    o_.planeToRestore = false;
     if (gicbpl(model_, o_.previousPlane, f_.status)) return kFailed;
+    o_.planeToRestore = false;
   }
   return pushCandidate(*candidates_, *candidateItems_, *candidateCount_, {projected_, selected_});
 }
@@ -821,32 +826,31 @@ int ViewLeader::middleOfCircle(Element view, const Located& at, Element& point,
 // The attach point nearest P0, the first of equals; every other made point deleted as soon as
 // it is beaten.
 int ViewLeader::nearest() {
-  std::int32_t bestAt = 1;
-  if (pointItems_.read(1, best_, f_.status) || recordItems_.read(1, bestRecord_, f_.status))
+  bestAt_ = 1;
+  if (pointItems_.read(1, bestMade_, f_.status) || recordItems_.read(1, bestRecord_, f_.status))
     return kFailed;
-  Element bestPoint = best_ != 0 ? best_ : bestRecord_.view;
+  best_ = bestMade_ != 0 ? bestMade_ : bestRecord_.view;
   double bestDistance = 0.0;
-  if (pointCount_ > 1 && gsoioo(model_, p0_, bestPoint, bestDistance, f_.status)) return kFailed;
+  if (pointCount_ > 1 && gsoioo(model_, p0_, best_, bestDistance, f_.status)) return kFailed;
   for (std::int32_t i = 2; i <= pointCount_; ++i) {
-    Element point = 0;
+    Element made = 0;
     AttachRecord record;
-    if (pointItems_.read(i, point, f_.status) || recordItems_.read(i, record, f_.status))
+    if (pointItems_.read(i, made, f_.status) || recordItems_.read(i, record, f_.status))
       return kFailed;
-    const Element p = point != 0 ? point : record.view;
+    const Element point = made != 0 ? made : record.view;
     double distance = 0.0;
-    if (gsoioo(model_, p0_, p, distance, f_.status)) return kFailed;
+    if (gsoioo(model_, p0_, point, distance, f_.status)) return kFailed;
     if (distance < bestDistance) {
-      if (discardPoint(bestAt, best_)) return kFailed;
-      bestAt = i;
-      best_ = point;
+      if (discardPoint(bestAt_, bestMade_)) return kFailed;
+      bestAt_ = i;
+      bestMade_ = made;
       bestRecord_ = record;
-      bestPoint = p;
+      best_ = point;
       bestDistance = distance;
-    } else if (discardPoint(i, point)) {
+    } else if (discardPoint(i, made)) {
       return kFailed;
     }
   }
-  best_ = bestPoint;
   return kGoOn;
 }
 

@@ -4,9 +4,11 @@
 // tolerance has several leaders, the host's refusals retried; or the leader builder's leader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,19 +227,86 @@ TEST_F(ViewLeaders, ASelectionTheViewCannotShowGoesToTheBuilder) {
   for (const bool aw : {false, true}) {
     SCOPED_TRACE(aw ? "a face with AW true" : "a line with AW false");
     fx::setAwTest(host(), aw);
+    clearLeaders();
     log().clear();
-    front({aw ? v.frontFace : line});
-    std::printf("ERR %d\n", err);
-    for (const auto& c : log().calls()) {
-      std::string d = c.service;
-      for (auto i : c.ints) d += " " + std::to_string(i);
-      if (c.failed) d += " FAILED";
-      std::printf("%s\n", d.c_str());
-    }
+    markLedger();
+    ASSERT_EQ(front({aw ? v.frontFace : line}), 0) << err;
     EXPECT_EQ(log().count("gixprd"), 0);
     EXPECT_EQ(log().count("gdopol"), 0);
-    EXPECT_EQ(log().count("gyatlp"), 1) << "the builder makes the leader";
+    EXPECT_EQ(leaders(v.frontAnnotation).size(), 1u) << "the builder makes the leader";
+    expectBalanced();
   }
+}
+
+// The main annotation marked 106 (direct attach) with the option word 1: the builder's leader
+// attached direct to the selection, the view table not read. Either alone changes nothing. (Of
+// kind 1: a multi-line note's leader is never attached direct by the builder.)
+TEST_F(ViewLeaders, ADirectAttachGoesToTheBuilder) {
+  ASSERT_TRUE(fx::setAnnotationKind(m(), v.frontAnnotation, 1));
+  struct Case {
+    const char* what;
+    bool marked;
+    std::int32_t option;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"marked, option 1", true, 1, true},
+      {"marked, option 0", true, 0, false},
+      {"option 1 alone", false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearLeaders();
+    if (c.marked) m().setMark(v.frontAnnotation, rel::kRecordNoGroup);
+    else m().removeRecord(v.frontAnnotation, rel::kRecordNoGroup);
+    host().optionWord = c.option;
+    log().clear();
+    ASSERT_EQ(front({v.hole.axis}), 0) << err;
+    ASSERT_EQ(leaders(v.frontAnnotation).size(), 1u);
+    EXPECT_EQ(log().count("yuttab"), c.direct ? 0 : 1);
+    if (c.direct) {
+      EXPECT_EQ(leaders(v.frontAnnotation)[0].attach, v.hole.axis);
+    }
+  }
+}
+
+// A TolerancingElement selected: the builder's leader, given the single-leader flag as the
+// main annotation's leaders and the owner's MarkCode 112 set it (the builder then reads the
+// owner's mark once more).
+TEST_F(ViewLeaders, ATolerancingElementGoesToTheBuilderWithTheSingleLeaderFlag) {
+  struct Case {
+    const char* what;
+    Id annotation, satellite;
+    std::int32_t table;
+    std::int32_t ownerReads;  // g7lsg1: the call's own, and the builder's for a single leader
+  };
+  const Case cases[] = {
+      {"a single leader", v.frontAnnotation, v.hole.position, v.frontTable, 2},
+      {"the main annotation with two leaders", v.topAnnotation, v.hole.size, v.topTable, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = leaders(c.annotation).size();
+    log().clear();
+    markLedger();
+    ASSERT_EQ(call(c.annotation, c.satellite, {v.hole.part.holeOwner}, c.table, err), 0) << err;
+    EXPECT_EQ(leaders(c.annotation).size(), before + 1);
+    EXPECT_EQ(log().count("yuttab"), 0);
+    EXPECT_EQ(log().count("g7lsg1"), c.ownerReads);
+    expectBalanced();
+  }
+}
+
+// A failure of the builder goes to the caller as the builder gave it: no report of the call's
+// own on top of the builder's.
+TEST_F(ViewLeaders, TheBuildersFailurePassesUnchanged) {
+  m().setMark(v.frontAnnotation, rel::kRecordNoGroup);
+  host().optionWord = 1;
+  host().faults().failCall("t3gqvel", 1, 9999);
+  EXPECT_EQ(front({v.hole.axis}), 1);
+  EXPECT_EQ(err, kInternal);
+  EXPECT_EQ(log().count("asilerr"), 1) << "the builder's report only";
+  EXPECT_TRUE(leaders(v.frontAnnotation).empty());
 }
 
 // The size tolerance's main annotation has two leaders already: the leader offset is not applied,
@@ -510,6 +579,345 @@ TEST_F(ViewLeaders, AnOwnerMarked112GivesNoSingleLeader) {
   m().setMark(v.hole.part.ttrs, rel::kMarkReplacement);
   ASSERT_EQ(front({v.hole.axis}), 0) << err;
   EXPECT_EQ(leaders(v.frontAnnotation)[0].attach, v.hole.axis);
+}
+
+// The host's codes the search handles, each where the Part handles it: 5369 off a line's
+// segment gives its ends (the first of the two as near); 4717 of the knee's meeting takes the
+// line along the tangent, of the meeting across it the one towards the annotation; 4717 of a
+// line's distance keeps the distance.
+TEST_F(ViewLeaders, HandledCodesEndAsThePartSays) {
+  const Id near = fx::addViewLine(m(), v.front, {100, 45}, {120, 45});
+  const Id arc = fx::addViewArc(m(), v.top, {50, 30}, 10, 180, 270);
+  const double d = 10 / std::sqrt(2.0);
+  struct Case {
+    const char* what;
+    const char* service;
+    std::int32_t k;
+    std::int32_t code;
+    bool top;
+    Id selected;
+    std::vector<fx::ViewRow> rows;  // none: the view's own table
+    std::vector<Point2> plain, handled;
+  };
+  const Case cases[] = {
+      {"a foot off the segment",
+       "gdopol",
+       1,
+       host_code::kNoFootPoint,
+       false,
+       v.hole.top,
+       {{near, v.hole.top}},
+       {{110, 50}, {110, 45}},
+       {{110, 50}, {100, 45}}},
+      {"no meeting towards the annotation",
+       "ynoali",
+       1,
+       host_code::kNoUniqueAnswer,
+       true,
+       v.hole.axis,
+       {},
+       {{110, 70}, {50, 54}, {50, 30}},
+       {{110, 70}, {50, 70}, {50, 30}}},
+      {"no meeting across",
+       "ynoali",
+       2,
+       host_code::kNoUniqueAnswer,
+       true,
+       v.bottomFace,
+       {{arc, v.bottomFace}},
+       {{110, 70}, {110 - 80.0 / 19, 70 + 300.0 / 19}, {50 - d, 30 - d}},
+       {{110, 70}, {110 - 300.0 / 11, 70 - 80.0 / 11}, {50 - d, 30 - d}}},
+      {"a line's distance",
+       "ynoapl",
+       1,
+       host_code::kNoUniqueAnswer,
+       false,
+       v.hole.part.holeFace,
+       {},
+       {{110, 50}, {60, 40}},
+       {{110, 50}, {60, 40}}},
+  };
+  for (const Case& c : cases) {
+    for (const bool inject : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (inject ? ", handled" : ", plain"));
+      const Id a = c.top ? v.topAnnotation : v.frontAnnotation;
+      const std::size_t before = leaders(a).size();
+      const std::int32_t table = !c.rows.empty() ? tableOf(host(), c.rows)
+                                 : c.top         ? v.topTable
+                                                 : v.frontTable;
+      if (inject) host().faults().failCall(c.service, c.k, c.code);
+      markLedger();
+      ASSERT_EQ(call(a, c.top ? v.hole.size : v.hole.position, {c.selected}, table, err), 0) << err;
+      EXPECT_TRUE(host().faults().empty() || host().faults().allFired());
+      expectPoints(lastLeader(a), inject ? c.handled : c.plain);
+      expectBalanced();
+      host().faults().clear();
+      minihost::model::annotationFor(m(), a)->leaders.resize(before);
+    }
+  }
+}
+
+// ---- The fault sweep ----
+
+// The codes any call may report; beside them, those T3GWLDG handles (5813, 5792, 5430, 5421,
+// 5369, 4717).
+constexpr std::int32_t kOther = 9999, kAllocation = 198;
+
+// The code a failed call's `code` becomes: style 1 (1, 2, 3 and 7 pass; 36, 198 and 200 are 36;
+// the others 18100), or unchanged for the calls whose failure passes.
+std::int32_t reported(std::int32_t code, bool passes) {
+  if (passes || code == 1 || code == 2 || code == 3 || code == 7) return code;
+  return code == 36 || code == 198 || code == 200 ? 36 : kInternal;
+}
+
+// Where the failed call of the run the log holds stands: in the routine's own frame (depth 1) or
+// in a frame of a routine it called, and whether that one is the record reader gt3rtl, the one
+// routine called between the annotation's gyratp and the leader's gyatlp, whose failure passes
+// unchanged.
+struct FailedCall {
+  std::string service;
+  std::size_t depth = 0;
+  bool inRecordReader = false;
+  bool inErrorExit = false;  // after the routine's own report: its clean-up, which hides the code
+};
+FailedCall failedCall(const minihost::testing::CallLog& log) {
+  const std::vector<minihost::testing::Call>& calls = log.calls();
+  std::vector<std::size_t> open;
+  FailedCall f;
+  bool afterKind = false, afterLeader = false, inReader = false, reported = false;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& s = calls[i].service;
+    if (calls[i].failed && calls[i].text == "injected") {
+      f.service = s;
+      f.depth = open.size();
+      f.inRecordReader = inReader && open.size() == 2;
+      f.inErrorExit = reported;
+    }
+    if (open.size() == 1 && s == "asilerr") reported = true;
+    if (s == "giuope") {
+      open.push_back(i);
+      if (open.size() == 2) inReader = afterKind && !afterLeader;
+    }
+    if (s == "giuclo" && !open.empty()) open.pop_back();
+    if (open.size() == 1 && s == "gyratp") afterKind = true;
+    if (open.size() == 1 && s == "gyatlp") afterLeader = true;
+  }
+  return f;
+}
+
+// One road through T3GWLDG, swept with every code: each run ends with the leader made (a handled
+// code), or with the code its failed call gives as the Part says, the current plane put back,
+// nothing made left (the ledger), the model as it was unless the leader was made.
+struct Road {
+  const char* what;
+  std::function<void()> setUp = {};  // once, before the sweep
+  Id annotation = 0, satellite = 0;
+  std::function<std::vector<Id>()> selection = {};
+  std::function<std::int32_t()> table = {};  // none: the front view's table
+  // The calls of its own whose failure passes unchanged (beside the pool selection and gt3rtl);
+  // every one of t3gwlg1's, when the road delegates.
+  std::vector<std::string> passed = {"gmuppl", "gyratp", "gygapt", "gyatlp", "gt3rc1"};
+  bool delegates = false;
+  std::vector<std::int32_t> codes = {kOther, kAllocation};
+};
+
+class ViewLeadersSweep : public ViewLeaders {
+ protected:
+  void sweep(const Road& r) {
+    SCOPED_TRACE(r.what);
+    if (r.setUp) r.setUp();
+    const std::int32_t table = r.table ? r.table() : v.frontTable;
+    const std::vector<Id> selected = r.selection();
+    const std::size_t leadersBefore = leaders(r.annotation).size();
+    const Id plane = currentPlane();
+    for (const Id a : {v.frontAnnotation, v.topAnnotation}) fx::setLvmeca(m(), a, 23);
+    const std::int32_t kind = minihost::model::annotationOf(m(), r.annotation)->kind;
+    const auto reset = [&] {
+      minihost::model::annotationFor(m(), r.annotation)->leaders.resize(leadersBefore);
+      fx::setAnnotationKind(m(), r.annotation, kind);
+      makeCurrent(plane);
+      log().clear();
+    };
+    const auto made = [&] { return leaders(r.annotation).size() > leadersBefore; };
+    for (const std::int32_t code : r.codes) {
+      SCOPED_TRACE(code);
+      sweepFaults(
+          host(),
+          {.routine = "t3gwldg",
+           .call =
+               [&](std::int32_t& e) { return call(r.annotation, r.satellite, selected, table, e); },
+           .check =
+               [&](const FaultPoint& p, int status, std::int32_t e) {
+                 EXPECT_EQ(currentPlane(), plane) << p;
+                 if (status == 0) {
+                   EXPECT_TRUE(made()) << p;
+                   return;
+                 }
+                 if (r.delegates) {
+                   // The builder's own code selection, a code it passes, or its 18185.
+                   EXPECT_TRUE(e == reported(code, false) || e == code || e == kNotCreated)
+                       << p << ": " << e;
+                   return;
+                 }
+                 const FailedCall at = failedCall(log());
+                 const bool own = at.depth == 1 && std::find(r.passed.begin(), r.passed.end(),
+                                                             at.service) != r.passed.end();
+                 EXPECT_EQ(e, at.inErrorExit ? kInternal : reported(code, own || at.inRecordReader))
+                     << p;
+               },
+           .code = code,
+           .reset = reset,
+           .writes = true,
+           // The builder keeps what its Part keeps on a failure (the presentation type).
+           .keepsOnFailure = r.delegates,
+           .keeps = [&](const FaultPoint&) { return made(); }});
+    }
+  }
+};
+
+// The roads with handled codes, swept once per code: each code a test of its own.
+class ViewLeadersCodeSweep : public ViewLeadersSweep,
+                             public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(ViewLeadersCodeSweep, ASingleLeaderToTheNearestViewLine) {
+  sweep({.what = "the axis, its centre line",
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{v.hole.axis}; },
+         .codes = {GetParam()}});
+}
+
+TEST_P(ViewLeadersCodeSweep, KneesAtTwoSolutionPoints) {
+  const Id arc = fx::addViewArc(m(), v.top, {50, 30}, 10, 180, 270);
+  const Id polyline = fx::addViewPolyline(m(), v.top, {{0, -50}, {5, -40}, {15, -40}, {20, -50}});
+  for (const fx::ViewRow& row : {fx::ViewRow{0, v.hole.axis}, fx::ViewRow{arc, v.bottomFace},
+                                 fx::ViewRow{polyline, v.bottomFace}}) {
+    Road r{.what = row.viewElement == 0 ? "the centre marks" : "an arc or a polyline",
+           .annotation = v.topAnnotation,
+           .satellite = v.hole.size,
+           .selection = [row] { return std::vector<Id>{row.shown}; },
+           .table = [&, row] { return row.viewElement == 0 ? v.topTable : tableOf(host(), {row}); },
+           .codes = {GetParam()}};
+    r.passed.push_back("gygenc");
+    sweep(r);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ViewLeadersCodeSweep,
+                         ::testing::Values(kOther, kAllocation, host_code::kLeaderKneeAtEnd,
+                                           host_code::kLeaderConflict,
+                                           host_code::kLeaderNotAttached,
+                                           host_code::kLeaderTargetRefused, host_code::kNoFootPoint,
+                                           host_code::kNoUniqueAnswer));
+
+TEST_F(ViewLeadersSweep, SeveralLinesTheNearestChosen) {
+  sweep({.what = "the hole's face, its silhouettes",
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{v.hole.part.holeFace}; },
+         .codes = {kOther, host_code::kNoUniqueAnswer}});
+}
+
+TEST_F(ViewLeadersSweep, AProjectionWithTheViewsPlaneMadeCurrent) {
+  const Id line =
+      host().geometry().addLine(m(), fx::lineRecord(0, 100, {1, 0, 0}, {0, 30, 20}), false).value;
+  fx::setAwTest(host(), true);
+  makeCurrent(v.topPlane);
+  sweep({.what = "a line no row shows",
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{line}; }});
+}
+
+TEST_F(ViewLeadersSweep, AnOffsetAnEndSymbolAndASharedView) {
+  const fx::RevolutionPart cone = fx::addConePart(host());
+  const Id left = fx::addViewLine(m(), v.front, {45, 0}, {40, 20});
+  const Id across = fx::addViewLine(m(), v.front, {40, 30}, {70, 30});
+  sweep({.what = "a cone's silhouette at an offset, marked 118",
+         .setUp =
+             [&] {
+               fx::addDraftingStandards(m());
+               m().setMark(v.frontAnnotation, rel::kMarkKindAsFrame);
+               m().writeRecord(v.hole.position, rel::kRecordLeaderOffset, {{}, {}, {-5.0}, {}});
+             },
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{cone.face}; },
+         .table =
+             [&] {
+               return tableOf(host(), {{left, cone.face},
+                                       {left, v.hole.axis},
+                                       {across, cone.face},
+                                       {across, v.hole.axis}});
+             }});
+}
+
+TEST_F(ViewLeadersSweep, ARefusedTargetAndATypeOf155Selection) {
+  const Id selection155 = m().create(155, 0);
+  sweep({.what = "refused in mode 1, resolved through a path",
+         .setUp =
+             [&] {
+               const Id face = v.hole.part.holeFace;
+               ASSERT_TRUE(fx::setProximity(m(), selection155, face));
+               ASSERT_TRUE(m().setPath(face, -6, 1));
+               ASSERT_TRUE(m().setTopologyItems(face, {{v.hole.axis, 3}}));
+               ASSERT_TRUE(
+                   fx::refuseLeaders(m(), v.frontAnnotation, host_code::kLeaderNotAttached, 0, 1));
+             },
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{selection155}; }});
+}
+
+TEST_F(ViewLeadersSweep, NoAttachPoint) {
+  sweep({.what = "two feet on a polyline",
+         .setUp =
+             [&] {
+               ASSERT_TRUE(fx::place(m(), v.frontAnnotation, fx::frameBlock(v.front, {50, -10})));
+             },
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{v.bottomFace}; },
+         .table =
+             [&] {
+               return tableOf(host(), {{v.polyline, v.bottomFace}});
+             }});
+}
+
+TEST_F(ViewLeadersSweep, TheBuildersLeader) {
+  sweep({.what = "a TolerancingElement selected",
+         .annotation = v.frontAnnotation,
+         .satellite = v.hole.position,
+         .selection = [&] { return std::vector<Id>{v.hole.part.holeOwner}; },
+         .delegates = true});
+}
+
+// "LVMECA" raised stays on every exit after it: a failed run leaves it raised exactly when the
+// call got so far.
+TEST_F(ViewLeadersSweep, LvmecaStaysRaised) {
+  sweepFaults(host(), {.routine = "t3gwldg",
+                       .call =
+                           [&](std::int32_t& e) {
+                             const int status = front({v.hole.axis});
+                             e = err;
+                             return status;
+                           },
+                       .check =
+                           [&](const FaultPoint& p, int, std::int32_t) {
+                             const bool raised = fx::lvmeca(m(), v.frontAnnotation) == 23;
+                             bool written = false;
+                             for (const minihost::testing::Call& c : log().calls())
+                               written = written || (c.service == "tcbmte" && !c.failed);
+                             EXPECT_EQ(raised, written) << p;
+                           },
+                       .reset =
+                           [&] {
+                             clearLeaders();
+                             fx::setLvmeca(m(), v.frontAnnotation, 0);
+                             log().clear();
+                           },
+                       .writes = true,
+                       .keepsOnFailure = true});
 }
 
 }  // namespace
