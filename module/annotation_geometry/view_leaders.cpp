@@ -84,8 +84,11 @@ constexpr std::int32_t kEndSymbolLeader = 1;
 constexpr double kEndSymbolScale = 1.0;
 constexpr std::int32_t kChooseSymbol = 1;
 
-constexpr std::int32_t kKindNoteLeft = 16, kKindNoteRight = 17;  // leaders along the tangent
-constexpr std::int32_t kAnchorTowardsRight = 5, kAnchorTowardsLeft = 3;
+// The knee line runs along the tangent for kinds 16 and 17; from the start of a multi-line note
+// towards its anchor 5 (the middle of its left edge) when it starts on the right, else towards
+// its anchor 3 (the upper right corner).
+constexpr std::int32_t kKindAlongTangent = 16, kKindAlongTangentToo = 17;
+constexpr std::size_t kAnchorLeftMiddle = 5, kAnchorUpperRight = 3;
 
 // The most values girmat gives of a view element (a circle or an arc).
 constexpr std::size_t kMostValues = 15;
@@ -352,8 +355,7 @@ int ViewLeader::run() {
 // that is no type-35 path, to a component (path code -6) stands for that component's first
 // element, written over item 1 of the caller's stack.
 int ViewLeader::resolveSelection() {
-  std::int32_t n = 0;
-  if (selection_.receive(f_.status, n)) return kFailed;
+  if (selection_.receive(f_.status)) return kFailed;
   if (selection_.read(1, selected_, f_.status) || typeOf(selected_, selectedType_)) return kFailed;
   if (selectedType_ != kSelection) return kGoOn;
   Element answer = 0;
@@ -888,9 +890,9 @@ int ViewLeader::knee() {
   Point2 v{};
   if (annotation::markable(kind_) && countedKind_ != annotation::kKindFrame) {
     const std::size_t a =
-        frameKind_ == annotation::kFrameKindRight ? kAnchorTowardsRight : kAnchorTowardsLeft;
+        frameKind_ == annotation::kFrameKindRight ? kAnchorLeftMiddle : kAnchorUpperRight;
     v = extent::minus({anchors_[2 * a - 2], anchors_[2 * a - 1]}, start_);
-  } else if (kind_ == kKindNoteLeft || kind_ == kKindNoteRight) {
+  } else if (kind_ == kKindAlongTangent || kind_ == kKindAlongTangentToo) {
     v = t;
   } else {
     ExtentBox box;
