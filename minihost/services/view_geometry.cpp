@@ -277,15 +277,18 @@ void matpro(const std::int32_t& plane, double* matrix) {
 
 // The direction of a geometry record (values 1 to 3) seen in the view of a matpro matrix: the
 // unit 2D direction along U and V, flag 0; flag 1 and the direction 0 when it is normal to the
-// view (or zero). The second argument is not read.
+// view (or zero). The second argument is not read; the inputs are read before the outputs,
+// which may share them.
 void prln(const double* geometry, const double* /*direction*/, double* viewDirection,
           std::int32_t& flag, const double* matrix) {
+  const bool given = geometry && matrix && viewDirection;
+  const Vec3 d = given ? Vec3{geometry[0], geometry[1], geometry[2]} : Vec3{};
+  const Vec3 u = given ? Vec3{matrix[0], matrix[1], matrix[2]} : Vec3{};
+  const Vec3 v = given ? Vec3{matrix[3], matrix[4], matrix[5]} : Vec3{};
   flag = 1;
   if (viewDirection) viewDirection[0] = viewDirection[1] = 0.0;
-  if (!geometry || !matrix || !viewDirection) return;
-  const Vec3 d{geometry[0], geometry[1], geometry[2]};
-  const Vec2 seen{vec::dot(d, {matrix[0], matrix[1], matrix[2]}),
-                  vec::dot(d, {matrix[3], matrix[4], matrix[5]})};
+  if (!given) return;
+  const Vec2 seen{vec::dot(d, u), vec::dot(d, v)};
   const double length = vec2::length(seen);
   if (!std::isfinite(length) || !(length > geometry::kAngularTolerance * vec::length(d))) return;
   viewDirection[0] = seen.x / length;

@@ -993,6 +993,19 @@ TEST_F(ViewGeometry, InputsAreReadBeforeTheOutputsThatShareThem) {
   std::int32_t segment = 0;
   ASSERT_EQ(gdoic2(mh, arc, 90, arc, segment, parameter, err), 0) << err;
   expectAt(at(arc), {50, 40}, "at 90 degrees");
+  // prln's view direction over the geometry it reads, and over the matrix.
+  std::array<double, 12> front{};
+  matpro(v.frontPlane, front.data());
+  std::array<double, 3> aslant{3, 7, 3};
+  std::int32_t flag = 7;
+  prln(aslant.data(), nullptr, aslant.data(), flag, front.data());
+  EXPECT_EQ(flag, 0);
+  expectValues({aslant[0], aslant[1]}, {kHalfRoot2, kHalfRoot2}, "prln over its geometry");
+  const std::array<double, 3> along{1, 0, 0};
+  flag = 7;
+  prln(along.data(), nullptr, front.data(), flag, front.data());
+  EXPECT_EQ(flag, 0);
+  expectValues({front[0], front[1]}, {1, 0}, "prln over its matrix");
 }
 
 }  // namespace
