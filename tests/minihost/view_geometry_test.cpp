@@ -439,6 +439,89 @@ TEST_F(ViewGeometry, ArcParametersOffTheRangeAreRefused) {
   EXPECT_EQ(err, code::kBadArgument);
 }
 
+// An angle whole turns away names the same point of an arc; one past the end is taken below the
+// start when it lies nearer to the start across the gap.
+TEST_F(ViewGeometry, ArcAnglesAreTakenOntoTheArcsTurn) {
+  const Id half = fx::addViewArc(m, v.top, {50, 30}, 10, 0, 180);
+  const Id acrossZero = fx::addViewArc(m, v.top, {50, 30}, 10, 350, 400);  // over 0 / 360
+  const double t1 = m.tolerances[0];
+  const double withinT1 = geometry::degrees(t1 / 2 / 10);  // t1 / 2 along the arc of radius 10
+  struct Case {
+    const char* name;
+    Id arc;
+    double given, parameter;
+  };
+  const Case cases[] = {
+      {"a turn on", half, 450, 90},
+      {"a turn back", half, -270, 90},
+      {"two turns on, at the end", half, 900, 180},
+      {"across zero: 20 is 380", acrossZero, 20, 380},
+      {"across zero: a turn back", acrossZero, -340, 380},
+      {"across zero: at the start", acrossZero, -10, 350},
+      {"a full circle: 360 is 0", v.circle, 360, 0},
+      {"a full circle: a turn back", v.circle, -90, 270},
+      {"just below the start across 0: onto the start", half, 360 - withinT1, 0},
+      {"just below the start, a turn back", half, -withinT1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> r = record(c.arc);
+    const double a = geometry::radians(c.parameter);
+    const Point2 on{r[0] + r[2] * std::cos(a), r[1] + r[2] * std::sin(a)};
+    Id point = 0;
+    std::int32_t segment = 0;
+    double position = 0;
+    ASSERT_EQ(gdoic2(mh, c.arc, c.given, point, segment, position, err), 0) << c.name << " " << err;
+    EXPECT_EQ(segment, 1) << c.name;
+    EXPECT_NEAR(position, c.parameter, kEps) << c.name;
+    expectAt(at(point), on, c.name);
+    Id made = 0;
+    double parameter = 0;
+    ASSERT_EQ(gdoic1(mh, c.arc, 1, c.given, 1, made, parameter, err), 0) << c.name << " " << err;
+    EXPECT_NEAR(parameter, c.parameter, kEps) << c.name;
+    expectAt(at(made), on, c.name);
+    std::array<double, 3> d{};
+    std::int32_t word = 0;
+    ASSERT_EQ(gseimp(mh, c.arc, 1, c.given, 1, word, d.data(), err), 0) << c.name << " " << err;
+    expectValues({d.begin(), d.end()}, {-std::sin(a), std::cos(a), 0}, c.name);
+  }
+  for (const double off : {200.0, -10.0, 560.0, 270.0}) {
+    Id point = -1;
+    std::int32_t segment = -1;
+    double position = -1;
+    err = 0;
+    EXPECT_EQ(gdoic2(mh, half, off, point, segment, position, err), 1) << off;
+    EXPECT_EQ(err, code::kPositionOutside) << off;
+  }
+}
+
+// A point just before an arc's start, across 0 / 360, has its foot at the start.
+TEST_F(ViewGeometry, APointJustBeforeAnArcsStartAcrossZeroHasItsFootAtTheStart) {
+  const double t1 = m.tolerances[0];
+  const Id quarter = fx::addViewArc(m, v.top, {50, 30}, 10, 0, 90);
+  const Id fromTen = fx::addViewArc(m, v.top, {50, 30}, 10, 10, 100);
+  const double ten = geometry::radians(10);
+  const Point2 atTen{50 + 10 * std::cos(ten), 30 + 10 * std::sin(ten)};
+  struct Case {
+    const char* name;
+    Id arc;
+    Point2 from;
+    std::int32_t count;
+    Point2 foot;
+  };
+  const Case cases[] = {
+      {"below 0, within t1", quarter, {80, 30 - 1.5 * t1}, 1, {60, 30}},
+      {"below 0, beyond t1", quarter, {80, 30 - 9 * t1}, 0, {}},
+      {"at 359 degrees of an arc from 10: off", fromTen, {80, 29.5}, 0, {}},
+      {"at its start", fromTen, {50 + 30 * std::cos(ten), 30 + 30 * std::sin(ten)}, 1, atTen},
+  };
+  for (const Case& c : cases) {
+    const Feet f = feet(gdopoc, viewPoint(c.from), c.arc, 1);
+    ASSERT_EQ(f.status, 0) << c.name << " code " << f.code;
+    EXPECT_EQ(f.count, c.count) << c.name;
+    if (c.count == 1) expectAt(at(f.results[0]), c.foot, c.name);
+  }
+}
+
 // --- gslimp, gseimp, t3gxcpt and gsoioo on view elements ----------------------------------------
 
 TEST_F(ViewGeometry, GslimpGivesTheEndsOfAViewCurveAndNoneOfAFullCircle) {
@@ -953,8 +1036,8 @@ TEST_F(ViewGeometry, ACallThatMakesNothingUsesUpThePendingFlag) {
        0},
       {"gdoooo of one point twice", [&] { return gdoooo(mh, p, p, 0, count = 1, out, err); }, 0},
       {"gdoic1 of a line", [&] { return gdoic1(mh, v.rightLine, 1, 0, 1, out, parameter, err); }},
-      {"gdoic2 off the range",
-       [&] { return gdoic2(mh, v.circle, 400, out, segment, parameter, err); }},
+      {"gdoic2 of no angle",
+       [&] { return gdoic2(mh, v.circle, kNaN, out, segment, parameter, err); }},
       {"gslimp of a full circle",
        [&] {
          return gslimp(mh, v.circle, 1, segments.data(), positions.data(), results.data(),
