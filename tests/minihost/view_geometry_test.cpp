@@ -141,6 +141,42 @@ TEST_F(ViewGeometry, GirtpsAndGirmatGiveEachViewElementItsTypeAndItsRecordInView
   }
 }
 
+// A view element whose record was spoiled keeps none girmat gives (nor more values than its
+// buffer of 15 holds).
+TEST_F(ViewGeometry, GirmatGivesNoRecordOfAViewElementWhoseRecordIsNoneOfItsType) {
+  struct Case {
+    const char* name;
+    Id element;
+    std::vector<double> record;
+  };
+  std::vector<double> eightVertices;
+  for (int i = 0; i < 8; ++i) eightVertices.insert(eightVertices.end(), {10.0 * i, 0.0});
+  const Case cases[] = {
+      {"a polyline of eight vertices", v.polyline, eightVertices},
+      {"a polyline of an odd count", v.polyline, {0, 0, 1, 1, 2}},
+      {"a polyline with two vertices at one place", v.polyline, {0, 0, 0, 0, 1, 1}},
+      {"an arc of radius 0", v.circle, {50, 30, 0, 0, 360}},
+      {"an arc ending before its start", v.circle, {50, 30, 10, 90, 0}},
+      {"an arc of more than a turn", v.circle, {50, 30, 10, 0, 400}},
+      {"a line whose normal is not unit", v.rightLine, {-2, 0, -100, 0, 40}},
+      {"a line whose range ends before its start", v.rightLine, {-1, 0, -100, 40, 0}},
+      {"a line of four values", v.rightLine, {-1, 0, -100, 0}},
+      {"a line with a value not a number", v.rightLine, {-1, 0, kNaN, 0, 40}},
+      {"a point of three values", v.axisPoint, {50, 40, 0}},
+      {"a hatch whose corners are swapped", v.hatch, {60, 40, 40, 0}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m.setGeometry(c.element, c.record)) << c.name;
+    std::array<double, 32> data{};
+    std::int32_t count = -1;
+    err = 0;
+    EXPECT_EQ(girmat(mh, c.element, count, data.data(), err), 1) << c.name;
+    EXPECT_EQ(err, code::kNoGeometryRecord) << c.name;
+    EXPECT_EQ(count, 0) << c.name;
+    EXPECT_EQ(data, (std::array<double, 32>{})) << c.name << ": nothing written";
+  }
+}
+
 TEST_F(ViewGeometry, EachViewElementStandsInItsView) {
   for (const fx::ViewRow& r : v.frontRows) EXPECT_EQ(vt::viewOf(m, r.viewElement), v.front);
   for (const fx::ViewRow& r : v.topRows) EXPECT_EQ(vt::viewOf(m, r.viewElement), v.top);
