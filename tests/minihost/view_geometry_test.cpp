@@ -396,6 +396,72 @@ TEST_F(ViewGeometry, FeetAreTemporaryAfterGictem) {
   EXPECT_TRUE(temporary(onCircle.results[0]));
 }
 
+// Each service's result on a view curve is temporary after gictem, and the next call's not.
+TEST_F(ViewGeometry, TheResultsOnViewCurvesAreTemporaryAfterGictem) {
+  const Id above = viewPoint({50, -10}), a = viewPoint({40, 0}), b = viewPoint({60, 40});
+  const Id arc = fx::addViewArc(m, v.top, {50, 30}, 10, 0, 180);
+  struct Case {
+    const char* name;
+    std::size_t made;  // how many it makes
+    std::function<std::array<Id, 2>()> call;
+  };
+  const Case cases[] = {
+      {"gdopok, two feet", 2,
+       [&] {
+         std::int32_t count = 2;
+         std::array<Id, 2> out{};
+         EXPECT_EQ(gdopok(mh, above, v.polyline, count, out.data(), err), 0) << err;
+         EXPECT_EQ(count, 2);
+         return out;
+       }},
+      {"gdoooo", 1,
+       [&] {
+         std::int32_t count = 1;
+         Id middle = 0;
+         EXPECT_EQ(gdoooo(mh, a, b, 0, count, middle, err), 0) << err;
+         return std::array<Id, 2>{middle, 0};
+       }},
+      {"gdoic1", 1,
+       [&] {
+         Id made = 0;
+         double parameter = 0;
+         EXPECT_EQ(gdoic1(mh, arc, 1, 90, 1, made, parameter, err), 0) << err;
+         return std::array<Id, 2>{made, 0};
+       }},
+      {"gdoic2", 1,
+       [&] {
+         Id point = 0;
+         std::int32_t segment = 0;
+         double position = 0;
+         EXPECT_EQ(gdoic2(mh, arc, 90, point, segment, position, err), 0) << err;
+         return std::array<Id, 2>{point, 0};
+       }},
+      {"gslimp, both ends", 2,
+       [&] {
+         std::array<std::int32_t, 2> segments{}, flags{};
+         std::array<double, 2> positions{};
+         std::array<Id, 2> ends{};
+         EXPECT_EQ(
+             gslimp(mh, arc, 1, segments.data(), positions.data(), ends.data(), flags.data(), err),
+             0)
+             << err;
+         return ends;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(gictem(err), 0);
+    const std::array<Id, 2> first = c.call();
+    const std::array<Id, 2> next = c.call();
+    for (std::size_t i = 0; i < c.made; ++i) {
+      ASSERT_NE(first[i], 0) << "result " << i + 1;
+      ASSERT_NE(next[i], 0) << "result " << i + 1;
+      EXPECT_TRUE(temporary(first[i])) << "result " << i + 1 << " after gictem";
+      EXPECT_FALSE(temporary(next[i])) << "result " << i + 1 << " of the next call";
+    }
+  }
+}
+
 // --- Middles and arc parameters ------------------------------------------------------------------
 
 TEST_F(ViewGeometry, GdooooMakesTheMiddleOfTwoViewPointsAndNoneOfTwoThatCoincide) {
