@@ -113,6 +113,19 @@ inline constexpr std::int32_t kNoApiAnswer = 9064;
 // Zones, labels and axes of the drafting objects (gircsa).
 // gircsa: the model has no local axis element (none was given, or it was erased)
 inline constexpr std::int32_t kNoLocalAxisElement = 9065;
+// The 2D geometry of drafting views (yuttab, gixprd, gidpt ... gdoic2, and gslimp, gseimp,
+// gsoioo and t3gxcpt on view elements); a foot off a view line's segment is kNoFootPoint (5369).
+// yuttab: no view table of this handle
+inline constexpr std::int32_t kNoViewTable = 9080;
+// the element is no view element of the types the service takes (or a view point given with a
+// model point)
+inline constexpr std::int32_t kNotAViewElement = 9081;
+// gixprd: the current plane is no working plane of a drafting view
+inline constexpr std::int32_t kNoCurrentView = 9082;
+// gixprd: the element is none of a point, a line, a type-3 curve and a circle
+inline constexpr std::int32_t kNotProjected = 9083;
+// gixprd: a circle seen aslant shows as an ellipse, which this host has no view curve for
+inline constexpr std::int32_t kEllipseInView = 9084;
 }  // namespace code
 
 }  // namespace minihost
