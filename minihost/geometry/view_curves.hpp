@@ -135,10 +135,14 @@ struct ViewCurve {
     const double apart = std::abs(l.at - clamped(l));
     return kind == ViewCurveKind::Arc ? radians(apart) * radius : apart;
   }
-  // l on the curve within `tolerance`, its parameter brought onto the range; false otherwise.
+  // l on the curve within `tolerance`, its parameter brought onto the range (an arc's angle first
+  // onto its turn, as arcAngle does); false otherwise.
   [[nodiscard]] bool locate(ViewLocation& l, double tolerance) const {
-    if (!hasSegment(l.segment) || !std::isfinite(l.at) || outside(l) > tolerance) return false;
-    l.at = clamped(l);
+    if (!hasSegment(l.segment) || !std::isfinite(l.at)) return false;
+    ViewLocation on = l;
+    if (kind == ViewCurveKind::Arc) on.at = onTurn(l.at);
+    if (outside(on) > tolerance) return false;
+    l.at = clamped(on);
     return true;
   }
 
@@ -185,15 +189,19 @@ struct ViewCurve {
     return out;
   }
 
-  // The angle of p about the centre, from the start on (start <= angle < start + 360); on an
-  // arc an angle past its end taken below its start when it lies nearer to the start across the
-  // gap of the turn.
+  // The angle of p about the centre, brought onto the turn.
   [[nodiscard]] double arcAngle(Vec2 p) const {
     const Vec2 d = vec2::sub(p, centre);
-    double past = std::fmod(degrees(std::atan2(d.y, d.x)) - startAngle, kFullTurn);
+    return onTurn(degrees(std::atan2(d.y, d.x)));
+  }
+  // Angle a (finite) plus or minus whole turns, from the start on (start <= angle < start + 360);
+  // on an arc an angle past its end taken below its start when it lies nearer to the start across
+  // the gap of the turn.
+  [[nodiscard]] double onTurn(double a) const {
+    double past = std::fmod(a - startAngle, kFullTurn);
     if (past < 0) past += kFullTurn;
-    const double a = startAngle + past;
-    return !full() && a > endAngle && a - endAngle > startAngle + kFullTurn - a ? a - kFullTurn : a;
+    const double b = startAngle + past;
+    return !full() && b > endAngle && b - endAngle > startAngle + kFullTurn - b ? b - kFullTurn : b;
   }
 };
 

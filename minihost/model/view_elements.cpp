@@ -50,7 +50,9 @@ bool validRecord(std::int32_t type, std::span<const double> record) {
   return isPolylineType(type) && validPolyline(record);
 }
 
-std::size_t recordLength(const Element& e) { return isViewType(e.type) ? e.geometry().size() : 0; }
+std::size_t recordLength(const Element& e) {
+  return isViewType(e.type) && validRecord(e.type, e.geometry()) ? e.geometry().size() : 0;
+}
 
 std::optional<Vec2> pointOf(const Element& e) {
   if (e.type != kPoint || e.geometry().size() != kPointValues) return std::nullopt;

@@ -45,7 +45,8 @@ inline constexpr std::size_t kPointValues = 2, kLineValues = 5, kArcValues = 5, 
 
 // Whether `record` is a record of view type `type`, as the header says.
 [[nodiscard]] bool validRecord(std::int32_t type, std::span<const double> record);
-// How many values girmat gives of `e`: its record's, 0 when it is no view element.
+// How many values girmat gives of `e`: its record's, 0 when it is no view element or its record
+// is none of its type.
 [[nodiscard]] std::size_t recordLength(const Element& e);
 // The point of a view point, the curve of a view curve (81, 82, 86 to 89); null for another
 // element.

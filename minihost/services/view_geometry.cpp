@@ -277,15 +277,18 @@ void matpro(const std::int32_t& plane, double* matrix) {
 
 // The direction of a geometry record (values 1 to 3) seen in the view of a matpro matrix: the
 // unit 2D direction along U and V, flag 0; flag 1 and the direction 0 when it is normal to the
-// view (or zero). The second argument is not read.
+// view (or zero). The second argument is not read; the inputs are read before the outputs,
+// which may share them.
 void prln(const double* geometry, const double* /*direction*/, double* viewDirection,
           std::int32_t& flag, const double* matrix) {
+  const bool given = geometry && matrix && viewDirection;
+  const Vec3 d = given ? Vec3{geometry[0], geometry[1], geometry[2]} : Vec3{};
+  const Vec3 u = given ? Vec3{matrix[0], matrix[1], matrix[2]} : Vec3{};
+  const Vec3 v = given ? Vec3{matrix[3], matrix[4], matrix[5]} : Vec3{};
   flag = 1;
   if (viewDirection) viewDirection[0] = viewDirection[1] = 0.0;
-  if (!geometry || !matrix || !viewDirection) return;
-  const Vec3 d{geometry[0], geometry[1], geometry[2]};
-  const Vec2 seen{vec::dot(d, {matrix[0], matrix[1], matrix[2]}),
-                  vec::dot(d, {matrix[3], matrix[4], matrix[5]})};
+  if (!given) return;
+  const Vec2 seen{vec::dot(d, u), vec::dot(d, v)};
   const double length = vec2::length(seen);
   if (!std::isfinite(length) || !(length > geometry::kAngularTolerance * vec::length(d))) return;
   viewDirection[0] = seen.x / length;
@@ -425,7 +428,7 @@ int gdoooo(const std::int32_t& model, const std::int32_t& pointA, const std::int
 }
 
 // The curve parameter of a view circle or arc (type 89) at a located point (segment 1, an angle:
-// gslimp's integer and double), brought onto its range, and a construction view point made there
+// gslimp's integer and double), taken onto the arc's turn and brought onto its range, and a construction view point made there
 // (for the caller to delete), in mode 1 (another mode is a bad argument). kPositionOutside for
 // another segment or an angle off the range by more than t1.
 int gdoic1(const std::int32_t& model, const std::int32_t& element, const std::int32_t& intPosition,
@@ -447,8 +450,8 @@ int gdoic1(const std::int32_t& model, const std::int32_t& element, const std::in
   return 0;
 }
 
-// The view point of a view circle or arc (type 89) at a curve parameter (an angle brought onto
-// its range), with its located point (segment 1 and the angle). kPositionOutside for an angle
+// The view point of a view circle or arc (type 89) at a curve parameter (an angle taken onto the
+// arc's turn and brought onto its range), with its located point (segment 1 and the angle). kPositionOutside for an angle
 // off the range by more than t1.
 int gdoic2(const std::int32_t& model, const std::int32_t& element, const double& parameter,
            std::int32_t& point, std::int32_t& intPosition, double& position, std::int32_t& err) {

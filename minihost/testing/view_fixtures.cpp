@@ -20,6 +20,7 @@ using geometry::Vec3;
 using model::Point2;
 
 constexpr std::int32_t kFrameKind = 9;  // the AnnotationKind of a plain frame
+constexpr std::size_t kRowBytes = 8;    // a view table's row: two 4-byte words
 
 geometry::Vec2 vec2(Point2 p) { return {p[0], p[1]}; }
 
@@ -76,6 +77,17 @@ std::int32_t addViewTable(Host& host, std::span<const ViewRow> rows) {
   words.reserve(rows.size());
   for (const ViewRow& r : rows) words.push_back({r.viewElement, r.shown});
   return host.areas().keepViewTable(words);
+}
+
+std::int32_t addViewTableAt(Host& host, std::int32_t first, std::int32_t count) {
+  std::vector<CommonAreas::ViewTable>& tables = host.areas().viewTables;
+  tables.push_back({first, count});
+  return static_cast<std::int32_t>(tables.size());
+}
+
+std::int32_t lastRowPosition() {
+  // Row position p fills the bytes 8 (p - 1) to 8 p of `dynar`.
+  return static_cast<std::int32_t>(CommonAreas::extent(gdt::desc::Area::dynar) / kRowBytes);
 }
 
 void setAwTest(Host& host, bool answer) { host.awTest = answer; }

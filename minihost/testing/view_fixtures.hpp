@@ -39,6 +39,12 @@ struct ViewRow {
 // A view table of `rows` in order, its rows written into `dynar` after those of the tables made
 // before (yuttab gives where); its handle, 0 when `dynar` cannot hold them.
 std::int32_t addViewTable(Host& host, std::span<const ViewRow> rows);
+// A view table yuttab gives as first row position `first` and `count` rows, nothing written into
+// `dynar`: its rows stand wherever those positions fall, past the area's end when first + count
+// passes lastRowPosition(), for an index beyond the area. Its handle.
+std::int32_t addViewTableAt(Host& host, std::int32_t first, std::int32_t count);
+// The last row position whose row `dynar` holds.
+std::int32_t lastRowPosition();
 // mntpl's answer to "AW      " (false unless set).
 void setAwTest(Host& host, bool answer);
 

@@ -141,6 +141,42 @@ TEST_F(ViewGeometry, GirtpsAndGirmatGiveEachViewElementItsTypeAndItsRecordInView
   }
 }
 
+// A view element whose record was spoiled keeps none girmat gives (nor more values than its
+// buffer of 15 holds).
+TEST_F(ViewGeometry, GirmatGivesNoRecordOfAViewElementWhoseRecordIsNoneOfItsType) {
+  struct Case {
+    const char* name;
+    Id element;
+    std::vector<double> record;
+  };
+  std::vector<double> eightVertices;
+  for (int i = 0; i < 8; ++i) eightVertices.insert(eightVertices.end(), {10.0 * i, 0.0});
+  const Case cases[] = {
+      {"a polyline of eight vertices", v.polyline, eightVertices},
+      {"a polyline of an odd count", v.polyline, {0, 0, 1, 1, 2}},
+      {"a polyline with two vertices at one place", v.polyline, {0, 0, 0, 0, 1, 1}},
+      {"an arc of radius 0", v.circle, {50, 30, 0, 0, 360}},
+      {"an arc ending before its start", v.circle, {50, 30, 10, 90, 0}},
+      {"an arc of more than a turn", v.circle, {50, 30, 10, 0, 400}},
+      {"a line whose normal is not unit", v.rightLine, {-2, 0, -100, 0, 40}},
+      {"a line whose range ends before its start", v.rightLine, {-1, 0, -100, 40, 0}},
+      {"a line of four values", v.rightLine, {-1, 0, -100, 0}},
+      {"a line with a value not a number", v.rightLine, {-1, 0, kNaN, 0, 40}},
+      {"a point of three values", v.axisPoint, {50, 40, 0}},
+      {"a hatch whose corners are swapped", v.hatch, {60, 40, 40, 0}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(m.setGeometry(c.element, c.record)) << c.name;
+    std::array<double, 32> data{};
+    std::int32_t count = -1;
+    err = 0;
+    EXPECT_EQ(girmat(mh, c.element, count, data.data(), err), 1) << c.name;
+    EXPECT_EQ(err, code::kNoGeometryRecord) << c.name;
+    EXPECT_EQ(count, 0) << c.name;
+    EXPECT_EQ(data, (std::array<double, 32>{})) << c.name << ": nothing written";
+  }
+}
+
 TEST_F(ViewGeometry, EachViewElementStandsInItsView) {
   for (const fx::ViewRow& r : v.frontRows) EXPECT_EQ(vt::viewOf(m, r.viewElement), v.front);
   for (const fx::ViewRow& r : v.topRows) EXPECT_EQ(vt::viewOf(m, r.viewElement), v.top);
@@ -360,6 +396,72 @@ TEST_F(ViewGeometry, FeetAreTemporaryAfterGictem) {
   EXPECT_TRUE(temporary(onCircle.results[0]));
 }
 
+// Each service's result on a view curve is temporary after gictem, and the next call's not.
+TEST_F(ViewGeometry, TheResultsOnViewCurvesAreTemporaryAfterGictem) {
+  const Id above = viewPoint({50, -10}), a = viewPoint({40, 0}), b = viewPoint({60, 40});
+  const Id arc = fx::addViewArc(m, v.top, {50, 30}, 10, 0, 180);
+  struct Case {
+    const char* name;
+    std::size_t made;  // how many it makes
+    std::function<std::array<Id, 2>()> call;
+  };
+  const Case cases[] = {
+      {"gdopok, two feet", 2,
+       [&] {
+         std::int32_t count = 2;
+         std::array<Id, 2> out{};
+         EXPECT_EQ(gdopok(mh, above, v.polyline, count, out.data(), err), 0) << err;
+         EXPECT_EQ(count, 2);
+         return out;
+       }},
+      {"gdoooo", 1,
+       [&] {
+         std::int32_t count = 1;
+         Id middle = 0;
+         EXPECT_EQ(gdoooo(mh, a, b, 0, count, middle, err), 0) << err;
+         return std::array<Id, 2>{middle, 0};
+       }},
+      {"gdoic1", 1,
+       [&] {
+         Id made = 0;
+         double parameter = 0;
+         EXPECT_EQ(gdoic1(mh, arc, 1, 90, 1, made, parameter, err), 0) << err;
+         return std::array<Id, 2>{made, 0};
+       }},
+      {"gdoic2", 1,
+       [&] {
+         Id point = 0;
+         std::int32_t segment = 0;
+         double position = 0;
+         EXPECT_EQ(gdoic2(mh, arc, 90, point, segment, position, err), 0) << err;
+         return std::array<Id, 2>{point, 0};
+       }},
+      {"gslimp, both ends", 2,
+       [&] {
+         std::array<std::int32_t, 2> segments{}, flags{};
+         std::array<double, 2> positions{};
+         std::array<Id, 2> ends{};
+         EXPECT_EQ(
+             gslimp(mh, arc, 1, segments.data(), positions.data(), ends.data(), flags.data(), err),
+             0)
+             << err;
+         return ends;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(gictem(err), 0);
+    const std::array<Id, 2> first = c.call();
+    const std::array<Id, 2> next = c.call();
+    for (std::size_t i = 0; i < c.made; ++i) {
+      ASSERT_NE(first[i], 0) << "result " << i + 1;
+      ASSERT_NE(next[i], 0) << "result " << i + 1;
+      EXPECT_TRUE(temporary(first[i])) << "result " << i + 1 << " after gictem";
+      EXPECT_FALSE(temporary(next[i])) << "result " << i + 1 << " of the next call";
+    }
+  }
+}
+
 // --- Middles and arc parameters ------------------------------------------------------------------
 
 TEST_F(ViewGeometry, GdooooMakesTheMiddleOfTwoViewPointsAndNoneOfTwoThatCoincide) {
@@ -437,6 +539,89 @@ TEST_F(ViewGeometry, ArcParametersOffTheRangeAreRefused) {
   double parameter = 0;
   EXPECT_EQ(gdoic1(mh, arc, 1, 90, 2, made, parameter, err), 1);
   EXPECT_EQ(err, code::kBadArgument);
+}
+
+// An angle whole turns away names the same point of an arc; one past the end is taken below the
+// start when it lies nearer to the start across the gap.
+TEST_F(ViewGeometry, ArcAnglesAreTakenOntoTheArcsTurn) {
+  const Id half = fx::addViewArc(m, v.top, {50, 30}, 10, 0, 180);
+  const Id acrossZero = fx::addViewArc(m, v.top, {50, 30}, 10, 350, 400);  // over 0 / 360
+  const double t1 = m.tolerances[0];
+  const double withinT1 = geometry::degrees(t1 / 2 / 10);  // t1 / 2 along the arc of radius 10
+  struct Case {
+    const char* name;
+    Id arc;
+    double given, parameter;
+  };
+  const Case cases[] = {
+      {"a turn on", half, 450, 90},
+      {"a turn back", half, -270, 90},
+      {"two turns on, at the end", half, 900, 180},
+      {"across zero: 20 is 380", acrossZero, 20, 380},
+      {"across zero: a turn back", acrossZero, -340, 380},
+      {"across zero: at the start", acrossZero, -10, 350},
+      {"a full circle: 360 is 0", v.circle, 360, 0},
+      {"a full circle: a turn back", v.circle, -90, 270},
+      {"just below the start across 0: onto the start", half, 360 - withinT1, 0},
+      {"just below the start, a turn back", half, -withinT1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> r = record(c.arc);
+    const double a = geometry::radians(c.parameter);
+    const Point2 on{r[0] + r[2] * std::cos(a), r[1] + r[2] * std::sin(a)};
+    Id point = 0;
+    std::int32_t segment = 0;
+    double position = 0;
+    ASSERT_EQ(gdoic2(mh, c.arc, c.given, point, segment, position, err), 0) << c.name << " " << err;
+    EXPECT_EQ(segment, 1) << c.name;
+    EXPECT_NEAR(position, c.parameter, kEps) << c.name;
+    expectAt(at(point), on, c.name);
+    Id made = 0;
+    double parameter = 0;
+    ASSERT_EQ(gdoic1(mh, c.arc, 1, c.given, 1, made, parameter, err), 0) << c.name << " " << err;
+    EXPECT_NEAR(parameter, c.parameter, kEps) << c.name;
+    expectAt(at(made), on, c.name);
+    std::array<double, 3> d{};
+    std::int32_t word = 0;
+    ASSERT_EQ(gseimp(mh, c.arc, 1, c.given, 1, word, d.data(), err), 0) << c.name << " " << err;
+    expectValues({d.begin(), d.end()}, {-std::sin(a), std::cos(a), 0}, c.name);
+  }
+  for (const double off : {200.0, -10.0, 560.0, 270.0}) {
+    Id point = -1;
+    std::int32_t segment = -1;
+    double position = -1;
+    err = 0;
+    EXPECT_EQ(gdoic2(mh, half, off, point, segment, position, err), 1) << off;
+    EXPECT_EQ(err, code::kPositionOutside) << off;
+  }
+}
+
+// A point just before an arc's start, across 0 / 360, has its foot at the start.
+TEST_F(ViewGeometry, APointJustBeforeAnArcsStartAcrossZeroHasItsFootAtTheStart) {
+  const double t1 = m.tolerances[0];
+  const Id quarter = fx::addViewArc(m, v.top, {50, 30}, 10, 0, 90);
+  const Id fromTen = fx::addViewArc(m, v.top, {50, 30}, 10, 10, 100);
+  const double ten = geometry::radians(10);
+  const Point2 atTen{50 + 10 * std::cos(ten), 30 + 10 * std::sin(ten)};
+  struct Case {
+    const char* name;
+    Id arc;
+    Point2 from;
+    std::int32_t count;
+    Point2 foot;
+  };
+  const Case cases[] = {
+      {"below 0, within t1", quarter, {80, 30 - 1.5 * t1}, 1, {60, 30}},
+      {"below 0, beyond t1", quarter, {80, 30 - 9 * t1}, 0, {}},
+      {"at 359 degrees of an arc from 10: off", fromTen, {80, 29.5}, 0, {}},
+      {"at its start", fromTen, {50 + 30 * std::cos(ten), 30 + 30 * std::sin(ten)}, 1, atTen},
+  };
+  for (const Case& c : cases) {
+    const Feet f = feet(gdopoc, viewPoint(c.from), c.arc, 1);
+    ASSERT_EQ(f.status, 0) << c.name << " code " << f.code;
+    EXPECT_EQ(f.count, c.count) << c.name;
+    if (c.count == 1) expectAt(at(f.results[0]), c.foot, c.name);
+  }
 }
 
 // --- gslimp, gseimp, t3gxcpt and gsoioo on view elements ----------------------------------------
@@ -953,8 +1138,8 @@ TEST_F(ViewGeometry, ACallThatMakesNothingUsesUpThePendingFlag) {
        0},
       {"gdoooo of one point twice", [&] { return gdoooo(mh, p, p, 0, count = 1, out, err); }, 0},
       {"gdoic1 of a line", [&] { return gdoic1(mh, v.rightLine, 1, 0, 1, out, parameter, err); }},
-      {"gdoic2 off the range",
-       [&] { return gdoic2(mh, v.circle, 400, out, segment, parameter, err); }},
+      {"gdoic2 of no angle",
+       [&] { return gdoic2(mh, v.circle, kNaN, out, segment, parameter, err); }},
       {"gslimp of a full circle",
        [&] {
          return gslimp(mh, v.circle, 1, segments.data(), positions.data(), results.data(),
@@ -993,6 +1178,19 @@ TEST_F(ViewGeometry, InputsAreReadBeforeTheOutputsThatShareThem) {
   std::int32_t segment = 0;
   ASSERT_EQ(gdoic2(mh, arc, 90, arc, segment, parameter, err), 0) << err;
   expectAt(at(arc), {50, 40}, "at 90 degrees");
+  // prln's view direction over the geometry it reads, and over the matrix.
+  std::array<double, 12> front{};
+  matpro(v.frontPlane, front.data());
+  std::array<double, 3> aslant{3, 7, 3};
+  std::int32_t flag = 7;
+  prln(aslant.data(), nullptr, aslant.data(), flag, front.data());
+  EXPECT_EQ(flag, 0);
+  expectValues({aslant[0], aslant[1]}, {kHalfRoot2, kHalfRoot2}, "prln over its geometry");
+  const std::array<double, 3> along{1, 0, 0};
+  flag = 7;
+  prln(along.data(), nullptr, front.data(), flag, front.data());
+  EXPECT_EQ(flag, 0);
+  expectValues({front[0], front[1]}, {1, 0}, "prln over its matrix");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The rows of the host's view tables as the module reads them: yuttab's first row position and
 // count, each row's two words read from `dynar` through the module's area accessor, and a word
-// past the area's extent refused.
+// past the area's extent refused, also the rows of a table that run past it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,6 +52,40 @@ TEST_F(ViewTables, ARowPastTheLastOneDynarHoldsIsRefused) {
   x = 7;
   EXPECT_FALSE(host::areaInteger(Area::dynar, byteOfWord(words + 1), x));
   EXPECT_EQ(x, 7);
+}
+
+// A table whose rows run past `dynar`: yuttab gives it as made, the accessor reads its rows up
+// to the area's end and refuses the ones beyond.
+TEST_F(ViewTables, ATableWhoseRowsRunPastDynarHasItsLastRowsRefused) {
+  const std::int32_t last = fx::lastRowPosition();
+  struct Case {
+    const char* name;
+    std::int32_t first, count, rowsHeld;
+  };
+  const Case cases[] = {
+      {"its last row the area's last", last - 3, 3, 3},
+      {"its last row one past", last - 2, 3, 2},
+      {"starting past the area", last, 2, 0},
+      {"far past", 1 << 20, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t table = fx::addViewTableAt(host(), c.first, c.count);
+    std::int32_t work = 7, b = 0, count = 0, err = 0;
+    ASSERT_EQ(minihost::svc::yuttab(table, work, b, count, err), 0) << c.name;
+    EXPECT_EQ(b, c.first) << c.name;
+    EXPECT_EQ(count, c.count) << c.name;
+    for (std::int32_t i = 1; i <= count; ++i) {
+      std::int32_t a = 7, shown = 7;
+      const bool held = i <= c.rowsHeld;
+      EXPECT_EQ(host::areaInteger(Area::dynar, byteOfWord(2 * (b + i) - 1), a), held)
+          << c.name << " row " << i;
+      EXPECT_EQ(host::areaInteger(Area::dynar, byteOfWord(2 * (b + i)), shown), held)
+          << c.name << " row " << i;
+      if (held) continue;
+      EXPECT_EQ(a, 7) << c.name << " row " << i << ": nothing read";
+      EXPECT_EQ(shown, 7) << c.name << " row " << i << ": nothing read";
+    }
+  }
 }
 
 }  // namespace
