@@ -506,7 +506,7 @@ TEST_F(LeaderGeometry, APointOnFacesRefusesBadInputWithAClearCode) {
 
 // --- sksbpl -------------------------------------------------------------------------------------
 
-TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewTemporaryPointWithTheSurfacesNormal) {
+TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewPointWithTheSurfacesNormal) {
   const Working planar = working(faces.part.oppositeFace, 0);
   const Working copy = working(holeFace, 2);
   struct Case {
@@ -543,7 +543,7 @@ TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewTemporaryPointWithTheSurfacesNorma
     ASSERT_NE(f.foot, 0);
     EXPECT_NE(f.foot, from);
     EXPECT_EQ(m.find(f.foot)->type, model::type::kPoint);
-    EXPECT_TRUE(m.find(f.foot)->temporary()) << "always temporary";
+    EXPECT_FALSE(m.find(f.foot)->temporary()) << "permanent without gictem";
     EXPECT_TRUE(near(xyz(f.foot), c.foot, kEps)) << show(xyz(f.foot));
     EXPECT_TRUE(near(f.normal, c.normal, kEps)) << show(f.normal);
     ASSERT_EQ(gidelt(mh, f.foot, err), 0);
@@ -587,8 +587,16 @@ TEST_F(LeaderGeometry, TheFootIsInTheCurrentSetAndUsesUpAPendingGictem) {
   ASSERT_EQ(gictem(err), 0);
   const Foot f = foot(plane, point({1, 1, 50}));
   EXPECT_EQ(owningSet(f.foot), set.set);
+  EXPECT_TRUE(m.find(f.foot)->temporary()) << "temporary after gictem";
   const double origin[3] = {0, 0, 0};
   Id next = 0;
+  ASSERT_EQ(giwpt(mh, origin, next, err), 0);
+  EXPECT_FALSE(m.find(next)->temporary()) << "the pending flag was used up";
+  // The point its own foot uses the flag up too, and stays as it was.
+  const Id on = point({1, 1, 40});
+  ASSERT_EQ(gictem(err), 0);
+  EXPECT_EQ(foot(plane, on).foot, on);
+  EXPECT_FALSE(m.find(on)->temporary());
   ASSERT_EQ(giwpt(mh, origin, next, err), 0);
   EXPECT_FALSE(m.find(next)->temporary()) << "the pending flag was used up";
 }
