@@ -8,19 +8,35 @@
 
 namespace minihost::svc::access {
 
+bool hasNearestPoint(std::int32_t type) {
+  switch (type) {
+    case model::type::kPoint:
+    case model::type::kLine:
+    case model::type::kCurve:
+    case model::type::kPlane:
+    case model::type::kSurface:
+    case model::type::kFace:
+    case model::type::kSolidFace:
+    case model::type::kSkin:
+    case model::type::kReference: return true;
+    default: return type >= model::type::kCurve20 && type <= model::type::kCurve24;
+  }
+}
+
 namespace {
 
-// The element the parts of `e` are taken from: the element a reference names (never another
-// reference), else `e`; null with kNoNearestPoint for a reference that names none.
+// The element the parts of `e` are taken from: the element a reference names, else `e`; null
+// with kNoNearestPoint for a reference that names none, another reference or an element
+// without a nearest point (a solid, a set, an annotation), and for such an element itself.
 const model::Element* measuredOf(const model::Model& m, const model::Element& e,
                                  std::int32_t& err) {
-  if (e.type != model::type::kReference) return &e;
-  const model::Element* target = m.find(m.referenceTarget(e.id));
-  if (!target || target->type == model::type::kReference) {
+  const model::Element* measured =
+      e.type == model::type::kReference ? m.find(m.referenceTarget(e.id)) : &e;
+  if (!measured || measured->type == model::type::kReference || !hasNearestPoint(measured->type)) {
     err = code::kNoNearestPoint;
     return nullptr;
   }
-  return target;
+  return measured;
 }
 
 // Calls `part` with each kernel element that element `e` is measured on, in order, until it

@@ -20,6 +20,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/curve_fixtures.hpp"
+#include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/leader_geometry_fixtures.hpp"
@@ -383,6 +384,8 @@ TEST_F(LeaderGeometry, TheNearestPointRefusesBadInputWithAClearCode) {
   const Id shapelessFace = m.create(model::type::kFace, 0);
   const Id keptReference = fx::addKeptReference(m, Vec3{1, 2, 3});
   const Id set = fx::addSet(m);
+  const Id annotation = fx::addOtherAnnotation(m);
+  const Id solidReference = fx::addReference(m, faces.part.solid);
   struct Case {
     const char* name;
     std::int32_t model;
@@ -396,6 +399,12 @@ TEST_F(LeaderGeometry, TheNearestPointRefusesBadInputWithAClearCode) {
       {"a set", mh, set, from, code::kNoNearestPoint},
       {"a solid", mh, faces.part.solid, from, code::kNoNearestPoint},
       {"a reference keeping its own record", mh, keptReference, from, code::kNoNearestPoint},
+      {"an annotation", mh, annotation, from, code::kNoNearestPoint},
+      {"a reference naming the solid", mh, solidReference, from, code::kNoNearestPoint},
+      {"a reference naming the solid, with point 0", mh, solidReference, 0, code::kNoNearestPoint},
+      {"a reference naming a set", mh, fx::addReference(m, set), from, code::kNoNearestPoint},
+      {"a reference naming an annotation", mh, fx::addReference(m, annotation), from,
+       code::kNoNearestPoint},
       {"a point argument that is a line", mh, plane, line, code::kBadArgument},
       {"an erased point argument", mh, plane, erased, code::kNoElement},
       {"a skin without a live face", mh, emptySkin, from, code::kEmptySkin},
