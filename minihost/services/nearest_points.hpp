@@ -16,7 +16,8 @@ bool hasNearestPoint(std::int32_t type);
 
 // A point of a host element and where it lies: the kernel element it is on (the element itself,
 // a face of a skin, a component of a composite curve), its distance from the point measured
-// from (0 for a reference point) and the direction of that kernel element there (directionAt).
+// from (0 for a reference point) and the direction of that kernel element there: a plane
+// element's (type 4) the unit U x V of its own frame, another's the kernel's (directionAt).
 struct ElementPoint {
   model::Id on = 0;
   double distance = 0.0;

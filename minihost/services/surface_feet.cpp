@@ -29,8 +29,8 @@ bool isSurfaceType(std::int32_t type) {
 // (type 4, a free one or a face's working element), a surface (type 5: a base surface, a
 // working element or copy of gcwksc), a face (type 6) or a skin (type 13, its first live face):
 // the element's point nearest the point (on a bounded face, its boundary included), and the
-// unit normal of the kernel surface there (3 doubles), not turned by the face's orientation
-// nor by a skin's sense. The foot is the point element itself when it lies within the model's
+// unit normal there (3 doubles): a plane's the unit U x V of its own frame, another's the
+// kernel surface's, not turned by the face's orientation nor by a skin's sense. The foot is the point element itself when it lies within the model's
 // t2 of the element, else a new point element in the current set, temporary only when gictem
 // came first (the pending flag is used up either way). Another type fails with kNotASurface, a
 // skin without a live face with kEmptySkin, an element the kernel holds no shape for with

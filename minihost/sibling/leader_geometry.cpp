@@ -33,9 +33,10 @@ void put(double* record, std::size_t at, geometry::Vec3 v) {
 }  // namespace
 
 // The record (8 doubles) of an element's point nearest the point element given: 1 the distance,
-// 2 0, 3..5 the element's direction there (a curve's unit tangent, a surface's unit normal, its
-// own: not turned by a face's orientation; 0 at a point), 6..8 the point (a skin's or composite
-// curve's on the nearest of its faces or components, a reference's on the element it names).
+// 2 0, 3..5 the element's direction there (a curve's unit tangent, a plane's unit U x V of its
+// own frame, another surface's unit normal, its own: not turned by a face's orientation; 0 at a
+// point), 6..8 the point (a skin's or composite curve's on the nearest of its faces or
+// components, a reference's on the element it names).
 // With point 0 the distance is 0 and the point a reference point of the element
 // (access::referencePointOf). An element without a nearest point (access::hasNearestPoint: a
 // solid, a set, an annotation), or a reference naming one, fails with kNoNearestPoint, a point

@@ -37,7 +37,7 @@ namespace fx = testing;
 namespace vec = geometry::vec;
 
 constexpr double kEps = 1e-6;
-constexpr Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+constexpr Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1}, kMinusX{-1, 0, 0};
 
 std::string show(Vec3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
@@ -288,6 +288,7 @@ TEST_F(LeaderGeometry, TheNearestPointOfAnElementComesWithItsDirectionThere) {
   const fx::PlaneCurves curves = fx::addPlaneCurves(host);
   const Id backward = fx::addBackwardSegment(host);
   const Id topReference = fx::addReference(m, faces.top);
+  const Working planar = working(faces.part.oppositeFace, 0);
   struct Case {
     const char* name;
     Id element;
@@ -307,6 +308,18 @@ TEST_F(LeaderGeometry, TheNearestPointOfAnElementComesWithItsDirectionThere) {
        {20, 30, 20},
        {0, -1, 0}},
       {"a plane (type 4)", plane, {5, 7, 100}, 60, {5, 7, 40}, kZ},
+      {"a planar working element (type 4) of a face held reversed: its U x V",
+       planar.element,
+       {-10, 20, 10},
+       10,
+       {0, 20, 10},
+       kMinusX},
+      {"a reference naming that working element",
+       fx::addReference(m, planar.element),
+       {-10, 20, 10},
+       10,
+       {0, 20, 10},
+       kMinusX},
       {"a base surface (type 5), beyond its face",
        m.baseSurface(holeFace),
        {50, 35, 100},
@@ -369,6 +382,11 @@ TEST_F(LeaderGeometry, WithPointZeroTheRecordHoldsAReferencePointOnTheElement) {
   EXPECT_TRUE(near(nearest(line, 0).point, {5, 0, 0}));
   EXPECT_TRUE(near(nearest(line, 0).direction, kX));
   EXPECT_TRUE(near(nearest(plane, 0).direction, kZ));
+  // A planar working element of a face held reversed: on the face, its frame's U x V.
+  const Working planar = working(faces.part.oppositeFace, 0);
+  const Record r = nearest(planar.element, 0);
+  EXPECT_TRUE(onShape(planar.element, r.point)) << show(r.point);
+  EXPECT_TRUE(near(r.direction, kMinusX)) << show(r.direction);
 }
 
 TEST_F(LeaderGeometry, TheNearestPointRefusesBadInputWithAClearCode) {
@@ -525,11 +543,11 @@ TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewPointWithTheSurfacesNormal) {
   };
   const Case cases[] = {
       {"a free plane (type 4)", plane, {5, 7, 100}, {5, 7, 40}, kZ},
-      {"a planar working element (type 4), its face reversed",
+      {"a planar working element (type 4), its face reversed: its U x V",
        planar.element,
        {-10, 20, 10},
        {0, 20, 10},
-       kX},
+       kMinusX},
       {"a base surface (type 5)", m.baseSurface(holeFace), {50, 35, 100}, {50, 40, 100}, kY},
       {"gcwksc's copy of the hole (type 5), held reversed",
        copy.element,
