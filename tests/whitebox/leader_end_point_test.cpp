@@ -12,7 +12,9 @@
 #include "annotation_geometry/leader_builder.hpp"
 #include "frame/codes.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
+#include "minihost/testing/leader_geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/path_fixtures.hpp"
 #include "support/leader_fixture.hpp"
@@ -314,6 +316,86 @@ TEST_F(OtherAnnotationLeader, TheWorkingPlaneIsMovedThroughTheReferencePoint) {
     expectBalanced();
   }
   host().optionWord = 0;
+}
+
+// A face target of an annotation that has a leader: T stands at the face's reference point, and
+// t3gvons, asked on a stack holding the face, finds it there: t3gxppg projects T.
+TEST_F(OtherAnnotationLeader, AConstructionPointOnTheFaceIsProjected) {
+  const fx::LeaderFaces faces = fx::addLeaderFaces(host());
+  const auto reference = host().geometry().referencePoint(faces.holeCopy);
+  ASSERT_TRUE(reference.ok());
+  const minihost::geometry::Vec3 p = reference.value.point;
+  ASSERT_NE(fx::addLeader(m(), other, {{0, 0}, {1, 1}}), 0);
+  markLedger();
+  const std::size_t from = log().calls().size();
+  const Built b = build(Entry::ForPoint, onOther(faces.holeCopy, 1));
+  ASSERT_EQ(b.status, 0) << "code " << b.err;
+  EXPECT_EQ(calls("t3gvons", from), 1);
+  expectPoints({pointsOf(2, other).back()}, {{p.x, p.y}});
+  EXPECT_EQ(b.pointFlag, 1);
+  EXPECT_EQ(b.point, (std::array<double, 3>{p.x, p.y, p.z}));
+  EXPECT_FALSE(live(leaders(other)[1].attach)) << "T goes with the call";
+  EXPECT_TRUE(live(faces.holeCopy));
+  expectBalanced();
+}
+
+// The direct way of another drafting annotation: when the target gives no end point (a plane
+// element the working plane, moved through its origin, coincides with), T at the reference point
+// is projected in its place, and goes with the call.
+TEST_F(OtherAnnotationLeader, TheConstructionPointTakesOverAFailedProjection) {
+  const auto made =
+      host().geometry().addPlane(m(), fx::frameOf({3, 4, 7}, {1, 0, 0}, {0, 1, 0}), false);
+  ASSERT_TRUE(made.ok());
+  const Id plane = made.value;
+  markLedger();
+  const std::size_t from = log().calls().size();
+  const Built b = build(Entry::ForTolerance, onOther(plane));
+  ASSERT_EQ(b.status, 0) << "code " << b.err;
+  EXPECT_EQ(calls("gcwtpt", from), 1);
+  expectPoints(pointsOf(1, other), {{10, 14}, {3, 4}});
+  EXPECT_FALSE(live(leaders(other)[0].attach));
+  EXPECT_TRUE(live(plane));
+  expectBalanced();
+}
+
+// MarkCode 106 on the annotation and a reference target: the reference point is the end of the
+// tolerance's last dimension (in the front view, image (x, 0, y)) that lies on the target, the
+// line along z through (30, 0, 0): its first end, else its second. The working plane through it
+// meets the line at that height.
+TEST_F(OtherAnnotationLeader, MarkCode106TakesTheDimensionEndOnTheTarget) {
+  LineRecord r;
+  r.values = {0, 40, 0, 0, 1, 30, 0, 0};
+  const Id upright = line(r);
+  const Id reference = fx::addReference(m(), upright);
+  const std::int32_t front = fx::addView(host(), fx::kFrontView.values);
+  ASSERT_NE(front, 0);
+  const Id dimension = fx::addDimensionAnnotation(m(), part.owner, numberOf(2, 0));
+  m().setMark(other, leader::kMarkDimensionEnd);
+  struct Case {
+    const char* what;
+    Point2 p1, p2;
+    double z;
+  };
+  const Case cases[] = {
+      {"the first end on the target", {30, 15}, {60, 5}, 15},
+      {"the first end off it: the second", {10, 5}, {30, 25}, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m().draftingObjects().annotations[other].leaders.clear();
+    fx::Placement placed;
+    placed.view = front;
+    placed.points = {c.p1, c.p2};
+    ASSERT_TRUE(fx::place(m(), dimension, placed));
+    markLedger();
+    const Built b = build(Entry::ForPoint, onOther(reference));
+    ASSERT_EQ(b.status, 0) << "code " << b.err;
+    EXPECT_EQ(b.pointFlag, 1);
+    EXPECT_EQ(b.point, (std::array<double, 3>{30, 0, c.z}));
+    EXPECT_TRUE(live(upright));
+    EXPECT_TRUE(live(reference));
+    expectBalanced();
+  }
 }
 
 }  // namespace
