@@ -1,5 +1,6 @@
 // The fault sweeps of the leader builder's four entries: every call that reports a status failed
-// in turn, with the host's leader refusals (5813, 5792) among the codes. Each run must
+// in turn, with the host's leader refusals (5813, 5792), axes not of unit length (4722) and the
+// missing link that gt3rst reports as 18159 among the codes. Each run must
 // end as the builder says (a code passed or mapped, 18185 where no leader comes of it, a handled
 // code gone on from), leave the drafting switch off and the ledger balanced, and change nothing
 // in the model but what a call of the builder keeps: "LVMECA" raised, the presentation type,
@@ -101,6 +102,13 @@ std::int32_t ownCalls(const std::vector<LoggedCall>& calls, std::size_t from, st
   }
   return n;
 }
+// The giuope of the first routine the builder called (0 when none).
+std::size_t firstFrame(const std::vector<LoggedCall>& calls, std::size_t from) {
+  for (std::size_t i = from + 1; i < calls.size(); ++i)
+    if (calls[i].service == "giuope") return i;
+  return 0;
+}
+
 // Whether a routine the builder called before `to` opened a projection's frame.
 bool projectedBefore(const std::vector<LoggedCall>& calls, std::size_t from, std::size_t to) {
   for (std::size_t i = from; i + 1 < to; ++i)
@@ -115,9 +123,9 @@ struct Expected {
 };
 
 // The code the routine the builder called reported from its frame at `frame` (its first
-// asftier after it), mapped as the builder maps it.
+// asftier after it), passed on or mapped as the builder takes it.
 std::int32_t calleeCode(const minihost::testing::CallLog& log, std::size_t from,
-                        std::size_t reportsFrom, std::size_t frame) {
+                        std::size_t reportsFrom, std::size_t frame, bool passed) {
   const std::vector<LoggedCall>& calls = log.calls();
   std::size_t nth = 0;
   for (std::size_t i = from; i < calls.size(); ++i) {
@@ -125,7 +133,7 @@ std::int32_t calleeCode(const minihost::testing::CallLog& log, std::size_t from,
     if (i > frame) {
       for (std::size_t r = reportsFrom; r < log.reports().size(); ++r)
         if (log.reports()[r].service == "asftier" && nth-- == 0)
-          return mapped(log.reports()[r].code);
+          return passed ? log.reports()[r].code : mapped(log.reports()[r].code);
       break;
     }
     ++nth;
@@ -133,9 +141,10 @@ std::int32_t calleeCode(const minihost::testing::CallLog& log, std::size_t from,
   return -1;
 }
 
+// `findsSatellite`: modes 0 and 3, which find the satellite with gt3rst.
 Expected expectedOf(const minihost::testing::CallLog& log, std::size_t from,
                     std::size_t reportsFrom, const FaultPoint& p, std::int32_t code,
-                    const Shape& shape) {
+                    const Shape& shape, bool findsSatellite) {
   const std::vector<LoggedCall>& calls = log.calls();
   const Expected mappedCode{Ending::Mapped, mapped(code)};
   const std::optional<Place> at = placeOf(calls, from, p.service, p.k);
@@ -148,13 +157,19 @@ Expected expectedOf(const minihost::testing::CallLog& log, std::size_t from,
     }
     // gt3rst once the leader is made: the end symbol's set is found another way.
     if (ownCalls(calls, from, at->frame, "gyatlp") > 0) return {Ending::GoesOn};
-    return {Ending::Mapped, calleeCode(log, from, reportsFrom, at->frame)};
+    // gt3rst finding the satellite in modes 0 and 3 (the first routine called): its code passed.
+    const bool passed = findsSatellite && firstFrame(calls, from) == at->frame;
+    return {Ending::Mapped, calleeCode(log, from, reportsFrom, at->frame, passed)};
   }
   const std::string& before = at->at > from ? calls[at->at - 1].service : std::string();
   if (ownCalls(calls, from, at->at, "asilerr") > 0) return {Ending::Default};
   // The pool selection is passed on unchanged.
   if (p.service == "gmuppl") return {Ending::Mapped, code};
   if (p.service == "girtps" && before == "giitns") return {Ending::GoesOn};
+  // A working plane's axes not of unit length, once split: made unit. (Instead of its work the
+  // split leaves no axes to make unit.)
+  if (p.service == "ynqpcm" && code == host_code::kAxesNotUnit && p.afterWork && before != "gytudb")
+    return {Ending::GoesOn};
   if (p.service == "gyatlp") {
     const std::int32_t nth = ownCalls(calls, from, at->at, "gyatlp") + 1;
     if (!shape.threePoints)
@@ -219,6 +234,7 @@ class LeaderSweep : public LeaderFixture {
     for (const std::int32_t code : sc.codes) {
       SCOPED_TRACE(std::string(sc.what) + ", code " + std::to_string(code));
       std::size_t from = 0, reportsFrom = 0;
+      const bool findsSatellite = sc.entry == Entry::Rebuild || sc.entry == Entry::WithOffset;
       Built b;
       sweepFaults(host(), {.routine = entryName(sc.entry),
                            .call =
@@ -230,13 +246,15 @@ class LeaderSweep : public LeaderFixture {
                            .check =
                                [&](const FaultPoint& p, int status, std::int32_t err) {
                                  checkRun(p,
-                                          expectedOf(log(), from, reportsFrom, p, code, sc.shape),
+                                          expectedOf(log(), from, reportsFrom, p, code, sc.shape,
+                                                     findsSatellite),
                                           status, err, annotation, start, cleanEnd, model);
                                },
                            .code = code,
                            .reset = [&] { restore(annotation, start); },
                            .writes = true,
-                           .keepsOnFailure = true});
+                           .keepsOnFailure = true,
+                           .afterWork = code == host_code::kAxesNotUnit});
     }
     restore(annotation, start);
   }
@@ -333,7 +351,7 @@ TEST_F(LeaderSweep, ModeZeroWithAnOffsetKnee) {
   sweep({"mode 0, kind 9, an offset knee",
          Entry::Rebuild,
          {.threePoints = true},
-         {9999, 198, 3, host_code::kLeaderKneeAtEnd}},
+         {9999, 198, 3, host_code::kLeaderKneeAtEnd, host_code::kNoLink}},
         main, on(point(70, 50, 0)));
 }
 
