@@ -103,8 +103,13 @@ int Builder::notCreated() {
   return f_.raise(code::kLeaderNotCreated);
 }
 
+// One call, from the frame to the end symbol; the frame deletes what the call made on its exit.
 int Builder::run() {
   if (mode_ == kForPoint) a_.pointFlag = 0;
+  // The arrays of the entries that have them: without one there is nothing to read or write.
+  if ((mode_ == kForPoint && a_.point == nullptr) ||
+      (mode_ == kWithOffset && a_.position == nullptr))
+    return f_.raise(code::kBadArgument);
   if (f_.selectPool()) return f_.pass();
   if (switched()) {
     tczl3d(kSwitch, kSwitchOn);

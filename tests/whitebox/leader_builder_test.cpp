@@ -581,5 +581,21 @@ TEST_F(SupportRetry, MarkCode112OnTheOwnerClearsTheSingleLeaderFlag) {
   EXPECT_EQ(b.pointFlag, 1);
 }
 
+// t3gwlg1 without its point array and t3gwlg3 without its position: 18151, nothing made.
+TEST_F(LeaderBuilder, AMissingArrayIsABadArgument) {
+  const Id target = point(70, 50, 0);
+  std::int32_t flag = -1, err = 0;
+  markLedger();
+  EXPECT_EQ(t3gwlg1(kModel, tolerance, main, target, 0, 0, flag, nullptr, err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+  EXPECT_EQ(flag, 0);
+  err = 0;
+  EXPECT_EQ(t3gwlg3(kModel, main, target, 0, nullptr, 0, err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+  EXPECT_TRUE(leaders().empty());
+  EXPECT_EQ(fx::lvmeca(m(), main), 0);
+  expectBalanced();
+}
+
 }  // namespace
 }  // namespace gdt::test
