@@ -443,11 +443,10 @@ TEST_F(ViewLeaders, NoAttachPointIsLeadersNotCreated) {
 }
 
 // 18100 "TOLERANCING INTERNAL ERROR": a candidate that is no view element the search knows, a
-// view table whose rows lie beyond the area `dynar`.
+// view table whose rows run past the end of the area `dynar`.
 TEST_F(ViewLeaders, WhatTheSearchCannotReadIsAnInternalError) {
-  auto& tables = host().areas().viewTables;
-  tables.push_back({static_cast<std::int32_t>(minihost::CommonAreas::kViewTableRows), 2});
-  const auto beyond = static_cast<std::int32_t>(tables.size());
+  // Its first row the last one dynar holds, its second past the end.
+  const std::int32_t beyond = fx::addViewTableAt(host(), fx::lastRowPosition() - 1, 2);
   struct Case {
     const char* what;
     std::int32_t table;
