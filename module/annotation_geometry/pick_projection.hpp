@@ -1,6 +1,7 @@
 // The body of the pick projection (t3gxppg and its four entries), shared by its two files:
 // pick_projection.cpp dispatches on the designated element, projects the pick and completes the
-// result; plane_sections.cpp gathers and cuts the faces of faces, skins and paths.
+// result; plane_sections.cpp gathers and cuts the faces of faces, skins and paths through the
+// FaceSections it is.
 #pragma once
 
 #include <array>

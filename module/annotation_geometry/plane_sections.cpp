@@ -1,6 +1,6 @@
 // Plane sections of faces, skins and paths inside the pick projection: the faces gathered from a
-// face, a skin or a face of a solid (by its solid's level, its related elements or its path),
-// each cut by the plane, straight pieces made lines, and the faces made from a path erased.
+// face, a skin or a face of a solid (by its solid's level, its related elements or its path) and
+// cut by the plane as FaceSections does, the pieces taken by the mode, straight pieces made lines.
 #include <cmath>
 #include <cstdint>
 
