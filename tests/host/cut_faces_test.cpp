@@ -162,6 +162,9 @@ struct CutCase {
   Cuts element;
   ViewAxisFrame plane;
   Piece first;
+  // The pieces of the host's sections (read with gucele), every one but the first deleted; 0
+  // for a common line.
+  std::int32_t pieces;
 };
 
 void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
@@ -174,30 +177,38 @@ const CutCase kCutCases[] = {
     {"AFaceOfASolidCutInTwoGivesTheFirst",
      Cuts::HoleFace,
      fx::planeX(50),
-     {{kHoleAtY20, kHoleAtY40}}},
-    {"AFaceCutInTwoGivesTheFirst", Cuts::HoleFaceCopy, fx::planeX(50), {{kHoleAtY20, kHoleAtY40}}},
-    {"AFaceOfASolidAcrossItsAxisIsACircle", Cuts::HoleFace, fx::planeZ(20), {{}, true}},
-    {"APlanarFaceOfASolidIsItsCommonLine", Cuts::FaceX0, fx::planeZ(20), {{kFaceX0AtZ20}}},
-    {"APlaneElementIsItsCommonLine", Cuts::PlaneX50, fx::planeZ(20), {{}, false, true}},
-    {"ASurfaceElementIsItsSection", Cuts::BaseSurface, fx::planeZ(20), {{}, true}},
-    {"ASkinGivesItsFirstFaceThatIsCut", Cuts::Skin, fx::planeZ(20), {{}, true}},
-    {"ASolidsRelatedSkinGivesItsHoleFacesCopy", Cuts::RelatedSkin, fx::planeZ(20), {{}, true}},
+     {{kHoleAtY20, kHoleAtY40}},
+     2},
+    {"AFaceCutInTwoGivesTheFirst",
+     Cuts::HoleFaceCopy,
+     fx::planeX(50),
+     {{kHoleAtY20, kHoleAtY40}},
+     2},
+    {"AFaceOfASolidAcrossItsAxisIsACircle", Cuts::HoleFace, fx::planeZ(20), {{}, true}, 1},
+    {"APlanarFaceOfASolidIsItsCommonLine", Cuts::FaceX0, fx::planeZ(20), {{kFaceX0AtZ20}}, 0},
+    {"APlaneElementIsItsCommonLine", Cuts::PlaneX50, fx::planeZ(20), {{}, false, true}, 0},
+    {"ASurfaceElementIsItsSection", Cuts::BaseSurface, fx::planeZ(20), {{}, true}, 1},
+    {"ASkinGivesItsFirstFaceThatIsCut", Cuts::Skin, fx::planeZ(20), {{}, true}, 2},
+    {"ASolidsRelatedSkinGivesItsHoleFacesCopy", Cuts::RelatedSkin, fx::planeZ(20), {{}, true}, 2},
     {"ASolidsRelatedSolidGivesACopyOfOneOfItsSides",
      Cuts::RelatedSolid,
      fx::planeZ(20),
      {{{Triple{0, 0, 20}, Triple{100, 0, 20}},
        {Triple{100, 0, 20}, Triple{100, 60, 20}},
        {Triple{100, 60, 20}, Triple{0, 60, 20}},
-       kFaceX0AtZ20}}},
+       kFaceX0AtZ20}},
+     4},
     {"ASolidWithoutRelatedElementsCutsTheFace",
      Cuts::RelatedNone,
      fx::planeZ(20),
-     {{kFaceX0AtZ20}}},
+     {{kFaceX0AtZ20}},
+     0},
     {"ThePathRouteCutsTheFaceItself",
      Cuts::PathRoute,
      fx::planeZ(20),
-     {{{Triple{100, 0, 20}, Triple{100, 60, 20}}}}},
-    {"APathToNothingCutsTheFace", Cuts::PathToNothing, fx::planeZ(20), {{kFaceX0AtZ20}}},
+     {{{Triple{100, 0, 20}, Triple{100, 60, 20}}}},
+     1},
+    {"APathToNothingCutsTheFace", Cuts::PathToNothing, fx::planeZ(20), {{kFaceX0AtZ20}}, 0},
 };
 
 class CutByWay : public CutFacesByName, public ::testing::WithParamInterface<CutCase> {};
@@ -211,9 +222,11 @@ TEST_P(CutByWay, GivesTheFirstPieceAndKeepsWhatItDidNotMake) {
   markModel();
   markLedger();
   const Id last = m().lastId();
+  log().clear();
   const Cut c = cut(e, k.plane, kCutOnly);
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(c.err, 0);
+  EXPECT_EQ(log().count("gucele"), k.pieces);
   EXPECT_EQ(c.mode, kCutOnly);
   EXPECT_EQ(c.results[1], kUnset) << "result 2 is not written";
   const Id first = c.results[0];
