@@ -21,6 +21,7 @@
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
+#include "minihost/testing/leader_geometry_fixtures.hpp"
 #include "minihost/testing/path_fixtures.hpp"
 #include "minihost/testing/section_fixtures.hpp"
 #include "support/fixture.hpp"
@@ -62,7 +63,7 @@ struct Cut {
 // radius 10 along z through (50, 30)) or on a path fixture of its own.
 enum class Cuts : std::uint8_t {
   HoleFace,       // the hole's face of the solid (type 36, level 1: a working surface)
-  HoleFaceCopy,   // a face (type 6) over the hole's cylinder
+  HoleFaceCopy,   // a face (type 6) over the hole's cylinder, of a hole part of its own
   FaceX0,         // the planar face x = 0 (type 36, level 1: a working plane)
   TopFace,        // the planar face z = 40
   PlaneX50,       // a plane element x = 50 (type 4)
@@ -91,7 +92,7 @@ class CutFacesByName : public HostTest {
   Id element(Cuts c) {
     switch (c) {
       case Cuts::HoleFace: return part.holeFace;
-      case Cuts::HoleFaceCopy: return fx::addFaceCopy(m(), part.holeFace);
+      case Cuts::HoleFaceCopy: return fx::addLeaderFaces(host()).holeCopy;
       case Cuts::FaceX0: return part.oppositeFace;
       case Cuts::TopFace: return fx::addSkinPart(host()).top;
       case Cuts::PlaneX50: return fx::addPlaneElement(m(), fx::planeX(50));
