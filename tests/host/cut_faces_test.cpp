@@ -26,6 +26,7 @@
 #include "minihost/testing/section_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/projection_sweep.hpp"
+#include "support/segments.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
@@ -34,22 +35,11 @@ namespace {
 namespace fx = minihost::testing;
 using minihost::model::Id;
 
-constexpr Model kModel = minihost::Host::kModel;
-constexpr double kEps = 1e-6;
-constexpr std::int32_t kUnset = -7;  // a result the call must not write
+// The modes: the cut only, the construction line too, and the mode once the line is made.
 constexpr std::int32_t kCutOnly = 0, kWithLine = 1, kLineMade = 2;
-
-using Ends = std::array<Triple, 2>;
-
-bool near(const Triple& a, const Triple& b) {
-  for (std::size_t i = 0; i < 3; ++i)
-    if (std::abs(a[i] - b[i]) > kEps) return false;
-  return true;
-}
-
-bool sameSegment(const Ends& a, const Ends& b) {
-  return (near(a[0], b[0]) && near(a[1], b[1])) || (near(a[0], b[1]) && near(a[1], b[0]));
-}
+constexpr std::int32_t kUnset = -7;  // a result the call must not write
+constexpr Model kModel = minihost::Host::kModel;
+constexpr double kEps = kSegmentEps;
 
 // What T3GXCHE gave.
 struct Cut {
@@ -129,15 +119,36 @@ class CutFacesByName : public HostTest {
   }
 
   // The two ends of a line or straight curve.
-  Ends endsOf(Id line) {
-    const std::vector<double> g = recordOf(line);
-    Ends out{};
-    if (g.size() != LineRecord::kCount) return out;
-    for (std::size_t k = 0; k < 3; ++k) {
-      out[0][k] = g[5 + k] + g[0] * g[2 + k];
-      out[1][k] = g[5 + k] + g[1] * g[2 + k];
-    }
-    return out;
+  Ends endsOf(Id line) { return segmentEnds(recordOf(line)); }
+
+  // Every status-reporting call of the cut of `e` failed in turn with `code`: the run fails with
+  // its style-1 code, leaves no temporary, keeps the model, the mode and the element, and gives 0
+  // in both results, unless the call is one of `forgiven`.
+  void sweepCut(Id e, const ViewAxisFrame& plane, std::int32_t mode, std::int32_t code,
+                const std::set<CallRef>& forgiven = {}) {
+    Cut c;
+    projection::sweep(
+        host(),
+        {.routine = "t3gxche",
+         .call = [&](std::int32_t& err) { return (c = cut(e, plane, mode, err)).status; },
+         .handed =
+             [&] {
+               Handed h;
+               for (const Id r : c.results)
+                 if (r > 0) h.temporaries.push_back(r);
+               return h;
+             },
+         .onFailure =
+             [&](const FaultPoint& p) {
+               EXPECT_EQ(c.results[0], 0) << p;
+               if (mode == kWithLine) {
+                 EXPECT_EQ(c.results[1], 0) << p;
+               }
+               EXPECT_EQ(c.mode, mode) << p;
+               EXPECT_TRUE(live(e)) << p;
+             },
+         .forgiven = forgiven},
+        code);
   }
 
   // The temporary elements the call made and left, but for `handed`.
@@ -399,67 +410,48 @@ struct GivenAxis {
   Triple base;
 };
 
+// The construction line wanted: its length, and the axis its far end lies on.
+struct Reach {
+  double length;
+  Triple axisPoint;
+  Triple axisDirection;
+};
+
 struct LineCase {
   const char* name;
   Cuts element;
   ViewAxisFrame plane;
   std::optional<GivenAxis> axis;
-  double length;  // 0: no construction line
-  Triple axisPoint;
-  Triple axisDirection;
+  std::optional<Reach> line;  // none: no construction line
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 // An axis along x through (0, 30, 0): both ends of the cut lie sqrt(30^2 + 20^2) from it.
 constexpr Triple kAlongX{1, 0, 0}, kBesideCut{0, 30, 0};
-const double kToAxisX = std::sqrt(1300.0);
+const Reach kToAxisX{std::sqrt(1300.0), kBesideCut, kAlongX};
+// The hole's axis, the hole's radius from its face.
+const Reach kToHoleAxis{10, {50, 30, 0}, {0, 0, 1}};
+
+constexpr GivenAxis axisOfKind(std::int32_t kind) { return {kind, kAlongX, kBesideCut}; }
 
 const LineCase kLineCases[] = {
-    {"AFaceByAPlaneHoldingItsAxisRunsTheRadius",
-     Cuts::HoleFaceCopy,
-     fx::planeX(50),
-     std::nullopt,
-     10,
-     {50, 30, 0},
-     {0, 0, 1}},
-    {"AFaceOfASolidByAPlaneHoldingItsAxisRunsTheRadius",
-     Cuts::HoleFace,
-     fx::planeX(50),
-     std::nullopt,
-     10,
-     {50, 30, 0},
-     {0, 0, 1}},
-    {"AnAxisOfALine", Cuts::FaceX0, fx::planeZ(20), GivenAxis{3, kAlongX, kBesideCut}, kToAxisX,
-     kBesideCut, kAlongX},
-    {"AnAxisOfARevolution", Cuts::FaceX0, fx::planeZ(20), GivenAxis{5, kAlongX, kBesideCut},
-     kToAxisX, kBesideCut, kAlongX},
-    {"AnAxisOfTheFurtherLineKind", Cuts::FaceX0, fx::planeZ(20), GivenAxis{6, kAlongX, kBesideCut},
-     kToAxisX, kBesideCut, kAlongX},
-    {"NoneForAPlanarFace", Cuts::FaceX0, fx::planeZ(20), std::nullopt, 0, {}, {}},
-    {"NoneForAPoint", Cuts::FaceX0, fx::planeZ(20), GivenAxis{1, kAlongX, kBesideCut}, 0, {}, {}},
-    {"NoneForTheFurtherPointKind",
-     Cuts::FaceX0,
-     fx::planeZ(20),
-     GivenAxis{7, kAlongX, kBesideCut},
-     0,
-     {},
-     {}},
-    {"NoneForAFullCircleWhichHasNoEnd",
-     Cuts::HoleFaceCopy,
-     fx::planeZ(20),
-     std::nullopt,
-     0,
-     {},
-     {}},
-    {"NoneAcrossTheAxisOfAFaceOfASolid", Cuts::HoleFace, fx::planeZ(20), std::nullopt, 0, {}, {}},
-    {"NoneWhenTheAttachPointLiesOnTheAxis",
-     Cuts::FaceX0,
-     fx::planeZ(20),
-     GivenAxis{3, {0, 1, 0}, {0, 0, 20}},
-     0,
-     {},
-     {}},
+    {"AFaceByAPlaneHoldingItsAxisRunsTheRadius", Cuts::HoleFaceCopy, fx::planeX(50), std::nullopt,
+     kToHoleAxis},
+    {"AFaceOfASolidByAPlaneHoldingItsAxisRunsTheRadius", Cuts::HoleFace, fx::planeX(50),
+     std::nullopt, kToHoleAxis},
+    {"AnAxisOfALine", Cuts::FaceX0, fx::planeZ(20), axisOfKind(3), kToAxisX},
+    {"AnAxisOfARevolution", Cuts::FaceX0, fx::planeZ(20), axisOfKind(5), kToAxisX},
+    {"AnAxisOfTheFurtherLineKind", Cuts::FaceX0, fx::planeZ(20), axisOfKind(6), kToAxisX},
+    {"NoneForAPlanarFace", Cuts::FaceX0, fx::planeZ(20), std::nullopt, std::nullopt},
+    {"NoneForAPoint", Cuts::FaceX0, fx::planeZ(20), axisOfKind(1), std::nullopt},
+    {"NoneForTheFurtherPointKind", Cuts::FaceX0, fx::planeZ(20), axisOfKind(7), std::nullopt},
+    {"NoneForAFullCircleWhichHasNoEnd", Cuts::HoleFaceCopy, fx::planeZ(20), std::nullopt,
+     std::nullopt},
+    {"NoneAcrossTheAxisOfAFaceOfASolid", Cuts::HoleFace, fx::planeZ(20), std::nullopt,
+     std::nullopt},
+    {"NoneWhenTheAttachPointLiesOnTheAxis", Cuts::FaceX0, fx::planeZ(20),
+     GivenAxis{3, {0, 1, 0}, {0, 0, 20}}, std::nullopt},
 };
 
 class ConstructionLine : public CutFacesByName, public ::testing::WithParamInterface<LineCase> {};
@@ -484,7 +476,7 @@ TEST_P(ConstructionLine, RunsFromAnEndOfTheCutToTheAxis) {
   const Id first = c.results[0];
   ASSERT_TRUE(temporary(first));
   const Id line = c.results[1];
-  if (k.length == 0) {
+  if (!k.line) {
     EXPECT_EQ(line, 0);
     EXPECT_EQ(c.mode, kWithLine);
   } else {
@@ -494,18 +486,19 @@ TEST_P(ConstructionLine, RunsFromAnEndOfTheCutToTheAxis) {
     const std::vector<double> g = recordOf(line);
     ASSERT_EQ(g.size(), LineRecord::kCount);
     EXPECT_EQ(g[0], 0.0);
-    EXPECT_NEAR(g[1], k.length, kEps);
+    const Reach& r = *k.line;
+    EXPECT_NEAR(g[1], r.length, kEps);
     const Triple d{g[2], g[3], g[4]}, p{g[5], g[6], g[7]};
     EXPECT_NEAR(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1.0, kEps);
     const Ends ends = endsOf(first);
     EXPECT_TRUE(near(p, ends[0]) || near(p, ends[1])) << "P is an end of result 1";
     // The foot lies on the axis: off its point only along its direction.
-    const Triple foot{p[0] + k.length * d[0], p[1] + k.length * d[1], p[2] + k.length * d[2]};
-    const Triple off{foot[0] - k.axisPoint[0], foot[1] - k.axisPoint[1], foot[2] - k.axisPoint[2]};
+    const Triple foot{p[0] + r.length * d[0], p[1] + r.length * d[1], p[2] + r.length * d[2]};
+    const Triple off{foot[0] - r.axisPoint[0], foot[1] - r.axisPoint[1], foot[2] - r.axisPoint[2]};
     const double along =
-        off[0] * k.axisDirection[0] + off[1] * k.axisDirection[1] + off[2] * k.axisDirection[2];
+        off[0] * r.axisDirection[0] + off[1] * r.axisDirection[1] + off[2] * r.axisDirection[2];
     EXPECT_TRUE(near(
-        off, {along * k.axisDirection[0], along * k.axisDirection[1], along * k.axisDirection[2]}))
+        off, {along * r.axisDirection[0], along * r.axisDirection[1], along * r.axisDirection[2]}))
         << "the foot is on the axis";
   }
   std::vector<Id> handed{first};
@@ -546,34 +539,9 @@ const SweepCase kSweepCases[] = {
 
 class CutSweep : public CutFacesByName, public ::testing::WithParamInterface<SweepCase> {
  protected:
-  // Every status-reporting call failed in turn with `code`: the run fails with its style-1 code,
-  // leaves no temporary, keeps the model and the mode, and gives 0 in both results, unless the
-  // call is one of `forgiven`.
   void sweep(Id e, std::int32_t code, const std::set<CallRef>& forgiven) {
     const SweepCase& k = GetParam();
-    Cut c;
-    projection::sweep(
-        host(),
-        {.routine = "t3gxche",
-         .call = [&, e](std::int32_t& err) { return (c = cut(e, k.plane, k.mode, err)).status; },
-         .handed =
-             [&] {
-               Handed h;
-               for (const Id r : c.results)
-                 if (r > 0) h.temporaries.push_back(r);
-               return h;
-             },
-         .onFailure =
-             [&, e](const FaultPoint& p) {
-               EXPECT_EQ(c.results[0], 0) << p;
-               if (k.mode == kWithLine) {
-                 EXPECT_EQ(c.results[1], 0) << p;
-               }
-               EXPECT_EQ(c.mode, k.mode) << p;
-               EXPECT_TRUE(live(e)) << p;
-             },
-         .forgiven = forgiven},
-        code);
+    sweepCut(e, k.plane, k.mode, code, forgiven);
   }
 };
 
@@ -618,20 +586,7 @@ TEST_F(CutFacesByName, FailedCallsAreMappedInStyle1) {
   const Id e = element(Cuts::HoleFaceCopy);
   for (const std::int32_t code : {1, 2, 3, 7, 36, 198, 200}) {
     SCOPED_TRACE(code);
-    Cut c;
-    projection::sweep(
-        host(),
-        {.routine = "t3gxche",
-         .call =
-             [&](std::int32_t& err) { return (c = cut(e, fx::planeX(50), kWithLine, err)).status; },
-         .handed =
-             [&] {
-               Handed h;
-               for (const Id r : c.results)
-                 if (r > 0) h.temporaries.push_back(r);
-               return h;
-             }},
-        code);
+    sweepCut(e, fx::planeX(50), kWithLine, code);
   }
 }
 
