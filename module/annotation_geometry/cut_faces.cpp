@@ -93,7 +93,8 @@ int Cut::run() {
 }
 
 // The cut list by the element's host type: a plane, a surface, a face, a skin or a face of a
-// solid is cut; a point, a line or a curve is refused, and so is every other type.
+// solid is cut; a point, a line, a curve or a reference is refused, and so is any other type,
+// with step marker 100.
 int Cut::dispatch(std::int32_t type) {
   switch (type) {
     case type::kPlane: return planeSection();
