@@ -72,7 +72,7 @@ class Cut : public sections::FaceSections, private sections::Pieces {
   Code own_ = 0;  // an own code raised at the exit
   Element plane_ = 0;
   Element working_;           // the element, or one made on it
-  bool workingMade_ = false;  // made here and held on its own
+  bool workingMade_ = false;  // made here, held as a list of one at working_
   Stack<Element> cuts_;       // owned: the pieces of the cut
   bool lineMade_ = false;
 };
@@ -132,10 +132,11 @@ int Cut::solidFace() {
   return none ? onWorking() : cutFaces(plane_, *this);
 }
 
-// A working element made on the face, cut as a plane or a surface element.
+// A working element made on the face, cut as a plane or a surface element; held from the moment
+// it exists until it goes.
 int Cut::onWorking() {
   bool planar = false;
-  if (workingOf(element_, working_, planar)) return kFailed;
+  if (workingOf(element_, working_, planar, Hold::AsItem)) return kFailed;
   workingMade_ = true;
   return planar ? planeSection() : surfaceSection();
 }
@@ -152,15 +153,15 @@ int Cut::planeSection() {
     own_ = code::kInternal;
     return kFailed;
   }
-  return workingMade_ ? f_.releaseTemporary(working_) : kGoOn;
+  return workingMade_ ? f_.releaseList(&working_) : kGoOn;
 }
 
-// The section curves of a surface element, or of the working element made on a face, which then
-// goes.
+// The section curves of a surface element, or of the working element made on a face, which is
+// then erased.
 int Cut::surfaceSection() {
   std::int32_t n = 0;
   if (cutSurface(plane_, working_, *this, n)) return kFailed;
-  return workingMade_ ? f_.releaseTemporary(working_) : kGoOn;
+  return workingMade_ ? eraseItem(working_) : kGoOn;
 }
 
 // The first piece becomes result 1; the plane and the other pieces are deleted. An empty cut

@@ -17,6 +17,7 @@ constexpr std::int32_t kPathRoute = 35;      // lecpts: a face reached by a path
 constexpr std::int32_t kComponentKind = 1;   // gircpr: a face's solid
 constexpr std::int32_t kWorkingOnFace = 0;   // gcwksc's mode
 constexpr std::int32_t kPlanarWorking = 10;  // gcwksc: a plane element was made
+constexpr std::int32_t kOneItem = 1;         // the length of a list of one
 
 // The host's geometric switch goes off on every exit.
 int switchOff(const frame::Restore& /*r*/, std::int32_t& /*status*/) {
@@ -92,6 +93,16 @@ int Owner::release(Stack<Element>& s) {
 int Owner::held(bool failed, const Element& e) {
   f_.holdTemporary(model_, e);
   return failed ? kFailed : kGoOn;
+}
+
+void Owner::holdItem(Element& item) {
+  f_.holdList(model_, &item, kOneItem, frame::Frame::ListOf::Temporaries);
+}
+
+int Owner::eraseItem(Element& item) {
+  const Element e = item;
+  item = 0;
+  return gieras(model_, e, f_.status);
 }
 
 int Owner::typeOf(Element e, std::int32_t& type) {
@@ -223,12 +234,15 @@ int FaceSections::splitSkins() {
   return kGoOn;
 }
 
-int FaceSections::workingOf(Element face, Element& made, bool& planar) {
+int FaceSections::workingOf(Element face, Element& made, bool& planar, Hold how) {
   std::int32_t word5 = 0, kind = 0;
   const std::int32_t mode = kWorkingOnFace;
   made = 0;
+  if (how == Hold::AsItem) holdItem(made);
   if (gictem(f_.status)) return kFailed;
-  if (held(gcwksc(model_, face, mode, made, word5, kind, f_.status) != kGoOn, made)) return kFailed;
+  const bool failed = gcwksc(model_, face, mode, made, word5, kind, f_.status) != kGoOn;
+  if (how == Hold::AsTemporary && held(failed, made)) return kFailed;
+  if (failed) return kFailed;
   planar = kind == kPlanarWorking;
   return kGoOn;
 }

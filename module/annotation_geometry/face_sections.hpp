@@ -69,6 +69,11 @@ class Owner {
   [[nodiscard]] int release(Stack<Element>& s);
   // Holds what a creating call made, also when the call failed after making it.
   [[nodiscard]] int held(bool failed, const Element& e);
+  // Holds `item` as a list of one temporary, read at the exit: what a call makes in it from now
+  // on is held. `item` must live until the exit.
+  void holdItem(Element& item);
+  // Erases (gieras) the element of a list of one, the item first, so that it is tried once.
+  [[nodiscard]] int eraseItem(Element& item);
   [[nodiscard]] int typeOf(Element e, std::int32_t& type);
   // The host's geometric switch on (autfon) for the routine's geometric work, off on every exit.
   void switchOn();
@@ -124,8 +129,12 @@ class FaceSections : public Owner {
   // elements made are then erased. `none` when the solid has no related element.
   [[nodiscard]] int addRelated(Element solid, bool& none);
   // A working element made on face of a solid `face` (gcwksc mode 0), held: a plane element
-  // (`planar`) for a planar face, else a surface element.
-  [[nodiscard]] int workingOf(Element face, Element& made, bool& planar);
+  // (`planar`) for a planar face, else a surface element. It is held as a temporary, or as the
+  // list of one that `made` is (holdItem), which the routine erases (eraseItem) or deletes
+  // (Frame::releaseList).
+  enum class Hold : std::uint8_t { AsTemporary, AsItem };
+  [[nodiscard]] int workingOf(Element face, Element& made, bool& planar,
+                              Hold how = Hold::AsTemporary);
   // The faces in order, each cut (gscxpf, or when it gives nothing its edges lying in the plane,
   // gsmxkk) while `to` cuts on, and each made here disposed of.
   [[nodiscard]] int cutFaces(const Element& plane, Pieces& to);

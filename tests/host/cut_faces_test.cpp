@@ -312,6 +312,65 @@ TEST_F(CutFacesByName, ABaseSurfaceThatStaysDoesNotStopTheNextFace) {
   }
 }
 
+// The working element made on a face of a solid goes once cut: a working surface is erased, a
+// working plane deleted. A refused erasure is not tried again and leaves a temporary surface,
+// made in the call, which the end of the unit of work deletes.
+struct WorkingCase {
+  const char* name;
+  Cuts element;
+  ViewAxisFrame plane;
+  bool surface;  // a working surface: erased, else a working plane: deleted
+};
+
+void PrintTo(const WorkingCase& c, std::ostream* os) { *os << c.name; }
+
+const WorkingCase kWorkingCases[] = {
+    {"ASurfaceAlongItsAxis", Cuts::HoleFace, fx::planeX(50), true},
+    {"ASurfaceAcrossItsAxis", Cuts::HoleFace, fx::planeZ(20), true},
+    {"APlane", Cuts::FaceX0, fx::planeZ(20), false},
+    {"APlaneOfASolidWithoutRelatedElements", Cuts::RelatedNone, fx::planeZ(20), false},
+    {"APlaneOfAPathToNothing", Cuts::PathToNothing, fx::planeZ(20), false},
+};
+
+class WorkingElement : public CutFacesByName, public ::testing::WithParamInterface<WorkingCase> {};
+
+TEST_P(WorkingElement, GoesOnceCut) {
+  const WorkingCase& k = GetParam();
+  const Id e = element(k.element);
+  markModel();
+  markLedger();
+  const Cut c = cut(e, k.plane, kCutOnly);
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(log().count("gieras"), k.surface ? 1 : 0);
+  m().erase(c.results[0]);
+  expectModelUnchanged();
+  expectBalanced();
+  if (!k.surface) return;
+
+  const Id last = m().lastId();
+  log().clear();
+  host().faults().failCall("gieras", 1, 9999);
+  const Cut refused = cut(e, k.plane, kCutOnly);
+  EXPECT_TRUE(host().faults().allFired());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, 18100);
+  const minihost::testing::Call* erasure = nullptr;
+  for (const minihost::testing::Call& call : log().calls())
+    if (call.service == "gieras") erasure = &call;
+  ASSERT_NE(erasure, nullptr);
+  ASSERT_EQ(erasure->ints.size(), 3U) << "the code, the model and the element";
+  const Id w = static_cast<Id>(erasure->ints[2]);
+  EXPECT_GT(w, last) << "made in the call";
+  EXPECT_EQ(typeOf(w), type::kSurface);
+  EXPECT_EQ(leftSince(last, {}), std::vector<Id>{w}) << "only the surface refused is left";
+  m().erase(w);
+  expectModelUnchanged();
+  expectBalanced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkingElement, ::testing::ValuesIn(kWorkingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- the refusals ------------------------------------------------------------------------------
 
 struct RefusalCase {
