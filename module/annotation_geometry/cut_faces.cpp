@@ -114,8 +114,10 @@ int Cut::dispatch(std::int32_t type) {
 }
 
 // A face of a solid. On its path, the face itself is cut when the path designates an element;
-// by its solid, the face copies made from its related elements are cut and erased. Level 1, or
-// neither found, cuts a working element made on the face. Another level cuts nothing.
+// by its solid, the face copies made from its related elements are cut and erased. Level 1, a
+// path that designates nothing or a solid without related elements cuts a working element made
+// on the face. Another level cuts nothing, and so does a face whose solid gircpr does not find
+// (level 0): an empty cut, which fails the routine.
 int Cut::solidFace() {
   sections::Route r;
   if (route(element_, r)) return kFailed;

@@ -68,6 +68,7 @@ enum class Cuts : std::uint8_t {
                   // hole face, with a base surface of its own
   PathToNothing,  // face x = 0 on the path route, its path designating nothing
   OddLevel,       // face x = 0 of a solid of subtype 3
+  NoSolid,        // face x = 0 once its solid is erased: gircpr finds none
 };
 
 class CutFacesByName : public HostTest {
@@ -101,6 +102,7 @@ class CutFacesByName : public HostTest {
         m().setDecodedKind(part.oppositeFace, fx::kPathRoute);
         return part.oppositeFace;
       case Cuts::OddLevel: m().setSubtype(part.solid, 3); return part.oppositeFace;
+      case Cuts::NoSolid: m().erase(part.solid); return part.oppositeFace;
     }
     return 0;
   }
@@ -396,6 +398,7 @@ const RefusalCase kRefusalCases[] = {
     {"APlanarFaceParallelToThePlane", Cuts::TopFace, 0, fx::planeZ(20), 0},
     {"AFaceThePlanePassesBy", Cuts::HoleFaceCopy, 0, fx::planeZ(60), 0},
     {"AFaceOfASolidOfAnotherLevelHasAnEmptyCut", Cuts::OddLevel, 0, fx::planeZ(20), 0},
+    {"AFaceWhoseSolidIsNotFoundHasAnEmptyCut", Cuts::NoSolid, 0, fx::planeZ(20), 0},
 };
 
 class Refusal : public CutFacesByName, public ::testing::WithParamInterface<RefusalCase> {
