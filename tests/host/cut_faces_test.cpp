@@ -145,6 +145,8 @@ class CutFacesByName : public HostTest {
                EXPECT_EQ(c.results[0], 0) << p;
                if (mode == kWithLine) {
                  EXPECT_EQ(c.results[1], 0) << p;
+               } else {
+                 EXPECT_EQ(c.results[1], kUnset) << p << ": result 2 is not written";
                }
                EXPECT_EQ(c.mode, mode) << p;
                EXPECT_TRUE(live(e)) << p;
@@ -462,6 +464,29 @@ TEST_F(CutFacesByName, AnElementThatDoesNotExistGetsTheHostsCode) {
   }
 }
 
+// A call failing with its status word 0 gives the default code 4, raised with "AUCUN", before
+// anything is made, once the pieces are made, and at the construction line.
+TEST_F(CutFacesByName, ACallFailingWithoutCodeGivesTheDefaultCode) {
+  const Id e = element(Cuts::HoleFaceCopy);
+  for (const char* service : {"girtps", "gscxpf", "gslimp", "giwln"}) {
+    SCOPED_TRACE(service);
+    markModel();
+    markLedger();
+    host().faults().clear();
+    host().faults().failCall(service, 1, 0);
+    const Cut c = cut(e, fx::planeX(50), kWithLine);
+    EXPECT_TRUE(host().faults().allFired());
+    EXPECT_EQ(c.status, 1);
+    EXPECT_EQ(c.err, 4);
+    EXPECT_EQ(lastMessage(), "AUCUN");
+    EXPECT_EQ(c.results[0], 0);
+    EXPECT_EQ(c.results[1], 0);
+    EXPECT_EQ(c.mode, kWithLine);
+    expectModelUnchanged();
+    expectBalanced();
+  }
+}
+
 // --- the construction line ----------------------------------------------------------------------
 
 // gt3xbm's answer given on face x = 0 (cut by z = 20 in (0, 0, 20)..(0, 60, 20)): a kind with
@@ -553,7 +578,7 @@ TEST_P(ConstructionLine, RunsFromAnEndOfTheCutToTheAxis) {
     const Triple d{g[2], g[3], g[4]}, p{g[5], g[6], g[7]};
     EXPECT_NEAR(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1.0, kEps);
     const Ends ends = endsOf(first);
-    EXPECT_TRUE(near(p, ends[0]) || near(p, ends[1])) << "P is an end of result 1";
+    EXPECT_TRUE(near(p, ends[0])) << "P is the first end of result 1, where it starts";
     // The foot lies on the axis: off its point only along its direction.
     const Triple foot{p[0] + r.length * d[0], p[1] + r.length * d[1], p[2] + r.length * d[2]};
     const Triple off{foot[0] - r.axisPoint[0], foot[1] - r.axisPoint[1], foot[2] - r.axisPoint[2]};
