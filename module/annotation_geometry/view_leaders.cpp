@@ -578,11 +578,10 @@ int ViewLeader::projectSelection() {
   lecnpl(handle, viewPlane);
   if (gircur(model_, workspace, w2, set, current, w5, w6, f_.status)) return kFailed;
   if (current != viewPlane) {
-    if (current != 0) {
-      o_.previousPlane = current;
-      o_.planeToRestore = true;
-      f_.holdRestore({&putPlaneBack, model_, {}, &o_});
-    }
+    // The caller's plane, or none (0), current again on both exits.
+    o_.previousPlane = current;
+    o_.planeToRestore = true;
+    f_.holdRestore({&putPlaneBack, model_, {}, &o_});
     if (gicbpl(model_, viewPlane, f_.status)) return kFailed;
   }
   if (gictem(f_.status)) return kFailed;

@@ -173,13 +173,16 @@ TEST_F(ViewLeaders, OfTwoAsNearTheFirstCandidateWins) {
 
 // No row of the view table shows the selection: a line selected, with the host's "AW      " test
 // true, is projected into the annotation's view (its plane made current for it), and that view
-// line is the one candidate. The current plane is the caller's again, and the projection gone.
+// line is the one candidate. The current plane is the caller's again (none when none was), and
+// the projection gone.
 TEST_F(ViewLeaders, ASelectionNoRowShowsIsProjectedIntoTheView) {
   const Id line =
       host().geometry().addLine(m(), fx::lineRecord(0, 100, {1, 0, 0}, {0, 30, 20}), false).value;
   fx::setAwTest(host(), true);
-  for (const Id current : {v.topPlane, v.frontPlane}) {
-    SCOPED_TRACE(current == v.topPlane ? "another plane current" : "the view's plane current");
+  for (const Id current : {v.topPlane, v.frontPlane, Id{0}}) {
+    SCOPED_TRACE(current == v.topPlane     ? "another plane current"
+                 : current == v.frontPlane ? "the view's plane current"
+                                           : "no plane current");
     clearLeaders();
     makeCurrent(current);
     log().clear();
@@ -193,8 +196,8 @@ TEST_F(ViewLeaders, ASelectionNoRowShowsIsProjectedIntoTheView) {
   }
 }
 
-// Failing after the view's plane was made current, the caller's plane is current again, and
-// nothing made stays.
+// Failing after the view's plane was made current, the caller's plane is current again (none
+// when none was), and nothing made stays.
 TEST_F(ViewLeaders, TheCurrentPlaneIsPutBackOnTheErrorExit) {
   const Id line =
       host().geometry().addLine(m(), fx::lineRecord(0, 100, {1, 0, 0}, {0, 30, 20}), false).value;
@@ -203,19 +206,22 @@ TEST_F(ViewLeaders, TheCurrentPlaneIsPutBackOnTheErrorExit) {
     const char* service;
     std::int32_t code;  // the leader's own refusal passes unchanged
   };
-  for (const Case& c : {Case{"gixprd", kInternal}, Case{"giitns", kInternal},
-                        Case{"gdopol", kInternal}, Case{"gyatlp", 9999}}) {
-    SCOPED_TRACE(c.service);
-    clearLeaders();
-    makeCurrent(v.topPlane);
-    markLedger();
-    host().faults().failCall(c.service, 1, 9999);
-    EXPECT_EQ(front({line}), 1);
-    EXPECT_EQ(err, c.code);
-    EXPECT_EQ(currentPlane(), v.topPlane);
-    EXPECT_TRUE(leaders(v.frontAnnotation).empty());
-    expectBalanced();
-    host().faults().clear();
+  for (const Id current : {v.topPlane, Id{0}}) {
+    for (const Case& c : {Case{"gixprd", kInternal}, Case{"giitns", kInternal},
+                          Case{"gdopol", kInternal}, Case{"gyatlp", 9999}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.service << (current == 0 ? ", no plane current" : ", another plane"));
+      clearLeaders();
+      makeCurrent(current);
+      markLedger();
+      host().faults().failCall(c.service, 1, 9999);
+      EXPECT_EQ(front({line}), 1);
+      EXPECT_EQ(err, c.code);
+      EXPECT_EQ(currentPlane(), current);
+      EXPECT_TRUE(leaders(v.frontAnnotation).empty());
+      expectBalanced();
+      host().faults().clear();
+    }
   }
 }
 
@@ -821,11 +827,15 @@ TEST_F(ViewLeadersSweep, AProjectionWithTheViewsPlaneMadeCurrent) {
   const Id line =
       host().geometry().addLine(m(), fx::lineRecord(0, 100, {1, 0, 0}, {0, 30, 20}), false).value;
   fx::setAwTest(host(), true);
-  makeCurrent(v.topPlane);
-  sweep({.what = "a line no row shows",
-         .annotation = v.frontAnnotation,
-         .satellite = v.hole.position,
-         .selection = [&] { return std::vector<Id>{line}; }});
+  for (const Id current : {v.topPlane, Id{0}}) {
+    clearLeaders();
+    makeCurrent(current);
+    sweep({.what = current == 0 ? "a line no row shows, no plane current"
+                                : "a line no row shows, another plane current",
+           .annotation = v.frontAnnotation,
+           .satellite = v.hole.position,
+           .selection = [&] { return std::vector<Id>{line}; }});
+  }
 }
 
 TEST_F(ViewLeadersSweep, AnOffsetAnEndSymbolAndASharedView) {
