@@ -466,6 +466,7 @@ TEST_F(ViewLeaders, WhatTheSearchCannotReadIsAnInternalError) {
     markLedger();
     EXPECT_EQ(call(v.frontAnnotation, v.hole.position, {v.hole.top}, c.table, err), 1);
     EXPECT_EQ(err, kInternal);
+    EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
     EXPECT_TRUE(leaders(v.frontAnnotation).empty());
     expectBalanced();
   }
