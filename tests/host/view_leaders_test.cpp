@@ -587,11 +587,11 @@ TEST_F(ViewLeaders, AnOwnerMarked112GivesNoSingleLeader) {
   EXPECT_EQ(leaders(v.frontAnnotation)[0].attach, v.hole.axis);
 }
 
-// The host's codes the search handles, each where the Part handles it: 5369 off a line's
+// The host's codes the search handles, each where the routine handles it: 5369 off a line's
 // segment gives its ends (the first of the two as near); 4717 of the knee's meeting takes the
 // line along the tangent, of the meeting across it the one towards the annotation; 4717 of a
 // line's distance keeps the distance.
-TEST_F(ViewLeaders, HandledCodesEndAsThePartSays) {
+TEST_F(ViewLeaders, HandledCodesEndAsHandled) {
   const Id near = fx::addViewLine(m(), v.front, {100, 45}, {120, 45});
   const Id arc = fx::addViewArc(m(), v.top, {50, 30}, 10, 180, 270);
   const double d = 10 / std::sqrt(2.0);
@@ -712,8 +712,8 @@ FailedCall failedCall(const minihost::testing::CallLog& log) {
 }
 
 // One road through T3GWLDG, swept with every code: each run ends with the leader made (a handled
-// code), or with the code its failed call gives as the Part says, the current plane put back,
-// nothing made left (the ledger), the model as it was unless the leader was made.
+// code), or with the code its failed call gives as the routine maps it, the current plane put
+// back, nothing made left (the ledger), the model as it was unless the leader was made.
 struct Road {
   const char* what;
   std::function<void()> setUp = {};  // once, before the sweep
@@ -774,7 +774,7 @@ class ViewLeadersSweep : public ViewLeaders {
            .code = code,
            .reset = reset,
            .writes = true,
-           // The builder keeps what its Part keeps on a failure (the presentation type).
+           // What the builder keeps on a failure stays (the presentation type).
            .keepsOnFailure = r.delegates,
            .keeps = [&](const FaultPoint&) { return made(); }});
     }
