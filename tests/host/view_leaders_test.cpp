@@ -580,7 +580,11 @@ TEST_F(ViewLeaders, AMarkedFrameChoosesTheEndSymbol) {
 // and the leader goes to the model element itself.
 TEST_F(ViewLeaders, AnOwnerMarked112GivesNoSingleLeader) {
   ASSERT_EQ(front({v.hole.axis}), 0) << err;
-  EXPECT_NE(leaders(v.frontAnnotation)[0].attach, v.hole.axis) << "a copy of the centre line";
+  const Id copy = leaders(v.frontAnnotation)[0].attach;
+  EXPECT_NE(copy, v.hole.axis) << "a copy of the centre line";
+  EXPECT_NE(copy, v.centreLine) << "a copy, not the view's own line";
+  EXPECT_FALSE(live(copy)) << "the copy is the call's: gone after it";
+  EXPECT_TRUE(live(v.centreLine));
   clearLeaders();
   m().setMark(v.hole.part.ttrs, rel::kMarkReplacement);
   ASSERT_EQ(front({v.hole.axis}), 0) << err;
