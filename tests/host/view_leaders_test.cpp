@@ -107,9 +107,9 @@ TEST_F(ViewLeaders, TheViewTableGivesTheCandidates) {
     Point2 end;
   };
   const Case cases[] = {
-      {"a plane keeps the view line it shares",
+      {"a plane keeps the view line it shares, nearer than the one it alone shows",
        v.hole.top,
-       {{v.topLine, v.hole.top}, {v.topLine, v.hole.axis}},
+       {{v.topLine, v.hole.top}, {v.topLine, v.hole.axis}, {v.leftLine, v.hole.top}},
        {100, 40}},
       {"the axis leaves out the line it shares, and keeps its own",
        v.hole.axis,
@@ -137,12 +137,14 @@ TEST_F(ViewLeaders, TheViewTableGivesTheCandidates) {
 }
 
 // A cone whose every view line is shared: its silhouettes, at the cone's half-angle to its axis
-// within 0.01, not its axis's line nor a line across it (whose end (70, 30) lies nearest).
+// within 0.01, not its axis's line nor a line across it (whose end (70, 30) lies nearest). The
+// nearer silhouette runs against the axis (at pi less the half-angle to it), the farther one
+// along it.
 TEST_F(ViewLeaders, AConeKeepsItsSilhouettes) {
   const fx::RevolutionPart cone = fx::addConePart(host());
   const std::int32_t f = v.front;
   const Id left = fx::addViewLine(m(), f, {45, 0}, {40, 20});
-  const Id right = fx::addViewLine(m(), f, {55, 0}, {60, 20});
+  const Id right = fx::addViewLine(m(), f, {60, 20}, {55, 0});
   const Id axis = fx::addViewLine(m(), f, {50, -5}, {50, 25});
   const Id across = fx::addViewLine(m(), f, {40, 30}, {70, 30});
   std::vector<fx::ViewRow> rows;
