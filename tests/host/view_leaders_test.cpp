@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gdt/classification.hpp"
 #include "gdt/exports.hpp"
 #include "gdt/relations.hpp"
 #include "host/host_codes.hpp"
@@ -666,6 +668,198 @@ TEST_F(ViewLeaders, HandledCodesEndAsHandled) {
       host().faults().clear();
       minihost::model::annotationFor(m(), a)->leaders.resize(before);
     }
+  }
+}
+
+// The roads the search takes on a host code or a classification, each pinned by the leader it
+// gives and its attach mode. A middle point refused falls back to the curve's or line's ends; a
+// view line whose angle to the axis cannot be read is left out; the owner's classification asks
+// for attach mode 2 (a sphere, or a cylinder or a revolute of case 2 without a view line L, on
+// side 2 only); the knee line of several leaders runs towards anchor 5 for frame kind 2, along
+// the tangent for kinds 16 and 17, towards the middle of c3 and c4 for the other kinds.
+TEST_F(ViewLeaders, HandledRoadsGiveTheirLeaders) {
+  // No foot on it from any start used: its middle (10, -45), its tangent (2, 1) / sqrt 5.
+  const Id slanted = fx::addViewPolyline(m(), v.top, {{0, -50}, {20, -40}});
+  const Id arc = fx::addViewArc(m(), v.top, {50, 30}, 10, 180, 270);
+  const fx::RevolutionPart cone = fx::addConePart(host());
+  std::vector<fx::ViewRow> coneRows;
+  for (const Id line : {fx::addViewLine(m(), v.front, {45, 0}, {40, 20}),
+                        fx::addViewLine(m(), v.front, {55, 0}, {60, 20}),
+                        fx::addViewLine(m(), v.front, {50, -5}, {50, 25}),
+                        fx::addViewLine(m(), v.front, {40, 30}, {70, 30})})
+    for (const Id shown : {cone.face, v.hole.axis}) coneRows.push_back({line, shown});
+  const Classification sphere{.featureClass = 1, .featureCase = 1};
+  const Classification cylinder{.featureClass = 3, .featureCase = 1};
+  const Classification revolute2{.featureClass = 5, .featureCase = 2};
+  const Classification revolute1{.featureClass = 5, .featureCase = 1};
+  struct Case {
+    const char* what;
+    bool top;  // the top view's annotation, with two leaders: knees, no line L
+    Id selected;
+    std::vector<fx::ViewRow> rows = {};  // none: the view's own table
+    const char* service = nullptr;       // failed with 9999 at its call k
+    std::int32_t k = 1;
+    std::optional<Classification> owner = {};  // of the hole's owner, in place of its own
+    std::int32_t kind = 9, frameKind = 1;
+    std::vector<Point2> leader;
+    std::int32_t mode = 1;
+  };
+  const Case cases[] = {
+      // The refused middles: the nearer end, its knee on the normal there.
+      {.what = "t3gxcpt refused: the polyline's ends",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{slanted, v.bottomFace}},
+       .service = "t3gxcpt",
+       .leader = {{110, 70}, {110 - 2175.0 / 17, 70 - 580.0 / 17}, {20, -40}},
+       .mode = 2},
+      {.what = "gidpt of the middle refused: the polyline's ends",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{slanted, v.bottomFace}},
+       .service = "gidpt",
+       .k = 2,
+       .leader = {{110, 70}, {110 - 2175.0 / 17, 70 - 580.0 / 17}, {20, -40}},
+       .mode = 2},
+      {.what = "gdoic1 of the first end refused: the arc's ends",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{arc, v.bottomFace}},
+       .service = "gdoic1",
+       .leader = {{110, 70}, {50, 54}, {50, 20}},
+       .mode = 2},
+      {.what = "gdoic1 of the second end refused: the arc's ends",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{arc, v.bottomFace}},
+       .service = "gdoic1",
+       .k = 2,
+       .leader = {{110, 70}, {50, 54}, {50, 20}},
+       .mode = 2},
+      {.what = "gdoic2 refused: the arc's ends",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{arc, v.bottomFace}},
+       .service = "gdoic2",
+       .leader = {{110, 70}, {50, 54}, {50, 20}},
+       .mode = 2},
+      {.what = "gdoooo of the first centre mark refused: its ends, nearer than the other's middle",
+       .top = true,
+       .selected = v.hole.axis,
+       .service = "gdoooo",
+       .leader = {{110, 70}, {65, 58}, {65, 30}},
+       .mode = 2},
+      // The lines whose angle cannot be read.
+      {.what = "ynvovv refused on the centre line: no line along the axis, every row of it",
+       .top = false,
+       .selected = v.hole.axis,
+       .service = "ynvovv",
+       .leader = {{110, 50}, {60, 40}}},
+      {.what = "ynvrvv refused on the nearer silhouette: the other one",
+       .top = false,
+       .selected = cone.face,
+       .rows = coneRows,
+       .service = "ynvrvv",
+       .k = 2,
+       .leader = {{110, 50}, {40, 20}}},
+      // The owner's classification (the view point (50, 40) gives no line L, the axis its
+      // centre line).
+      {.what = "a cylinder with a line L: mode 1",
+       .top = false,
+       .selected = v.hole.axis,
+       .owner = cylinder,
+       .leader = {{110, 50}, {50, 45}}},
+      {.what = "a cylinder without a line L: mode 2",
+       .top = false,
+       .selected = v.axisTop,
+       .owner = cylinder,
+       .leader = {{110, 50}, {50, 40}},
+       .mode = 2},
+      {.what = "a sphere with a line L: mode 2",
+       .top = false,
+       .selected = v.hole.axis,
+       .owner = sphere,
+       .leader = {{110, 50}, {50, 45}},
+       .mode = 2},
+      {.what = "a revolute of case 2 without a line L: mode 2",
+       .top = false,
+       .selected = v.axisTop,
+       .owner = revolute2,
+       .leader = {{110, 50}, {50, 40}},
+       .mode = 2},
+      {.what = "a revolute of case 2 with a line L: mode 1",
+       .top = false,
+       .selected = v.hole.axis,
+       .owner = revolute2,
+       .leader = {{110, 50}, {50, 45}}},
+      {.what = "a revolute of case 1 without a line L: mode 1",
+       .top = false,
+       .selected = v.axisTop,
+       .owner = revolute1,
+       .leader = {{110, 50}, {50, 40}}},
+      {.what = "a sphere on a frame's side (kind 13): mode 1",
+       .top = false,
+       .selected = v.axisTop,
+       .owner = sphere,
+       .kind = 13,
+       .leader = {{125, 58}, {50, 40}}},
+      // The knee line, from the start towards ... to the normal through the middle (10, -45).
+      {.what = "frame kind 2: from anchor 7 towards anchor 5",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{slanted, v.bottomFace}},
+       .frameKind = 2,
+       .leader = {{140, 74}, {-49.5, 74}, {10, -45}},
+       .mode = 2},
+      {.what = "kind 16: along the tangent",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{slanted, v.bottomFace}},
+       .kind = 16,
+       .leader = {{110, 78}, {-19.2, 13.4}, {10, -45}},
+       .mode = 2},
+      {.what = "kind 17: along the tangent",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{slanted, v.bottomFace}},
+       .kind = 17,
+       .leader = {{110, 78}, {-19.2, 13.4}, {10, -45}},
+       .mode = 2},
+      {.what = "kind 1: from anchor 5 towards the middle of c3 and c4",
+       .top = true,
+       .selected = v.bottomFace,
+       .rows = {{slanted, v.bottomFace}},
+       .kind = 1,
+       .leader = {{110, 74}, {-49.5, 74}, {10, -45}},
+       .mode = 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id a = c.top ? v.topAnnotation : v.frontAnnotation;
+    const std::size_t before = leaders(a).size();
+    const std::int32_t table = !c.rows.empty() ? tableOf(host(), c.rows)
+                               : c.top         ? v.topTable
+                                               : v.frontTable;
+    ASSERT_TRUE(fx::setAnnotationKind(m(), a, c.kind));
+    fx::FrameSettings frame;
+    frame.kind = c.frameKind;
+    ASSERT_TRUE(fx::setFrameSettings(m(), a, frame));
+    if (c.owner) {
+      ASSERT_TRUE(m().setClassification(v.hole.part.holeOwner, *c.owner));
+    }
+    if (c.service) host().faults().failCall(c.service, c.k, 9999);
+    markLedger();
+    ASSERT_EQ(call(a, c.top ? v.hole.size : v.hole.position, {c.selected}, table, err), 0) << err;
+    EXPECT_TRUE(!c.service || host().faults().allFired());
+    ASSERT_EQ(leaders(a).size(), before + 1);
+    expectPoints(lastLeader(a), c.leader);
+    EXPECT_EQ(leaders(a).back().attachMode, c.mode);
+    expectBalanced();
+    host().faults().clear();
+    m().clearClassification(v.hole.part.holeOwner);
+    minihost::model::annotationFor(m(), a)->leaders.resize(before);
+    ASSERT_TRUE(fx::setAnnotationKind(m(), a, 9));
+    ASSERT_TRUE(fx::setFrameSettings(m(), a, {}));
   }
 }
 
