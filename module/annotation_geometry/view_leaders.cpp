@@ -12,7 +12,7 @@
 #include "annotation_geometry/annotation_geometry.hpp"
 #include "annotation_geometry/annotation_kind.hpp"
 #include "annotation_geometry/extent_boxes.hpp"
-#include "annotation_geometry/leader_anchor.hpp"
+#include "annotation_geometry/leader_start.hpp"
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
@@ -55,14 +55,9 @@ constexpr std::int32_t kMarkDirectAttach = rel::kRecordNoGroup;
 constexpr std::int32_t kDirectOption = 1;
 // The builder's flags: attached direct or not, the tolerance's only leader or not.
 constexpr std::int32_t kDirect = 1, kNotDirect = 0, kNotSingle = 0;
-// "LVMECA": the host table variable of the annotation, raised to this.
-constexpr std::int32_t kLvmecaFloor = 23;
-constexpr std::int32_t kIntegerVariable = 4, kOneValue = 1;
 // A main annotation with this many leaders gives the tolerance several.
 constexpr std::int32_t kSeveralLeaders = 2;
 constexpr std::int32_t kSubtypeMain = 1;  // gyratp: a main annotation
-constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
-constexpr std::int32_t kFrameNameLength = 16;
 
 // The search on the geometry: the angular tolerance, and the feet asked of gdopok and gdopoc.
 constexpr double kAngleTolerance = 0.01;
@@ -184,7 +179,6 @@ class ViewLeader {
   // Steps before the view table.
   [[nodiscard]] int resolveSelection();
   [[nodiscard]] int delegate(std::int32_t directAttach, std::int32_t singleLeader);
-  [[nodiscard]] int raiseLvmeca();
   [[nodiscard]] int singleLeader(Element main);
   [[nodiscard]] int chooseAnchor(Element main);
   // The candidates.
@@ -313,7 +307,7 @@ int ViewLeader::run() {
   if (direct != 0) gt3xdbr(direct);
   if (direct == kDirectOption) return delegate(kDirect, kNotSingle);
 
-  if (raiseLvmeca()) return f_.fail();
+  if (annotation::raiseLvmeca(annotation_, f_.status)) return f_.fail();
   if (singleLeader(main)) return f_.fail();
 
   std::int32_t type = 0, subtype = 0, presentation = 0, w5 = 0, w6 = 0, w7 = 0;
@@ -392,15 +386,6 @@ int ViewLeader::delegate(std::int32_t directAttach, std::int32_t singleLeader) {
   return f_.done();
 }
 
-int ViewLeader::raiseLvmeca() {
-  Handle handle = 0;
-  std::int32_t value = 0, work = 0;
-  if (giucnz(annotation_, handle, f_.status)) return kFailed;
-  if (tcbrte(handle, "LVMECA", kIntegerVariable, kOneValue, value, work, f_.status)) return kFailed;
-  if (value >= kLvmecaFloor) return kGoOn;
-  return tcbmte(handle, "LVMECA", kIntegerVariable, kOneValue, kLvmecaFloor, work, f_.status);
-}
-
 // lf: 0 once the main annotation has several leaders (the annotation's own count then read), or
 // the satellite's owner (a TTR1's first pointed element) carries MarkCode 112.
 int ViewLeader::singleLeader(Element main) {
@@ -429,18 +414,10 @@ int ViewLeader::singleLeader(Element main) {
 // The anchor by the annotation's kind; kinds 9 and 15 read MarkCode 118 on the main annotation
 // (then counted as 13, the end symbol chosen) and, unmarked, the frame kind.
 int ViewLeader::chooseAnchor(Element main) {
-  if (annotation::countedKind(model_, main, kind_, countedKind_, endSymbol_, f_.status))
+  if (annotation::chooseAnchor(model_, annotation_, main, kind_, false, anchor_, endSymbol_,
+                               frameKind_, f_.status))
     return kFailed;
-  const bool marked = endSymbol_ != 0;
-  if (annotation::anchorNeedsFrameKind(kind_, false, marked)) {
-    std::array<char, kFrameNameLength> name{};
-    std::int32_t word = 0, value2 = 0;
-    double value1 = 0.0;
-    if (gyrafs(model_, annotation_, kFrameCell.data(), frameKind_,
-               Text{name.data(), kFrameNameLength}, word, value1, value2, f_.status))
-      return kFailed;
-  }
-  anchor_ = annotation::leaderAnchor(kind_, false, marked, frameKind_);
+  countedKind_ = endSymbol_ != 0 ? annotation::kKindFrame : kind_;
   return kGoOn;
 }
 
@@ -624,23 +601,12 @@ int ViewLeader::startPoint() {
   return heldTemporary(gidpt(model_, start_.data(), p0_, f_.status), p0_);
 }
 
-// The double of the satellite's leader offset record, 0 when it has none.
+// The satellite's leader offset, 0 when it has none; a record too long to read is 18100.
 int ViewLeader::leaderOffset(double& offset) {
-  offset = 0.0;
-  std::int32_t defined = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
-  if (gmdrdl(model_, satellite_, rel::kRecordLeaderOffset, defined, nInt, nR4, nR8, nText,
-             f_.status))
-    return kFailed;
-  if (defined == 0 || nR8 < 1) return kGoOn;
-  Handle values = 0;
-  double* r8 = nullptr;
-  if (records::heldArray(f_, values, [&] { return gialr8(nR8, values, r8, f_.status); }))
-    return kFailed;
-  if (gmdrdv(model_, satellite_, rel::kRecordLeaderOffset, defined, nInt, nullptr, nR4, nullptr,
-             nR8, r8, nText, Text{}, f_.status))
-    return kFailed;
-  if (defined != 0 && nR8 >= 1) offset = r8[0];
-  return f_.releaseArray(values);
+  bool tooLong = false;
+  if (annotation::leaderOffset(model_, satellite_, offset, tooLong, f_.status))
+    return tooLong ? f_.raise(code::kInternal) : kFailed;
+  return kGoOn;
 }
 
 // The attach points of each candidate, by the host type of its view element.

@@ -453,20 +453,26 @@ TEST_F(ViewLeaders, NoAttachPointIsLeadersNotCreated) {
 }
 
 // 18100 "TOLERANCING INTERNAL ERROR": a candidate that is no view element the search knows, a
-// view table whose rows run past the end of the area `dynar`.
+// view table whose rows run past the end of the area `dynar`, a leader offset record of more
+// doubles than it holds.
 TEST_F(ViewLeaders, WhatTheSearchCannotReadIsAnInternalError) {
   // Its first row the last one dynar holds, its second past the end.
   const std::int32_t beyond = fx::addViewTableAt(host(), fx::lastRowPosition() - 1, 2);
   struct Case {
     const char* what;
     std::int32_t table;
+    std::vector<double> offset = {};  // the leader offset record's doubles, none: no record
   };
   const Case cases[] = {
       {"a model line as a view element", tableOf(host(), {{v.hole.axis, v.hole.top}})},
       {"rows beyond dynar", beyond},
+      {"an offset record of five doubles", v.frontTable, {5.0, 0.0, 0.0, 0.0, 0.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    m().removeRecord(v.hole.position, rel::kRecordLeaderOffset);
+    if (!c.offset.empty())
+      m().writeRecord(v.hole.position, rel::kRecordLeaderOffset, {{}, {}, c.offset, {}});
     markLedger();
     EXPECT_EQ(call(v.frontAnnotation, v.hole.position, {v.hole.top}, c.table, err), 1);
     EXPECT_EQ(err, kInternal);

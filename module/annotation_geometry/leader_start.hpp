@@ -1,13 +1,31 @@
-// The anchor a leader of a drafting annotation starts from, by the annotation's kind: one table
-// for every routine that makes leaders.
+// What every routine that makes a leader of a drafting annotation reads or sets before it draws:
+// "LVMECA" raised, the leader offset of the tolerance, and the anchor the annotation's kind
+// selects (one table).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "annotation_geometry/annotation_kind.hpp"
+#include "gdt/calling.hpp"
 
 namespace gdt::annotation {
+
+// "LVMECA": the host table variable of an annotation, raised to at least this.
+inline constexpr std::int32_t kLvmecaLeast = 23;
+
+// "LVMECA" of `annotation` raised to kLvmecaLeast when it is lower; it is not put back. A host
+// code is left in `status`.
+[[nodiscard]] int raiseLvmeca(const Element& annotation, std::int32_t& status);
+
+// The leader offset record holds one double; one of more doubles than this is not read.
+inline constexpr std::int32_t kOffsetRoom = 4;
+
+// The leader offset of tolerance `satellite`: the first double of its record 1, 0 without one or
+// without a double. A host code is left in `status`; a record too long to read fails with
+// `tooLong` set and `status` as it was.
+[[nodiscard]] int leaderOffset(const Model& model, const Element& satellite, double& offset,
+                               bool& tooLong, std::int32_t& status);
 
 // An anchor point as host gygapt numbers them (from 1), and the side gyatlp is given with it.
 struct LeaderAnchor {
@@ -61,5 +79,14 @@ inline constexpr LeaderAnchor kOther{5, 2};
     if (r.kind == kind) return r.anchor;
   return anchor_rows::kOther;
 }
+
+// The anchor of a leader of `annotation`, of kind `kind` (as gyratp gives it), attached direct
+// or not. For a multi-line note not attached direct, MarkCode 118 is read on `markedOn` (`mark`
+// then 1 or 0; 0 for the other kinds) and, unmarked, the frame kind of gyrafs on the annotation
+// (`frameKind`, else left as it is). A host code is left in `status`.
+[[nodiscard]] int chooseAnchor(const Model& model, const Element& annotation,
+                               const Element& markedOn, std::int32_t kind, bool directAttach,
+                               LeaderAnchor& anchor, std::int32_t& mark, std::int32_t& frameKind,
+                               std::int32_t& status);
 
 }  // namespace gdt::annotation
