@@ -113,6 +113,16 @@ inline constexpr std::int32_t kNoApiAnswer = 9064;
 // Zones, labels and axes of the drafting objects (gircsa).
 // gircsa: the model has no local axis element (none was given, or it was erased)
 inline constexpr std::int32_t kNoLocalAxisElement = 9065;
+// Nearest points, feet on surfaces and the skins of faces (t3gwnem, sksbpl, t3gvons, t3grskf).
+// t3gwnem: the element is none of those that have a nearest point (a point, a line, a curve, a
+// plane, a surface, a face, a skin, a reference naming one of them)
+inline constexpr std::int32_t kNoNearestPoint = 9074;
+// sksbpl: the element is no plane, surface, face or skin (host type 4, 5, 6 or 13)
+inline constexpr std::int32_t kNotASurface = 9075;
+// sksbpl, t3gwnem: the skin carries no live face
+inline constexpr std::int32_t kEmptySkin = 9076;
+// t3gvons with association 0: the stack given is not one of 4-byte items
+inline constexpr std::int32_t kNotAFaceStack = 9077;
 }  // namespace code
 
 }  // namespace minihost

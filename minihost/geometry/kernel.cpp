@@ -2,6 +2,7 @@
 // and distance queries.
 #include "minihost/geometry/kernel.hpp"
 
+#include "minihost/geometry/curve_records.hpp"
 #include "minihost/geometry/vector_math.hpp"
 
 #include <BRepAdaptor_Curve.hxx>
@@ -16,6 +17,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Face.hxx>
+#include <BRepLProp_SLProps.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -1028,15 +1030,46 @@ Result<std::vector<model::Id>> Kernel::facesOf(model::Id solid) const {
   return guarded<std::vector<model::Id>>([&] { return ok(impl_->known(e->shape, TopAbs_FACE)); });
 }
 
-Result<double> Kernel::distance(model::Id a, model::Id b) const {
+namespace {
+
+// The one search for the least distance between two shapes, with the first pair of points where
+// it is reached.
+Result<Nearest> nearestOf(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  return guarded<Nearest>([&]() -> Result<Nearest> {
+    BRepExtrema_DistShapeShape d(a, b);
+    if (!d.IsDone() || d.NbSolution() < 1) return fail<Nearest>(Status::KernelFailure);
+    return ok(
+        Nearest{d.Value(), toVec3(d.PointOnShape1(1).XYZ()), toVec3(d.PointOnShape2(1).XYZ())});
+  });
+}
+
+}  // namespace
+
+Result<Nearest> Kernel::nearest(model::Id a, model::Id b) const {
   const Entry* ea = impl_->entryOf(a);
   const Entry* eb = impl_->entryOf(b);
-  if (!ea || !eb) return fail<double>(Status::NotFound);
-  return guarded<double>([&]() -> Result<double> {
-    BRepExtrema_DistShapeShape d(ea->shape, eb->shape);
-    if (!d.IsDone()) return fail<double>(Status::KernelFailure);
-    return ok(d.Value());
+  if (!ea || !eb) return fail<Nearest>(Status::NotFound);
+  return nearestOf(ea->shape, eb->shape);
+}
+
+Result<Nearest> Kernel::nearest(model::Id element, Vec3 point) const {
+  if (!finite(point)) return fail<Nearest>(Status::InvalidArgument);
+  const Entry* e = impl_->entryOf(element);
+  if (!e) return fail<Nearest>(Status::NotFound);
+  TopoDS_Shape vertex;
+  const Result<bool> made = guarded<bool>([&] {
+    vertex = BRepBuilderAPI_MakeVertex(toPnt(point)).Vertex();
+    return ok(true);
   });
+  if (!made.ok()) return fail<Nearest>(made.status);
+  Result<Nearest> r = nearestOf(e->shape, vertex);
+  if (r.ok()) r.value.onSecond = point;
+  return r;
+}
+
+Result<double> Kernel::distance(model::Id a, model::Id b) const {
+  const Result<Nearest> r = nearest(a, b);
+  return {r.status, r.value.distance};
 }
 
 Result<bool> Kernel::parallel(model::Id faceA, model::Id faceB, double angularTolerance) const {
@@ -1587,7 +1620,8 @@ Result<BoundingBox> Kernel::boundingBox(model::Id element) const {
   return measured(e->box, [&] { return boxOf(e->shape); });
 }
 
-Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face, bool temporary) {
+Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face, bool temporary,
+                                            WorkingShape shape) {
   Impl& k = *impl_;
   if (&model != k.model) return fail<model::Id>(Status::InvalidArgument);
   Status why = Status::Ok;
@@ -1595,9 +1629,8 @@ Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face,
   if (!f) return fail<model::Id>(why);
   const Result<SurfaceKind> kind = measure(*f, &FaceMeasures::kind, kindOf);
   if (!kind.ok()) return fail<model::Id>(kind.status);
-  const bool planar = kind.value == SurfaceKind::Plane;
   std::optional<gdt::ViewAxisFrame> frame;
-  if (planar) {
+  if (kind.value == SurfaceKind::Plane && shape == WorkingShape::ByFace) {
     const Result<gdt::ViewAxisFrame> r = faceFrame(face);
     if (!r.ok()) return fail<model::Id>(r.status);
     frame = r.value;
@@ -1610,10 +1643,142 @@ Result<model::Id> Kernel::addWorkingElement(model::Model& model, model::Id face,
     return ok(true);
   });
   if (!made.ok()) return fail<model::Id>(made.status);
-  const model::Id id = model.create(planar ? kPlaneType : kBaseSurfaceType, 0, 0, temporary);
+  const model::Id id = model.create(frame ? kPlaneType : kBaseSurfaceType, 0, 0, temporary);
   if (frame) model.setGeometry(id, {frame->values.begin(), frame->values.end()});
   k.remember(id, copy, Kind::Face, 0, measures);
   return ok(id);
+}
+
+// ---- Directions and reference points ----
+
+namespace {
+
+// The parameters on a face's surface of the point of it nearest p: in closed form on a plane,
+// cylinder, cone or sphere, else by the kernel's projection.
+Result<gp_Pnt2d> surfaceParameters(const TopoDS_Face& face, const BRepAdaptor_Surface& s,
+                                   const gp_Pnt& p) {
+  double u = 0, v = 0;
+  switch (s.GetType()) {
+    case GeomAbs_Plane: ElSLib::Parameters(s.Plane(), p, u, v); break;
+    case GeomAbs_Cylinder: ElSLib::Parameters(s.Cylinder(), p, u, v); break;
+    case GeomAbs_Cone: ElSLib::Parameters(s.Cone(), p, u, v); break;
+    case GeomAbs_Sphere: ElSLib::Parameters(s.Sphere(), p, u, v); break;
+    default: {
+      GeomAPI_ProjectPointOnSurf projection(p, BRep_Tool::Surface(face));
+      if (projection.NbPoints() < 1) return fail<gp_Pnt2d>(Status::KernelFailure);
+      projection.LowerDistanceParameters(u, v);
+    }
+  }
+  return ok(gp_Pnt2d(u, v));
+}
+
+// The unit normal of a face's surface at parameters uv, the surface's own (the face's
+// orientation is not applied); KernelFailure where it has none.
+Result<Vec3> surfaceNormal(const BRepAdaptor_Surface& s, const gp_Pnt2d& uv) {
+  BRepLProp_SLProps props(s, uv.X(), uv.Y(), 1, Precision::Confusion());
+  if (!props.IsNormalDefined()) return fail<Vec3>(Status::KernelFailure);
+  return ok(toVec3(props.Normal().XYZ()));
+}
+
+// The unit tangent of a curve's record at the foot of p, the way the curve runs; 0 for a curve
+// of another kind (a degenerate edge).
+Vec3 tangentAt(const CurveRecord& r, Vec3 p) {
+  if (r.kind == CurveKind::Other) return {};
+  const Curve c = r.kind == CurveKind::Line ? curveOf(r.line) : curveOf(r.circle);
+  return c.tangent(c.foot(p));
+}
+
+// The middle of a parameter range that may be unbounded: of its finite ends, 0 when it has none.
+double middleOf(double low, double high) {
+  const bool lowFinite = !Precision::IsInfinite(low), highFinite = !Precision::IsInfinite(high);
+  if (lowFinite && highFinite) return (low + high) / 2;
+  return lowFinite ? low : highFinite ? high : 0.0;
+}
+
+// The first vertex of a shape; null when it has none.
+std::optional<gp_Pnt> firstVertexOf(const TopoDS_Shape& shape) {
+  TopExp_Explorer vertex(shape, TopAbs_VERTEX);
+  if (!vertex.More()) return std::nullopt;
+  return BRep_Tool::Pnt(TopoDS::Vertex(vertex.Current()));
+}
+
+// A point of a face or a free plane and the surface's normal there (Kernel::referencePoint).
+Result<PointOnShape> faceReferenceOf(const TopoDS_Face& face) {
+  const BRepAdaptor_Surface s(face);
+  const bool bounded = TopExp_Explorer(face, TopAbs_WIRE).More();
+  double u1 = s.FirstUParameter(), u2 = s.LastUParameter();
+  double v1 = s.FirstVParameter(), v2 = s.LastVParameter();
+  if (bounded) BRepTools::UVBounds(face, u1, u2, v1, v2);
+  gp_Pnt2d uv(middleOf(u1, u2), middleOf(v1, v2));
+  gp_Pnt p = s.Value(uv.X(), uv.Y());
+  if (bounded && !onFace(face, s, p)) {
+    const std::optional<gp_Pnt> vertex = firstVertexOf(face);
+    if (!vertex) return fail<PointOnShape>(Status::KernelFailure);
+    p = *vertex;
+    const Result<gp_Pnt2d> at = surfaceParameters(face, s, p);
+    if (!at.ok()) return fail<PointOnShape>(at.status);
+    uv = at.value;
+  }
+  const Result<Vec3> normal = surfaceNormal(s, uv);
+  if (!normal.ok()) return fail<PointOnShape>(normal.status);
+  return ok(PointOnShape{toVec3(p.XYZ()), normal.value});
+}
+
+}  // namespace
+
+Result<Vec3> Kernel::directionAt(model::Id element, Vec3 point) const {
+  if (!finite(point)) return fail<Vec3>(Status::InvalidArgument);
+  const Entry* e = impl_->entryOf(element);
+  if (!e) return fail<Vec3>(Status::NotFound);
+  switch (e->kind) {
+    case Kind::Solid: return fail<Vec3>(Status::WrongKind);
+    case Kind::Vertex: return ok(Vec3{});
+    case Kind::Edge:
+    case Kind::Curve: return ok(tangentAt(e->curve, point));
+    case Kind::Face:
+    case Kind::Plane: break;
+  }
+  return guarded<Vec3>([&]() -> Result<Vec3> {
+    const TopoDS_Face& face = TopoDS::Face(e->shape);
+    const BRepAdaptor_Surface s(face);
+    const Result<gp_Pnt2d> uv = surfaceParameters(face, s, toPnt(point));
+    if (!uv.ok()) return fail<Vec3>(uv.status);
+    return surfaceNormal(s, uv.value);
+  });
+}
+
+Result<PointOnShape> Kernel::referencePoint(model::Id element) const {
+  const Entry* e = impl_->entryOf(element);
+  if (!e) return fail<PointOnShape>(Status::NotFound);
+  return guarded<PointOnShape>([&]() -> Result<PointOnShape> {
+    switch (e->kind) {
+      case Kind::Solid: return fail<PointOnShape>(Status::WrongKind);
+      case Kind::Vertex:
+        return ok(PointOnShape{toVec3(BRep_Tool::Pnt(TopoDS::Vertex(e->shape)).XYZ()), {}});
+      case Kind::Edge:
+      case Kind::Curve: {
+        const CurveRecord& r = e->curve;
+        if (r.kind == CurveKind::Other) {
+          const std::optional<gp_Pnt> vertex = firstVertexOf(e->shape);
+          if (!vertex) return fail<PointOnShape>(Status::KernelFailure);
+          return ok(PointOnShape{toVec3(vertex->XYZ()), {}});
+        }
+        const Curve c = r.kind == CurveKind::Line ? curveOf(r.line) : curveOf(r.circle);
+        const double middle = (c.start() + c.end()) / 2;
+        return ok(PointOnShape{c.at(middle), c.tangent(middle)});
+      }
+      case Kind::Face:
+      case Kind::Plane: break;
+    }
+    return faceReferenceOf(TopoDS::Face(e->shape));
+  });
+}
+
+Result<bool> Kernel::reversed(model::Id face) const {
+  Status why = Status::Ok;
+  const Entry* f = impl_->find(face, Kind::Face, why);
+  if (!f) return fail<bool>(why);
+  return ok(f->shape.Orientation() == TopAbs_REVERSED);
 }
 
 Result<SolidHandle> Kernel::makeCylinderSector(Vec3 base, double radius, double height,

@@ -142,6 +142,18 @@ struct BoundingBox {
   Vec3 least, greatest;
 };
 
+// The least distance between two shapes and a point of each where it is reached.
+struct Nearest {
+  double distance = 0.0;
+  Vec3 onFirst, onSecond;
+};
+
+// A point of an element and the element's direction there (Kernel::directionAt).
+struct PointOnShape {
+  Vec3 point;
+  Vec3 direction;
+};
+
 // The element an edge's curve is kept about: the line of a straight edge (a point of it and its
 // unit direction), the axis of a circle (its centre and the unit normal of its plane, whose sense
 // is the kernel's). Nothing for other curves.
@@ -258,8 +270,28 @@ class Kernel {
   // Solids: the faces still known, in exploration order.
   Result<std::vector<model::Id>> facesOf(model::Id solid) const;
 
+  // The least distance between the two elements' shapes and a point of each where it is
+  // reached (the first pair the kernel finds when several are as near); distance() is its
+  // distance, found by the same search. The second form measures from a point, which is then
+  // `onSecond`.
+  Result<Nearest> nearest(model::Id a, model::Id b) const;
+  Result<Nearest> nearest(model::Id element, Vec3 point) const;
   // The least distance between the two elements' shapes.
   Result<double> distance(model::Id a, model::Id b) const;
+  // The direction of an element at a point of it (a nearest point, a reference point): a curve's
+  // unit tangent the way the curve runs, at the point's foot on it; a face's or a plane's unit
+  // normal at the point's foot on its surface, the surface's own (not turned by the face's
+  // orientation in its solid); 0 at a vertex and on a degenerate edge. WrongKind for a solid,
+  // KernelFailure where the surface has no normal.
+  Result<Vec3> directionAt(model::Id element, Vec3 point) const;
+  // A point of the element and its direction there (directionAt): a vertex's point; the middle
+  // of a curve's range (a degenerate edge's vertex); the middle of a face's parameter range when
+  // it lies on the face, else the face's first vertex; the origin of a free plane, the middle of
+  // an unbounded surface's finite parameters. WrongKind for a solid.
+  Result<PointOnShape> referencePoint(model::Id element) const;
+  // Whether a face lies reversed in its solid (its orientation there), as its copies, base
+  // surface and working elements keep it. WrongKind for an element that is no face.
+  Result<bool> reversed(model::Id face) const;
   // The box of an element's shape, without the shape's tolerance, as tight as the kernel bounds
   // it (exact for planar and cylindrical faces and for a solid of them). WrongKind for an
   // unbounded shape (a free plane, a base surface), NotFound for an element the kernel does not
@@ -326,8 +358,11 @@ class Kernel {
   // The working element of a face: a new element outside every set, temporary or not, bound to a
   // copy of the face's shape, so that it keeps the face's extent and answers the face queries as
   // the face does. For a planar face a plane element (type 4) whose geometry is the face's frame
-  // (faceFrame); for another face a surface element (type 5) without a record.
-  Result<model::Id> addWorkingElement(model::Model& model, model::Id face, bool temporary);
+  // (faceFrame); for another face a surface element (type 5) without a record. With
+  // WorkingShape::Surface a surface element whatever the face.
+  enum class WorkingShape { ByFace, Surface };
+  Result<model::Id> addWorkingElement(model::Model& model, model::Id face, bool temporary,
+                                      WorkingShape shape = WorkingShape::ByFace);
   // A sector of a cylinder along +z from `base`: its curved face spans `angle` radians (0 < angle
   // < 2 pi) from +x towards +y, between two planar faces through the axis; height and radius
   // positive. Its section across the axis is an arc.

@@ -35,8 +35,12 @@ void Model::dropLabelState(Id e) {
   }
   if (const auto it = skins_.find(e); it != skins_.end()) {
     unplaceItems(skinPlaces_, e, facesOf(it->second));
+    for (const SkinFace& f : it->second) skinsOfFace_.erase({f.face, e});
     skins_.erase(it);
   }
+  for (auto s = skinsOfFace_.lower_bound({e, std::numeric_limits<Id>::min()});
+       s != skinsOfFace_.end() && s->first == e;)
+    s = skinsOfFace_.erase(s);
   // The pairs with e as the lower id, then those with e as the higher, each with its entry in the
   // other index.
   constexpr Id kLowest = std::numeric_limits<Id>::min();
@@ -90,9 +94,16 @@ bool Model::setSkinFaces(Id skin, std::vector<SkinFace> faces) {
   if (!std::all_of(faces.begin(), faces.end(), live)) return false;
   std::vector<SkinFace>& kept = skins_[skin];
   unplaceItems(skinPlaces_, skin, facesOf(kept));
+  for (const SkinFace& f : kept) skinsOfFace_.erase({f.face, skin});
   kept = std::move(faces);
   placeItems(skinPlaces_, skin, facesOf(kept));
+  for (const SkinFace& f : kept) skinsOfFace_.insert({f.face, skin});
   return true;
+}
+
+Id Model::skinOf(Id face) const {
+  const auto it = skinsOfFace_.lower_bound({face, std::numeric_limits<Id>::min()});
+  return it != skinsOfFace_.end() && it->first == face ? it->second : 0;
 }
 
 std::vector<SkinFace> Model::skinFaces(Id skin) const {

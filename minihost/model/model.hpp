@@ -939,6 +939,9 @@ class Model {
   // The faces of a skin (gsfisk) in order, with their senses; the live ones.
   bool setSkinFaces(Id skin, std::vector<SkinFace> faces);
   [[nodiscard]] std::vector<SkinFace> skinFaces(Id skin) const;
+  // The skin that carries a face (t3grskf): the first made of those whose faces hold it, 0 when
+  // none does. O(log n).
+  [[nodiscard]] Id skinOf(Id face) const;
   // The two relation words of an unordered pair (t3grta1), in place of the derived ones; null
   // when none is set.
   bool setRelationWords(Id a, Id b, std::array<std::int32_t, 2> words);
@@ -1129,6 +1132,7 @@ class Model {
   std::map<Id, std::string> annotationTexts_;
   std::map<Id, Id> baseSurfaces_;
   std::map<Id, std::vector<SkinFace>> skins_;
+  std::set<std::pair<Id, Id>> skinsOfFace_;  // (face, skin) of each face of skins_
   std::map<std::pair<Id, Id>, std::array<std::int32_t, 2>> relationWords_;  // (lower, higher)
   std::set<std::pair<Id, Id>> relationWordsTo_;  // (higher, lower) of each
   Id currentSet_ = 0;

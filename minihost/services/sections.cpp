@@ -37,6 +37,9 @@ constexpr std::int32_t kNoWord = 0;       // the word gscxps and gscxpf take
 constexpr std::int32_t kNotParallel = 0;  // gslxpp: the line was made
 constexpr std::int32_t kNoLine = 1;       // gslxpp: parallel, or the line misses the element
 constexpr std::int32_t kFaceMode = 0;     // gcwksc: the working element of a face
+constexpr std::int32_t kCopyMode = 2;     // gcwksc: a temporary surface copy of a face
+constexpr std::int32_t kAsItLies = 1;     // gcwksc mode 2 word 5: the face lies as its surface
+constexpr std::int32_t kReversed = -1;    // gcwksc mode 2 word 5: the face is reversed
 constexpr std::int32_t kPlanarCode = 10;  // gcwksc word 6: a plane element was made
 constexpr std::int32_t kOtherCode = 0;    // gcwksc word 6: a surface element was made
 
@@ -271,11 +274,14 @@ int gucele(const std::int32_t& index, std::int32_t& element, std::int32_t& err) 
   return 0;
 }
 
-// The working element of a face of a solid (host type 36), mode 0: a new element on a copy of the
-// face's bounded shape, so that its sections stay on the face, made as the pending flag says (the
-// callers call gictem first) and put in the current set: a plane element (type 4, the face's
-// frame, U x V its outward normal) with code 10 in word 6 for a planar face, a surface element
-// (type 5) with code 0 for another; word 5 is 0. Another mode is a bad argument.
+// The working element of a face of a solid (host type 36), on a copy of the face's bounded
+// shape, so that its sections and feet stay on the face, and put in the current set. Mode 0:
+// made as the pending flag says (the callers call gictem first), a plane element (type 4, the
+// face's frame, U x V its outward normal) with code 10 in word 6 for a planar face, a surface
+// element (type 5) with code 0 for another; word 5 is 0. Mode 2: a surface element (type 5)
+// whatever the face, always temporary (the caller erases it), word 5 -1 when the face lies
+// reversed in its solid (its outward normal against its surface's), else 1, word 6 0. Another
+// mode is a bad argument.
 int gcwksc(const std::int32_t& model, const std::int32_t& element, const std::int32_t& mode,
            std::int32_t& working, std::int32_t& word5, std::int32_t& word6, std::int32_t& err) {
   const access::Creation creation;
@@ -284,9 +290,19 @@ int gcwksc(const std::int32_t& model, const std::int32_t& element, const std::in
   working = word5 = word6 = 0;
   model::Model* m = modelOf(handle, err);
   if (!typedIn(m, id, model::type::kSolidFace, err)) return 1;
-  if (how != kFaceMode) return fail(err, code::kBadArgument);
-  const geometry::Result<model::Id> made =
-      kernelOf(handle).addWorkingElement(*m, id, creation.temporary());
+  if (how != kFaceMode && how != kCopyMode) return fail(err, code::kBadArgument);
+  geometry::Kernel& k = kernelOf(handle);
+  if (how == kCopyMode) {
+    const geometry::Result<bool> reversed = k.reversed(id);
+    if (!reversed.ok()) return fail(err, faceCode(reversed.status));
+    const geometry::Result<model::Id> made =
+        k.addWorkingElement(*m, id, true, geometry::Kernel::WorkingShape::Surface);
+    if (!made.ok()) return fail(err, faceCode(made.status));
+    working = creation.made(*m, made.value);
+    word5 = reversed.value ? kReversed : kAsItLies;
+    return 0;
+  }
+  const geometry::Result<model::Id> made = k.addWorkingElement(*m, id, creation.temporary());
   if (!made.ok()) return fail(err, faceCode(made.status));
   working = creation.made(*m, made.value);
   word6 = m->find(working)->type == model::type::kPlane ? kPlanarCode : kOtherCode;

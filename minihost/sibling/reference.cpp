@@ -1,9 +1,12 @@
 // The sibling's services about reference elements: a set's attribute set (t3grst2), whether an
 // element may be marked against an association (t3gvons), the model's visualisation settings
 // (t3grnsr) and the expansion of an element into its edges (gt3gefa).
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "minihost/geometry/kernel.hpp"
+#include "minihost/services/geometry_access.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/sibling/sibling.hpp"
 
@@ -17,6 +20,43 @@ namespace {
 
 // The most temporary elements an expansion makes.
 constexpr std::int32_t kMostMade = 1000;
+
+// t3gvons's association that asks about a stack of faces.
+constexpr model::Id kFaceStack = 0;
+
+// Whether an element of `m` is a face to t3gvons: of host type 6 or 36, or a face of the kernel
+// (a base surface, a working element).
+bool isFace(const geometry::Kernel& k, const model::Element& e) {
+  return e.type == model::type::kFace || e.type == model::type::kSolidFace || k.isFace(e.id);
+}
+
+// t3gvons with association 0: answer 1 when point element `id` lies within the model's t2 of one
+// of the faces of stack `faces` (4-byte items, read in order until one is near enough; the stack
+// stays as it is), else 0; two words 0. An item that is not live fails with kNoElement, one that
+// is no face with kBadArgument, a face the kernel holds no shape for with kNoShape.
+int pointOnFaces(std::int32_t mh, model::Id id, std::int32_t faces, std::int32_t& answer,
+                 std::int32_t& word1, std::int32_t& word2, std::int32_t& err) {
+  answer = word1 = word2 = 0;
+  model::Model* m = modelOf(mh, err);
+  const std::optional<geometry::Vec3> p = access::pointIn(m, id, err);
+  if (!p) return 1;
+  const WorkStack* s = Host::current().stack(faces);
+  if (!s) return fail(err, code::kBadHandle);
+  if (s->itemSize != 4) return fail(err, code::kNotAFaceStack);
+  const geometry::Kernel& k = access::kernelOf(mh);
+  for (std::size_t at = 0; at < s->bytes.size(); at += 4) {
+    const model::Element* face = elementOf(*m, access::wordAt(*s, at), err);
+    if (!face) return 1;
+    if (!isFace(k, *face)) return fail(err, code::kBadArgument);
+    const geometry::Result<geometry::Nearest> near = k.nearest(face->id, *p);
+    if (!near.ok()) return fail(err, access::faceCode(near.status));
+    if (near.value.distance <= m->tolerances[1]) {
+      answer = 1;
+      return 0;
+    }
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -46,12 +86,14 @@ int t3grst2(const std::int32_t& model, const std::int32_t& set, const std::int32
 
 // Whether an element may be marked against an association: the element's answer
 // (SiblingAnswers::markAnswer, 1 unless a fixture set another), a new empty 4-byte stack owned
-// by the caller, and two words 0.
+// by the caller, and two words 0. With association 0, whether a point element lies on one of
+// the faces of the stack given (pointOnFaces).
 int t3gvons(const std::int32_t& model, const std::int32_t& element, const std::int32_t& association,
             std::int32_t& stack, std::int32_t& answer, std::int32_t& word1, std::int32_t& word2,
             std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
   const model::Id id = element, with = association;
+  if (with == kFaceStack) return pointOnFaces(mh, id, stack, answer, word1, word2, err);
   stack = answer = word1 = word2 = 0;
   model::Model* m = modelOf(mh, err);
   const model::Element* e = elementOf(m, id, err);

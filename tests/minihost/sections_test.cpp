@@ -850,7 +850,7 @@ TEST_F(Sections, RefusedCallsGiveTheirCodeAndMakeNothing) {
       {"gsmxkk of a face without a shape", [&] { return gsmxkk(mh, x50, shapelessFace, out, err); },
        code::kNoShape},
       {"gsmxkk by plane 0", [&] { return gsmxkk(mh, 0, hf, out, err); }, code::kNoElement},
-      {"gcwksc of mode 2", [&] { return gcwksc(mh, hf, 2, out, w5, w6, err); }, code::kBadArgument},
+      {"gcwksc of mode 3", [&] { return gcwksc(mh, hf, 3, out, w5, w6, err); }, code::kBadArgument},
       {"gcwksc of mode 1", [&] { return gcwksc(mh, hf, 1, out, w5, w6, err); }, code::kBadArgument},
       {"gcwksc of a base surface", [&] { return gcwksc(mh, surface, 0, out, w5, w6, err); },
        code::kBadArgument},

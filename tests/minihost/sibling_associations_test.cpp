@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gdt/numbering.hpp"
@@ -173,6 +174,8 @@ TEST_F(SiblingAssociations, AnElementThatIsNotLiveFailsWithTheHostCodeAndZeroOut
   const testing::ModelSnapshot before = testing::snapshot(m);
   for (Id bad : {Id{0}, erased, m.lastId() + 7}) {
     for (const BadCall& c : kBadCalls) {
+      // Association 0 asks whether a point lies on a stack of faces (leader_geometry_test.cpp).
+      if (bad == 0 && std::string_view(c.name) == "t3gvons association") continue;
       std::int32_t e = 0;
       bool zeroed = false;
       EXPECT_EQ(c.call(*this, mh, bad, e, zeroed), 1) << c.name << " on " << bad;
