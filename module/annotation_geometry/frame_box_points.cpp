@@ -71,7 +71,8 @@ class BasePoints {
         b_(b),
         c_(c) {}
 
-  // F, the working plane of the annotation's view as the host's areas hold it, split.
+  // F, the working plane of the annotation's view as the host's areas hold it, split. A plane
+  // word the host refuses, or one that leads beyond an area, is 18100.
   int viewFrame();
   int surface(std::int32_t hostType);
   int dimension();
@@ -110,7 +111,7 @@ int BasePoints::viewFrame() {
   std::int32_t word = 0, byte = 0;
   host::PlaneFrame frame{};
   if (adrplf(plane, word, byte) != 0 || !host::viewWorkingPlane(word, frame)) {
-    (void)f_.raise(code::kInternal);  // the caller's failNoAnchor() gives this exit
+    f_.status = code::kInternal;  // reported as any failed call's 18100
     return kFailed;
   }
   return geometry::splitFrame(f_, frame.data(), view_);
@@ -157,7 +158,7 @@ int BasePoints::reversedInSkin(std::int32_t hostType, bool& reversed) {
   if (ids.receive(f_.status, n) || sign.receive(f_.status, nSenses)) return kFailed;
   std::int32_t at = 0;
   if (hostType == type::kSkin) {
-    at = n >= 1 ? static_cast<std::int32_t>(kFirstFace) : 0;
+    at = n >= 1 ? kFirstFace : 0;
   } else {
     for (std::int32_t i = 1; i <= n && at == 0; ++i) {
       Element face = 0;
@@ -172,7 +173,8 @@ int BasePoints::reversedInSkin(std::int32_t hostType, bool& reversed) {
 }
 
 // The point element at Q, its foot G on the surface (the second base point) and the first base
-// point E one box length off along the normal at G, on the side of the first real's sign.
+// point E one box length off along the normal at G, on the side of the first real's sign. The
+// point at Q goes with the exit unless it is G.
 int BasePoints::surface(std::int32_t hostType) {
   Triple q{};
   if (leaderPoint(q)) return kFailed;
@@ -200,7 +202,6 @@ int BasePoints::surface(std::int32_t hostType) {
   f_.holdTemporary(model_, points_[1]);
   f_.handOverTemporary(points_[1]);
   if (missed) return kFailed;
-  if (points_[1] != atQ && f_.releaseTemporary(atQ)) return kFailed;
 
   bool reversed = orientation == kReversed;
   if ((hostType == type::kFace || hostType == type::kSkin) && reversedInSkin(hostType, reversed))
