@@ -1334,17 +1334,23 @@ Result<std::vector<double>> boundaryParameters(const TopoDS_Face& face, const Ca
   return ok(std::move(ts));
 }
 
+// The parameters of p's foot on a plane, cylinder, cone or sphere, in closed form; false for
+// another surface.
+bool analyticParameters(const BRepAdaptor_Surface& s, const gp_Pnt& p, double& u, double& v) {
+  switch (s.GetType()) {
+    case GeomAbs_Plane: ElSLib::Parameters(s.Plane(), p, u, v); return true;
+    case GeomAbs_Cylinder: ElSLib::Parameters(s.Cylinder(), p, u, v); return true;
+    case GeomAbs_Cone: ElSLib::Parameters(s.Cone(), p, u, v); return true;
+    case GeomAbs_Sphere: ElSLib::Parameters(s.Sphere(), p, u, v); return true;
+    default: return false;
+  }
+}
+
 // Whether a point of the face's surface lies on the face, its boundary included: its parameters
 // on the surface (a periodic one in the face's period) against the face's boundary.
 bool onFace(const TopoDS_Face& face, const BRepAdaptor_Surface& s, const gp_Pnt& p) {
   double u = 0, v = 0;
-  switch (s.GetType()) {
-    case GeomAbs_Plane: ElSLib::Parameters(s.Plane(), p, u, v); break;
-    case GeomAbs_Cylinder: ElSLib::Parameters(s.Cylinder(), p, u, v); break;
-    case GeomAbs_Cone: ElSLib::Parameters(s.Cone(), p, u, v); break;
-    case GeomAbs_Sphere: ElSLib::Parameters(s.Sphere(), p, u, v); break;
-    default: return false;
-  }
+  if (!analyticParameters(s, p, u, v)) return false;
   if (s.IsUPeriodic())
     u = ElCLib::InPeriod(u, s.FirstUParameter(), s.FirstUParameter() + s.UPeriod());
   const BRepClass_FaceClassifier k(face, gp_Pnt2d(u, v), kClipTolerance);
@@ -1658,16 +1664,10 @@ namespace {
 Result<gp_Pnt2d> surfaceParameters(const TopoDS_Face& face, const BRepAdaptor_Surface& s,
                                    const gp_Pnt& p) {
   double u = 0, v = 0;
-  switch (s.GetType()) {
-    case GeomAbs_Plane: ElSLib::Parameters(s.Plane(), p, u, v); break;
-    case GeomAbs_Cylinder: ElSLib::Parameters(s.Cylinder(), p, u, v); break;
-    case GeomAbs_Cone: ElSLib::Parameters(s.Cone(), p, u, v); break;
-    case GeomAbs_Sphere: ElSLib::Parameters(s.Sphere(), p, u, v); break;
-    default: {
-      GeomAPI_ProjectPointOnSurf projection(p, BRep_Tool::Surface(face));
-      if (projection.NbPoints() < 1) return fail<gp_Pnt2d>(Status::KernelFailure);
-      projection.LowerDistanceParameters(u, v);
-    }
+  if (!analyticParameters(s, p, u, v)) {
+    GeomAPI_ProjectPointOnSurf projection(p, BRep_Tool::Surface(face));
+    if (projection.NbPoints() < 1) return fail<gp_Pnt2d>(Status::KernelFailure);
+    projection.LowerDistanceParameters(u, v);
   }
   return ok(gp_Pnt2d(u, v));
 }
@@ -1680,11 +1680,16 @@ Result<Vec3> surfaceNormal(const BRepAdaptor_Surface& s, const gp_Pnt2d& uv) {
   return ok(toVec3(props.Normal().XYZ()));
 }
 
+// The curve of a line's or a circle's record.
+Curve curveOfRecord(const CurveRecord& r) {
+  return r.kind == CurveKind::Line ? curveOf(r.line) : curveOf(r.circle);
+}
+
 // The unit tangent of a curve's record at the foot of p, the way the curve runs; 0 for a curve
 // of another kind (a degenerate edge).
 Vec3 tangentAt(const CurveRecord& r, Vec3 p) {
   if (r.kind == CurveKind::Other) return {};
-  const Curve c = r.kind == CurveKind::Line ? curveOf(r.line) : curveOf(r.circle);
+  const Curve c = curveOfRecord(r);
   return c.tangent(c.foot(p));
 }
 
@@ -1763,7 +1768,7 @@ Result<PointOnShape> Kernel::referencePoint(model::Id element) const {
           if (!vertex) return fail<PointOnShape>(Status::KernelFailure);
           return ok(PointOnShape{toVec3(vertex->XYZ()), {}});
         }
-        const Curve c = r.kind == CurveKind::Line ? curveOf(r.line) : curveOf(r.circle);
+        const Curve c = curveOfRecord(r);
         const double middle = (c.start() + c.end()) / 2;
         return ok(PointOnShape{c.at(middle), c.tangent(middle)});
       }

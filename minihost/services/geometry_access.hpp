@@ -27,6 +27,12 @@ inline std::int32_t faceCode(geometry::Status s) {
   return noFace ? code::kNoShape : kernelCode(s);
 }
 
+// Whether element `e` is a face to the services that take one: of host type 6 or 36, or any
+// element the kernel knows as a face (a base surface, a working element).
+inline bool isFaceElement(const geometry::Kernel& k, const model::Element& e) {
+  return e.type == model::type::kFace || e.type == model::type::kSolidFace || k.isFace(e.id);
+}
+
 // The element a creation made, in its output and in the current set; the kernel's refusal as the
 // host's code.
 inline int made(const geometry::Result<model::Id>& r, const Creation& creation, model::Model& m,

@@ -89,7 +89,7 @@ const model::Element* typedIn(model::Model* m, model::Id id, std::int32_t type, 
 const model::Element* faceIn(model::Model* m, const geometry::Kernel& k, model::Id id,
                              std::int32_t& err) {
   const model::Element* e = elementIn(m, id, err);
-  if (e && e->type != model::type::kFace && e->type != model::type::kSolidFace && !k.isFace(id)) {
+  if (e && !access::isFaceElement(k, *e)) {
     err = code::kBadArgument;
     return nullptr;
   }

@@ -24,12 +24,6 @@ constexpr std::int32_t kMostMade = 1000;
 // t3gvons's association that asks about a stack of faces.
 constexpr model::Id kFaceStack = 0;
 
-// Whether an element of `m` is a face to t3gvons: of host type 6 or 36, or a face of the kernel
-// (a base surface, a working element).
-bool isFace(const geometry::Kernel& k, const model::Element& e) {
-  return e.type == model::type::kFace || e.type == model::type::kSolidFace || k.isFace(e.id);
-}
-
 // t3gvons with association 0: answer 1 when point element `id` lies within the model's t2 of one
 // of the faces of stack `faces` (4-byte items, read in order until one is near enough; the stack
 // stays as it is), else 0; two words 0. An item that is not live fails with kNoElement, one that
@@ -47,7 +41,7 @@ int pointOnFaces(std::int32_t mh, model::Id id, std::int32_t faces, std::int32_t
   for (std::size_t at = 0; at < s->bytes.size(); at += 4) {
     const model::Element* face = elementOf(*m, access::wordAt(*s, at), err);
     if (!face) return 1;
-    if (!isFace(k, *face)) return fail(err, code::kBadArgument);
+    if (!access::isFaceElement(k, *face)) return fail(err, code::kBadArgument);
     const geometry::Result<geometry::Nearest> near = k.nearest(face->id, *p);
     if (!near.ok()) return fail(err, access::faceCode(near.status));
     if (near.value.distance <= m->tolerances[1]) {

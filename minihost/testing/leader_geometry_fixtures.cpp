@@ -34,10 +34,12 @@ Id addSkinOfSenses(model::Model& m, const std::vector<model::SkinFace>& faces) {
   return skin;
 }
 
-LeaderFaces addLeaderFaces(Host& host) {
+LeaderFaces addLeaderFaces(Host& host) { return addLeaderFaces(host, addHolePart(host)); }
+
+LeaderFaces addLeaderFaces(Host& host, const HolePart& part) {
   model::Model& m = host.model();
   LeaderFaces f;
-  f.part = addHolePart(host);
+  f.part = part;
   f.top = planarFaceFacing(host, f.part.solid, 0.5);
   f.bottom = planarFaceFacing(host, f.part.solid, -0.5);
   f.holeCopy = addFaceCopy(m, f.part.holeFace);

@@ -36,6 +36,8 @@ struct LeaderFaces {
   Id reversedSkin = 0;
 };
 LeaderFaces addLeaderFaces(Host& host);
+// The same on a hole part made already (addHolePart, or the part of addHoleFeatures).
+LeaderFaces addLeaderFaces(Host& host, const HolePart& part);
 
 // A skin (type 13) of `faces` in order, each with its sense (1 as it lies, -1 reversed); 0,
 // making nothing, when a face is not live.

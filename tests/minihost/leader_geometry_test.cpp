@@ -132,6 +132,15 @@ TEST_F(LeaderGeometry, TheFixtureFacesLieWhereTheySay) {
   EXPECT_EQ(m.skinFaces(faces.reversedSkin), reversed);
 }
 
+TEST_F(LeaderGeometry, TheFacesAndSkinsCanBeMadeOnTheHoleFeaturesPart) {
+  const fx::HoleFeatures hole = fx::addHoleFeatures(host);
+  const fx::LeaderFaces on = fx::addLeaderFaces(host, hole.part);
+  EXPECT_EQ(on.top, hole.top);
+  EXPECT_EQ(kernel.solidOf(on.bottom).value, hole.part.solid);
+  EXPECT_NEAR(kernel.cylinder(on.holeCopy).value.radius, 10, kEps);
+  EXPECT_EQ(m.skinOf(on.topCopy), on.skin);
+}
+
 // --- The kernel: nearest points, directions, reference points, orientations ---------------------
 
 TEST_F(LeaderGeometry, TheKernelsSearchGivesTheNearestPointsWithTheDistance) {
