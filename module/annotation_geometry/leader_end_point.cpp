@@ -366,15 +366,13 @@ int Builder::onFace(std::int32_t& g) {
   Items<Element> ids(faces);
   std::int32_t n = 0;
   if (records::newStack(f_, ids) || ids.push(target_, n, f_.status)) return kFailed;
+  // With association 0 the service reads the stack and leaves it as it is.
   const std::int32_t association = 0;
-  Handle given = faces;
   std::int32_t word1 = 0, word2 = 0;
-  (void)t3gvons(model_, construction_, association, given, g, word1, word2, f_.status);
-  // A service that hands back a stack of its own in place of the one given: that one is freed.
-  if (given != faces) f_.holdStack(given);
+  (void)t3gvons(model_, construction_, association, faces, g, word1, word2, f_.status);
   const Code left = f_.status;
   f_.status = 0;
-  if (f_.release(faces) || f_.release(given)) return kFailed;
+  if (f_.release(faces)) return kFailed;
   f_.status = left;
   return left != 0 ? kFailed : kGoOn;
 }
