@@ -345,20 +345,9 @@ int PlaneWork::candidate(Element p, bool& accepted) {
 int PlaneWork::readCandidate(Element p, bool& usable) {
   usable = false;
   plane_ = p;
-  std::int32_t subtype = 0, temporary = 0;
-  if (girtps(model_, p, planeType_, subtype, temporary, f_.status)) return kFailed;
-  if (planeType_ == type::kSolidFace) {
-    const std::int32_t word = kNoWord;
-    std::int32_t word1 = 0, word2 = 0;
-    Triple at{};
-    if (gcwksb(model_, p, word, word1, word2, at.data(), read_.data(), f_.status)) return kFailed;
-  } else {
-    std::int32_t n = 0;
-    Values<kElementRecordMax> data;
-    if (girmat(model_, p, n, data.data(), f_.status)) return kFailed;
-    if (n != static_cast<std::int32_t>(read_.values.size())) return kGoOn;
-    std::copy_n(data.data(), read_.values.size(), read_.values.begin());
-  }
+  bool isFrame = false;
+  if (geometry::readPlaneFrame(f_, model_, p, planeType_, read_, isFrame)) return kFailed;
+  if (!isFrame) return kGoOn;
   frame_ = read_;
   geometry::FrameParts parts;
   if (geometry::splitFrame(f_, read_.data(), parts)) return kFailed;

@@ -1,7 +1,12 @@
 // The split of a plane frame into its origin and unit axes.
 #include "host/frame_split.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+
+#include "gdt/host_types.hpp"
+#include "gdt/support_geometry.hpp"
 
 #include "host/host_codes.hpp"
 #include "host/stubs.hpp"
@@ -19,6 +24,29 @@ int splitFrame(frame::Frame& f, const double* viewFrame, FrameParts& parts) {
   double* v = parts.axes.data() + kDimension;
   if (ynvuvv(n, u, u, length, f.status)) return kFailed;
   return ynvuvv(n, v, v, length, f.status);
+}
+
+int readPlaneFrame(frame::Frame& f, const Model& model, Element plane, std::int32_t& type,
+                   ViewAxisFrame& frame, bool& isFrame) {
+  isFrame = false;
+  std::int32_t subtype = 0, temporary = 0;
+  if (girtps(model, plane, type, subtype, temporary, f.status)) return kFailed;
+  if (type == type::kSolidFace) {
+    constexpr std::int32_t kNoWord = 0;
+    const std::int32_t word = kNoWord;
+    std::int32_t word1 = 0, word2 = 0;
+    std::array<double, 3> at{};
+    if (gcwksb(model, plane, word, word1, word2, at.data(), frame.data(), f.status)) return kFailed;
+    isFrame = true;
+    return kGoOn;
+  }
+  std::int32_t n = 0;
+  std::array<double, kElementRecordMax> record{};
+  if (girmat(model, plane, n, record.data(), f.status)) return kFailed;
+  if (n != static_cast<std::int32_t>(frame.values.size())) return kGoOn;
+  std::copy_n(record.data(), frame.values.size(), frame.values.begin());
+  isFrame = true;
+  return kGoOn;
 }
 
 }  // namespace gdt::geometry

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "frame/frame.hpp"
+#include "gdt/calling.hpp"
+#include "gdt/view_frame.hpp"
 
 namespace gdt::geometry {
 
@@ -20,5 +22,11 @@ struct FrameParts {
 // Splits `viewFrame` with ynqpcm: axes that are not of unit length (4722) are made so with
 // ynvuvv, the code forgiven; any other failure leaves its code in the status word.
 [[nodiscard]] int splitFrame(frame::Frame& f, const double* viewFrame, FrameParts& parts);
+
+// The frame of a plane-like element and its host type: a solid face's (type 36) through gcwksb,
+// any other element's girmat record. `isFrame` is false, the frame unchanged, when that record is
+// not the nine values of a frame.
+[[nodiscard]] int readPlaneFrame(frame::Frame& f, const Model& model, Element plane,
+                                 std::int32_t& type, ViewAxisFrame& frame, bool& isFrame);
 
 }  // namespace gdt::geometry

@@ -204,7 +204,6 @@ int endElements(Frame& f, const Model& model, Element tolerance, EndRule rule, E
 constexpr std::int32_t kAxesMode = 1, kZonesMode = 2;
 constexpr std::int32_t kMostZones = 2;      // the room kept for the projected zones
 constexpr std::int32_t kValuesPerZone = 8;  // two slots, s G, Q
-constexpr std::int32_t kFrameValues = 9;    // girmat: a plane's ViewAxisFrame
 constexpr std::int32_t kLineValues = 8;     // girmat: a line record
 constexpr std::int32_t kNoWord = 0;         // gcwksb, gt3xbm
 
@@ -218,23 +217,13 @@ struct ZoneDescription {
 // The frame of the annotation plane element, split with unit axes: a solid face's through
 // gcwksb, any other element's record, which must be a frame.
 int planeFrame(Frame& f, const Model& model, Element plane, FrameParts& parts) {
-  std::int32_t type = 0, subtype = 0, temporary = 0;
-  if (girtps(model, plane, type, subtype, temporary, f.status)) return kFailed;
+  std::int32_t type = 0;
   ViewAxisFrame frame;
-  if (type == type::kSolidFace) {
-    const std::int32_t word = kNoWord;
-    std::int32_t word1 = 0, word2 = 0;
-    Triple at{};
-    if (gcwksb(model, plane, word, word1, word2, at.data(), frame.data(), f.status)) return kFailed;
-  } else {
-    std::int32_t n = 0;
-    Values<kElementRecordMax> record;
-    if (girmat(model, plane, n, record.data(), f.status)) return kFailed;
-    if (n != kFrameValues) {
-      (void)f.raise(code::kInternal);  // the caller's f.fail() gives this exit
-      return kFailed;
-    }
-    std::copy_n(record.data(), frame.values.size(), frame.values.begin());
+  bool isFrame = false;
+  if (geometry::readPlaneFrame(f, model, plane, type, frame, isFrame)) return kFailed;
+  if (!isFrame) {
+    (void)f.raise(code::kInternal);  // the caller's f.fail() gives this exit
+    return kFailed;
   }
   return geometry::splitFrame(f, frame.data(), parts);
 }
