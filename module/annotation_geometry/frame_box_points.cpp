@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "annotation_geometry/annotation_geometry.hpp"
-#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
-#include "host/areas.hpp"
 #include "host/frame_split.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
@@ -71,9 +69,8 @@ class BasePoints {
         b_(b),
         c_(c) {}
 
-  // F, the working plane of the annotation's view as the host's areas hold it, split. A plane
-  // word the host refuses, or one that leads beyond an area, is 18100.
-  int viewFrame();
+  // F, the working plane of the annotation's view as the host's areas hold it, split.
+  int viewFrame() { return geometry::annotationViewFrame(f_, annotation_, view_); }
   int surface(std::int32_t hostType);
   int dimension();
 
@@ -102,20 +99,6 @@ class BasePoints {
   double *a_, *b_, *c_;
   FrameParts view_;
 };
-
-int BasePoints::viewFrame() {
-  Handle handle = 0;
-  if (giucnz(annotation_, handle, f_.status)) return kFailed;
-  Element plane = 0;
-  lecnpl(handle, plane);
-  std::int32_t word = 0, byte = 0;
-  host::PlaneFrame frame{};
-  if (adrplf(plane, word, byte) != 0 || !host::viewWorkingPlane(word, frame)) {
-    f_.status = code::kInternal;  // reported as any failed call's 18100
-    return kFailed;
-  }
-  return geometry::splitFrame(f_, frame.data(), view_);
-}
 
 int BasePoints::basePoint(const Triple& p, std::size_t k) {
   const bool refused = giwpt(model_, p.data(), points_[k], f_.status) != kGoOn;
