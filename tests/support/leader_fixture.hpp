@@ -81,7 +81,7 @@ inline Built build(Entry e, const Call& c) {
 
 // A box part's type-2 tolerance whose main annotation is a frame block with c1 at (10, 10) in a
 // view on x and y (30 wide, 8 high: anchor 9, the middle of its top edge, at (25, 18)), of kind
-// 13 until a test sets another; the fixture standards. Points of the model made here are
+// 13 until a test sets another, in the part's tolerancing set; the fixture standards. Points of the model made here are
 // permanent and in no set.
 class LeaderFixture : public BoxPartTest {
  protected:
@@ -96,6 +96,7 @@ class LeaderFixture : public BoxPartTest {
     main = fx::addMainAnnotation(m(), part.owner, numberOf(2, 0));
     ASSERT_TRUE(fx::place(m(), main, fx::frameBlock(view, {10, 10})));
     ASSERT_TRUE(fx::setAnnotationKind(m(), main, kKindFrame));
+    ASSERT_TRUE(m().setOwningSet(main, part.set));
     t1 = m().tolerances[0];
     t2 = m().tolerances[1];
   }

@@ -398,5 +398,21 @@ TEST_F(OtherAnnotationLeader, MarkCode106TakesTheDimensionEndOnTheTarget) {
   }
 }
 
+// A working plane whose axes are not of unit length (ynqpcm's 4722) is taken with its axes made
+// unit: the leader ends where the plane through the reference point meets the target.
+TEST_F(OtherAnnotationLeader, AWorkingPlaneOfAxesNotOfUnitLengthIsMadeUnit) {
+  const std::int32_t stretched = fx::addView(host(), fx::kStretchedView.values);
+  ASSERT_NE(stretched, 0);
+  ASSERT_TRUE(fx::place(m(), other, fx::frameBlock(stretched, {10, 10})));
+  ASSERT_NE(fx::addLeader(m(), other, {{0, 0}, {1, 1}}), 0);
+  markLedger();
+  const Built b = build(Entry::ForPoint, onOther(across));
+  ASSERT_EQ(b.status, 0) << "code " << b.err;
+  EXPECT_EQ(b.pointFlag, 1);
+  EXPECT_EQ(b.point, (std::array<double, 3>{30, 10, 25}));
+  expectPoints({pointsOf(2, other).back()}, {{30, 10}});
+  expectBalanced();
+}
+
 }  // namespace
 }  // namespace gdt::test
