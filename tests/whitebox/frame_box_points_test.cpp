@@ -107,9 +107,8 @@ class FrameBoxPoints : public BoxPartTest {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(madeSince(last), want) << "only the two points stay";
     EXPECT_FALSE(temporary(r.points[0])) << "the first point is the caller's";
+    EXPECT_FALSE(temporary(r.points[1])) << "the second point is the caller's";
     r.xyz = {xyzOf(r.points[0]), xyzOf(r.points[1])};
-    Handed h = handedOf(r);
-    for (const Id e : h.temporaries) EXPECT_TRUE(m().erase(e));
     expectBalanced();
     return r;
   }
@@ -132,13 +131,6 @@ class FrameBoxPoints : public BoxPartTest {
     for (Id e = last + 1; e <= m().lastId(); ++e)
       if (live(e)) out.push_back(e);
     return out;
-  }
-  // The temporaries among the points handed out (a foot the host made).
-  Handed handedOf(const BasePoints& r) {
-    Handed h;
-    for (const Id e : r.points)
-      if (e > 0 && temporary(e)) h.temporaries.push_back(e);
-    return h;
   }
 
   // The nine doubles the host keeps for `inView`'s working plane, in the area `data`.
@@ -487,6 +479,7 @@ class FrameBoxSweep : public DimensionBasePoints {
         expectPosition(r.a, clean.a, at.str() + ": A");
         expectPosition(r.b, clean.b, at.str() + ": B");
         expectPosition(r.c, clean.c, at.str() + ": C");
+        EXPECT_FALSE(temporary(r.points[0]) || temporary(r.points[1])) << at.str();
         return;
       }
       ++failedRuns;
@@ -511,7 +504,6 @@ class FrameBoxSweep : public DimensionBasePoints {
                          .check = check,
                          .code = code,
                          .reset = [&] { noLeaders(); },
-                         .handed = [&] { return handedOf(r); },
                          .writes = true,
                          .keeps =
                              [&](const FaultPoint&) {
