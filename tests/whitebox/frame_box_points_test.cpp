@@ -21,6 +21,7 @@
 #include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/leader_geometry_fixtures.hpp"
+#include "minihost/testing/path_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/model_names.hpp"
 #include "support/sweep.hpp"
@@ -224,12 +225,21 @@ class FaceBasePoints : public FrameBoxPoints {
 };
 
 // The normal is turned where the face is held reversed: by its solid (gcwksc's orientation), or
-// by the skin that carries it (for a skin, its first face); a face that no skin carries keeps the
-// normal of its surface.
+// by the skin that carries it (the sense at the face's own position; for a skin, its first
+// face); a face that no skin carries keeps the normal of its surface.
 TEST_F(FaceBasePoints, TheNormalIsTurnedWhereTheFaceIsHeldReversed) {
   // The hole's surface normal points away from its axis through (50, 30).
   const double r = 10.0 / std::hypot(40.0, 20.0);
   const Triple onHole{50 - 40 * r, 30 - 20 * r, 20};
+  // Copies of the top face second in skins whose first face has the other sense.
+  const Id reversedSecond = fx::addFaceCopy(m(), faces.top);
+  const Id asItLiesSecond = fx::addFaceCopy(m(), faces.top);
+  ASSERT_NE(fx::addSkinOfSenses(
+                m(), {{fx::addFaceCopy(m(), faces.part.sideFace), 1}, {reversedSecond, -1}}),
+            0);
+  ASSERT_NE(fx::addSkinOfSenses(
+                m(), {{fx::addFaceCopy(m(), faces.part.sideFace), -1}, {asItLiesSecond, 1}}),
+            0);
   struct Case {
     const char* what;
     Id d;
@@ -242,6 +252,14 @@ TEST_F(FaceBasePoints, TheNormalIsTurnedWhereTheFaceIsHeldReversed) {
        {onHole[0] - 40 * r * 2, onHole[1] - 20 * r * 2, 20}},
       {"a face its skin carries as it lies", faces.topCopy, {10, 10, 40}, {10, 10, 60}},
       {"a face its skin holds reversed", faces.reversedTop, {10, 10, 40}, {10, 10, 20}},
+      {"a face reversed second in its skin, after one as it lies",
+       reversedSecond,
+       {10, 10, 40},
+       {10, 10, 20}},
+      {"a face as it lies second in its skin, after one reversed",
+       asItLiesSecond,
+       {10, 10, 40},
+       {10, 10, 60}},
       {"a skin whose first face lies as it is", faces.skin, {100, 10, 20}, {120, 10, 20}},
       {"a skin whose first face is reversed", faces.reversedSkin, {10, 10, 40}, {10, 10, 20}},
       {"a face of the solid as it lies", faces.top, {10, 10, 40}, {10, 10, 60}},
