@@ -97,8 +97,9 @@ class FrameBoxPoints : public BoxPartTest {
     r.c = c;
     return r;
   }
-  // A call expected to succeed, with the two points it made the only elements left of it.
-  BasePoints made(Id d, Id s, double first) {
+  // A call expected to succeed, with the two points it made the only elements left of it and
+  // `leaders` leaders left on the annotation (the builder's leader goes with the detach).
+  BasePoints made(Id d, Id s, double first, std::size_t leaders = 0) {
     const Id last = m().lastId();
     markLedger();
     BasePoints r = run(d, s, first);
@@ -107,6 +108,7 @@ class FrameBoxPoints : public BoxPartTest {
     std::vector<Id> want{r.points[0], r.points[1]};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(madeSince(last), want) << "only the two points stay";
+    EXPECT_EQ(fx::leadersOf(m(), frame).size(), leaders) << "the annotation's leaders";
     EXPECT_FALSE(temporary(r.points[0])) << "the first point is the caller's";
     EXPECT_FALSE(temporary(r.points[1])) << "the second point is the caller's";
     r.xyz = {xyzOf(r.points[0]), xyzOf(r.points[1])};
@@ -389,10 +391,10 @@ TEST_F(DimensionBasePoints, AFailureAfterBothPointsLeavesNeither) {
   EXPECT_EQ(lastMessage(), "AUCUN");
 }
 
-// gydtlp's failure is forgiven: the same points.
+// gydtlp's failure is forgiven: the same points, and the builder's leader stays.
 TEST_F(FrameBoxPoints, AFailedDetachIsForgiven) {
   host().faults().failCall("gydtlp", 1, 9999);
-  const BasePoints r = made(part.top, frame, 1.0);
+  const BasePoints r = made(part.top, frame, 1.0, 1);
   expectPoint(r.xyz[0], {10, 10, 60}, "E");
 }
 
