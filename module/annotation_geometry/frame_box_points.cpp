@@ -157,7 +157,7 @@ int BasePoints::reversedInSkin(std::int32_t hostType, bool& reversed) {
 
 // The point element at Q, its foot G on the surface (the second base point) and the first base
 // point E one box length off along the normal at G, on the side of the first real's sign. The
-// point at Q goes with the exit unless it is G.
+// point at Q is erased once G is found, unless it is G.
 int BasePoints::surface(std::int32_t hostType) {
   Triple q{};
   if (leaderPoint(q)) return kFailed;
@@ -185,6 +185,7 @@ int BasePoints::surface(std::int32_t hostType) {
   f_.holdTemporary(model_, points_[1]);
   f_.handOverTemporary(points_[1]);
   if (missed) return kFailed;
+  if (atQ != points_[1] && f_.releaseTemporary(atQ)) return kFailed;
 
   bool reversed = orientation == kReversed;
   if ((hostType == type::kFace || hostType == type::kSkin) && reversedInSkin(hostType, reversed))

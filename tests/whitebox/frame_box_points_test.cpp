@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -419,32 +418,31 @@ std::int32_t asftierCode(const minihost::testing::CallLog& log, std::size_t from
   return 0;
 }
 
-// The deletions (their k among the run's gidelt calls) of the normal exit in the run logged
-// since call `from`: those that only the exit's clean-up and reports follow.
-std::set<std::int32_t> exitDeletions(const minihost::testing::CallLog& log, std::size_t from) {
+// The deletion of the working copy on the normal exit of the run logged since call `from`, by
+// its k among the run's gidelt calls: the run's last, when t3gxpdb made a copy (gcwksc at its
+// own level); 0 when it made none.
+std::int32_t copyDeletion(const minihost::testing::CallLog& log, std::size_t from) {
   const std::vector<minihost::testing::Call>& calls = log.calls();
-  std::set<std::int32_t> out;
   std::int32_t k = 0;
+  int depth = 0;
+  bool copy = false;
   for (std::size_t i = from; i < calls.size(); ++i) {
-    if (calls[i].service != "gidelt") continue;
-    ++k;
-    const bool last = std::all_of(calls.begin() + static_cast<std::ptrdiff_t>(i + 1), calls.end(),
-                                  [](const minihost::testing::Call& n) {
-                                    return n.service == "gidelt" || n.service == "gusend" ||
-                                           n.service == "asftier";
-                                  });
-    if (last) out.insert(k);
+    const minihost::testing::Call& c = calls[i];
+    if (c.service == "giuope") ++depth;
+    if (c.service == "giuclo") --depth;
+    if (c.service == "gcwksc" && depth == 0) copy = true;
+    if (c.service == "gidelt") ++k;
   }
-  return out;
+  return copy ? k : 0;
 }
 
 // The code a run logged since call `from` (report `reportsFrom`) must end with: that of the
 // last failure t3gxpdb does not forgive, of one of its own calls (not gydtlp's, not a split's
 // 4722) or of a routine it calls (a frame it opens that closes on the error exit, with the code
-// that routine reported), as reported() gives it; a deletion of the normal exit (`atExit`, by
-// its k) that fails as style 1 gives it. 0: none.
+// that routine reported), as reported() gives it; the working copy's deletion on the normal exit
+// (`atExit`, by its k, 0 for none) as style 1 gives it. 0: none.
 std::int32_t expectedCode(const minihost::testing::CallLog& log, std::size_t from,
-                          std::size_t reportsFrom, const std::set<std::int32_t>& atExit) {
+                          std::size_t reportsFrom, std::int32_t atExit) {
   const std::vector<minihost::testing::Call>& calls = log.calls();
   std::int32_t expected = 0;
   int depth = 0;
@@ -460,7 +458,7 @@ std::int32_t expectedCode(const minihost::testing::CallLog& log, std::size_t fro
     if (depth != 0 || !c.failed || c.service == "gydtlp") continue;
     const std::int32_t code = codeOf(c);
     if (c.service == "ynqpcm" && code == host_code::kAxesNotUnit) continue;
-    const bool exit = c.service == "gidelt" && atExit.count(deletions) != 0;
+    const bool exit = c.service == "gidelt" && deletions == atExit;
     expected = exit ? mapped(code) : reported(code);
   }
   return expected;
@@ -482,7 +480,7 @@ class FrameBoxSweep : public DimensionBasePoints {
     SCOPED_TRACE("code " + std::to_string(code));
     const std::size_t cleanFrom = log().calls().size();
     const BasePoints clean = made(d, s, 1.0);
-    const std::set<std::int32_t> atExit = exitDeletions(log(), cleanFrom);
+    const std::int32_t atExit = copyDeletion(log(), cleanFrom);
     std::size_t from = 0, reportsFrom = 0;
     Id last = 0;
     BasePoints r;
