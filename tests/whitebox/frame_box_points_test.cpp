@@ -357,8 +357,9 @@ TEST_F(FrameBoxPoints, AWorkingPlaneTheHostCannotGiveIs18100) {
 
 // ---- Failures ------------------------------------------------------------------------------------
 
-// A failure after both points were made: neither is left, both outputs 0; the host's 5792 is
-// 18105 with the message "AUCUN", any other code as style 1 gives it.
+// A failure after G was made (before E, at E's own point element, or after both): no point is
+// left, both outputs 0; the host's 5792 is 18105 with the message "AUCUN", any other code as
+// style 1 gives it.
 TEST_F(FrameBoxPoints, AFailureLeavesNoPointAndReportsItsCode) {
   struct Case {
     const char* what;
@@ -368,6 +369,8 @@ TEST_F(FrameBoxPoints, AFailureLeavesNoPointAndReportsItsCode) {
   };
   const Case cases[] = {
       {"surface: the last position refused", "ynoaot", 2, 9999},
+      {"surface: E's point element refused", "giwpt", 2, 9999},
+      {"surface: E's point element refused with 5792", "giwpt", 2, host_code::kLeaderConflict},
       {"surface: the box refused with 5792", "gygenc", 1, host_code::kLeaderConflict},
       {"surface: the box refused with 198", "gygenc", 1, 198},
       {"surface: the box refused with 3", "gygenc", 1, 3},
