@@ -123,6 +123,19 @@ inline constexpr std::int32_t kNotASurface = 9075;
 inline constexpr std::int32_t kEmptySkin = 9076;
 // t3gvons with association 0: the stack given is not one of 4-byte items
 inline constexpr std::int32_t kNotAFaceStack = 9077;
+// The 2D geometry of drafting views (yuttab, gixprd, gidpt ... gdoic2, and gslimp, gseimp,
+// gsoioo and t3gxcpt on view elements); a foot off a view line's segment is kNoFootPoint (5369).
+// yuttab: no view table of this handle
+inline constexpr std::int32_t kNoViewTable = 9080;
+// the element is no view element of the types the service takes (or a view point given with a
+// model point)
+inline constexpr std::int32_t kNotAViewElement = 9081;
+// gixprd: the current plane is no working plane of a drafting view
+inline constexpr std::int32_t kNoCurrentView = 9082;
+// gixprd: the element is none of a point, a line, a type-3 curve and a circle
+inline constexpr std::int32_t kNotProjected = 9083;
+// gixprd: a circle seen aslant shows as an ellipse, which this host has no view curve for
+inline constexpr std::int32_t kEllipseInView = 9084;
 }  // namespace code
 
 }  // namespace minihost

@@ -56,6 +56,21 @@ std::int32_t CommonAreas::keepViewPlane(const std::array<double, kPlaneDoubles>&
   return word;
 }
 
+std::int32_t CommonAreas::keepViewTable(std::span<const std::array<std::int32_t, 2>> rows) {
+  const std::size_t first = kFirstRowPosition + static_cast<std::size_t>(viewTableRowsKept);
+  // Row i starts at byte 8 (first + i - 1): the rows fill the bytes 8 first to 8 (first + n).
+  if (rows.size() > kViewTableRows - static_cast<std::size_t>(viewTableRowsKept)) return 0;
+  if (!rows.empty()) std::memcpy(dynar + 8 * first, rows.data(), rows.size() * 8);
+  viewTables.push_back({static_cast<std::int32_t>(first), static_cast<std::int32_t>(rows.size())});
+  viewTableRowsKept += static_cast<std::int32_t>(rows.size());
+  return static_cast<std::int32_t>(viewTables.size());
+}
+
+const CommonAreas::ViewTable* CommonAreas::viewTable(std::int32_t handle) const {
+  if (handle < 1 || static_cast<std::size_t>(handle) > viewTables.size()) return nullptr;
+  return &viewTables[static_cast<std::size_t>(handle - 1)];
+}
+
 Host::Host() : areas_(std::make_unique<CommonAreas>()) {
   std::memset(areas_->gmacer.name, ' ', sizeof areas_->gmacer.name);
   // The switch block sits at a non-zero offset inside ensor, as in the host.

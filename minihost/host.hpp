@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,12 +78,27 @@ struct CommonAreas {
   std::uint8_t ges[1104]{};
   std::int32_t planesKept = 0;  // working planes written into data
 
+  // A view table: rows of a view element and the model element it shows, standing in `dynar`
+  // from row position `first` on: row i at the 4-byte words 2(first + i) - 1 and 2(first + i)
+  // (counting from 1). The first table starts past the head; each next one past the last.
+  struct ViewTable {
+    std::int32_t first = 0, count = 0;
+  };
+  static constexpr auto kFirstRowPosition = static_cast<std::int32_t>(kDynarHead / 8);
+  std::vector<ViewTable> viewTables;  // table k at index k - 1
+  std::int32_t viewTableRowsKept = 0;
+
   void* area(gdt::desc::Area a);
   // The size in bytes of area `a`.
   static std::size_t extent(gdt::desc::Area a);
   // Writes a working plane into `data` at the next free place and gives its word w; 0, writing
   // nothing, when `data` holds kViewPlanes already.
   std::int32_t keepViewPlane(const std::array<double, kPlaneDoubles>& plane);
+  // Writes a view table's rows into `dynar` after the rows kept and gives its handle (from 1);
+  // 0, writing nothing, when `dynar` cannot hold them.
+  std::int32_t keepViewTable(std::span<const std::array<std::int32_t, 2>> rows);
+  // The view table of a handle, null for none.
+  [[nodiscard]] const ViewTable* viewTable(std::int32_t handle) const;
 };
 
 class Host {
@@ -224,6 +240,8 @@ class Host {
   std::map<std::string, std::int32_t> tagFlags;
   // gt3xdbr's module-wide option word; a fixture sets it.
   std::int32_t optionWord = 0;
+  // mntpl's answer to the test "AW      " (false unless a fixture sets it).
+  bool awTest = false;
   // gymtst's answer (it names no model, so the setting is the host's); a test sets it.
   testing::AxisTestAnswer axisTest;
 

@@ -92,6 +92,8 @@ struct DraftingObjects {
   std::map<std::int32_t, std::int32_t> viewByPlane;     // working plane element -> view number
   std::map<std::int32_t, AnnotationState> annotations;  // by element
   std::int32_t currentPlane = 0;                        // gicbpl's plane element, 0 = none
+  // The view each view element (view_elements.hpp) stands in; those in none are left out.
+  std::map<std::int32_t, std::int32_t> viewElements;
   friend bool operator==(const DraftingObjects&, const DraftingObjects&) = default;
 };
 

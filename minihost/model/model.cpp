@@ -127,6 +127,7 @@ bool Model::erase(Id id) {
   dropLinkArrays(id);
   dropLabelState(id);
   dropPathState(id);
+  draftingObjects_.viewElements.erase(id);
   for (auto& index : byType_)
     if (const auto ids = index.find(e->type); ids != index.end()) ids->second.erase(id);
   if (Workspace* w = assembly_.workspace(assembly_.workspaceHandle(id))) {

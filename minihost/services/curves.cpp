@@ -25,6 +25,7 @@
 #include "minihost/services/geometry_access.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/services/view_access.hpp"
 
 namespace minihost::svc {
 
@@ -409,7 +410,9 @@ int gsopok(const std::int32_t& model, const std::int32_t& point, const std::int3
 // The two ends of a curve (mode 1): each as a new point with its flag 0, its segment (1 on a
 // simple curve) and its parameter; on a composite curve the start of its first component and
 // the end of its last. A full circle, and a composite curve whose ends meet within t1, have
-// none: flags 1, the rest 0.
+// none: flags 1, the rest 0. A view curve (types 81, 82, 86 to 89) gives its ends as view points
+// of its view, on a polyline segment 1 and the last; a view element of another type is refused
+// with kNotAViewElement.
 int gslimp(const std::int32_t& model, const std::int32_t& curve, const std::int32_t& mode,
            std::int32_t* intPositions, double* positions, std::int32_t* ends,
            std::int32_t* endFlags, std::int32_t& err) {
@@ -424,6 +427,8 @@ int gslimp(const std::int32_t& model, const std::int32_t& curve, const std::int3
   model::Model* m = modelOf(handle, err);
   const model::Element* e = elementIn(m, id, err);
   if (!e) return 1;
+  if (view::isViewElement(m, id))
+    return view::curveEnds(*m, id, creation, how, intPositions, positions, ends, endFlags, err);
   std::array<End, 2> end;
   bool none = false;
   if (e->type == model::type::kCompositeCurve) {
@@ -523,12 +528,15 @@ int gsoic2(const std::int32_t& model, const std::int32_t& curve, const double& p
   return 0;
 }
 
-// The distance of two point elements.
+// The distance of two point elements, or of two view points (type 80) in view coordinates; a
+// view element given with another element is refused with kNotAViewElement.
 int gsoioo(const std::int32_t& model, const std::int32_t& pointA, const std::int32_t& pointB,
            double& distance, std::int32_t& err) {
   const model::Id a = pointA, b = pointB;
   distance = 0.0;
   model::Model* m = modelOf(model, err);
+  if (view::isViewElement(m, a) || view::isViewElement(m, b))
+    return view::pointDistance(*m, a, b, distance, err);
   const std::optional<Vec3> pa = pointIn(m, a, err);
   if (!pa) return 1;
   const std::optional<Vec3> pb = pointIn(m, b, err);
@@ -539,7 +547,8 @@ int gsoioo(const std::int32_t& model, const std::int32_t& pointA, const std::int
 
 // The unit tangent (3 doubles) at a located point of a curve (mode 1), the way the curve runs
 // from its start: of a simple curve (segment 1) or of component `segment` of a composite curve.
-// kPositionOutside for a segment it has not or a parameter off the range; the word is 0.
+// kPositionOutside for a segment it has not or a parameter off the range; the word is 0. On a
+// view curve the tangent in view coordinates, its third value 0.
 int gseimp(const std::int32_t& model, const std::int32_t& curve, const std::int32_t& intPosition,
            const double& position, const std::int32_t& mode, std::int32_t& word, double* direction,
            std::int32_t& err) {
@@ -550,6 +559,8 @@ int gseimp(const std::int32_t& model, const std::int32_t& curve, const std::int3
   if (!direction) return fail(err, code::kBadArgument);
   std::fill_n(direction, 3, 0.0);
   model::Model* m = modelOf(handle, err);
+  if (view::isViewElement(m, id))
+    return view::curveTangent(*m, id, segment, t, how, direction, err);
   const std::optional<Located> at =
       locate(m, id, access::kSimpleCurves | access::kComposites, segment, t, err);
   if (!at) return 1;

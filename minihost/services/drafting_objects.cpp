@@ -31,6 +31,7 @@ constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
 constexpr std::int32_t kFrameNameLength = 16;
 // gyratp's subtypes.
 constexpr std::int32_t kMainSubtype = 1, kTextSubtype = 2, kDimensionSubtype = 3;
+constexpr model::Id kNoPlane = 0;  // gicbpl: no plane current
 
 // What the host keeps of live annotation `id` of `m`; null with kNoElement for 0, an unknown or
 // an erased element, kNotAnAnnotation for another element.
@@ -90,10 +91,14 @@ std::int32_t adrplf(const std::int32_t& index, std::int32_t& word, std::int32_t&
   return 0;
 }
 
-// Makes a plane element (host type 4) the model's current plane; another element fails with
-// kNotAPlane.
+// Makes a plane element (host type 4) the model's current plane, 0 none; another element fails
+// with kNotAPlane.
 int gicbpl(const std::int32_t& model, const std::int32_t& plane, std::int32_t& err) {
   model::Model* m = modelOf(model, err);
+  if (m && plane == kNoPlane) {
+    m->draftingObjects().currentPlane = kNoPlane;
+    return 0;
+  }
   const model::Element* e = elementIn(m, plane, err);
   if (!e) return 1;
   if (e->type != model::type::kPlane) return fail(err, code::kNotAPlane);

@@ -12,6 +12,7 @@
 #include "minihost/geometry/kernel.hpp"
 #include "minihost/geometry/vector_math.hpp"
 #include "minihost/host.hpp"
+#include "minihost/model/view_elements.hpp"
 #include "minihost/services/geometry_access.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -76,7 +77,7 @@ std::size_t recordLength(const model::Element& e) {
       return n == geometry::kLineReals || n == geometry::kCircleReals ? n : 0;
     case model::type::kPlane: return n == geometry::kPlaneReals ? n : 0;
     case model::type::kCircle: return n == geometry::kCircleReals ? n : 0;
-    default: return 0;
+    default: return model::view::recordLength(e);
   }
 }
 
@@ -147,7 +148,8 @@ int asrcbeg(const std::int32_t& model, const std::int32_t& elementA, const std::
 // The record an element keeps and its count of doubles: a point 3 (x, y, z), a line and a
 // straight type-3 curve their line record (8), a plane its ViewAxisFrame (9), a circle and an arc
 // (type 3 or 20) their circle record (15); an annotation (type 37 or 98) the ViewAxisFrame of its
-// drafting view and a planar face of type 6 its frame (frameRecordOf, 9); `data` holds at least
+// drafting view and a planar face of type 6 its frame (frameRecordOf, 9); a view element (types
+// 80 to 96) its record in view coordinates (view_elements.hpp: 2 to 14); `data` holds at least
 // 15. An element that keeps no such record fails with kNoGeometryRecord, count 0 and nothing
 // written.
 int girmat(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,

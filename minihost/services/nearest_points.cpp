@@ -5,22 +5,40 @@
 #include <span>
 
 #include "minihost/codes.hpp"
+#include "minihost/geometry/vector_math.hpp"
+#include "minihost/services/geometry_access.hpp"
 
 namespace minihost::svc::access {
 
+bool hasNearestPoint(std::int32_t type) {
+  switch (type) {
+    case model::type::kPoint:
+    case model::type::kLine:
+    case model::type::kCurve:
+    case model::type::kPlane:
+    case model::type::kSurface:
+    case model::type::kFace:
+    case model::type::kSolidFace:
+    case model::type::kSkin:
+    case model::type::kReference: return true;
+    default: return type >= model::type::kCurve20 && type <= model::type::kCurve24;
+  }
+}
+
 namespace {
 
-// The element the parts of `e` are taken from: the element a reference names (never another
-// reference), else `e`; null with kNoNearestPoint for a reference that names none.
+// The element the parts of `e` are taken from: the element a reference names, else `e`; null
+// with kNoNearestPoint for a reference that names none, another reference or an element
+// without a nearest point (a solid, a set, an annotation), and for such an element itself.
 const model::Element* measuredOf(const model::Model& m, const model::Element& e,
                                  std::int32_t& err) {
-  if (e.type != model::type::kReference) return &e;
-  const model::Element* target = m.find(m.referenceTarget(e.id));
-  if (!target || target->type == model::type::kReference) {
+  const model::Element* measured =
+      e.type == model::type::kReference ? m.find(m.referenceTarget(e.id)) : &e;
+  if (!measured || measured->type == model::type::kReference || !hasNearestPoint(measured->type)) {
     err = code::kNoNearestPoint;
     return nullptr;
   }
-  return target;
+  return measured;
 }
 
 // Calls `part` with each kernel element that element `e` is measured on, in order, until it
@@ -57,6 +75,27 @@ std::int32_t shapeCode(geometry::Status s) {
   return s == geometry::Status::NotFound ? code::kNoShape : code::kServiceFault;
 }
 
+// The normal of plane element `on` (host type 4): the unit U x V of its own frame, which for a
+// working element of a face is the face's outward normal, whatever its surface's own; null for
+// another element.
+std::optional<geometry::Vec3> planeNormalOf(const model::Model& m, model::Id on) {
+  const model::Element* e = m.find(on);
+  const std::optional<gdt::ViewAxisFrame> f = e ? planeFrameOf(*e) : std::nullopt;
+  if (!f) return std::nullopt;
+  namespace vec = geometry::vec;
+  return vec::unit(vec::cross({f->firstAxis(0), f->firstAxis(1), f->firstAxis(2)},
+                              {f->secondAxis(0), f->secondAxis(1), f->secondAxis(2)}));
+}
+
+// The direction of kernel element `on` at its point `p`: a plane element's normal
+// (planeNormalOf), else the kernel's (directionAt).
+geometry::Result<geometry::Vec3> directionOf(const model::Model& m, const geometry::Kernel& k,
+                                             model::Id on, geometry::Vec3 p) {
+  if (const std::optional<geometry::Vec3> n = planeNormalOf(m, on))
+    return {geometry::Status::Ok, *n};
+  return k.directionAt(on, p);
+}
+
 }  // namespace
 
 std::optional<ElementPoint> nearestPointOf(const model::Model& m, const geometry::Kernel& k,
@@ -81,7 +120,7 @@ std::optional<ElementPoint> nearestPointOf(const model::Model& m, const geometry
     err = shapeCode(refused);
     return std::nullopt;
   }
-  const geometry::Result<geometry::Vec3> d = k.directionAt(best->on, best->point);
+  const geometry::Result<geometry::Vec3> d = directionOf(m, k, best->on, best->point);
   if (!d.ok()) {
     err = shapeCode(d.status);
     return std::nullopt;
@@ -105,7 +144,8 @@ std::optional<ElementPoint> referencePointOf(const model::Model& m, const geomet
     err = shapeCode(r.status);
     return std::nullopt;
   }
-  return ElementPoint{first, 0.0, r.value.point, r.value.direction};
+  const std::optional<geometry::Vec3> n = planeNormalOf(m, first);
+  return ElementPoint{first, 0.0, r.value.point, n ? *n : r.value.direction};
 }
 
 }  // namespace minihost::svc::access

@@ -10,9 +10,14 @@
 
 namespace minihost::svc::access {
 
+// Whether elements of host type `type` have a nearest point: points, lines, curves (3, 20 to
+// 24), planes, surfaces, faces (6 and 36), skins, and references (those naming one of these).
+bool hasNearestPoint(std::int32_t type);
+
 // A point of a host element and where it lies: the kernel element it is on (the element itself,
 // a face of a skin, a component of a composite curve), its distance from the point measured
-// from (0 for a reference point) and the direction of that kernel element there (directionAt).
+// from (0 for a reference point) and the direction of that kernel element there: a plane
+// element's (type 4) the unit U x V of its own frame, another's the kernel's (directionAt).
 struct ElementPoint {
   model::Id on = 0;
   double distance = 0.0;
@@ -25,8 +30,9 @@ struct ElementPoint {
 // for a reference naming an element (type 12) of that element, for any other element of its own
 // shape; the first of those as near. Null with the host's code: kEmptySkin for a skin without a
 // live face, kNoComponents for a composite curve without components or with one gone,
-// kNoNearestPoint for a reference that names none, kNoShape for an element the kernel holds no
-// shape for, kServiceFault for a fault of the kernel.
+// kNoNearestPoint for an element without a nearest point (hasNearestPoint) and for a reference
+// that names none, another reference or such an element, kNoShape for an element the kernel
+// holds no shape for, kServiceFault for a fault of the kernel.
 std::optional<ElementPoint> nearestPointOf(const model::Model& m, const geometry::Kernel& k,
                                            const model::Element& e, geometry::Vec3 p,
                                            std::int32_t& err);

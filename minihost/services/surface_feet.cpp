@@ -29,11 +29,12 @@ bool isSurfaceType(std::int32_t type) {
 // (type 4, a free one or a face's working element), a surface (type 5: a base surface, a
 // working element or copy of gcwksc), a face (type 6) or a skin (type 13, its first live face):
 // the element's point nearest the point (on a bounded face, its boundary included), and the
-// unit normal of the kernel surface there (3 doubles), not turned by the face's orientation
-// nor by a skin's sense. The foot is the point element itself when it lies within the model's
-// t2 of the element, else a new point element, always temporary, in the current set. Another
-// type fails with kNotASurface, a skin without a live face with kEmptySkin, an element the
-// kernel holds no shape for with kNoShape; foot and normal are 0 after a failure.
+// unit normal there (3 doubles): a plane's the unit U x V of its own frame, another's the
+// kernel surface's, not turned by the face's orientation nor by a skin's sense. The foot is the point element itself when it lies within the model's
+// t2 of the element, else a new point element in the current set, temporary only when gictem
+// came first (the pending flag is used up either way). Another type fails with kNotASurface, a
+// skin without a live face with kEmptySkin, an element the kernel holds no shape for with
+// kNoShape; foot and normal are 0 after a failure.
 int sksbpl(const std::int32_t& element, const std::int32_t& point, std::int32_t& foot,
            double* normal, std::int32_t& err) {
   const access::Creation creation;
@@ -57,9 +58,8 @@ int sksbpl(const std::int32_t& element, const std::int32_t& point, std::int32_t&
   if (!at) return 1;
   model::Id made = from;
   if (at->distance > m.tolerances[1]) {
-    const geometry::Result<model::Id> r = k.addPoint(m, at->point, /*temporary=*/true);
-    if (!r.ok()) return fail(err, access::kernelCode(r.status));
-    made = creation.made(m, r.value);
+    made = access::newPoint(m, k, creation, at->point, err);
+    if (made == 0) return 1;
   }
   normal[0] = at->direction.x;
   normal[1] = at->direction.y;

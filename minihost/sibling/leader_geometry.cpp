@@ -24,23 +24,6 @@ constexpr std::size_t kDistanceAt = 0;
 constexpr std::size_t kDirectionAt = 2;
 constexpr std::size_t kPointAt = 5;
 
-// Whether t3gwnem measures elements of host type `type`: points, lines, curves (3, 20 to 24),
-// planes, surfaces, faces (6 and 36), skins, and references (those naming one of these).
-bool hasNearestPoint(std::int32_t type) {
-  switch (type) {
-    case model::type::kPoint:
-    case model::type::kLine:
-    case model::type::kCurve:
-    case model::type::kPlane:
-    case model::type::kSurface:
-    case model::type::kFace:
-    case model::type::kSolidFace:
-    case model::type::kSkin:
-    case model::type::kReference: return true;
-    default: return type >= model::type::kCurve20 && type <= model::type::kCurve24;
-  }
-}
-
 void put(double* record, std::size_t at, geometry::Vec3 v) {
   record[at] = v.x;
   record[at + 1] = v.y;
@@ -50,11 +33,13 @@ void put(double* record, std::size_t at, geometry::Vec3 v) {
 }  // namespace
 
 // The record (8 doubles) of an element's point nearest the point element given: 1 the distance,
-// 2 0, 3..5 the element's direction there (a curve's unit tangent, a surface's unit normal, its
-// own: not turned by a face's orientation; 0 at a point), 6..8 the point (a skin's or composite
-// curve's on the nearest of its faces or components, a reference's on the element it names).
+// 2 0, 3..5 the element's direction there (a curve's unit tangent, a plane's unit U x V of its
+// own frame, another surface's unit normal, its own: not turned by a face's orientation; 0 at a
+// point), 6..8 the point (a skin's or composite curve's on the nearest of its faces or
+// components, a reference's on the element it names).
 // With point 0 the distance is 0 and the point a reference point of the element
-// (access::referencePointOf). An element of another type fails with kNoNearestPoint, a point
+// (access::referencePointOf). An element without a nearest point (access::hasNearestPoint: a
+// solid, a set, an annotation), or a reference naming one, fails with kNoNearestPoint, a point
 // argument that is no point element with kBadArgument; the record is 0 after a failure.
 int t3gwnem(const std::int32_t& model, const std::int32_t& element, const std::int32_t& point,
             double* record, std::int32_t& err) {
@@ -65,7 +50,7 @@ int t3gwnem(const std::int32_t& model, const std::int32_t& element, const std::i
   model::Model* m = modelOf(mh, err);
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
-  if (!hasNearestPoint(e->type)) return fail(err, code::kNoNearestPoint);
+  if (!access::hasNearestPoint(e->type)) return fail(err, code::kNoNearestPoint);
   std::optional<geometry::Vec3> p;
   if (from != 0) {
     p = access::pointIn(m, from, err);

@@ -9,6 +9,7 @@
 
 #include "gdt/drafting_parameters.hpp"
 #include "gdt/numbering.hpp"
+#include "minihost/model/view_elements.hpp"
 
 namespace minihost::testing {
 
@@ -248,6 +249,7 @@ void elementFields(F&& f, const E&... e) {
   f("nominal size sign", e.nominalSize.sign...);
   f("view frame override", e.framed...);
   f("view frame", e.viewFrame...);
+  f("view of a view element", e.elementView...);
   f("annotation kept", e.drafted...);
   f("annotation view", e.annotation.view...);
   f("annotation position", e.annotation.position...);
@@ -514,6 +516,7 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
     s.framed = true;
     s.viewFrame = *f;
   }
+  s.elementView = model::view::viewOf(m, e.id);
   const auto& annotations = m.draftingObjects().annotations;
   if (const auto it = annotations.find(e.id); it != annotations.end()) {
     s.drafted = true;

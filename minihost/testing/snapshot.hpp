@@ -70,6 +70,7 @@ struct ElementState {
   model::Model::NominalSize nominalSize;                       // the override (0s when none)
   bool framed = false;                                         // a view frame is set
   std::array<double, 9> viewFrame{};
+  std::int32_t elementView = 0;  // the view a view element stands in (0: none)
   // What the host keeps of an annotation (drafting_objects.hpp): its view, placement, words,
   // frame settings and leaders, when it keeps any.
   bool drafted = false;

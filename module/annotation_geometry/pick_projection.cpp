@@ -55,17 +55,10 @@ constexpr double kHalfway = 0.0;             // gsoooo
 // t3gxcvt's second kind of a circle or arc: radial lines run to its point C.
 constexpr std::int32_t kCircularCurve = 20;
 
-// The host's geometric switch goes off on every exit.
-int switchOff(const frame::Restore& /*r*/, std::int32_t& /*status*/) {
-  autfof();
-  return kGoOn;
-}
-
 }  // namespace
 
 Body::Body(Frame& f, const Model& model, const Args& a)
-    : f_(f),
-      model_(model),
+    : FaceSections(f, model),
       mode_(f.entry().mode),
       a_(a),
       designated_(a.element),
@@ -76,26 +69,6 @@ int Body::exit() { return own_ != 0 ? f_.raise(own_) : f_.fail(); }
 
 // --- ownership ---------------------------------------------------------------------------------
 
-// Puts `e`, made here, on a list that owns it. An element that cannot be put there is deleted at
-// once: nothing made is ever left unheld. A code the status word holds already stays.
-int Body::keep(Items<Element>& items, std::int32_t& count, Element e) {
-  if (e == 0) return kGoOn;
-  std::int32_t st = 0;
-  if (items.push(e, count, st) == kGoOn) return kGoOn;
-  deleteUnheld(e);
-  if (f_.status == 0) f_.status = st;
-  return kFailed;
-}
-
-int Body::keep(Stack<Element>& s, Element e) {
-  if (e == 0) return kGoOn;
-  std::int32_t st = 0;
-  if (open(s, Holding::Owned, st) == kGoOn) return keep(s.items, s.count, e);
-  deleteUnheld(e);
-  if (f_.status == 0) f_.status = st;
-  return kFailed;
-}
-
 // Mode 3: `e` joins the caller's result stack, marked temporary.
 int Body::collect(Element e) {
   if (e == 0) return kGoOn;
@@ -104,68 +77,10 @@ int Body::collect(Element e) {
   return giitns(model_, e, flag, f_.status);
 }
 
-// Takes item `index` out of an owned list, which no longer frees it.
-int Body::take(Stack<Element>& s, std::int32_t index, Element& e) {
-  const Element none = 0;
-  if (s.items.read(index, e, f_.status)) return kFailed;
-  return s.items.overwrite(index, none, f_.status);
-}
-
-// Deletes element `e`, item `index` of an owned list: the item first, so that it is tried once.
-int Body::drop(Stack<Element>& s, std::int32_t index, Element e) {
-  const Element none = 0;
-  if (s.items.overwrite(index, none, f_.status)) return kFailed;
-  return gidelt(model_, e, f_.status);
-}
-
-// The same with gieras.
-int Body::erase(Stack<Element>& s, std::int32_t index, Element e) {
-  const Element none = 0;
-  if (s.items.overwrite(index, none, f_.status)) return kFailed;
-  return gieras(model_, e, f_.status);
-}
-
-// Deletes an element made here that nothing can hold, on the way to a failure whose code stays
-// (0: nothing).
-void Body::deleteUnheld(Element e) {
-  if (e == 0) return;
-  std::int32_t scratch = 0;
-  (void)gidelt(model_, e, scratch);
-}
-
-// Results `from` to `n` of the last section or crossing, which a failure leaves untaken: deleted.
-void Body::dropResults(std::int32_t from, std::int32_t n) {
-  for (std::int32_t i = from; i <= n; ++i) {
-    Element e = 0;
-    std::int32_t scratch = 0;
-    if (gucele(i, e, scratch) == kGoOn) deleteUnheld(e);
-  }
-}
-
-// Deletes an element made here that nothing holds yet (0: nothing).
-int Body::discard(Element e) {
-  f_.holdTemporary(model_, e);
-  return f_.releaseTemporary(e);
-}
-
-// Frees an owned list now, with the elements still on it.
-int Body::release(Stack<Element>& s) {
-  if (s.handle == 0) return kGoOn;
-  s.count = 0;
-  return f_.releaseList(s.handle);
-}
-
-// Holds what a creating call made, also when the call failed after making it.
-int Body::held(bool failed, const Element& e) {
-  f_.holdTemporary(model_, e);
-  return failed ? kFailed : kGoOn;
-}
-
 // --- set-up and dispatch -----------------------------------------------------------------------
 
 int Body::run() {
-  autfon();
-  f_.holdRestore({&switchOff, model_, {}});
+  switchOn();
   if (nearest()) {
     a_.pointOut = 0;
     a_.kneeFlag = 0;
@@ -211,11 +126,6 @@ int Body::makePick() {
     pickXyz_[i] = origin_[i] + a_.pick[0] * axes_[i] + a_.pick[1] * axes_[i + 3];
   if (gictem(f_.status)) return kFailed;
   return held(giwpt(model_, pickXyz_.data(), pick_, f_.status) != kGoOn, pick_);
-}
-
-int Body::typeOf(Element e, std::int32_t& type) {
-  std::int32_t subtype = 0, temporary = 0;
-  return girtps(model_, e, type, subtype, temporary, f_.status);
 }
 
 int Body::dispatch(std::int32_t type) {
@@ -359,11 +269,7 @@ int Body::planeSection() {
 // Type 5: the section curves of a surface element.
 int Body::surfaceSection() {
   std::int32_t n = 0;
-  Element first = 0;
-  const std::int32_t word = kNoWord;
-  if (gictem(f_.status)) return kFailed;
-  if (gscxps(model_, a_.plane, working_, word, n, first, f_.status)) return kFailed;
-  if (eachResult(n, nullptr, [&](Element e) { return sectionResult(e); })) return kFailed;
+  if (cutSurface(a_.plane, working_, *this, n)) return kFailed;
   if (mode_ == kMeets && n > 0) a_.meets = 1;
   next_ = Next::Curves;
   return kGoOn;

@@ -1,11 +1,13 @@
 // The body of the pick projection (t3gxppg and its four entries), shared by its two files:
 // pick_projection.cpp dispatches on the designated element, projects the pick and completes the
-// result; plane_sections.cpp gathers and cuts the faces of faces, skins and paths.
+// result; plane_sections.cpp gathers and cuts the faces of faces, skins and paths through the
+// FaceSections it is.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "annotation_geometry/face_sections.hpp"
 #include "frame/frame.hpp"
 #include "gdt/calling.hpp"
 #include "gdt/support_geometry.hpp"
@@ -20,7 +22,9 @@ inline constexpr std::int32_t kMeets = 2;            // t3gxpgi: does the elemen
 inline constexpr std::int32_t kIntersection = 3;     // t3gxpge: the elements of the section
 inline constexpr std::int32_t kNearestOrMiddle = 4;  // t3gxpp3: a middle in place of two ends
 
-inline constexpr std::int32_t kNoWord = 0;  // a service's word the body gives as 0
+using sections::Holding;
+using sections::kNoWord;
+using sections::Stack;
 
 // The arguments of the five entries; an entry that has no such argument gives a scratch one.
 struct Args {
@@ -54,22 +58,6 @@ struct RadialPair {
 };
 static_assert(sizeof(RadialPair) == 8);
 
-// A work stack of the body's, made on first use and held by the frame from then on.
-template <StackItem T>
-struct Stack {
-  Handle handle = 0;
-  std::int32_t count = 0;
-  Items<T> items{handle};
-
-  Stack() = default;
-  Stack(const Stack&) = delete;
-  Stack& operator=(const Stack&) = delete;
-};
-
-// How a stack of elements is held: as a list whose elements were made here (each deleted with
-// it), or as a plain stack of elements found.
-enum class Holding : std::uint8_t { Owned, Found };
-
 // The data of a curve as t3gxcvt gives it: 1..3 a direction or normal, 4..6 a point or centre,
 // 7 a signed length or a radius.
 using CurveData = Values<7>;
@@ -90,7 +78,9 @@ struct Ends {
   [[nodiscard]] bool both() const { return slots[0] != 0 && slots[1] != 0; }
 };
 
-class Body {
+// The body cuts faces, skins and faces of solids as FaceSections does, the pieces going where
+// its mode wants them.
+class Body : public sections::FaceSections, private sections::Pieces {
  public:
   Body(frame::Frame& f, const Model& model, const Args& a);
 
@@ -107,7 +97,6 @@ class Body {
   // Set-up and dispatch.
   [[nodiscard]] int readPlane();
   [[nodiscard]] int makePick();
-  [[nodiscard]] int typeOf(Element e, std::int32_t& type);
   [[nodiscard]] int dispatch(std::int32_t type);
   [[nodiscard]] int underReference();
   [[nodiscard]] int point();
@@ -127,13 +116,9 @@ class Body {
   [[nodiscard]] int pathFaces();
   [[nodiscard]] int solidFace();
   [[nodiscard]] int relatedFaces(Element path);
-  [[nodiscard]] int takeMade(Element made);
-  [[nodiscard]] int limitsToFaces(Element made);
-  [[nodiscard]] int splitSkins();
-  [[nodiscard]] int cutFaces();
-  [[nodiscard]] int cutFace(Element face);
-  [[nodiscard]] int cleanUpFace(std::int32_t index, Element face);
   [[nodiscard]] int sectionResult(Element e);
+  [[nodiscard]] int piece(Element e) override { return sectionResult(e); }
+  [[nodiscard]] bool cutOn(std::int32_t n) override;
   [[nodiscard]] int onCurveList(Element e);
 
   // Candidates and the result of modes 0, 1 and 4.
@@ -159,27 +144,9 @@ class Body {
   [[nodiscard]] int tolerance2(double& t2);
   [[nodiscard]] int finishIntersection();
 
-  // Ownership of what the body makes.
-  template <StackItem T>
-  [[nodiscard]] int open(Stack<T>& s, Holding how, std::int32_t& status);
-  template <StackItem T>
-  [[nodiscard]] int push(Stack<T>& s, const T& item);
-  [[nodiscard]] int keep(Items<Element>& items, std::int32_t& count, Element e);
-  [[nodiscard]] int keep(Stack<Element>& s, Element e);
+  // Mode 3: the caller's result stack takes what the body made.
   [[nodiscard]] int collect(Element e);
-  [[nodiscard]] int take(Stack<Element>& s, std::int32_t index, Element& e);
-  [[nodiscard]] int drop(Stack<Element>& s, std::int32_t index, Element e);
-  [[nodiscard]] int erase(Stack<Element>& s, std::int32_t index, Element e);
-  [[nodiscard]] int discard(Element e);
-  void deleteUnheld(Element e);
-  void dropResults(std::int32_t from, std::int32_t n);
-  template <class Use>
-  [[nodiscard]] int eachResult(std::int32_t n, Stack<Element>* list, Use use);
-  [[nodiscard]] int release(Stack<Element>& s);
-  [[nodiscard]] int held(bool failed, const Element& e);
 
-  frame::Frame& f_;
-  const Model model_;
   const std::int32_t mode_;
   const Args& a_;
   Code own_ = 0;  // an own code raised at the exit
@@ -217,9 +184,6 @@ class Body {
   std::int32_t chosen_ = 0;
   Stack<RadialPair> pairs_;
   Stack<Element> radialLines_;  // owned, item for item beside the pairs
-  Stack<Element> faces_;
-  Stack<Element> skins_;
-  bool madeFaces_ = false;  // the face and skin lists hold elements made from a path
 
   static constexpr std::int32_t kComponentBuffer = 10;
   std::array<Element, kComponentBuffer> componentBuffer_{};
@@ -233,40 +197,5 @@ class Body {
 
   Items<Element> results_;  // mode 3: the caller's result stack
 };
-
-// Makes the stack on first use, held from the moment it exists (also when the host fails after
-// making it): an owned one as a held list of temporaries, a found one as a plain stack.
-template <StackItem T>
-int Body::open(Stack<T>& s, Holding how, std::int32_t& status) {
-  if (s.handle != 0) return kGoOn;
-  const bool failed = s.items.create(status) != kGoOn;
-  if (how == Holding::Owned) {
-    f_.holdList(model_, s.handle, frame::Frame::ListOf::Temporaries);
-  } else {
-    f_.holdStack(s.handle);
-  }
-  return failed ? kFailed : kGoOn;
-}
-
-// Appends an item to a stack of found items (or of records).
-template <StackItem T>
-int Body::push(Stack<T>& s, const T& item) {
-  if (open(s, Holding::Found, f_.status)) return kFailed;
-  return s.items.push(item, s.count, f_.status);
-}
-
-// Each of the n results of the last section or crossing (gucele), or the items of the owned
-// `list`, to `use`; a failure leaves no result untaken: those still with the host are deleted.
-template <class Use>
-int Body::eachResult(std::int32_t n, Stack<Element>* list, Use use) {
-  for (std::int32_t i = 1; i <= n; ++i) {
-    Element e = 0;
-    if (list != nullptr ? take(*list, i, e) : gucele(i, e, f_.status)) return kFailed;
-    if (use(e) == kGoOn) continue;
-    if (list == nullptr) dropResults(i + 1, n);
-    return kFailed;
-  }
-  return kGoOn;
-}
 
 }  // namespace gdt::projection

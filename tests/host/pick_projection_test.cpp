@@ -21,6 +21,7 @@
 #include "minihost/testing/section_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/projection_sweep.hpp"
+#include "support/segments.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
@@ -33,17 +34,6 @@ constexpr Model kModel = minihost::Host::kModel;
 constexpr double kEps = 1e-6;
 
 using Pair = std::array<double, 2>;
-using Ends = std::array<Triple, 2>;
-
-bool near(const Triple& a, const Triple& b) {
-  for (std::size_t i = 0; i < 3; ++i)
-    if (std::abs(a[i] - b[i]) > kEps) return false;
-  return true;
-}
-
-bool sameSegment(const Ends& a, const Ends& b) {
-  return (near(a[0], b[0]) && near(a[1], b[1])) || (near(a[0], b[1]) && near(a[1], b[0]));
-}
 
 // What T3GXPPG gave.
 struct Found {
@@ -107,16 +97,7 @@ class ProjectionByName : public HostTest {
     return module().call<exp::T3GXPGE>(kModel, plane, element, count, stack, err);
   }
 
-  Ends endsOf(Id line) {
-    const std::vector<double> g = recordOf(line);
-    Ends out{};
-    if (g.size() < LineRecord::kCount) return out;
-    for (std::size_t k = 0; k < 3; ++k) {
-      out[0][k] = g[5 + k] + g[0] * g[2 + k];
-      out[1][k] = g[5 + k] + g[1] * g[2 + k];
-    }
-    return out;
-  }
+  Ends endsOf(Id line) { return segmentEnds(recordOf(line)); }
 
   fx::PlaneCurves c;
   fx::HolePart part;

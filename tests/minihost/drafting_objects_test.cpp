@@ -467,14 +467,32 @@ TEST_F(DraftingViews, APlaneMadeCurrentIsKeptAndAnotherElementRefused) {
   const Id plane = model::viewOf(m, turnedView)->plane;
   ASSERT_EQ(gicbpl(mh, plane, err), 0);
   EXPECT_EQ(m.draftingObjects().currentPlane, plane);
+  const Id erased = erasedElement();
   const fx::ModelSnapshot before = fx::snapshot(m);
   EXPECT_EQ(gicbpl(mh, frame, err), 1);
   EXPECT_EQ(err, code::kNotAPlane);
-  EXPECT_EQ(gicbpl(mh, 0, err), 1);
+  EXPECT_EQ(gicbpl(mh, erased, err), 1);
   EXPECT_EQ(err, code::kNoElement);
   EXPECT_EQ(gicbpl(kNoModel, plane, err), 1);
   EXPECT_EQ(err, code::kBadModel);
+  EXPECT_EQ(gicbpl(kNoModel, 0, err), 1);
+  EXPECT_EQ(err, code::kBadModel);
   EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "");
+}
+
+TEST_F(DraftingViews, PlaneZeroMakesNoPlaneCurrent) {
+  const Id plane = model::viewOf(m, turnedView)->plane;
+  ASSERT_EQ(gicbpl(mh, plane, err), 0);
+  err = 7;
+  EXPECT_EQ(gicbpl(mh, 0, err), 0);
+  EXPECT_EQ(err, 7);
+  EXPECT_EQ(m.draftingObjects().currentPlane, 0);
+  std::int32_t ws = 0, w2 = 0, set = 0, current = 7, w5 = 0, w6 = 0;
+  ASSERT_EQ(gircur(mh, ws, w2, set, current, w5, w6, err), 0);
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(gicbpl(mh, 0, err), 0) << "none current already";
+  ASSERT_EQ(gicbpl(mh, plane, err), 0);
+  EXPECT_EQ(m.draftingObjects().currentPlane, plane);
 }
 
 // --- Refusals ----------------------------------------------------------------------------------

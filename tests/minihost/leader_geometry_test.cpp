@@ -20,6 +20,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/curve_fixtures.hpp"
+#include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/leader_geometry_fixtures.hpp"
@@ -36,7 +37,7 @@ namespace fx = testing;
 namespace vec = geometry::vec;
 
 constexpr double kEps = 1e-6;
-constexpr Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1};
+constexpr Vec3 kX{1, 0, 0}, kY{0, 1, 0}, kZ{0, 0, 1}, kMinusX{-1, 0, 0};
 
 std::string show(Vec3 v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
@@ -287,6 +288,7 @@ TEST_F(LeaderGeometry, TheNearestPointOfAnElementComesWithItsDirectionThere) {
   const fx::PlaneCurves curves = fx::addPlaneCurves(host);
   const Id backward = fx::addBackwardSegment(host);
   const Id topReference = fx::addReference(m, faces.top);
+  const Working planar = working(faces.part.oppositeFace, 0);
   struct Case {
     const char* name;
     Id element;
@@ -306,6 +308,18 @@ TEST_F(LeaderGeometry, TheNearestPointOfAnElementComesWithItsDirectionThere) {
        {20, 30, 20},
        {0, -1, 0}},
       {"a plane (type 4)", plane, {5, 7, 100}, 60, {5, 7, 40}, kZ},
+      {"a planar working element (type 4) of a face held reversed: its U x V",
+       planar.element,
+       {-10, 20, 10},
+       10,
+       {0, 20, 10},
+       kMinusX},
+      {"a reference naming that working element",
+       fx::addReference(m, planar.element),
+       {-10, 20, 10},
+       10,
+       {0, 20, 10},
+       kMinusX},
       {"a base surface (type 5), beyond its face",
        m.baseSurface(holeFace),
        {50, 35, 100},
@@ -368,6 +382,11 @@ TEST_F(LeaderGeometry, WithPointZeroTheRecordHoldsAReferencePointOnTheElement) {
   EXPECT_TRUE(near(nearest(line, 0).point, {5, 0, 0}));
   EXPECT_TRUE(near(nearest(line, 0).direction, kX));
   EXPECT_TRUE(near(nearest(plane, 0).direction, kZ));
+  // A planar working element of a face held reversed: on the face, its frame's U x V.
+  const Working planar = working(faces.part.oppositeFace, 0);
+  const Record r = nearest(planar.element, 0);
+  EXPECT_TRUE(onShape(planar.element, r.point)) << show(r.point);
+  EXPECT_TRUE(near(r.direction, kMinusX)) << show(r.direction);
 }
 
 TEST_F(LeaderGeometry, TheNearestPointRefusesBadInputWithAClearCode) {
@@ -383,6 +402,8 @@ TEST_F(LeaderGeometry, TheNearestPointRefusesBadInputWithAClearCode) {
   const Id shapelessFace = m.create(model::type::kFace, 0);
   const Id keptReference = fx::addKeptReference(m, Vec3{1, 2, 3});
   const Id set = fx::addSet(m);
+  const Id annotation = fx::addOtherAnnotation(m);
+  const Id solidReference = fx::addReference(m, faces.part.solid);
   struct Case {
     const char* name;
     std::int32_t model;
@@ -396,6 +417,12 @@ TEST_F(LeaderGeometry, TheNearestPointRefusesBadInputWithAClearCode) {
       {"a set", mh, set, from, code::kNoNearestPoint},
       {"a solid", mh, faces.part.solid, from, code::kNoNearestPoint},
       {"a reference keeping its own record", mh, keptReference, from, code::kNoNearestPoint},
+      {"an annotation", mh, annotation, from, code::kNoNearestPoint},
+      {"a reference naming the solid", mh, solidReference, from, code::kNoNearestPoint},
+      {"a reference naming the solid, with point 0", mh, solidReference, 0, code::kNoNearestPoint},
+      {"a reference naming a set", mh, fx::addReference(m, set), from, code::kNoNearestPoint},
+      {"a reference naming an annotation", mh, fx::addReference(m, annotation), from,
+       code::kNoNearestPoint},
       {"a point argument that is a line", mh, plane, line, code::kBadArgument},
       {"an erased point argument", mh, plane, erased, code::kNoElement},
       {"a skin without a live face", mh, emptySkin, from, code::kEmptySkin},
@@ -506,7 +533,7 @@ TEST_F(LeaderGeometry, APointOnFacesRefusesBadInputWithAClearCode) {
 
 // --- sksbpl -------------------------------------------------------------------------------------
 
-TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewTemporaryPointWithTheSurfacesNormal) {
+TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewPointWithTheSurfacesNormal) {
   const Working planar = working(faces.part.oppositeFace, 0);
   const Working copy = working(holeFace, 2);
   struct Case {
@@ -516,11 +543,11 @@ TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewTemporaryPointWithTheSurfacesNorma
   };
   const Case cases[] = {
       {"a free plane (type 4)", plane, {5, 7, 100}, {5, 7, 40}, kZ},
-      {"a planar working element (type 4), its face reversed",
+      {"a planar working element (type 4), its face reversed: its U x V",
        planar.element,
        {-10, 20, 10},
        {0, 20, 10},
-       kX},
+       kMinusX},
       {"a base surface (type 5)", m.baseSurface(holeFace), {50, 35, 100}, {50, 40, 100}, kY},
       {"gcwksc's copy of the hole (type 5), held reversed",
        copy.element,
@@ -543,7 +570,7 @@ TEST_F(LeaderGeometry, TheFootOnASurfaceIsANewTemporaryPointWithTheSurfacesNorma
     ASSERT_NE(f.foot, 0);
     EXPECT_NE(f.foot, from);
     EXPECT_EQ(m.find(f.foot)->type, model::type::kPoint);
-    EXPECT_TRUE(m.find(f.foot)->temporary()) << "always temporary";
+    EXPECT_FALSE(m.find(f.foot)->temporary()) << "permanent without gictem";
     EXPECT_TRUE(near(xyz(f.foot), c.foot, kEps)) << show(xyz(f.foot));
     EXPECT_TRUE(near(f.normal, c.normal, kEps)) << show(f.normal);
     ASSERT_EQ(gidelt(mh, f.foot, err), 0);
@@ -587,8 +614,16 @@ TEST_F(LeaderGeometry, TheFootIsInTheCurrentSetAndUsesUpAPendingGictem) {
   ASSERT_EQ(gictem(err), 0);
   const Foot f = foot(plane, point({1, 1, 50}));
   EXPECT_EQ(owningSet(f.foot), set.set);
+  EXPECT_TRUE(m.find(f.foot)->temporary()) << "temporary after gictem";
   const double origin[3] = {0, 0, 0};
   Id next = 0;
+  ASSERT_EQ(giwpt(mh, origin, next, err), 0);
+  EXPECT_FALSE(m.find(next)->temporary()) << "the pending flag was used up";
+  // The point its own foot uses the flag up too, and stays as it was.
+  const Id on = point({1, 1, 40});
+  ASSERT_EQ(gictem(err), 0);
+  EXPECT_EQ(foot(plane, on).foot, on);
+  EXPECT_FALSE(m.find(on)->temporary());
   ASSERT_EQ(giwpt(mh, origin, next, err), 0);
   EXPECT_FALSE(m.find(next)->temporary()) << "the pending flag was used up";
 }

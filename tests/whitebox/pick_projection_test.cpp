@@ -28,6 +28,7 @@
 #include "minihost/testing/section_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/projection_sweep.hpp"
+#include "support/segments.hpp"
 #include "support/sweep.hpp"
 
 namespace gdt::test {
@@ -184,16 +185,7 @@ class ProjectionTest : public HostTest {
   }
 
   // The two ends of a line's segment.
-  std::array<Triple, 2> endsOf(Id line) {
-    const std::vector<double> g = recordOf(line);
-    if (g.size() < LineRecord::kCount) return {};
-    std::array<Triple, 2> out{};
-    for (std::size_t k = 0; k < 3; ++k) {
-      out[0][k] = g[5 + k] + g[0] * g[2 + k];
-      out[1][k] = g[5 + k] + g[1] * g[2 + k];
-    }
-    return out;
-  }
+  Ends endsOf(Id line) { return segmentEnds(recordOf(line)); }
   // Deletes what a projection handed out, the designated element aside.
   void forget(const Found& f, Id element) {
     for (const Id e : {f.point, f.support})
@@ -206,12 +198,6 @@ class ProjectionTest : public HostTest {
   double t2 = 0;
 };
 
-bool near(const Triple& a, const Triple& b) {
-  for (std::size_t i = 0; i < 3; ++i)
-    if (std::abs(a[i] - b[i]) > kEps) return false;
-  return true;
-}
-
 void expectNear(const Triple& got, const Triple& want, const std::string& what) {
   EXPECT_TRUE(near(got, want)) << what << ": (" << got[0] << ", " << got[1] << ", " << got[2]
                                << ") for (" << want[0] << ", " << want[1] << ", " << want[2] << ")";
@@ -220,11 +206,6 @@ void expectNear(const Triple& got, const Triple& want, const std::string& what) 
 void expectNear(const Pair& got, const Pair& want, const std::string& what) {
   EXPECT_NEAR(got[0], want[0], kEps) << what;
   EXPECT_NEAR(got[1], want[1], kEps) << what;
-}
-
-// Two segments the same whichever way they run.
-bool sameSegment(const std::array<Triple, 2>& a, const std::array<Triple, 2>& b) {
-  return (near(a[0], b[0]) && near(a[1], b[1])) || (near(a[0], b[1]) && near(a[1], b[0]));
 }
 
 // --- modes 0, 1 and 4 ---------------------------------------------------------------------------
