@@ -12,7 +12,6 @@
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
-#include "host/areas.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -146,20 +145,16 @@ int Builder::leaderCount() {
   return gynanl(model_, a_.annotation, leaders_, presentation, w3, w4, w5, f_.status);
 }
 
-// The working plane of the annotation's view, as the host keeps it in its area `data`; its axes
-// made unit when they are not (4722 forgiven). A plane the host gives no word for, or a word
-// beyond the area, is 18100.
+// The working plane of the annotation's view, as the host keeps it in its areas; its axes made
+// unit when they are not (4722 forgiven). A plane the host gives no word for, or a word beyond
+// the area, is the builder's own 18100, raised with no failed call.
 int Builder::workingPlane() {
-  std::int32_t handle = 0, word = 0, byte = 0;
-  Element plane = 0;
-  if (giucnz(a_.annotation, handle, f_.status)) return kFailed;
-  lecnpl(handle, plane);
-  host::PlaneFrame raw{};
-  if (adrplf(plane, word, byte) != kGoOn || !host::viewWorkingPlane(word, raw)) {
+  if (geometry::annotationViewFrame(f_, a_.annotation, plane_) == kGoOn) return kGoOn;
+  if (f_.status == code::kInternal) {
+    f_.status = 0;
     own_ = code::kInternal;
-    return kFailed;
   }
-  return geometry::splitFrame(f_, raw.data(), plane_);
+  return kFailed;
 }
 
 // Mode 1: the special-type flag of the tolerance (the option word in its place when set), and
