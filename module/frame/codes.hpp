@@ -43,6 +43,7 @@ inline constexpr Code kNoSuitableFormat = 18158;  // t3gufor: no length format s
 inline constexpr Code kNotManaged = 18159;        // "ELT NOT MANAGING BY VX&R SOFTWARE"
 inline constexpr Code kNotEnoughTargets = 18163;  // "NOT ENOUGH DATUM TARGETS DEFINED"
 inline constexpr Code kSelectedTwice = 18171;
+inline constexpr Code kLeaderNotCreated = 18185;   // "LEADER(S) NOT CREATED"
 inline constexpr Code kBadReferenceCount = 18181;  // "INVALID NUMBER OF REF (REST)"
 inline constexpr Code kOutOfBand = 18182;
 inline constexpr Code kForbiddenLetter = 18188;
