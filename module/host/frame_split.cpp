@@ -8,6 +8,8 @@
 #include "gdt/host_types.hpp"
 #include "gdt/support_geometry.hpp"
 
+#include "frame/codes.hpp"
+#include "host/areas.hpp"
 #include "host/host_codes.hpp"
 #include "host/stubs.hpp"
 
@@ -47,6 +49,20 @@ int readPlaneFrame(frame::Frame& f, const Model& model, Element plane, std::int3
   std::copy_n(record.data(), frame.values.size(), frame.values.begin());
   isFrame = true;
   return kGoOn;
+}
+
+int annotationViewFrame(frame::Frame& f, Element annotation, FrameParts& parts) {
+  Handle handle = 0;
+  if (giucnz(annotation, handle, f.status)) return kFailed;
+  Element plane = 0;
+  lecnpl(handle, plane);
+  std::int32_t word = 0, byte = 0;
+  host::PlaneFrame frame{};
+  if (adrplf(plane, word, byte) != kGoOn || !host::viewWorkingPlane(word, frame)) {
+    f.status = code::kInternal;
+    return kFailed;
+  }
+  return splitFrame(f, frame.data(), parts);
 }
 
 }  // namespace gdt::geometry
