@@ -12,11 +12,8 @@ namespace {
 
 // "LVMECA": one 4-byte integer.
 constexpr std::int32_t kIntegerVariable = 4, kOneValue = 1;
-// The leader offset record: the doubles it must hold.
-constexpr std::int32_t kOffsetDoubles = 1;
-// gyrafs: the cell read, and the length of the frame's name.
+// gyrafs: the cell read.
 constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
-constexpr std::int32_t kFrameNameLength = 16;
 
 }  // namespace
 
@@ -61,11 +58,10 @@ int chooseAnchor(const Model& model, const Element& annotation, const Element& m
     mark = flag != 0 ? 1 : 0;
   }
   if (anchorNeedsFrameKind(kind, directAttach, mark != 0)) {
-    std::array<char, kFrameNameLength> name{};
+    Text16 name;
     std::int32_t word = 0, value2 = 0;
     double value1 = 0.0;
-    if (gyrafs(model, annotation, kFrameCell.data(), frameKind, Text{name.data(), kFrameNameLength},
-               word, value1, value2, status))
+    if (gyrafs(model, annotation, kFrameCell.data(), frameKind, name, word, value1, value2, status))
       return kFailed;
   }
   anchor = leaderAnchor(kind, directAttach, mark != 0, frameKind);

@@ -18,7 +18,8 @@ inline constexpr std::int32_t kLvmecaLeast = 23;
 // code is left in `status`.
 [[nodiscard]] int raiseLvmeca(const Element& annotation, std::int32_t& status);
 
-// The leader offset record holds one double; one of more doubles than this is not read.
+// The leader offset record holds one double; one of more doubles than kOffsetRoom is not read.
+inline constexpr std::int32_t kOffsetDoubles = 1;
 inline constexpr std::int32_t kOffsetRoom = 4;
 
 // The leader offset of tolerance `satellite`: the first double of its record 1, 0 without one or
