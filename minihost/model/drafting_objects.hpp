@@ -80,6 +80,8 @@ struct AnnotationState {
   std::vector<LeaderState> leaders;
   std::int32_t lastLeaderRead = 0;
   LeaderRefusal leaderRefusal;  // what gyatlp refuses
+  // A fixture switch: gygapt gives only the first anchorLimit anchor points (0: all of them).
+  std::int32_t anchorLimit = 0;
   friend bool operator==(const AnnotationState&, const AnnotationState&) = default;
 };
 

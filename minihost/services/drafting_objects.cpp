@@ -191,8 +191,9 @@ int gyrptx(const std::int32_t& model, const std::int32_t& annotation, double* po
   return 0;
 }
 
-// The nine anchor points of an annotation (18 doubles, model::anchorPoints) and their count; the
-// word and the work word come back 0. The count and the words are 0 after a failure.
+// The nine anchor points of an annotation (18 doubles, model::anchorPoints) and their count, or
+// only the first anchorLimit of them when the annotation's switch is set; the word and the work
+// word come back 0. The count and the words are 0 after a failure.
 int gygapt(const std::int32_t& model, const std::int32_t& annotation, double* points,
            std::int32_t& count, std::int32_t& word, std::int32_t& work, std::int32_t& err) {
   const std::int32_t handle = model;  // read before the outputs, which may share them
@@ -201,8 +202,11 @@ int gygapt(const std::int32_t& model, const std::int32_t& annotation, double* po
   const model::AnnotationState* a = annotationOf(handle, id, err);
   if (!a) return 1;
   if (!points) return fail(err, code::kBadArgument);
-  for (const Point2& p : model::anchorPoints(model::extentBox(*a))) points = put(points, p);
-  count = static_cast<std::int32_t>(model::kAnchorCount);
+  const auto all = static_cast<std::int32_t>(model::kAnchorCount);
+  count = a->anchorLimit > 0 ? std::min(a->anchorLimit, all) : all;
+  const model::AnchorPoints anchors = model::anchorPoints(model::extentBox(*a));
+  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k)
+    points = put(points, anchors[k]);
   return 0;
 }
 

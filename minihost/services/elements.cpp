@@ -63,9 +63,10 @@ int girele(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// Deletes an element, temporary or not. Element 0 is the whole-model clean-up: every temporary
-// element goes.
+// Deletes an element, temporary or not; the call log notes the element. Element 0 is the
+// whole-model clean-up: every temporary element goes.
 int gidelt(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
+  Host::current().log().note(element);
   if (element != 0) return eraseElement(model, element, err);
   model::Model* m = modelOf(model, err);
   if (!m) return 1;

@@ -213,7 +213,8 @@ int giwpln(const std::int32_t& model, const double* frame, std::int32_t& plane, 
 }
 
 // A point element at xyz: mode 1 makes it temporary whatever the pending flag (which the call
-// takes all the same), mode 0 as the flag says; another mode is a bad argument.
+// takes all the same), mode 0 as the flag says; another mode is a bad argument. The call log
+// notes the point made.
 int gcwtpt(const std::int32_t& model, const std::int32_t& mode, const double* xyz,
            std::int32_t& point, std::int32_t& err) {
   const access::Creation creation;
@@ -225,7 +226,9 @@ int gcwtpt(const std::int32_t& model, const std::int32_t& mode, const double* xy
   if ((how != kAsFlagged && how != kTemporary) || !xyz || !finite(xyz, 3))
     return fail(err, code::kBadArgument);
   const bool temporary = creation.temporary() || how == kTemporary;
-  return made(kernelOf(handle).addPoint(*m, vec(xyz), temporary), creation, *m, point, err);
+  if (made(kernelOf(handle).addPoint(*m, vec(xyz), temporary), creation, *m, point, err)) return 1;
+  Host::current().log().note(point);
+  return 0;
 }
 
 // A circle (host type 20) about `centre` on the axes U, V: its first axis unit(U), its normal

@@ -34,13 +34,12 @@ constexpr std::int32_t kIntegerVariable = 4, kOneValue = 1, kLvmecaLeast = 23;
 constexpr std::int32_t kMainSubtype = 1;
 // gymtyp: kind 9 to its framed presentation, and back.
 constexpr std::int32_t kToFramed = 2, kBackToPlain = 1;
-// The AnnotationKinds the anchor table names beside 9, 13 and 15.
-constexpr std::int32_t kKindTwelve = 12, kKindSixteen = 16, kKindSeventeen = 17;
+// The AnnotationKind the anchor table names beside 9, 13, 15, 16 and 17.
+constexpr std::int32_t kKindTwelve = 12;
 // Anchor numbers and sides.
 constexpr std::int32_t kAnchorFirst = 1, kAnchorSecond = 2, kAnchorMiddleLeft = 5;
 constexpr std::int32_t kAnchorMiddleRight = 7, kAnchorMiddleTop = 9;
 constexpr std::int32_t kSideTwo = 2, kSideFour = 4;
-constexpr std::int32_t kFrameKindTwo = 2;  // gyrafs: the frame kind that moves the anchor
 // gyatlp's attach modes.
 constexpr std::int32_t kAttachOne = 1, kAttachTwo = 2;
 constexpr std::int32_t kTwoPoints = 2, kThreePoints = 3;
@@ -60,66 +59,97 @@ constexpr double kKneeShift = 1.5;  // a refused knee moved by 1.5 t2 towards th
 
 double dot(const Point2& p, const Point2& q) { return p[0] * q[0] + p[1] * q[1]; }
 
-// The host's drafting switch goes off on every exit.
-int switchOff(const frame::Restore& /*r*/, std::int32_t& /*status*/) {
-  tczl3d(kSwitch, kSwitchOff);
+// The host's drafting switch goes off on an exit taken before the builder switched it off itself
+// (its data: the flag that says it did).
+int switchOffLeft(const frame::Restore& r, std::int32_t& /*status*/) {
+  bool& off = *static_cast<bool*>(r.data);
+  if (!off) tczl3d(kSwitch, kSwitchOff);
+  off = true;
   return kGoOn;
 }
 
 }  // namespace
 
-Builder::Builder(Frame& f, const Model& model, const Args& a)
+Builder::Builder(Frame& f, const Model& model, const Args& a, bool& switchedOff)
     : f_(f),
       model_(model),
       mode_(f.entry().mode),
       a_(a),
+      switchedOff_(switchedOff),
       direct_(a.directAttach != 0),
       single_(a.singleLeader != 0) {}
 
+// The drafting switch goes off before the exit frees what the call made.
+void Builder::switchOff() {
+  if (!switched() || switchedOff_) return;
+  tczl3d(kSwitch, kSwitchOff);
+  switchedOff_ = true;
+}
+
+int Builder::end() {
+  switchOff();
+  return f_.done();
+}
+
 int Builder::exit() {
   if (own_ == code::kLeaderNotCreated) return notCreated();
+  switchOff();
   return own_ != 0 ? f_.raise(own_) : f_.fail();
 }
 
-// The clean-up of 18185 before the frame's: an annotation turned at the start, or left without
-// any leader, gets its presentation type back. A clean-up call that fails makes the code 4.
+// The clean-up of 18185 before the frame's: the presentation type put back, then the drafting
+// switch off. A clean-up call that fails makes the code 4.
 int Builder::notCreated() {
   const Code pending = f_.status;
   f_.status = 0;
-  bool back = turned_;
-  if (!back) {
-    std::int32_t count = 0, presentation = 0, w3 = 0, w4 = 0, w5 = 0;
-    if (gynanl(model_, a_.annotation, count, presentation, w3, w4, w5, f_.status)) {
-      f_.forgive();
-      return f_.fail();
-    }
-    back = count <= 0;
-  }
-  if (back && gymtyp(model_, a_.annotation, kBackToPlain, presentation_, f_.status)) {
-    f_.forgive();
-    return f_.fail();
-  }
+  const bool failed = presentationBack() != kGoOn;
+  if (failed) f_.forgive();
+  switchOff();
+  if (failed) return f_.fail();
   f_.status = pending;
   return f_.raise(code::kLeaderNotCreated);
 }
 
+// An annotation turned at the start, or left without any leader, gets its presentation type back.
+int Builder::presentationBack() {
+  bool back = turned_;
+  if (!back) {
+    std::int32_t count = 0, presentation = 0, w3 = 0, w4 = 0, w5 = 0;
+    if (gynanl(model_, a_.annotation, count, presentation, w3, w4, w5, f_.status)) return kFailed;
+    back = count <= 0;
+  }
+  if (!back) return kGoOn;
+  return gymtyp(model_, a_.annotation, kBackToPlain, presentation_, f_.status);
+}
+
+// One call, from the frame to the end symbol; the frame deletes what the call made on its exit.
 int Builder::run() {
-  if (mode_ == kForPoint) a_.pointFlag = 0;
+  if (mode_ == kForPoint) {
+    a_.pointFlag = 0;
+    f_.zeroOnError(a_.pointFlag);
+  }
+  // The arrays of the entries that have them: without one there is nothing to read or write.
+  if ((mode_ == kForPoint && a_.point == nullptr) ||
+      (mode_ == kWithOffset && a_.position == nullptr))
+    return f_.raise(code::kBadArgument);
   if (f_.selectPool()) return f_.pass();
   if (switched()) {
     tczl3d(kSwitch, kSwitchOn);
-    f_.holdRestore({&switchOff, model_, {}});
+    f_.holdRestore({&switchOffLeft, model_, {}, &switchedOff_});
   }
   if (raiseLvmeca()) return exit();
   double t3 = 0.0, t4 = 0.0, t5 = 0.0;
   if (girtol(model_, t1_, t2_, t3, t4, t5, f_.status) || readTarget()) return exit();
-  if (readSatellite()) return f_.pass();
+  if (readSatellite()) {
+    switchOff();
+    return f_.pass();
+  }
   std::int32_t noLeader = 0;
   if (t3grmk(model_, satellite_, kMarkNoLeader, noLeader, f_.status)) return exit();
-  if (noLeader != 0) return f_.done();
+  if (noLeader != 0) return end();
   bool drawn = false;
   if (readOffset() || checkSingleLeader() || readExtent() || readKind(drawn)) return exit();
-  if (!drawn) return f_.done();
+  if (!drawn) return end();
   if (startPoint() || (boxTaken_ && shiftStart()) || endPoint()) return exit();
   if (dot(extent::minus(start_, end_), extent::minus(start_, end_)) <= t2_ * t2_)
     start_[1] += kRaise * t2_;
@@ -129,7 +159,7 @@ int Builder::run() {
   if ((direct_ || !kneed_ ? twoPoints() : threePoints()) != kGoOn) return exit();
   if (switched() && endSymbol()) return exit();
   if (mode_ == kForPoint && pointResult()) return exit();
-  return f_.done();
+  return end();
 }
 
 // "LVMECA" of the annotation raised to 23 when it is lower; it is not put back.
@@ -515,8 +545,9 @@ int Builder::typeOf(Element e, std::int32_t& type) {
 namespace {
 
 int build(frame::Spec s, const Model& model, const leader::Args& a, std::int32_t& err) {
+  bool switchedOff = false;  // before the frame, whose restore reads it
   frame::Frame f(s, err);
-  return leader::Builder(f, model, a).run();
+  return leader::Builder(f, model, a, switchedOff).run();
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ inline constexpr std::int32_t kMarkNoLeader = 125;        // on a satellite: it 
 inline constexpr std::int32_t kMarkSeveralLeaders = 112;  // on its owner: not a single leader
 inline constexpr std::int32_t kMarkDimensionEnd = 106;    // on a type-98 annotation
 
+// The AnnotationKinds 16 and 17: anchored at anchor point 2, aimed from anchor point 3.
+inline constexpr std::int32_t kKindSixteen = 16, kKindSeventeen = 17;
+// gyrafs: the frame kind that moves the anchor of kinds 9 and 15 and their toward position.
+inline constexpr std::int32_t kFrameKindTwo = 2;
+
 // The anchor points gygapt gives, two doubles each, numbered from 1.
 inline constexpr std::size_t kAnchorCount = 9;
 using AnchorPoints = std::array<double, 2 * kAnchorCount>;
@@ -59,15 +64,20 @@ enum class Projection : std::uint8_t {
 
 class Builder {
  public:
-  Builder(frame::Frame& f, const Model& model, const Args& a);
+  // `switchedOff` outlives the frame: the restore that switches the drafting switch off on an
+  // early exit reads it, so that the switch goes off once.
+  Builder(frame::Frame& f, const Model& model, const Args& a, bool& switchedOff);
 
   // The whole routine, ending with one of the frame's exits.
   [[nodiscard]] int run();
 
  private:
   [[nodiscard]] bool switched() const { return mode_ != kForPoint; }
+  void switchOff();
+  [[nodiscard]] int end();
   [[nodiscard]] int exit();
   [[nodiscard]] int notCreated();
+  [[nodiscard]] int presentationBack();
 
   // From the frame to the start point, and after the end point (leader_builder.cpp).
   [[nodiscard]] int raiseLvmeca();
@@ -112,6 +122,7 @@ class Builder {
   [[nodiscard]] int onFace(std::int32_t& g);
   [[nodiscard]] int project(Projection p, Element on, bool& found);
   [[nodiscard]] int holdSupport(Element support, Element on);
+  [[nodiscard]] int namedElement();
   [[nodiscard]] int projected();
   [[nodiscard]] int typeOf(Element e, std::int32_t& type);
 
@@ -119,6 +130,7 @@ class Builder {
   const Model model_;
   const std::int32_t mode_;
   const Args& a_;
+  bool& switchedOff_;
   Code own_ = 0;  // an own code the exit raises: 18185 with its clean-up, or 18100
 
   // The call's copies of the arguments.
@@ -160,6 +172,7 @@ class Builder {
   std::int32_t tt_ = 0;       // the target's host type (mode 1, type 98)
   Element main_ = 0;          // the main tolerance
   Element construction_ = 0;  // the construction point T
+  Element named_ = 0;         // the existing element a reference target names
   Point2 toward_{};
 };
 

@@ -12,7 +12,6 @@
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
-#include "host/areas.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -34,8 +33,6 @@ constexpr bool isSpecial(std::int32_t type, std::int32_t subtype) {
 }
 // The toward position of kinds 9 and 15 and of 16 and 17: anchor point 3, or 5.
 constexpr std::int32_t kTowardUpperRight = 3, kTowardMiddleLeft = 5;
-constexpr std::int32_t kFrameKindTwo = 2;
-constexpr std::int32_t kKindSixteen = 16, kKindSeventeen = 17;
 // t3gwnem's record: 6..8 the point.
 using NearestRecord = Values<8>;
 
@@ -128,6 +125,8 @@ int Builder::search() {
     if (mode_ == kForPoint && mainTolerance()) return kFailed;
     if (leaderCount() || referencePoint() || throughReference()) return kFailed;
   }
+  // Only t3gxppg, the projection of a single leader, hands back a support.
+  if (single_ && namedElement()) return kFailed;
   if (gictem(f_.status)) return kFailed;
   const bool failed = giwpln(model_, frame_.data(), planeElement_, f_.status) != kGoOn;
   f_.holdTemporary(model_, planeElement_);
@@ -146,20 +145,16 @@ int Builder::leaderCount() {
   return gynanl(model_, a_.annotation, leaders_, presentation, w3, w4, w5, f_.status);
 }
 
-// The working plane of the annotation's view, as the host keeps it in its area `data`; its axes
-// made unit when they are not (4722 forgiven). A plane the host gives no word for, or a word
-// beyond the area, is 18100.
+// The working plane of the annotation's view, as the host keeps it in its areas; its axes made
+// unit when they are not (4722 forgiven). A plane the host gives no word for, or a word beyond
+// the area, is the builder's own 18100, raised with no failed call.
 int Builder::workingPlane() {
-  std::int32_t handle = 0, word = 0, byte = 0;
-  Element plane = 0;
-  if (giucnz(a_.annotation, handle, f_.status)) return kFailed;
-  lecnpl(handle, plane);
-  host::PlaneFrame raw{};
-  if (adrplf(plane, word, byte) != kGoOn || !host::viewWorkingPlane(word, raw)) {
+  if (geometry::annotationViewFrame(f_, a_.annotation, plane_) == kGoOn) return kGoOn;
+  if (f_.status == code::kInternal) {
+    f_.status = 0;
     own_ = code::kInternal;
-    return kFailed;
   }
-  return geometry::splitFrame(f_, raw.data(), plane_);
+  return kFailed;
 }
 
 // Mode 1: the special-type flag of the tolerance (the option word in its place when set), and
@@ -283,7 +278,7 @@ int Builder::viewOf(Element e, geometry::FrameParts& view) {
 }
 
 // The position the projection takes the leader's direction from: an anchor point for kinds 9,
-// 15, 16 and 17, else the middle of the top edge c3 c4 of the annotation's own box.
+// 15, 16 and 17, else the middle of the right edge c3 c4 of the annotation's own box.
 int Builder::towardPoint() {
   if (annotation::markable(kind_)) {
     const bool middle = endSymbolMode_ == 1 || frameKind_ == kFrameKindTwo;
@@ -399,14 +394,32 @@ int Builder::project(Projection p, Element on, bool& found) {
 }
 
 // A support the projection handed out is the call's when it is neither the element projected
-// on nor the target and the host marks it temporary (a curve of the target's own is found, not
-// made): it is held from now on. One whose type cannot be read is held all the same.
+// on, nor the target, nor the element a reference target names, and the host marks it temporary
+// (a curve of the target's own is found, not made): it is held from now on. One whose type
+// cannot be read is held all the same.
 int Builder::holdSupport(Element support, Element on) {
-  if (support == 0 || support == on || support == target_) return kGoOn;
+  if (support == 0 || support == on || support == target_ || support == named_) return kGoOn;
   std::int32_t type = 0, subtype = 0, temporary = 0;
   const bool failed = girtps(model_, support, type, subtype, temporary, f_.status) != kGoOn;
   if (failed || temporary != 0) f_.holdTemporary(model_, support);
   return failed ? kFailed : kGoOn;
+}
+
+// The existing element a reference target names, which the projection may hand back as its
+// support. An element gscted makes from a reference's record instead goes at once.
+int Builder::namedElement() {
+  std::int32_t type = 0;
+  if (typeOf(target_, type)) return kFailed;
+  if (type != type::kReference) return kGoOn;
+  Element under = 0;
+  std::int32_t existing = 0;
+  if (gictem(f_.status)) return kFailed;
+  const bool failed = gscted(model_, target_, under, existing, f_.status) != kGoOn;
+  if (existing == 0) f_.holdTemporary(model_, under);
+  if (failed) return kFailed;
+  if (existing == 0) return f_.releaseTemporary(under);
+  named_ = under;
+  return kGoOn;
 }
 
 // T goes once projected, unless the leader ends on it.

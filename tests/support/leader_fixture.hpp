@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,8 @@ inline Built build(Entry e, const Call& c) {
 
 // A box part's type-2 tolerance whose main annotation is a frame block with c1 at (10, 10) in a
 // view on x and y (30 wide, 8 high: anchor 9, the middle of its top edge, at (25, 18)), of kind
-// 13 until a test sets another, in the part's tolerancing set; the fixture standards. Points of the model made here are
-// permanent and in no set.
+// 13 until a test sets another, in the part's tolerancing set; the fixture standards. Points of
+// the model made here are permanent (unless asked temporary) and in no set.
 class LeaderFixture : public BoxPartTest {
  protected:
   static constexpr std::int32_t kKindFrame = 13, kKindMultiLine = 9, kKindTurned = 15;

@@ -236,32 +236,35 @@ class LeaderSweep : public LeaderFixture {
       std::size_t from = 0, reportsFrom = 0;
       const bool findsSatellite = sc.entry == Entry::Rebuild || sc.entry == Entry::WithOffset;
       Built b;
-      sweepFaults(host(), {.routine = entryName(sc.entry),
-                           .call =
-                               [&](std::int32_t& err) {
-                                 from = log().calls().size();
-                                 reportsFrom = log().reports().size();
-                                 return callEntry(sc.entry, call, b, err);
-                               },
-                           .check =
-                               [&](const FaultPoint& p, int status, std::int32_t err) {
-                                 checkRun(p,
-                                          expectedOf(log(), from, reportsFrom, p, code, sc.shape,
-                                                     findsSatellite),
-                                          status, err, annotation, start, cleanEnd, model);
-                               },
-                           .code = code,
-                           .reset = [&] { restore(annotation, start); },
-                           .writes = true,
-                           .keepsOnFailure = true,
-                           .afterWork = code == host_code::kAxesNotUnit});
+      const std::int32_t* pointFlag = sc.entry == Entry::ForPoint ? &b.pointFlag : nullptr;
+      sweepFaults(
+          host(),
+          {.routine = entryName(sc.entry),
+           .call =
+               [&](std::int32_t& err) {
+                 from = log().calls().size();
+                 reportsFrom = log().reports().size();
+                 return callEntry(sc.entry, call, b, err);
+               },
+           .check =
+               [&](const FaultPoint& p, int status, std::int32_t err) {
+                 checkRun(p,
+                          expectedOf(log(), from, reportsFrom, p, code, sc.shape, findsSatellite),
+                          status, err, pointFlag, annotation, start, cleanEnd, model);
+               },
+           .code = code,
+           .reset = [&] { restore(annotation, start); },
+           .writes = true,
+           .keepsOnFailure = true,
+           .afterWork = code == host_code::kAxesNotUnit});
     }
     restore(annotation, start);
   }
 
+  // `pointFlag`: mode 1's (else null), which a failed call leaves 0.
   void checkRun(const FaultPoint& p, const Expected& expected, int status, std::int32_t err,
-                Id annotation, const State& start, const State& cleanEnd,
-                const minihost::testing::ModelSnapshot& model) {
+                const std::int32_t* pointFlag, Id annotation, const State& start,
+                const State& cleanEnd, const minihost::testing::ModelSnapshot& model) {
     switch (expected.ending) {
       case Ending::GoesOn:
         EXPECT_EQ(status, 0) << p << " is handled";
@@ -281,6 +284,9 @@ class LeaderSweep : public LeaderFixture {
         break;
     }
     EXPECT_FALSE(host().draftingSwitch) << p;
+    if (pointFlag != nullptr && status != 0) {
+      EXPECT_EQ(*pointFlag, 0) << p << ": no point reported on a failure";
+    }
     keptOnly(p, status, err, annotation, start, cleanEnd);
     // What stays once the kept changes are taken back: the model as it was.
     restore(annotation, start);
@@ -394,6 +400,20 @@ TEST_F(LeaderSweep, ModeTwoDirectOnAFaceSet) {
 TEST_F(LeaderSweep, ModeOneDirectOnAReference) {
   const Id kept = fx::addKeptReference(m(), minihost::geometry::Vec3{30, 5, 0});
   sweep({"mode 1, direct on a reference", Entry::ForPoint, {}}, main, on(kept, 1));
+}
+
+// Mode 2 with the single-leader flag on references: one naming a caller's temporary line, which
+// the projection hands back as the support and which stays the caller's on every exit, and one
+// keeping a line's record, whose line is made for the call.
+TEST_F(LeaderSweep, ModeTwoOnAReferenceWithASingleLeader) {
+  LineRecord r;
+  r.values = {0, 60, 1, 0, 0, 0, 0, 0};
+  const auto line = host().geometry().addLine(m(), r, true);
+  ASSERT_TRUE(line.ok());
+  sweep({"mode 2, a reference naming a temporary line", Entry::ForTolerance, {}}, main,
+        on(fx::addReference(m(), line.value), 0, 1));
+  sweep({"mode 2, a reference keeping a line", Entry::ForTolerance, {}}, main,
+        on(fx::addKeptReference(m(), r), 0, 1));
 }
 
 // Mode 3 with a position: the offset written, its knee dropped (the end along u).

@@ -3,6 +3,7 @@
 // end symbol and what a call leaves in the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -277,6 +278,52 @@ TEST_F(OffsetExample, TheKneeTestTakesTheSquaredDistanceAgainstT1Squared) {
   }
 }
 
+// The knee test on a support (the single-leader flag: the leader ends on the support, the point
+// found there saved) looks at the knee leg, not at the knee's distance from the straight leader:
+// a leg across the support is dropped, with MarkCode 1 and the offset record, although the knee
+// lies off the straight leader; a leg along it is kept, although the knee lies on it. The
+// leader ends on the support in attach mode 1. Both lines' ranges start beyond 0, so that the
+// foot of the leader's start falls outside them and the nearer end is taken.
+TEST_F(OffsetExample, TheKneeTestOnASupportLooksAtTheKneeLeg) {
+  struct Case {
+    const char* what;
+    std::array<double, 8> line;
+    bool kept;
+    std::vector<Point2> leader;
+  };
+  const Case cases[] = {
+      {"a line across the leg, (30, 10) to (30, 50)",
+       {10, 50, 0, 1, 0, 30, 0, 0},
+       false,
+       {{10, 5}, {30, 10}}},
+      {"a line along the leg, (20, 5) to (50, 5)",
+       {10, 40, 1, 0, 0, 10, 5, 0},
+       true,
+       {{10, 5}, {12.5, 5}, {20, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m().draftingObjects().annotations[main].leaders.clear();
+    setOffset(2.5);
+    m().setMark(tolerance, rel::kMarkLeader);
+    LineRecord r;
+    r.values = c.line;
+    const auto support = host().geometry().addLine(m(), r, false);
+    ASSERT_TRUE(support.ok());
+    markLedger();
+    const Built b = build(Entry::ForTolerance, on(support.value, 0, 1));
+    ASSERT_EQ(b.status, 0) << "code " << b.err;
+    ASSERT_EQ(leaders().size(), 1u);
+    EXPECT_EQ(leaders()[0].attach, support.value);
+    EXPECT_EQ(leaders()[0].attachMode, 1);
+    expectPoints(pointsOf(1), c.leader);
+    EXPECT_EQ(m().hasMark(tolerance, rel::kMarkLeader), c.kept);
+    EXPECT_EQ(offsetRecord() != nullptr, c.kept);
+    EXPECT_TRUE(live(support.value));
+    expectBalanced();
+  }
+}
+
 // A three-point leader the host refuses twice with 5813 is no leader: 18185, the presentation
 // type handled as the clean-up of 18185 says.
 TEST_F(OffsetExample, AThreePointLeaderRefusedTwiceIsNotCreated) {
@@ -406,25 +453,63 @@ TEST_F(SupportRetry, OutsideModeOneThereIsNoRetry) {
   EXPECT_TRUE(live(line));
 }
 
-// The drafting switch: on with (2, 2) and off with (2, 0) in modes 0, 2 and 3, on every exit;
-// mode 1 leaves it alone.
+// The drafting switch: on with (2, 2) and off with (2, 0) in modes 0, 2 and 3, on every exit,
+// before the exit deletes what the call made (the point found on a line, the plane of a search
+// that found no end): after it come only the exit's calls. Mode 1 leaves it alone.
 TEST_F(LeaderBuilder, TheDraftingSwitchBracketsModesZeroTwoAndThree) {
-  const Id target = point(70, 50, 0);
-  for (const bool refused : {false, true}) {
-    ASSERT_TRUE(fx::refuseLeaders(m(), main, refused ? host_code::kLeaderConflict : 0));
+  LineRecord alongX;
+  alongX.values = {0, 60, 1, 0, 0, 0, 0, 0};
+  const auto line = host().geometry().addLine(m(), alongX, false);
+  ASSERT_TRUE(line.ok());
+  // A circle of radius 5 about (50, 30, 10) across z: it never meets the view's plane z = 0.
+  CircleRecord above;
+  above.values = {50, 30, 10, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 360};
+  const auto circle = host().geometry().addCircle(m(), above, false);
+  ASSERT_TRUE(circle.ok());
+  struct Case {
+    const char* what;
+    Id target;
+    Code refusal;  // of gyatlp
+    Code code;
+  };
+  const Case cases[] = {
+      {"a leader made", line.value, 0, 0},
+      {"a leader refused", line.value, host_code::kLeaderConflict, code::kInternal},
+      {"no end point", circle.value, 0, code::kLeaderNotCreated},
+  };
+  const std::vector<std::string> exitCalls{"gidelt", "gusend",  "asilerr", "guepar",
+                                           "gueror", "asftier", "giufin",  "giuclo"};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(fx::refuseLeaders(m(), main, c.refusal));
     for (const Entry e : kEntries) {
-      SCOPED_TRACE(std::string(entryName(e)) + (refused ? ", refused" : ""));
+      SCOPED_TRACE(std::string(c.what) + ", " + entryName(e));
+      m().draftingObjects().annotations[main].leaders.clear();
+      markLedger();
       const std::size_t from = log().calls().size();
-      (void)build(e, on(target));
+      const Built b = build(e, on(c.target));
+      EXPECT_EQ(b.err, c.code);
       std::vector<std::vector<std::int64_t>> calls;
-      for (std::size_t i = from; i < log().calls().size(); ++i)
-        if (log().calls()[i].service == "tczl3d") calls.push_back(log().calls()[i].ints);
-      if (e == Entry::ForPoint) {
-        EXPECT_TRUE(calls.empty());
-      } else {
-        EXPECT_EQ(calls, (std::vector<std::vector<std::int64_t>>{{2, 2}, {2, 0}}));
+      std::size_t off = 0;
+      for (std::size_t i = from; i < log().calls().size(); ++i) {
+        if (log().calls()[i].service != "tczl3d") continue;
+        calls.push_back(log().calls()[i].ints);
+        off = i;
       }
       EXPECT_FALSE(host().draftingSwitch);
+      expectBalanced();
+      if (e == Entry::ForPoint) {
+        EXPECT_TRUE(calls.empty());
+        continue;
+      }
+      EXPECT_EQ(calls, (std::vector<std::vector<std::int64_t>>{{2, 2}, {2, 0}}));
+      std::int32_t deleted = 0;
+      for (std::size_t i = off + 1; i < log().calls().size(); ++i) {
+        const std::string& service = log().calls()[i].service;
+        EXPECT_TRUE(std::find(exitCalls.begin(), exitCalls.end(), service) != exitCalls.end())
+            << service << " after the switch went off";
+        deleted += service == "gidelt";
+      }
+      EXPECT_GT(deleted, 0) << "what the call made goes after the switch";
     }
   }
 }
@@ -570,6 +655,81 @@ TEST_F(LeaderBuilder, ACallersTemporaryTargetStays) {
   }
 }
 
+// A caller's temporary line with the single-leader flag: the projection hands it back as the
+// support the leader ends on; it is the caller's, still in the model and temporary afterwards.
+TEST_F(LeaderBuilder, ACallersTemporarySupportStays) {
+  LineRecord r;
+  r.values = {0, 60, 1, 0, 0, 0, 0, 0};
+  for (const Entry e : kEntries) {
+    SCOPED_TRACE(entryName(e));
+    m().draftingObjects().annotations[main].leaders.clear();
+    const auto line = host().geometry().addLine(m(), r, true);
+    ASSERT_TRUE(line.ok());
+    markLedger();
+    const Built b = build(e, on(line.value, 0, 1));
+    ASSERT_EQ(b.status, 0) << "code " << b.err;
+    ASSERT_EQ(leaders().size(), 1u);
+    EXPECT_EQ(leaders()[0].attach, line.value);
+    EXPECT_EQ(leaders()[0].attachMode, 1);
+    EXPECT_TRUE(live(line.value));
+    EXPECT_TRUE(temporary(line.value));
+    expectBalanced();
+  }
+}
+
+// An anchor number beyond the count of anchor points gygapt gives starts the leader at anchor
+// point 1; the host is given the anchor number all the same.
+TEST_F(LeaderBuilder, AnAnchorBeyondTheCountStartsAtAnchorPointOne) {
+  struct Case {
+    const char* what;
+    std::int32_t kind;
+    std::int32_t given;  // anchor points gygapt gives
+    std::int32_t anchor;
+    Point2 start;
+  };
+  const Case cases[] = {
+      {"anchor 9 of nine", kKindFrame, 9, 9, kTopMiddle},
+      {"anchor 9 of eight", kKindFrame, 8, 9, kAnchors[0]},
+      {"anchor 5 of five", kKindOther, 5, 5, kAnchors[4]},
+      {"anchor 5 of four", kKindOther, 4, 5, kAnchors[0]},
+      {"anchor 2 of one", 16, 1, 2, kAnchors[0]},
+  };
+  const Id target = point(70, 50, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& annotation = m().draftingObjects().annotations[main];
+    annotation.leaders.clear();
+    annotation.anchorLimit = c.given;
+    ASSERT_TRUE(fx::setAnnotationKind(m(), main, c.kind));
+    const Built b = build(Entry::ForTolerance, on(target));
+    ASSERT_EQ(b.status, 0) << "code " << b.err;
+    ASSERT_EQ(leaders().size(), 1u);
+    EXPECT_EQ(leaders()[0].anchor, c.anchor);
+    expectPoints(pointsOf(1), {c.start, {70, 50}});
+  }
+}
+
+// An element of a host type other than 37 or 98 given as the annotation in modes 1 and 2: this
+// host refuses it at once (tcbrte on its "LVMECA", as gyratp would): 18100, nothing made.
+TEST_F(LeaderBuilder, AnElementThatIsNoAnnotationIsRefusedByTheHost) {
+  const Id notAnnotation = point(5, 5, 0);
+  for (const Entry e : {Entry::ForPoint, Entry::ForTolerance}) {
+    SCOPED_TRACE(entryName(e));
+    Call c = on(point(70, 50, 0));
+    c.annotation = notAnnotation;
+    markLedger();
+    const Built b = build(e, c);
+    EXPECT_EQ(b.status, 1);
+    EXPECT_EQ(b.err, code::kInternal);
+    if (e == Entry::ForPoint) {
+      EXPECT_EQ(b.pointFlag, 0);
+    }
+    EXPECT_TRUE(leaders().empty());
+    EXPECT_FALSE(host().draftingSwitch);
+    expectBalanced();
+  }
+}
+
 // A satellite whose owner is marked 112 is not a single leader's: t3gxpp1 takes the line, and
 // the leader ends on the point found on it, with no support.
 TEST_F(SupportRetry, MarkCode112OnTheOwnerClearsTheSingleLeaderFlag) {
@@ -579,6 +739,22 @@ TEST_F(SupportRetry, MarkCode112OnTheOwnerClearsTheSingleLeaderFlag) {
   EXPECT_EQ(leaders()[0].attachMode, 2);
   EXPECT_NE(leaders()[0].attach, line);
   EXPECT_EQ(b.pointFlag, 1);
+}
+
+// t3gwlg1 without its point array and t3gwlg3 without its position: 18151, nothing made.
+TEST_F(LeaderBuilder, AMissingArrayIsABadArgument) {
+  const Id target = point(70, 50, 0);
+  std::int32_t flag = -1, err = 0;
+  markLedger();
+  EXPECT_EQ(t3gwlg1(kModel, tolerance, main, target, 0, 0, flag, nullptr, err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+  EXPECT_EQ(flag, 0);
+  err = 0;
+  EXPECT_EQ(t3gwlg3(kModel, main, target, 0, nullptr, 0, err), 1);
+  EXPECT_EQ(err, code::kBadArgument);
+  EXPECT_TRUE(leaders().empty());
+  EXPECT_EQ(fx::lvmeca(m(), main), 0);
+  expectBalanced();
 }
 
 }  // namespace

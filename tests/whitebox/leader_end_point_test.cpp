@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "annotation_geometry/leader_builder.hpp"
@@ -92,7 +93,8 @@ TEST_F(LeaderEndPoint, ADirectAttachEndsOnWhatStandsForTheTarget) {
   }
 }
 
-// A reference: the element it names, or one made anew (temporary) and deleted after the leader.
+// A reference: the element it names, or one made anew (temporary: gictem right before gscted)
+// and deleted after the leader.
 TEST_F(LeaderEndPoint, ADirectAttachOnAReferenceEndsOnItsUnderlyingElement) {
   const Id named = point(20, 0, 0);
   const Id reference = fx::addReference(m(), named);
@@ -104,8 +106,17 @@ TEST_F(LeaderEndPoint, ADirectAttachOnAReferenceEndsOnItsUnderlyingElement) {
   EXPECT_EQ(b.pointFlag, 1);
   EXPECT_TRUE(live(named));
   m().draftingObjects().annotations[main].leaders.clear();
+  const std::size_t from = log().calls().size();
   b = build(Entry::ForPoint, on(kept, 1));
   ASSERT_EQ(b.status, 0) << "code " << b.err;
+  std::int32_t asked = 0;
+  for (std::size_t i = from; i < log().calls().size(); ++i) {
+    if (log().calls()[i].service != "gscted") continue;
+    ++asked;
+    ASSERT_GT(i, from);
+    EXPECT_EQ(log().calls()[i - 1].service, "gictem");
+  }
+  EXPECT_EQ(asked, 1);
   const Id made = leaders()[0].attach;
   EXPECT_NE(made, kept);
   EXPECT_FALSE(live(made)) << "made for the call, deleted after it";
@@ -113,6 +124,44 @@ TEST_F(LeaderEndPoint, ADirectAttachOnAReferenceEndsOnItsUnderlyingElement) {
   EXPECT_EQ(b.point, (std::array<double, 3>{30, 5, 0}));
   EXPECT_TRUE(live(kept));
   expectBalanced();
+}
+
+// A reference searched with the single-leader flag: t3gxppg hands back as the support the line
+// the reference names, a caller's temporary line that stays in the model, temporary; or the line
+// made of the record a reference keeps, which goes with the call.
+TEST_F(LeaderEndPoint, TheLineAReferenceNamesIsTheCallers) {
+  LineRecord r;
+  r.values = {0, 60, 1, 0, 0, 0, 0, 0};
+  struct Case {
+    const char* what;
+    bool named;  // else the reference keeps the line's record
+  };
+  const Case cases[] = {{"a reference naming a caller's temporary line", true},
+                        {"a reference keeping a line", false}};
+  for (const Case& c : cases) {
+    for (const Entry e : kEntries) {
+      SCOPED_TRACE(std::string(c.what) + ", " + entryName(e));
+      m().draftingObjects().annotations[main].leaders.clear();
+      const Id caller = c.named ? line(r, true) : 0;
+      const Id reference = c.named ? fx::addReference(m(), caller) : fx::addKeptReference(m(), r);
+      markLedger();
+      const Built b = build(e, on(reference, 0, 1));
+      ASSERT_EQ(b.status, 0) << "code " << b.err;
+      ASSERT_EQ(leaders().size(), 1u);
+      EXPECT_EQ(leaders()[0].attachMode, 1);
+      expectPoints(pointsOf(1), {kTopMiddle, {25, 0}});
+      const Id attach = leaders()[0].attach;
+      if (c.named) {
+        EXPECT_EQ(attach, caller);
+        EXPECT_TRUE(live(caller));
+        EXPECT_TRUE(temporary(caller));
+      } else {
+        EXPECT_FALSE(live(attach)) << "made for the call, deleted with it";
+      }
+      EXPECT_TRUE(live(reference));
+      expectBalanced();
+    }
+  }
 }
 
 // An annotation that carries a leader takes the construction-point way; without a reference
@@ -127,11 +176,16 @@ TEST_F(LeaderEndPoint, AnAnnotationWithALeaderOffersTheMiddleOfASegment) {
     bool withLeader;
     std::int32_t singleLeader;
     Point2 end;
+    bool onSegment;  // the leader ends on the segment itself (its support), in attach mode 1
   };
   const Case cases[] = {
-      {"no leader yet: t3gxpp1, the nearer end", false, 0, {60, 0}},
-      {"a leader already: t3gxpp3, the middle", true, 0, {70, 0}},
-      {"a leader already, a single leader: t3gxppg on the target", true, 1, {60, 0}},
+      {"no leader yet: t3gxpp1, the nearer end", false, 0, {60, 0}, false},
+      {"a leader already: t3gxpp3, the middle", true, 0, {70, 0}, false},
+      {"a leader already, a single leader: t3gxppg on the target, its support",
+       true,
+       1,
+       {60, 0},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -146,6 +200,14 @@ TEST_F(LeaderEndPoint, AnAnnotationWithALeaderOffersTheMiddleOfASegment) {
     const std::vector<Point2> points = pointsOf(c.withLeader ? 2 : 1);
     ASSERT_FALSE(points.empty());
     expectPoints({points.back()}, {c.end});
+    const auto& made = leaders().back();
+    EXPECT_EQ(made.attachMode, c.onSegment ? 1 : 2);
+    if (c.onSegment) {
+      EXPECT_EQ(made.attach, segment);
+    } else {
+      EXPECT_NE(made.attach, segment);
+      EXPECT_FALSE(live(made.attach)) << "the point made on the segment goes with the call";
+    }
     EXPECT_EQ(calls("gcwtpt", from), 0) << "no construction point at the model origin";
     EXPECT_TRUE(live(segment));
     expectBalanced();
@@ -185,8 +247,9 @@ TEST_F(LeaderEndPoint, NoEndPointOnATargetIsNotCreated) {
   }
 }
 
-// Another drafting annotation (host type 98) in the part's set (its tolerancing set too) and in the view on x and y, of the
-// tolerance given in modes 1 and 2: its view's working plane z = 0 is moved through a reference point of the target.
+// Another drafting annotation (host type 98) in the part's set (its tolerancing set too) and in
+// the view on x and y, of the tolerance given in modes 1 and 2: its view's working plane z = 0 is
+// moved through a reference point of the target.
 class OtherAnnotationLeader : public LeaderEndPoint {
  protected:
   void SetUp() override {
@@ -224,7 +287,8 @@ TEST_F(OtherAnnotationLeader, AWorkingPlaneTheHostCannotGiveIs18100) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const minihost::model::DraftingView kept = m().draftingObjects().views[0];
+    const auto at = static_cast<std::size_t>(view - 1);
+    const minihost::model::DraftingView kept = m().draftingObjects().views[at];
     c.spoil(m(), view);
     markLedger();
     const Built b = build(Entry::ForPoint, onOther(across));
@@ -233,14 +297,15 @@ TEST_F(OtherAnnotationLeader, AWorkingPlaneTheHostCannotGiveIs18100) {
     EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
     EXPECT_TRUE(leaders(other).empty());
     expectBalanced();
-    m().draftingObjects().views[0] = kept;
+    m().draftingObjects().views[at] = kept;
   }
 }
 
 // The construction-point way of an annotation that has a leader: a point T at the reference
 // point (the line's point (0, 20, 0)) stands for the target. Projected (a single leader:
-// t3gxppg on T), the leader ends on it; not projected (t3gxpp3 on the target), it goes at once.
-// Neither T nor the point found on the line is left.
+// t3gxppg on T), the leader ends on it and it goes at the exit; not projected (t3gxpp3 on the
+// target), it goes at once, before the leader is made. Neither T nor the point found on the line
+// is left.
 TEST_F(OtherAnnotationLeader, TheConstructionPointStandsForTheTarget) {
   LineRecord r;
   r.values = {0, 60, 1, 0, 0, 0, 20, 0};
@@ -249,10 +314,20 @@ TEST_F(OtherAnnotationLeader, TheConstructionPointStandsForTheTarget) {
     const char* what;
     std::int32_t singleLeader;
     Point2 end;
+    bool projected;
   };
   const Case cases[] = {
-      {"a single leader: T projected", 1, {0, 20}},
-      {"one of several: t3gxpp3 on the target", 0, {10, 20}},
+      {"a single leader: T projected", 1, {0, 20}, true},
+      {"one of several: t3gxpp3 on the target", 0, {10, 20}, false},
+  };
+  // The first call of `service` from `from` whose first logged integer is `id` (0: any).
+  const auto indexOf = [&](std::string_view service, std::size_t from, std::int64_t id) {
+    for (std::size_t i = from; i < log().calls().size(); ++i) {
+      const auto& call = log().calls()[i];
+      if (call.service == service && (id == 0 || (!call.ints.empty() && call.ints[0] == id)))
+        return i;
+    }
+    return log().calls().size();
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,7 +340,17 @@ TEST_F(OtherAnnotationLeader, TheConstructionPointStandsForTheTarget) {
     ASSERT_EQ(leaders(other).size(), 2u);
     expectPoints({pointsOf(2, other).back()}, {c.end});
     EXPECT_EQ(calls("gcwtpt", from), 1);
+    const std::size_t made = indexOf("gcwtpt", from, 0);
+    ASSERT_LT(made, log().calls().size());
+    ASSERT_FALSE(log().calls()[made].ints.empty());
+    const std::int64_t t = log().calls()[made].ints[0];
+    const std::size_t deleted = indexOf("gidelt", made, t);
+    const std::size_t attached = indexOf("gyatlp", from, 0);
+    ASSERT_LT(deleted, log().calls().size()) << "T is deleted";
+    ASSERT_LT(attached, log().calls().size());
+    EXPECT_EQ(deleted < attached, !c.projected);
     const Id attach = leaders(other)[1].attach;
+    EXPECT_EQ(attach == t, c.projected);
     EXPECT_NE(attach, along);
     EXPECT_FALSE(live(attach)) << "made for the call, deleted with it";
     EXPECT_TRUE(live(along));
@@ -274,28 +359,41 @@ TEST_F(OtherAnnotationLeader, TheConstructionPointStandsForTheTarget) {
 }
 
 // The working plane is moved through the reference point P3; mode 1 reports where the leader
-// ends on the line across it. P3 is the target's point (z = 25) once the annotation has a leader
-// or when no main tolerance is taken, else the alignment point of the main tolerance's main
-// annotation: in the view on z = 0, or (for a tolerance of type 2 subtype 5 with the option word
-// 0, whose main annotation stands at (10, 20) in the view on z = 5) at z = 5.
+// ends on the line across it (or on a reference naming that line). P3 is the target's point
+// (z = 25) once the annotation has a leader or when no main tolerance is taken, else the
+// alignment point of the main tolerance's main annotation: in the view on z = 0, or (for a
+// tolerance of type 2 subtype 5 with the option word 0, whose main annotation stands at (10, 20)
+// in the view on z = 5) at z = 5. A construction point T at P3 is projected (the
+// construction-point way) when the annotation has a leader and the special-type flag is 0, when
+// it has none and the flag is 1, and when it has one, the flag is 1 and the target is no
+// reference; otherwise the target is projected at once (the direct way).
 TEST_F(OtherAnnotationLeader, TheWorkingPlaneIsMovedThroughTheReferencePoint) {
   const Id special = fx::addType2(m(), part.owner, 1, 5, {0, 0}, {0.05});
   const Id specialMain = fx::addMainAnnotation(m(), part.owner, numberOf(2, 1));
   const std::int32_t turned = fx::addView(host(), fx::kTurnedViewFrame);
   ASSERT_NE(turned, 0);
   ASSERT_TRUE(fx::place(m(), specialMain, fx::frameBlock(turned, {10, 20})));
+  const Id reference = fx::addReference(m(), across);
   struct Case {
     const char* what;
     Id tolerance;
     std::int32_t option;
     bool withLeader;
+    Id target;
     double z;
+    std::int32_t constructionPoints;
   };
   const Case cases[] = {
-      {"a leader already: the target's point", tolerance, 0, true, 25},
-      {"no leader: the main annotation's alignment point", tolerance, 0, false, 0},
-      {"type 2 subtype 5, option word 0: its main annotation's", special, 0, false, 5},
-      {"type 2 subtype 5, option word 1: no main tolerance, the target's", special, 1, false, 25},
+      {"a leader already: the target's point", tolerance, 0, true, across, 25, 1},
+      {"no leader: the main annotation's alignment point", tolerance, 0, false, across, 0, 0},
+      {"type 2 subtype 5, option word 0: its main annotation's", special, 0, false, across, 5, 0},
+      {"type 2 subtype 5, option word 1: no main tolerance, the target's", special, 1, false,
+       across, 25, 1},
+      {"type 2 subtype 5, option word 1, a leader already: T at the target's point", special, 1,
+       true, across, 25, 1},
+      {"type 2 subtype 5, option word 1, a leader already, a reference target: the direct way "
+       "through the main annotation's alignment point",
+       special, 1, true, reference, 5, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,15 +402,18 @@ TEST_F(OtherAnnotationLeader, TheWorkingPlaneIsMovedThroughTheReferencePoint) {
       ASSERT_NE(fx::addLeader(m(), other, {{0, 0}, {1, 1}}), 0);
     }
     host().optionWord = c.option;
-    Call call = onOther(across);
+    Call call = onOther(c.target);
     call.satellite = c.tolerance;
     markLedger();
+    const std::size_t from = log().calls().size();
     const Built b = build(Entry::ForPoint, call);
     ASSERT_EQ(b.status, 0) << "code " << b.err;
     expectPoints({pointsOf(c.withLeader ? 2 : 1, other).back()}, {{30, 10}});
     EXPECT_EQ(b.pointFlag, 1);
     EXPECT_EQ(b.point, (std::array<double, 3>{30, 10, c.z}));
+    EXPECT_EQ(calls("gcwtpt", from), c.constructionPoints);
     EXPECT_TRUE(live(across));
+    EXPECT_TRUE(live(reference));
     expectBalanced();
   }
   host().optionWord = 0;
