@@ -105,6 +105,7 @@ class Builder {
   // The end point (leader_end_point.cpp).
   [[nodiscard]] int endPoint();
   [[nodiscard]] int attachDirectly();
+  [[nodiscard]] int underlying(Element& under, std::int32_t& existing);
   [[nodiscard]] int firstFace(Element& face);
   [[nodiscard]] int search();
   [[nodiscard]] int leaderCount();

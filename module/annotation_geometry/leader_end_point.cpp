@@ -92,10 +92,7 @@ int Builder::attachDirectly() {
   if (type != type::kReference) return kGoOn;
   Element under = 0;
   std::int32_t existing = 0;
-  if (gictem(f_.status)) return kFailed;
-  const bool failed = gscted(model_, target_, under, existing, f_.status) != kGoOn;
-  if (existing == 0) f_.holdTemporary(model_, under);
-  if (failed) return kFailed;
+  if (underlying(under, existing)) return kFailed;
   attach_ = under;
   return kGoOn;
 }
@@ -405,6 +402,15 @@ int Builder::holdSupport(Element support, Element on) {
   return failed ? kFailed : kGoOn;
 }
 
+// The element a reference target names (existing 1), or one gscted makes for it in temporary
+// mode, held from the moment it exists.
+int Builder::underlying(Element& under, std::int32_t& existing) {
+  if (gictem(f_.status)) return kFailed;
+  const bool failed = gscted(model_, target_, under, existing, f_.status) != kGoOn;
+  if (existing == 0) f_.holdTemporary(model_, under);
+  return failed ? kFailed : kGoOn;
+}
+
 // The existing element a reference target names, which the projection may hand back as its
 // support. An element gscted makes from a reference's record instead goes at once.
 int Builder::namedElement() {
@@ -413,10 +419,7 @@ int Builder::namedElement() {
   if (type != type::kReference) return kGoOn;
   Element under = 0;
   std::int32_t existing = 0;
-  if (gictem(f_.status)) return kFailed;
-  const bool failed = gscted(model_, target_, under, existing, f_.status) != kGoOn;
-  if (existing == 0) f_.holdTemporary(model_, under);
-  if (failed) return kFailed;
+  if (underlying(under, existing)) return kFailed;
   if (existing == 0) return f_.releaseTemporary(under);
   named_ = under;
   return kGoOn;
