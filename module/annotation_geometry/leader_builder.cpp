@@ -10,6 +10,7 @@
 
 #include "annotation_geometry/annotation_geometry.hpp"
 #include "annotation_geometry/annotation_kind.hpp"
+#include "annotation_geometry/leader_start.hpp"
 #include "frame/codes.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
@@ -28,26 +29,17 @@ using frame::Frame;
 
 // tczl3d: the switch, and the words that turn it on and off.
 constexpr std::int32_t kSwitch = 2, kSwitchOn = 2, kSwitchOff = 0;
-// "LVMECA": a host table variable of one 4-byte integer, raised to at least 23.
-constexpr std::int32_t kIntegerVariable = 4, kOneValue = 1, kLvmecaLeast = 23;
 // gyratp: the subtype of a main annotation.
 constexpr std::int32_t kMainSubtype = 1;
 // gymtyp: kind 9 to its framed presentation, and back.
 constexpr std::int32_t kToFramed = 2, kBackToPlain = 1;
-// The AnnotationKind the anchor table names beside 9, 13, 15, 16 and 17.
-constexpr std::int32_t kKindTwelve = 12;
-// Anchor numbers and sides.
-constexpr std::int32_t kAnchorFirst = 1, kAnchorSecond = 2, kAnchorMiddleLeft = 5;
-constexpr std::int32_t kAnchorMiddleRight = 7, kAnchorMiddleTop = 9;
-constexpr std::int32_t kSideTwo = 2, kSideFour = 4;
+// Anchor numbers: the first, the fallback past gygapt's count; the middle of the top edge.
+constexpr std::int32_t kAnchorFirst = 1, kAnchorMiddleTop = 9;
 // gyatlp's attach modes.
 constexpr std::int32_t kAttachOne = 1, kAttachTwo = 2;
 constexpr std::int32_t kTwoPoints = 2, kThreePoints = 3;
 // The owner subtype whose first pointed element stands for it.
 constexpr std::int32_t kSubtypeByPointed = 21;
-// The leader offset record holds one double; a record of more is refused.
-constexpr std::int32_t kOffsetDoubles = 1;
-constexpr std::int32_t kOffsetRoom = 4;
 // The end symbol resized: the annotation's first leader.
 constexpr std::int32_t kFirstLeader = 1;
 constexpr double kPercent = 100.0;
@@ -137,7 +129,7 @@ int Builder::run() {
     tczl3d(kSwitch, kSwitchOn);
     f_.holdRestore({&switchOffLeft, model_, {}, &switchedOff_});
   }
-  if (raiseLvmeca()) return exit();
+  if (annotation::raiseLvmeca(a_.annotation, f_.status)) return exit();
   double t3 = 0.0, t4 = 0.0, t5 = 0.0;
   if (girtol(model_, t1_, t2_, t3, t4, t5, f_.status) || readTarget()) return exit();
   if (readSatellite()) {
@@ -160,17 +152,6 @@ int Builder::run() {
   if (switched() && endSymbol()) return exit();
   if (mode_ == kForPoint && pointResult()) return exit();
   return end();
-}
-
-// "LVMECA" of the annotation raised to 23 when it is lower; it is not put back.
-int Builder::raiseLvmeca() {
-  std::int32_t handle = 0, value = 0, work = 0;
-  const std::int32_t type = kIntegerVariable, count = kOneValue;
-  if (giucnz(a_.annotation, handle, f_.status)) return kFailed;
-  if (tcbrte(handle, "LVMECA", type, count, value, work, f_.status)) return kFailed;
-  if (value >= kLvmecaLeast) return kGoOn;
-  const std::int32_t least = kLvmecaLeast;
-  return tcbmte(handle, "LVMECA", type, count, least, work, f_.status);
 }
 
 // A TolerancingElement target stands for its first geometric element.
@@ -202,23 +183,14 @@ int Builder::readSatellite() {
   return kFailed;
 }
 
-// The leader offset: the double of record 1 on the satellite, 0 without one.
+// The leader offset: the double of record 1 on the satellite, 0 without one; a record too long
+// to read is 18100.
 int Builder::readOffset() {
-  std::int32_t defined = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
-  const std::int32_t number = rel::kRecordLeaderOffset;
-  if (gmdrdl(model_, satellite_, number, defined, nInt, nR4, nR8, nText, f_.status)) return kFailed;
-  if (defined == 0 || nR8 < kOffsetDoubles) return kGoOn;
-  if (nR8 > kOffsetRoom) {
-    own_ = code::kInternal;
-    return kFailed;
-  }
-  // Only the doubles are wanted: the other arrays are not given.
-  std::array<double, kOffsetRoom> r8{};
-  if (gmdrdv(model_, satellite_, number, defined, nInt, nullptr, nR4, nullptr, nR8, r8.data(),
-             nText, Text{}, f_.status))
-    return kFailed;
-  offset_ = r8[0];
-  return kGoOn;
+  bool tooLong = false;
+  if (annotation::leaderOffset(model_, satellite_, offset_, tooLong, f_.status) == kGoOn)
+    return kGoOn;
+  if (tooLong) own_ = code::kInternal;
+  return kFailed;
 }
 
 // The single-leader flag is cleared when the satellite's owner (for subtype 21 the first element
@@ -266,40 +238,16 @@ int Builder::readKind(bool& drawn) {
   return chooseAnchor();
 }
 
-// The anchor table, by the annotation's kind (the first row that matches).
+// The anchor table, by the annotation's kind, MarkCode 118 read on the annotation itself (the
+// end symbol's mode). A multi-line note's leader is never attached direct.
 int Builder::chooseAnchor() {
-  side_ = kSideTwo;
-  switch (kind_) {
-    case annotation::kKindFrame:
-      anchor_ = kAnchorMiddleTop;
-      side_ = kSideFour;
-      return kGoOn;
-    case kKindTwelve: anchor_ = kAnchorMiddleTop; return kGoOn;
-    case kKindSixteen:
-    case kKindSeventeen: anchor_ = kAnchorSecond; return kGoOn;
-    case annotation::kKindMultiLine:
-    case annotation::kKindMultiLineTurned: break;
-    default: anchor_ = kAnchorMiddleLeft; return kGoOn;
-  }
-  if (direct_) {
-    anchor_ = kAnchorMiddleLeft;
-    direct_ = false;
-    return kGoOn;
-  }
-  std::int32_t marked = 0;
-  if (t3grmk(model_, a_.annotation, rel::kMarkKindAsFrame, marked, f_.status)) return kFailed;
-  endSymbolMode_ = marked != 0 ? 1 : 0;
-  if (marked != 0) {
-    anchor_ = kAnchorMiddleTop;
-    return kGoOn;
-  }
-  const std::array<std::int32_t, 4> cell{1, 0, 0, 0};
-  Text16 name;
-  std::int32_t word = 0, value2 = 0;
-  double value1 = 0.0;
-  if (gyrafs(model_, a_.annotation, cell.data(), frameKind_, name, word, value1, value2, f_.status))
+  annotation::LeaderAnchor anchor;
+  if (annotation::chooseAnchor(model_, a_.annotation, a_.annotation, kind_, direct_, anchor,
+                               endSymbolMode_, frameKind_, f_.status))
     return kFailed;
-  anchor_ = frameKind_ == kFrameKindTwo ? kAnchorMiddleRight : kAnchorFirst;
+  anchor_ = anchor.number;
+  side_ = anchor.side;
+  if (annotation::markable(kind_)) direct_ = false;
   return kGoOn;
 }
 
@@ -331,7 +279,7 @@ int Builder::shiftStart() {
       d += far;
       if (std::fabs(d) <= t2_ || d > 0.0) d = 0.0;
     }
-    const std::int32_t none = 0, one = kOffsetDoubles;
+    const std::int32_t none = 0, one = annotation::kOffsetDoubles;
     if (gmdwri(model_, satellite_, rel::kRecordLeaderOffset, none, nullptr, none, nullptr, one, &d,
                none, TextIn{}, f_.status))
       return kFailed;

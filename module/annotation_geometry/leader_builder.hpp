@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "annotation_geometry/extent_boxes.hpp"
+#include "annotation_geometry/leader_start.hpp"
 #include "frame/frame.hpp"
 #include "gdt/calling.hpp"
 #include "gdt/support_geometry.hpp"
@@ -32,7 +33,7 @@ inline constexpr std::int32_t kMarkDimensionEnd = 106;    // on a type-98 annota
 // The AnnotationKinds 16 and 17: anchored at anchor point 2, aimed from anchor point 3.
 inline constexpr std::int32_t kKindSixteen = 16, kKindSeventeen = 17;
 // gyrafs: the frame kind that moves the anchor of kinds 9 and 15 and their toward position.
-inline constexpr std::int32_t kFrameKindTwo = 2;
+inline constexpr std::int32_t kFrameKindTwo = annotation::kFrameKindRight;
 
 // The anchor points gygapt gives, two doubles each, numbered from 1.
 inline constexpr std::size_t kAnchorCount = 9;
@@ -80,7 +81,6 @@ class Builder {
   [[nodiscard]] int presentationBack();
 
   // From the frame to the start point, and after the end point (leader_builder.cpp).
-  [[nodiscard]] int raiseLvmeca();
   [[nodiscard]] int readTarget();
   [[nodiscard]] int readSatellite();
   [[nodiscard]] int readOffset();

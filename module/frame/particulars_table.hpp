@@ -516,8 +516,8 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {3860, "AUCUN", "gt3ucyl"},
     {18100, "TOLERANCING INTERNAL ERROR", "(mapped)"},
     {18100, "TOLERANCING INTERNAL ERROR",
-     "gt3ass gt3attw gt3pic gt3qtt gt3rpt gt3rslo gt3vun t3gmptg t3gmpt1 t3grtgu t3grtgv t3gwlgd "
-     "t3gwtci t3gxpta t3gxppg t3gxsgd"},
+     "gt3ass gt3attw gt3pic gt3qtt gt3rpt gt3rslo gt3vun t3gmptg t3gmpt1 t3grtgu t3grtgv t3gwldg "
+     "t3gwlgd t3gwtci t3gxpta t3gxppg t3gxsgd"},
     {18100, "TOLERANCING ERROR", "gt3capl gt3cegr"},
     {18100, "INTERNAL ERROR (TOLERANCING)", "t3gawrn t3gewrn"},
     {18100, "ERROR IN VX&R SOFTWARE", "gt3xbp"},

@@ -38,4 +38,12 @@ bool viewWorkingPlane(std::int32_t w, PlaneFrame& plane) {
   return areaReals(desc::Area::data, std::int64_t{b} + w, plane.size(), plane.data());
 }
 
+bool viewTableRows(std::int32_t first, std::int32_t count, std::int32_t* words) {
+  constexpr std::int64_t kRowBytes = 2 * sizeof(std::int32_t);
+  if (count < 0) return false;
+  // Row 1 starts at word 2b + 1, byte 8b.
+  return readArea(desc::Area::dynar, std::int64_t{first} * kRowBytes, words,
+                  static_cast<std::size_t>(count) * kRowBytes);
+}
+
 }  // namespace gdt::host

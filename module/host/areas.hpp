@@ -30,4 +30,10 @@ using PlaneFrame = std::array<double, kPlaneDoubles>;
 // `adrplf` gives for the plane. False when either read is refused; `plane` is then unchanged.
 [[nodiscard]] bool viewWorkingPlane(std::int32_t w, PlaneFrame& plane);
 
+// The rows of a view table: from its first row position b, `count` rows of two words, row i
+// (from 1) the words 2(b + i) - 1 and 2(b + i) of `dynar` (counting from 1): a view element and
+// the model element it shows, copied into `words` (2 x count integers, in row order). False,
+// copying nothing, when a word lies outside the area or the count is negative.
+[[nodiscard]] bool viewTableRows(std::int32_t first, std::int32_t count, std::int32_t* words);
+
 }  // namespace gdt::host

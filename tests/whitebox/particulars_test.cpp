@@ -433,6 +433,7 @@ TEST(CodeTable, TextOfACodeDependsOnTheRoutine) {
       {18185, "t3gwlgd", "LEADER(S) NOT CREATED"},
       {18185, "t3gwldg", "LEADER(S) NOT CREATED"},
       {18185, "gt3mgp", "WARNING"},
+      {18100, "t3gwldg", "TOLERANCING INTERNAL ERROR"},
       {18100, "gt3capl", "TOLERANCING ERROR"},
       {18100, "t3gewrn", "INTERNAL ERROR (TOLERANCING)"},
       {18100, "gt3xbp", "ERROR IN VX&R SOFTWARE"},
