@@ -171,9 +171,9 @@ int gmares(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 }
 
 // The next member of `set` of the given kind after `previous` (0 = from the first), in the order
-// they joined the set; end 1 and element 0 past the last. Mode 1 is the only mode; a previous that is not a
-// member of the set is a bad argument. Each step costs O(log n), however many members of other
-// kinds the set holds.
+// they joined the set; end 1 and element 0 past the last. Mode 1 is the only mode; a previous that
+// is not a member of the set is a bad argument. Each step costs O(log n), however many members of
+// other kinds the set holds.
 int gmasel(const std::int32_t& model, const std::int32_t& set, const std::int32_t& kind,
            const std::int32_t& previous, const std::int32_t& mode, std::int32_t& element,
            std::int32_t& end, std::int32_t& err) {

@@ -25,16 +25,16 @@ bool isSurfaceType(std::int32_t type) {
 
 }  // namespace
 
-// The foot of a point element on an element of the host's model (no model argument): a plane
-// (type 4, a free one or a face's working element), a surface (type 5: a base surface, a
-// working element or copy of gcwksc), a face (type 6) or a skin (type 13, its first live face):
-// the element's point nearest the point (on a bounded face, its boundary included), and the
-// unit normal there (3 doubles): a plane's the unit U x V of its own frame, another's the
-// kernel surface's, not turned by the face's orientation nor by a skin's sense. The foot is the point element itself when it lies within the model's
-// t2 of the element, else a new point element in the current set, temporary only when gictem
-// came first (the pending flag is used up either way). Another type fails with kNotASurface, a
-// skin without a live face with kEmptySkin, an element the kernel holds no shape for with
-// kNoShape; foot and normal are 0 after a failure.
+// The foot of a point element on an element of the host's model (no model argument): a plane (type
+// 4, a free one or a face's working element), a surface (type 5: a base surface, a working element
+// or copy of gcwksc), a face (type 6) or a skin (type 13, its first live face): the element's point
+// nearest the point (on a bounded face, its boundary included), and the unit normal there (3
+// doubles): a plane's the unit U x V of its own frame, another's the kernel surface's, not turned
+// by the face's orientation nor by a skin's sense. The foot is the point element itself when it
+// lies within the model's t2 of the element, else a new point element in the current set, temporary
+// only when gictem came first (the pending flag is used up either way). Another type fails with
+// kNotASurface, a skin without a live face with kEmptySkin, an element the kernel holds no shape
+// for with kNoShape; foot and normal are 0 after a failure.
 int sksbpl(const std::int32_t& element, const std::int32_t& point, std::int32_t& foot,
            double* normal, std::int32_t& err) {
   const access::Creation creation;

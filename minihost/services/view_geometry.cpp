@@ -428,9 +428,9 @@ int gdoooo(const std::int32_t& model, const std::int32_t& pointA, const std::int
 }
 
 // The curve parameter of a view circle or arc (type 89) at a located point (segment 1, an angle:
-// gslimp's integer and double), taken onto the arc's turn and brought onto its range, and a construction view point made there
-// (for the caller to delete), in mode 1 (another mode is a bad argument). kPositionOutside for
-// another segment or an angle off the range by more than t1.
+// gslimp's integer and double), taken onto the arc's turn and brought onto its range, and a
+// construction view point made there (for the caller to delete), in mode 1 (another mode is a bad
+// argument). kPositionOutside for another segment or an angle off the range by more than t1.
 int gdoic1(const std::int32_t& model, const std::int32_t& element, const std::int32_t& intPosition,
            const double& position, const std::int32_t& mode, std::int32_t& made, double& parameter,
            std::int32_t& err) {
@@ -451,8 +451,8 @@ int gdoic1(const std::int32_t& model, const std::int32_t& element, const std::in
 }
 
 // The view point of a view circle or arc (type 89) at a curve parameter (an angle taken onto the
-// arc's turn and brought onto its range), with its located point (segment 1 and the angle). kPositionOutside for an angle
-// off the range by more than t1.
+// arc's turn and brought onto its range), with its located point (segment 1 and the angle).
+// kPositionOutside for an angle off the range by more than t1.
 int gdoic2(const std::int32_t& model, const std::int32_t& element, const double& parameter,
            std::int32_t& point, std::int32_t& intPosition, double& position, std::int32_t& err) {
   const access::Creation creation;

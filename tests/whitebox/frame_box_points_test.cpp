@@ -330,7 +330,7 @@ TEST_F(DimensionBasePoints, TheEndsAreTheBasePointsAndCTheEndTheElementIsNear) {
   }
 }
 
-// ---- The view frame ------------------------------------------------------------------------------
+// ---- The view frame -----------------------------------------------------------------------------
 
 // Axes twice unit length in the host's copy of the working plane (4722 from the split): made unit,
 // so that the annotation's point stays (10, 10, 0).
@@ -355,7 +355,7 @@ TEST_F(FrameBoxPoints, AWorkingPlaneTheHostCannotGiveIs18100) {
   }
 }
 
-// ---- Failures ------------------------------------------------------------------------------------
+// ---- Failures -----------------------------------------------------------------------------------
 
 // A failure after G was made (before E, at E's own point element, or after both): no point is
 // left, both outputs 0; the host's 5792 is 18105 with the message "AUCUN", any other code as

@@ -1090,7 +1090,7 @@ TEST_F(ProjectionTest, APathThatDesignatesItselfFindsNothing) {
   expectBalanced("nothing left");
 }
 
-// --- codes the projection forgives ----------------------------------------------------------------
+// --- codes the projection forgives ---------------------------------------------------------------
 
 struct ForgivenCase {
   const char* name;
