@@ -12,6 +12,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -164,11 +165,7 @@ int DisplayWork::featureCode(std::int32_t& code) {
 int DisplayWork::firstFace(Element skin, Element& face) {
   face = 0;
   Handle faces = 0, senses = 0, third = 0;
-  const bool failed = gsfisk(c_.model, skin, faces, senses, third, f_.status) != kGoOn;
-  f_.holdStack(faces);
-  f_.holdStack(senses);
-  f_.holdStack(third);
-  if (failed) return kFailed;
+  if (host::heldSkinStacks(f_, c_.model, skin, faces, senses, third)) return kFailed;
   Items<Element> ids(faces);
   std::int32_t n = 0;
   if (ids.receive(f_.status, n) || (n >= 1 && ids.read(1, face, f_.status))) return kFailed;

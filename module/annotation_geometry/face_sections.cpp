@@ -6,6 +6,7 @@
 
 #include "gdt/host_types.hpp"
 #include "host/host_codes.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 
@@ -217,11 +218,7 @@ int FaceSections::splitSkins() {
     if (skins_.items.read(i, skin, f_.status)) return kFailed;
     if (skin == 0) continue;
     Handle faces = 0, second = 0, third = 0;
-    const bool failed = gsfisk(model_, skin, faces, second, third, f_.status) != kGoOn;
-    f_.holdStack(faces);
-    f_.holdStack(second);
-    f_.holdStack(third);
-    if (failed) return kFailed;
+    if (host::heldSkinStacks(f_, model_, skin, faces, second, third)) return kFailed;
     Items<Element> items(faces);
     std::int32_t n = 0;
     if (items.receive(f_.status, n)) return kFailed;

@@ -11,6 +11,7 @@
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
 #include "host/frame_split.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 
@@ -130,11 +131,7 @@ int BasePoints::reversedInSkin(std::int32_t hostType, bool& reversed) {
   // A face that no skin carries keeps the normal it has.
   if (skin == 0) return kGoOn;
   Handle faces = 0, senses = 0, third = 0;
-  const bool failed = gsfisk(model_, skin, faces, senses, third, f_.status) != kGoOn;
-  f_.holdStack(faces);
-  f_.holdStack(senses);
-  f_.holdStack(third);
-  if (failed) return kFailed;
+  if (host::heldSkinStacks(f_, model_, skin, faces, senses, third)) return kFailed;
   Items<Element> ids(faces);
   Items<std::int32_t> sign(senses);
   std::int32_t n = 0, nSenses = 0;

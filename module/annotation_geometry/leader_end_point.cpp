@@ -12,6 +12,7 @@
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/relations.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -100,11 +101,9 @@ int Builder::attachDirectly() {
 // The first face of the face set the target is (0 when it has none).
 int Builder::firstFace(Element& face) {
   Handle faces = 0, senses = 0, third = 0;
-  const bool failed = gsfisk(model_, target_, faces, senses, third, f_.status) != kGoOn;
-  f_.holdStack(faces);
-  f_.holdStack(senses);
-  f_.holdStack(third);
-  if (failed || f_.release(senses) || f_.release(third)) return kFailed;
+  if (host::heldSkinStacks(f_, model_, target_, faces, senses, third) || f_.release(senses) ||
+      f_.release(third))
+    return kFailed;
   return records::firstOf(f_, faces, face);
 }
 

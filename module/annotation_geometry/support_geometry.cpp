@@ -17,6 +17,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -496,11 +497,9 @@ int Body::firstFace(Element made, Element& face) {
   if (girtps(c_.model, made, type, subtype, temporary, f_.status)) return kFailed;
   if (type != type::kSkin) return kGoOn;
   Handle faces = 0, second = 0, third = 0;
-  const bool failed = gsfisk(c_.model, made, faces, second, third, f_.status) != kGoOn;
-  f_.holdStack(faces);
-  f_.holdStack(second);
-  f_.holdStack(third);
-  if (failed || firstOf(faces, face) || f_.release(second)) return kFailed;
+  if (host::heldSkinStacks(f_, c_.model, made, faces, second, third) || firstOf(faces, face) ||
+      f_.release(second))
+    return kFailed;
   return f_.release(third);
 }
 

@@ -7,6 +7,7 @@
 #include "gdt/classification.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/pointed_set.hpp"
@@ -240,11 +241,7 @@ int Features::resolve(Feature x, FeatureOut& out, bool first) {
 int Features::firstFaceOfSkin(FeatureOut& out) {
   if (out.typeWord != type::kSkin || out.feature == 0) return kGoOn;
   Handle faces = 0, senses = 0, third = 0;
-  const bool failed = gsfisk(model_, out.feature, faces, senses, third, f_.status) != kGoOn;
-  f_.holdStack(faces);
-  f_.holdStack(senses);
-  f_.holdStack(third);
-  if (failed) return kFailed;
+  if (host::heldSkinStacks(f_, model_, out.feature, faces, senses, third)) return kFailed;
   Items<Element> ids(faces);
   std::int32_t count = 0;
   Element face = 0;

@@ -11,6 +11,7 @@
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
 #include "gdt/numbering.hpp"
+#include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
 #include "host/work_stack.hpp"
 #include "records/applicable_tolerances.hpp"
@@ -569,11 +570,7 @@ class Distinct {
   int examine(Element x, std::int32_t t) {
     if (t == type::kSkin) {
       Handle faces = 0, second = 0, third = 0;
-      const bool failed = gsfisk(model_, x, faces, second, third, f_.status) != kGoOn;
-      f_.holdStack(faces);
-      f_.holdStack(second);
-      f_.holdStack(third);
-      if (failed) return kFailed;
+      if (host::heldSkinStacks(f_, model_, x, faces, second, third)) return kFailed;
       if (faces != 0) {
         std::int32_t size = 0, count = 0;
         if (gusinf(faces, size, count, f_.status)) return kFailed;
