@@ -1,8 +1,10 @@
 // Vector arithmetic on the geometry layer's Vec3.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "minihost/geometry/kernel.hpp"
 
@@ -11,6 +13,10 @@ namespace minihost::geometry {
 // Vector arithmetic on Vec3, in a namespace of its own so that argument-dependent look-up does
 // not bring it into files that have theirs.
 namespace vec {
+// Whether every value is finite.
+[[nodiscard]] inline bool allFinite(std::span<const double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
 [[nodiscard]] constexpr Vec3 add(const Vec3& a, const Vec3& b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z};
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "minihost/geometry/vector_math.hpp"
+
 namespace minihost::model::view {
 
 namespace {
@@ -16,10 +18,6 @@ using geometry::ViewCurveKind;
 
 constexpr std::size_t kMinPolylineValues = 4;
 constexpr std::size_t kMaxPolylineValues = 2 * geometry::kMaxPolylineVertices;
-
-bool finite(std::span<const double> r) {
-  return std::all_of(r.begin(), r.end(), [](double v) { return std::isfinite(v); });
-}
 
 bool validLine(std::span<const double> r) {
   return r.size() == kLineValues &&
@@ -41,7 +39,7 @@ bool validPolyline(std::span<const double> r) {
 }  // namespace
 
 bool validRecord(std::int32_t type, std::span<const double> record) {
-  if (!finite(record)) return false;
+  if (!geometry::vec::allFinite(record)) return false;
   if (type == kPoint) return record.size() == kPointValues;
   if (type == kLine) return validLine(record);
   if (type == kArc) return validArc(record);

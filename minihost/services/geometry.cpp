@@ -42,9 +42,7 @@ Vec3 vec(const double* p) { return {p[0], p[1], p[2]}; }
 Vec3 vec(const gdt::Triple& t) { return {t[0], t[1], t[2]}; }
 gdt::Triple triple(Vec3 v) { return {v.x, v.y, v.z}; }
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const double* p, std::size_t n) {
-  return std::all_of(p, p + n, [](double v) { return std::isfinite(v); });
-}
+bool finite(const double* p, std::size_t n) { return geometry::vec::allFinite({p, n}); }
 
 // The circle record of centre `c` in the plane of unit axes x, y (normal x × y), radius r, from
 // angle `start` to `end` in degrees.

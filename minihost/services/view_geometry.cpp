@@ -347,8 +347,7 @@ int gidpt(const std::int32_t& model, const double* point, std::int32_t& element,
   element = 0;
   model::Model* m = modelOf(handle, err);
   if (!m) return 1;
-  if (!point || !std::isfinite(point[0]) || !std::isfinite(point[1]))
-    return fail(err, code::kBadArgument);
+  if (!point || !vec::allFinite({point, 2})) return fail(err, code::kBadArgument);
   element = newViewPoint(*m, creation, {point[0], point[1]}, currentView(*m));
   return 0;
 }
@@ -363,9 +362,7 @@ int gidln(const std::int32_t& model, const double* line, std::int32_t& element, 
   element = 0;
   model::Model* m = modelOf(handle, err);
   if (!m) return 1;
-  if (!line ||
-      !std::all_of(line, line + vt::kLineValues, [](double v) { return std::isfinite(v); }) ||
-      line[3] > line[4])
+  if (!line || !vec::allFinite({line, vt::kLineValues}) || line[3] > line[4])
     return fail(err, code::kBadArgument);
   const double length = std::hypot(line[0], line[1]);
   if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
