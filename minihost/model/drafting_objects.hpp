@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "minihost/model/annotation_cells.hpp"
+#include "minihost/model/annotation_frames.hpp"
+
 namespace minihost::model {
 
 using Point2 = std::array<double, 2>;
@@ -82,6 +85,11 @@ struct AnnotationState {
   LeaderRefusal leaderRefusal;  // what gyatlp refuses
   // A fixture switch: gygapt gives only the first anchorLimit anchor points (0: all of them).
   std::int32_t anchorLimit = 0;
+  // Its texts as cells (annotation_cells.hpp); its frame cells and dimension values
+  // (annotation_frames.hpp).
+  CellParts cells;
+  FrameCells frameCells;
+  DimensionValues values;
   friend bool operator==(const AnnotationState&, const AnnotationState&) = default;
 };
 
