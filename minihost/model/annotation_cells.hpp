@@ -33,5 +33,18 @@ struct CellPart {
 // The parts of an annotation by (slot, part).
 using CellParts = std::map<std::pair<std::int32_t, std::int32_t>, CellPart>;
 
+class Model;
+
+// The height and font a cell written now takes, from the drafting parameters in force: in a
+// dimension's value slot "IASHAU" and "UGRAPH" value 1 for part 1 and value 2 for the others;
+// in a tolerance frame "IASHAU" value `frameLine` (1 or 2) and "UGRPRG"; in a plain text
+// "UGEHAU" and "UGRPRG".
+struct CellStyle {
+  double height = 0.0;
+  std::int32_t font = 0;
+};
+CellStyle cellStyleFor(const Model& m, std::int32_t annotation, std::int32_t slot,
+                       std::int32_t part, std::int32_t frameLine);
+
 }  // namespace minihost::model
 // ---- end of the cells of an annotation ----
