@@ -627,6 +627,12 @@ TEST_F(FrameAnnotations, Gycte3b_MakesA37Slash1AnnotationOfTheKindOfItsFrameText
     if (c.frameTextKind == 5) {
       EXPECT_EQ(cellAt(r.annotation, 1)->text, "");
       EXPECT_EQ(cellAt(r.annotation, 1)->height, plain);
+      // Its label is read where the datum-label services read it.
+      const std::array<std::int32_t, 4> label{1, 0, 2, 1};
+      std::int32_t length = 0;
+      gdt::FixedText<132> read;
+      ASSERT_EQ(gyraxa(mh, r.annotation, label.data(), length, read, err), 0) << err;
+      EXPECT_EQ(std::string(read.view().substr(0, static_cast<std::size_t>(length))), "ABC7");
     }
   }
 }
