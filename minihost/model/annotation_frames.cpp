@@ -1,0 +1,69 @@
+// Frame-type annotations: their making and the text cells of their frame lines.
+#include "minihost/model/annotation_frames.hpp"
+
+#include <utility>
+
+#include "minihost/model/model.hpp"
+
+namespace minihost::model {
+
+namespace {
+
+// Writes `text` into the first cell of line `line` of slot 1, part 0, made with the lines before
+// it when missing, in the style in force on its frame line (frameLineOf) or in font `font`.
+void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t line,
+               std::string text, std::optional<std::int32_t> font) {
+  const std::int32_t frameLine = frameLineOf(m, id, kTextSlot, kTextPart, line);
+  Cell styled = styledCell(m, id, kTextSlot, kTextPart, frameLine, text);
+  if (font) styled.font = *font;
+  CellPart& part = a.cells[{kTextSlot, kTextPart}];
+  const auto n = static_cast<std::size_t>(line);
+  if (part.lines.size() < n) part.lines.resize(n);
+  std::vector<Cell>& pieces = part.lines[n - 1];
+  if (pieces.empty()) {
+    pieces.push_back(std::move(styled));
+    return;
+  }
+  // The cell keeps its further settings.
+  Cell& c = pieces.front();
+  c.text = std::move(styled.text);
+  c.height = styled.height;
+  c.font = styled.font;
+}
+
+}  // namespace
+
+bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string text,
+                    std::optional<std::int32_t> font) {
+  if (line < 1) return false;
+  AnnotationState* s = annotationFor(m, a);
+  if (!s) return false;
+  writeText(m, a, *s, line, std::move(text), font);
+  return true;
+}
+
+bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
+                         std::array<double, 2> position, double rotation, std::string text,
+                         std::optional<std::int32_t> font, FrameCreation creation) {
+  AnnotationState* s = annotationFor(m, a);
+  if (!s || !m.setViewFrame(a, creation.frame)) return false;
+  // The kind first: the style of a cell follows it.
+  s->kind = kind;
+  s->view = 0;
+  s->position = position;
+  s->rotation = rotation;
+  s->points.clear();
+  s->dimensionWords = {};
+  s->cells.clear();
+  if (creation.frameTextKind == kDatumTargetText) {
+    writeText(m, a, *s, 1, {}, font);
+    writeText(m, a, *s, 2, std::move(text), font);
+  } else {
+    writeText(m, a, *s, 1, std::move(text), font);
+  }
+  s->frameCells = {};
+  s->frameCells.creation = std::move(creation);
+  return true;
+}
+
+}  // namespace minihost::model
