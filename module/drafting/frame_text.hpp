@@ -23,7 +23,7 @@ struct Call {
   // 16-character name it carries as text parameter (18194).
   Code deferred = 0;
   bool namesText = false;
-  Text16 refusedName;
+  Text16 refusedName{};
 
   void defer(Code code) {
     deferred = code;
