@@ -4,6 +4,7 @@
 // written, and its fault sweeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -510,6 +511,116 @@ TEST_F(FrameText, WithoutToleranceOrOwnerNothingIsAskedOfThem) {
     EXPECT_EQ(cells(), frame(value(1, kind == 2 ? "0,1 / 0,2 X 0,2" : "0,1 / 0,2"), {kEmptyDatum}))
         << kind;
   }
+}
+
+// --- the deferred codes ----------------------------------------------------------------------
+
+// A datum label without declaration entry 1: its frame settings written, then the context
+// restored, then 18102 reported with no message parameter.
+TEST_F(FrameText, ADeferredCodeIsReportedOnceTheTextsAreWrittenAndTheContextIsBack) {
+  fx::addNumberedEntriesWithoutOne(m());
+  start();
+  const auto before = drafting();
+  EXPECT_EQ(call({kTypeDatum, 1, {}, {}, {"ABC"}}), 1);
+  EXPECT_EQ(err, 18102);
+  EXPECT_EQ(lastMessage(), "AUCUN");
+  EXPECT_EQ(m().draftingObjects().annotations[annotation].frameKind, 2);
+  const std::vector<std::string> names = log().names();
+  const auto at = [&](std::string_view service) {
+    return std::find(names.begin(), names.end(), service) - names.begin();
+  };
+  EXPECT_LT(at("gymafs"), at("gyurec"));
+  EXPECT_EQ(at("gyurec") + 1, at("asilerr"));
+  EXPECT_EQ(at("asilerr") + 1, at("asftier"));
+  const fx::ErrorReport* r = log().last("asftier");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->code, 18102);
+  EXPECT_EQ(r->intCount, 0);
+  EXPECT_EQ(r->realCount, 0);
+  EXPECT_EQ(r->textCount, 0);
+  EXPECT_EQ(drafting(), before);
+  expectBalanced();
+}
+
+// A free text without declaration entry 2 whose frame the host then refuses: the last code met,
+// 18194, with the refused name as the text parameter.
+TEST_F(FrameText, TheLastDeferredCodeWinsWithTheNameItRefused) {
+  // The table's entry numbered 2 renumbered: no entry 2.
+  m().drafting().current().table(1)->at(1)->ints[0] = 9;
+  ASSERT_TRUE(fx::setFrameSettings(m(), annotation, {1, "OLD FRAME", 0, 0.0, 0}));
+  start();
+  host().faults().failCall("gymafs", 1, 5000);
+  EXPECT_EQ(call({kTypeFreeText, 1}), 1);
+  EXPECT_EQ(err, 18194);
+  EXPECT_EQ(ec().textCount, 1);
+  EXPECT_EQ(ec().textLen, 16);
+  EXPECT_EQ(std::string(ec().text, 16), "OLD FRAME       ");
+  EXPECT_EQ(ec().intCount, 0);
+  EXPECT_EQ(ec().realCount, 0);
+  expectBalanced();
+}
+
+// --- fault sweeps ----------------------------------------------------------------------------
+
+// Each call of the composition failed in turn: its code handed on unchanged, the drafting context
+// back, and the cells written before the failure kept as the clean run writes them. A failure
+// the value conversion dismisses goes on to the same cells.
+class FrameTextSweep : public FrameText {
+ protected:
+  void sweep(const Record& r, const Words& w) {
+    ASSERT_EQ(call(r, w), 0) << lastMessage();
+    const FrameCells clean = cells();
+    const minihost::model::DraftingStandard standard = m().drafting().current();
+    auto reset = [&] {
+      m().draftingObjects().annotations[annotation].frameCells = {};
+      m().drafting().current() = standard;
+    };
+    reset();
+    const auto before = drafting();
+    sweepFaults(host(), {.routine = "t3gmgdt",
+                         .call =
+                             [&](std::int32_t& e) {
+                               const int status = call(r, w);
+                               e = err;
+                               return status;
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(drafting(), before) << p;
+                               const FrameCells written = cells();
+                               if (status == 0) {
+                                 EXPECT_EQ(written, clean) << p;
+                                 return;
+                               }
+                               EXPECT_EQ(e, 9999) << p;
+                               for (std::size_t line = 0; line < 2; ++line) {
+                                 if (written.values[line]) {
+                                   EXPECT_EQ(written.values[line], clean.values[line]) << p;
+                                 }
+                                 const auto& d = written.datums[line];
+                                 const auto& all = clean.datums[line];
+                                 ASSERT_LE(d.size(), all.size()) << p;
+                                 EXPECT_TRUE(std::equal(d.begin(), d.end(), all.begin())) << p;
+                               }
+                             },
+                         .reset = reset,
+                         .writes = true,
+                         .keepsOnFailure = true,
+                         .depth = 2});
+  }
+};
+
+TEST_F(FrameTextSweep, AType2RecordWithModifierLettersAndASecondLine) {
+  select(fx::kAnsiStandard);
+  m().writeRecord(tolerance, kFrameTextRecord, {{}, {}, {0.2}, {}});
+  sweep({kTypeForm, 2, {12, 0, 0, 0, 1}, {0.1, 0.05, 0.3}}, kKind2);
+}
+
+TEST_F(FrameTextSweep, AType4RecordWithDatumLettersAndASecondLine) {
+  select(fx::kAnsiStandard);
+  ownerCode(220);
+  referTo("A|B-C");
+  sweep({kTypeLocation, 1, {0, 222, 1, 1}, {0.05, 0, 0.02}}, {1, 3, true});
 }
 }  // namespace
 }  // namespace gdt::test
