@@ -106,6 +106,11 @@ inline constexpr std::int32_t kBadTypeCode = 9055;
 inline constexpr std::int32_t kNoCell = 9056;
 // gyadwc: the part of slot 1 exists already
 inline constexpr std::int32_t kPartExists = 9057;
+// Frame cells, dimension values and frame-type annotations (gyatgt ... gymdto, gycte3b, gybxfd).
+// the dimension carries no value of this number
+inline constexpr std::int32_t kNoDimensionValue = 9090;
+// gycte3b: the host has no font of the name given
+inline constexpr std::int32_t kNoFont = 9091;
 // Leaders and annotation descriptors (gyatlp ... tczl3d, tcvapi, tcbrte, tcbmte, gyucnv, tcglda);
 // they refuse an element that is no annotation with kNotAnAnnotation.
 // the annotation has no leader of this number, or none for gyzsym and gymayn to address
