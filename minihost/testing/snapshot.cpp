@@ -40,10 +40,8 @@ std::string show(const model::PairAnswer& p);
 std::string show(const DraftingItems& d);
 std::string show(const model::DraftingView& v);
 std::string show(const model::LeaderState& l);
-<<<<<<< HEAD
 std::string show(const model::Cell& c);
 std::string show(const model::CellPart& p);
-=======
 std::string show(const model::ValueCell& c);
 std::string show(const model::DatumCell& c);
 std::string show(const model::FrameCreation& c);
@@ -56,7 +54,6 @@ std::string show(const model::ToleranceDisplay& t);
 std::string show(const model::DimensionValues& v);
 template <class T>
 std::string show(const std::optional<T>& v);
->>>>>>> h-frames
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -159,7 +156,6 @@ std::string show(const model::LeaderState& l) {
   return out.text();
 }
 
-<<<<<<< HEAD
 std::string show(const model::Cell& c) {
   Shown out;
   out("text", c.text);
@@ -174,7 +170,8 @@ std::string show(const model::CellPart& p) {
   Shown out;
   out("lines", p.lines);
   out("side", p.side);
-=======
+  return out.text();
+}
 template <class T>
 std::string show(const std::optional<T>& v) {
   return v ? show(*v) : std::string("none");
@@ -273,7 +270,6 @@ std::string show(const model::DimensionValues& v) {
   out("slots", v.slots);
   out("marked", v.marked);
   out("tolerance", v.tolerance);
->>>>>>> h-frames
   return out.text();
 }
 
