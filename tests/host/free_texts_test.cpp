@@ -1,0 +1,488 @@
+// Free-text lines (T3GRTXT), coordinate notes (T3GXNCH) and the copy of a text annotation
+// (T3GWTXC), called by name: the lines each hands back, the refusals, and fault sweeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gdt/exports.hpp"
+#include "gdt/numbering.hpp"
+#include "gdt/relations.hpp"
+#include "host/host_codes.hpp"
+#include "minihost/testing/drafting_fixtures.hpp"
+#include "minihost/testing/fixtures.hpp"
+#include "support/fixture.hpp"
+#include "support/sweep.hpp"
+
+namespace gdt::test {
+namespace {
+
+namespace fx = minihost::testing;
+using minihost::model::Id;
+
+constexpr Model kModel = minihost::Host::kModel;
+constexpr std::int32_t kLineLength = 132;
+constexpr std::int32_t kUnset = -7;  // an output the call must overwrite
+
+// A line handed back: its first `length` characters, and its length.
+struct TextLine {
+  std::string text;
+  std::int32_t length = 0;
+  friend bool operator==(const TextLine&, const TextLine&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const TextLine& l) {
+    return os << '"' << l.text << "\" (" << l.length << ')';
+  }
+};
+using Lines = std::vector<TextLine>;
+
+// The texts of `lines` with their own lengths.
+Lines linesOf(std::initializer_list<std::string_view> lines) {
+  Lines out;
+  for (std::string_view l : lines)
+    out.push_back({std::string(l), static_cast<std::int32_t>(l.size())});
+  return out;
+}
+
+// What a line routine gave: status, error word, count and the two stacks.
+struct Given {
+  int status = -1;
+  std::int32_t err = kUnset;
+  std::int32_t count = kUnset;
+  std::int32_t lengths = kUnset, lines = kUnset;
+};
+
+// A record 150 over `text` with the line lengths `lengths`.
+minihost::model::DataRecord freeTextRecord(const std::vector<std::int32_t>& lengths,
+                                           std::string_view text) {
+  minihost::model::DataRecord r;
+  r.ints = lengths;
+  for (std::size_t at = 0; at < text.size(); at += 8) {
+    std::array<char, 8> word;
+    word.fill(' ');
+    const std::string_view piece = text.substr(at, 8);
+    std::copy(piece.begin(), piece.end(), word.begin());
+    r.texts.push_back(word);
+  }
+  return r;
+}
+
+class FreeTextTest : public HostTest {
+ protected:
+  minihost::model::Model& m() { return host().model(); }
+
+  // The lines of the two stacks of `g`, checked against its count; the stacks are freed.
+  Lines take(Given& g) {
+    Lines out;
+    const minihost::WorkStack* lengths = host().stack(g.lengths);
+    const minihost::WorkStack* lines = host().stack(g.lines);
+    EXPECT_TRUE(lengths && lines) << "both stacks handed over";
+    if (!lengths || !lines) return out;
+    EXPECT_EQ(lengths->itemSize, 4);
+    EXPECT_EQ(lines->itemSize, kLineLength);
+    EXPECT_EQ(lengths->count(), g.count);
+    EXPECT_EQ(lines->count(), g.count);
+    for (std::int32_t i = 1; i <= std::min(lengths->count(), lines->count()); ++i) {
+      std::int32_t n = 0;
+      std::memcpy(&n, lengths->item(i), sizeof n);
+      const auto* chars = reinterpret_cast<const char*>(lines->item(i));
+      out.push_back(
+          {std::string(chars, static_cast<std::size_t>(std::clamp(n, 0, kLineLength))), n});
+    }
+    host().freeStack(g.lengths);
+    host().freeStack(g.lines);
+    g.lengths = g.lines = 0;
+    return out;
+  }
+
+  Given readLines(Id element) {
+    Given g;
+    g.status = module().call<exp::T3GRTXT>(kModel, element, g.count, g.lengths, g.lines, g.err);
+    return g;
+  }
+};
+
+// --- T3GRTXT ------------------------------------------------------------------------------------
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::int32_t> lengths;
+  std::string text;
+  Lines expected;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+// The record's lengths over the text held back to back; a line is at most 132 characters and at
+// most what the record still holds.
+std::vector<ReadCase> readCases() {
+  const std::string long140(140, 'L');
+  std::string many;
+  std::vector<std::int32_t> manyLengths;
+  Lines manyLines;
+  for (int i = 0; i < 30; ++i) {
+    const std::string line = "LINE " + std::to_string(i) + std::string(100, char('a' + i % 26));
+    many += line;
+    manyLengths.push_back(static_cast<std::int32_t>(line.size()));
+    manyLines.push_back({line, static_cast<std::int32_t>(line.size())});
+  }
+  return {
+      {"TwoLinesOverOneWord", {3, 5}, "ABCDEFGH", linesOf({"ABC", "DEFGH"})},
+      {"LengthsBeyondTheTextStopAtItsEnd", {6, 5, 4}, "ABCDEFGH", linesOf({"ABCDEF", "GH", ""})},
+      {"ALineOfMoreThan132IsCut",
+       {140, 3},
+       long140 + "XYZW",
+       {{std::string(132, 'L'), 132}, {"LLL", 3}}},
+      {"ANegativeLengthIsAnEmptyLine", {-4, 2}, "ABCDEFGH", linesOf({"", "AB"})},
+      {"NoLines", {}, "ABCDEFGH", {}},
+      {"NoText", {0, 3}, "", linesOf({"", ""})},
+      {"TwentyOneLengthsInAWorkArray", std::vector<std::int32_t>(21, 1),
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ", linesOf({"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",
+                                              "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U"})},
+      {"ThirtyLongLinesInWorkArrays", manyLengths, many, manyLines},
+  };
+}
+
+class ReadLines : public FreeTextTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadLines, T3grtxtHandsBackTheLines) {
+  const ReadCase& c = GetParam();
+  const Id e = m().create(1, 1);
+  m().writeRecord(e, rel::kRecordFreeText, freeTextRecord(c.lengths, c.text));
+  markLedger();
+  Given g = readLines(e);
+  ASSERT_EQ(g.status, 0);
+  EXPECT_EQ(g.err, 0);
+  EXPECT_EQ(g.count, static_cast<std::int32_t>(c.lengths.size()));
+  EXPECT_EQ(take(g), c.expected);
+  expectBalanced("the work arrays released");
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ReadLines, ::testing::ValuesIn(readCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FreeTextTest, T3grtxtWithoutTheRecordGivesNothing) {
+  const Id e = m().create(1, 1);
+  markLedger();
+  markModel();
+  const Given g = readLines(e);
+  EXPECT_EQ(g.status, 0);
+  EXPECT_EQ(g.err, 0);
+  EXPECT_EQ(g.count, 0);
+  EXPECT_EQ(g.lengths, 0);
+  EXPECT_EQ(g.lines, 0);
+  expectBalanced("no stack made");
+  expectModelUnchanged();
+}
+
+// An element that is none is the host's code 3, which passes unchanged.
+TEST_F(FreeTextTest, T3grtxtRefusesAnElementThatIsNone) {
+  const Id erased = m().create(1, 1);
+  m().erase(erased);
+  for (const Id e : {Id{0}, erased, Id{987654}}) {
+    SCOPED_TRACE(e);
+    markLedger();
+    const Given g = readLines(e);
+    EXPECT_EQ(g.status, 1);
+    EXPECT_EQ(g.err, host_code::kNoElement);
+    EXPECT_EQ(g.count, 0);
+    EXPECT_EQ(g.lengths, 0);
+    EXPECT_EQ(g.lines, 0);
+    expectBalanced();
+  }
+}
+
+// Every call failed in turn: the style-1 code, the count 0, both stacks freed, the work arrays
+// released; on records read into local buffers and into work arrays.
+TEST_F(FreeTextTest, T3grtxtFaultSweep) {
+  for (const ReadCase& c : readCases()) {
+    if (std::string_view(c.name) != "TwoLinesOverOneWord" &&
+        std::string_view(c.name) != "ThirtyLongLinesInWorkArrays")
+      continue;
+    SCOPED_TRACE(c.name);
+    const Id e = m().create(1, 1);
+    m().writeRecord(e, rel::kRecordFreeText, freeTextRecord(c.lengths, c.text));
+    for (const std::int32_t code : {9999, 7, 198}) {
+      SCOPED_TRACE(code);
+      Given g;
+      sweepFaults(host(), {.routine = "t3grtxt",
+                           .call =
+                               [&](std::int32_t& err) {
+                                 g = readLines(e);
+                                 err = g.err;
+                                 return g.status;
+                               },
+                           .check =
+                               [&, code](const FaultPoint& p, int status, std::int32_t err) {
+                                 if (status == 0) return;
+                                 EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
+                                 EXPECT_EQ(g.count, 0) << p;
+                                 EXPECT_EQ(g.lengths, 0) << p;
+                                 EXPECT_EQ(g.lines, 0) << p;
+                               },
+                           .code = code,
+                           .handed =
+                               [&] {
+                                 return Handed{{g.lengths, g.lines}, {}, {}};
+                               },
+                           .afterWork = true});
+    }
+  }
+}
+
+// --- T3GXNCH ------------------------------------------------------------------------------------
+
+// A free-text tolerance on a SING owner over the noted element, under the fixture standards
+// ("ISO" current, its length format the default (2, 1, 6)). The name record is written by
+// GT3WNOA.
+class NoteTest : public FreeTextTest {
+ protected:
+  void SetUp() override {
+    FreeTextTest::SetUp();
+    fx::addDraftingStandards(m());
+    point = pointAt({1.5, -2.25, 7});
+    m().setIdentifier(point, "PT-1");
+    owner = fx::addOwner(m(), kind::kSing, {point});
+    m().setIdentifier(owner, "OWNER-1");
+  }
+
+  Id pointAt(std::vector<double> xyz) {
+    const Id p = m().create(1, 1);
+    m().setGeometry(p, std::move(xyz));
+    return p;
+  }
+
+  // Free text c of `on` with the text `text`, named `name` (no name record when it is "").
+  Id freeText(std::string_view name, std::string_view text, Id on = 0, std::int32_t c = 0) {
+    const Id s = fx::addFreeText(m(), on != 0 ? on : owner, c, 1, text, false);
+    if (!name.empty()) {
+      std::int32_t err = kUnset;
+      EXPECT_EQ(
+          module().call<exp::GT3WNOA>(kModel, s, 1, TextIn(name), TextIn(""), TextIn(""), 0, err),
+          0);
+      EXPECT_EQ(err, 0);
+    }
+    return s;
+  }
+
+  Given note(Id tolerance, Id partner = 0) {
+    Given g;
+    g.status =
+        module().call<exp::T3GXNCH>(kModel, tolerance, partner, g.count, g.lengths, g.lines, g.err);
+    return g;
+  }
+
+  // The lines of the note of free text (name, text), or none when no note is made (no stacks).
+  Lines noteOf(std::string_view name, std::string_view text, Id partner = 0) {
+    const Id s = freeText(name, text);
+    markLedger();
+    Given g = note(s, partner);
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.err, 0);
+    if (g.count == 0) {
+      EXPECT_EQ(g.lengths, 0);
+      EXPECT_EQ(g.lines, 0);
+      expectBalanced("no stack made");
+      return {};
+    }
+    Lines l = take(g);
+    expectBalanced();
+    return l;
+  }
+
+  Id point = 0;
+  Id owner = 0;
+};
+
+struct NoteCase {
+  const char* name;
+  std::string_view toleranceName;
+  std::string_view text;
+  Lines expected;  // none: no note
+};
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+// The notes of names on the point (1.5, -2.25, 7), identified "PT-1", owned by "OWNER-1".
+const NoteCase kNoteCases[] = {
+    {"XYLabelledWithTheirCommasInOneColumn", "P$XY3", "P$XY3",
+     linesOf({"P", "X= 1,5 ", "Y=-2,25"})},
+    {"XYZLabelled", "P$XYZ3", "P$XYZ3", linesOf({"P", "X= 1,5 ", "Y=-2,25", "Z= 7   "})},
+    {"YZLabelled", "P$YZ3", "P$YZ3", linesOf({"P", "Y=-2,25", "Z= 7   "})},
+    {"ZXLabelledAValueWithoutSeparator", "P$ZX3", "P$ZX3", linesOf({"P", "Z=7  ", "X=1,5"})},
+    {"XAfterAnIndentOfTwo", "P$2X3", "P$2X3", linesOf({"P  1,5"})},
+    {"YWithoutIndent", "P$0Y3", "P$0Y3", linesOf({"P-2,25"})},
+    {"ZWithoutIndent", "P$0Z3", "P$0Z3", linesOf({"P7"})},
+    {"TheOwnersIdentifierAfterOneBlank", "P$1FI", "P$1FI", linesOf({"P OWNER-1"})},
+    {"TheElementsIdentifier", "P$0I1", "P$0I1", linesOf({"PPT-1"})},
+    {"AnIndentDigitBeforeTwoComponentsIsNotRead", "P$2XY3", "P$2XY3",
+     linesOf({"P$2XY3", "X= 1,5 ", "Y=-2,25"})},
+    {"AHeaderWithoutACodeIsKeptWhole", "P$XY3", "NOTE", linesOf({"NOTE", "X= 1,5 ", "Y=-2,25"})},
+    {"AnEmptyHeaderIsNoLine", "P$XY3", "$XY3", linesOf({"X= 1,5 ", "Y=-2,25"})},
+    {"AnEmptyHeaderBeforeOneLine", "P$0X3", "$0X3", linesOf({"1,5"})},
+    {"AHeaderCutAtItsOwnCode", "AB$XY3", "HOLE AXIS $XY3",
+     linesOf({"HOLE AXIS ", "X= 1,5 ", "Y=-2,25"})},
+    {"NoDecimalsDigit", "P$XYZ", "P$XYZ", {}},
+    {"ShorterThanFour", "P$X", "P$X", {}},
+    {"NoDollar", "PQXY3", "PQXY3", {}},
+    {"AnIndentThatIsNoDigitNorAxis", "P$AX3", "P$AX3", {}},
+    {"AKindThatIsNone", "P$XQ3", "P$XQ3", {}},
+    {"AnIdentifierCodeThatIsNone", "P$1FX", "P$1FX", {}},
+};
+
+class CoordinateNotes : public NoteTest, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(CoordinateNotes, T3gxnchComposesTheNote) {
+  const NoteCase& c = GetParam();
+  EXPECT_EQ(noteOf(c.toleranceName, c.text), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CoordinateNotes, ::testing::ValuesIn(kNoteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NoteTest, T3gxnchWithoutANameRecordMakesNoNote) { EXPECT_EQ(noteOf("", "P$XY3"), Lines{}); }
+
+// The values follow the current format: three decimals shown under TrailingMode 2 with
+// precision 0.001.
+TEST_F(NoteTest, T3gxnchValuesFollowTheCurrentFormat) {
+  fx::putEntry(m(), fx::kNumberFormats, fx::formatEntry(fx::numberFormat(fx::kMetricZerosFormat)));
+  std::array<double, 6> p = fx::parameter(m(), drafting::param::kUvapre);
+  p[0] = 0.001;
+  fx::setParameter(m(), drafting::param::kUvapre, p);
+  EXPECT_EQ(noteOf("P$XY3", "P$XY3"), linesOf({"P", "X= 1,500", "Y=-2,250"}));
+}
+
+// The coordinates of the noted element by its host type: a circle shows its centre.
+TEST_F(NoteTest, T3gxnchReadsTheCoordinatesByTheElementsType) {
+  struct Case {
+    const char* what;
+    std::int32_t type;
+    std::vector<double> record;
+  };
+  const Case cases[] = {
+      {"a line: its point", 2, {0, 10, 0, 0, 1, 1.5, -2.25, 7}},
+      {"a plane: its origin", 4, {1.5, 1, 0, -2.25, 0, 1, 7, 0, 0}},
+      {"a circle: its centre", 20, {1.5, -2.25, 7, 1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 360}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id e = m().create(c.type, 1);
+    ASSERT_TRUE(m().setGeometry(e, c.record));
+    const Id on = fx::addOwner(m(), kind::kSing, {e});
+    markLedger();
+    Given g = note(freeText("P$XY3", "P$XY3", on));
+    ASSERT_EQ(g.status, 0);
+    EXPECT_EQ(g.err, 0);
+    EXPECT_EQ(take(g), linesOf({"P", "X= 1,5 ", "Y=-2,25"}));
+    expectBalanced();
+  }
+}
+
+// A name label paired with a datum target notes the target's element, not the owner's first
+// component; another partner changes nothing.
+TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
+  const Id targetPoint = pointAt({10.5, 20.25, 30});
+  m().setIdentifier(targetPoint, "TARGET");
+  const Id targetOwner = fx::addOwner(m(), kind::kSing, {m().create(1, 1)});
+  const Id target = fx::addDatumTarget(m(), targetOwner, 111, 1, targetPoint, {2.0});
+  const Id form = fx::addType2(m(), targetOwner, 0, 1, {0, 0}, {0.05});
+  const Id coordinates = freeText("P$XY3", "P$XY3");
+  const Id identifier = freeText("P$0I1", "P$0I1", 0, 1);
+  struct Case {
+    const char* what;
+    Id tolerance, partner;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"coordinates of the target", coordinates, target, linesOf({"P", "X=10,5 ", "Y=20,25"})},
+      {"identifier of the target", identifier, target, linesOf({"PTARGET"})},
+      {"another tolerance as partner", coordinates, form, linesOf({"P", "X= 1,5 ", "Y=-2,25"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markLedger();
+    Given g = note(c.tolerance, c.partner);
+    ASSERT_EQ(g.status, 0);
+    EXPECT_EQ(take(g), c.expected);
+    expectBalanced();
+  }
+}
+
+// An owner without components has no element to note, and a tolerance that is none has no
+// name: both fail with the default code and hand back no stack.
+TEST_F(NoteTest, T3gxnchRefusals) {
+  const Id empty = fx::addOwner(m(), kind::kSing, {});
+  struct Case {
+    const char* what;
+    Id tolerance;
+  };
+  const Case cases[] = {
+      {"an owner without components", freeText("P$XY3", "P$XY3", empty)},
+      {"tolerance 0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markLedger();
+    const Given g = note(c.tolerance);
+    EXPECT_EQ(g.status, 1);
+    EXPECT_EQ(g.err, 18100);
+    EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
+    EXPECT_EQ(g.count, 0);
+    EXPECT_EQ(g.lengths, 0);
+    EXPECT_EQ(g.lines, 0);
+    expectBalanced();
+  }
+}
+
+// Every call failed in turn: the style-1 code; the stacks made are the caller's on both exits,
+// with the count of lines pushed before the failure.
+TEST_F(NoteTest, T3gxnchFaultSweep) {
+  const Id targetPoint = pointAt({10.5, 20.25, 30});
+  const Id target = fx::addDatumTarget(m(), fx::addOwner(m(), kind::kSing, {m().create(1, 1)}), 111,
+                                       1, targetPoint, {2.0});
+  struct Case {
+    const char* what;
+    Id tolerance, partner;
+  };
+  const Case cases[] = {
+      {"labelled coordinates", freeText("P$XY3", "P$XY3"), 0},
+      {"the owner's identifier", freeText("P$1FI", "P$1FI", 0, 1), 0},
+      {"one value of a datum target", freeText("P$2X3", "P$2X3", 0, 2), target},
+  };
+  for (const Case& c : cases) {
+    for (const std::int32_t code : {9999, 7, 198}) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(code);
+      Given g;
+      sweepFaults(host(), {.routine = "t3gxnch",
+                           .call =
+                               [&](std::int32_t& err) {
+                                 g = note(c.tolerance, c.partner);
+                                 err = g.err;
+                                 return g.status;
+                               },
+                           .check =
+                               [&, code](const FaultPoint& p, int status, std::int32_t err) {
+                                 if (status == 0) return;
+                                 EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
+                                 const minihost::WorkStack* lengths = host().stack(g.lengths);
+                                 const minihost::WorkStack* lines = host().stack(g.lines);
+                                 EXPECT_LE(g.count, lengths ? lengths->count() : 0) << p;
+                                 EXPECT_LE(g.count, lines ? lines->count() : 0) << p;
+                                 EXPECT_GE(g.count, lines ? lines->count() - 1 : 0) << p;
+                               },
+                           .code = code,
+                           .handed =
+                               [&] {
+                                 return Handed{{g.lengths, g.lines}, {}, {}};
+                               },
+                           .afterWork = true});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gdt::test
