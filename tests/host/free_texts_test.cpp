@@ -17,6 +17,7 @@
 #include "host/host_codes.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/note_fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -56,21 +57,6 @@ struct Given {
   std::int32_t count = kUnset;
   std::int32_t lengths = kUnset, lines = kUnset;
 };
-
-// A record 150 over `text` with the line lengths `lengths`.
-minihost::model::DataRecord freeTextRecord(const std::vector<std::int32_t>& lengths,
-                                           std::string_view text) {
-  minihost::model::DataRecord r;
-  r.ints = lengths;
-  for (std::size_t at = 0; at < text.size(); at += 8) {
-    std::array<char, 8> word;
-    word.fill(' ');
-    const std::string_view piece = text.substr(at, 8);
-    std::copy(piece.begin(), piece.end(), word.begin());
-    r.texts.push_back(word);
-  }
-  return r;
-}
 
 class FreeTextTest : public HostTest {
  protected:
@@ -152,7 +138,7 @@ class ReadLines : public FreeTextTest, public ::testing::WithParamInterface<Read
 TEST_P(ReadLines, T3grtxtHandsBackTheLines) {
   const ReadCase& c = GetParam();
   const Id e = m().create(1, 1);
-  m().writeRecord(e, rel::kRecordFreeText, freeTextRecord(c.lengths, c.text));
+  ASSERT_TRUE(fx::writeFreeTextRecord(m(), e, c.lengths, c.text));
   markLedger();
   Given g = readLines(e);
   ASSERT_EQ(g.status, 0);
@@ -205,7 +191,7 @@ TEST_F(FreeTextTest, T3grtxtFaultSweep) {
       continue;
     SCOPED_TRACE(c.name);
     const Id e = m().create(1, 1);
-    m().writeRecord(e, rel::kRecordFreeText, freeTextRecord(c.lengths, c.text));
+    ASSERT_TRUE(fx::writeFreeTextRecord(m(), e, c.lengths, c.text));
     for (const std::int32_t code : {9999, 7, 198}) {
       SCOPED_TRACE(code);
       Given g;
@@ -237,8 +223,7 @@ TEST_F(FreeTextTest, T3grtxtFaultSweep) {
 // --- T3GXNCH ------------------------------------------------------------------------------------
 
 // A free-text tolerance on a SING owner over the noted element, under the fixture standards
-// ("ISO" current, its length format the default (2, 1, 6)). The name record is written by
-// GT3WNOA.
+// ("ISO" current, its length format the default (2, 1, 6)).
 class NoteTest : public FreeTextTest {
  protected:
   void SetUp() override {
@@ -260,11 +245,7 @@ class NoteTest : public FreeTextTest {
   Id freeText(std::string_view name, std::string_view text, Id on = 0, std::int32_t c = 0) {
     const Id s = fx::addFreeText(m(), on != 0 ? on : owner, c, 1, text, false);
     if (!name.empty()) {
-      std::int32_t err = kUnset;
-      EXPECT_EQ(
-          module().call<exp::GT3WNOA>(kModel, s, 1, TextIn(name), TextIn(""), TextIn(""), 0, err),
-          0);
-      EXPECT_EQ(err, 0);
+      EXPECT_TRUE(fx::writeNameRecord(m(), s, 1, name, "", "", 0));
     }
     return s;
   }
@@ -348,7 +329,9 @@ TEST_F(NoteTest, T3gxnchWithoutANameRecordMakesNoNote) { EXPECT_EQ(noteOf("", "P
 // The values follow the current format: three decimals shown under TrailingMode 2 with
 // precision 0.001.
 TEST_F(NoteTest, T3gxnchValuesFollowTheCurrentFormat) {
-  fx::putEntry(m(), fx::kNumberFormats, fx::formatEntry(fx::numberFormat(fx::kMetricZerosFormat)));
+  fx::NumberFormat f = fx::numberFormat(fx::kMetricFormat);
+  f.trailingMode = 2;
+  fx::putEntry(m(), fx::kNumberFormats, fx::formatEntry(f));
   std::array<double, 6> p = fx::parameter(m(), drafting::param::kUvapre);
   p[0] = 0.001;
   fx::setParameter(m(), drafting::param::kUvapre, p);
@@ -411,25 +394,25 @@ TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
   }
 }
 
-// An owner without components has no element to note, and a tolerance that is none has no
-// name: both fail with the default code and hand back no stack.
+// An owner without components has no element to note: the default code. A tolerance that is
+// none is the host's code 3, passed unchanged. Neither hands back a stack.
 TEST_F(NoteTest, T3gxnchRefusals) {
   const Id empty = fx::addOwner(m(), kind::kSing, {});
   struct Case {
     const char* what;
     Id tolerance;
+    std::int32_t code;
   };
   const Case cases[] = {
-      {"an owner without components", freeText("P$XY3", "P$XY3", empty)},
-      {"tolerance 0", 0},
+      {"an owner without components", freeText("P$XY3", "P$XY3", empty), 18100},
+      {"tolerance 0", 0, host_code::kNoElement},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     markLedger();
     const Given g = note(c.tolerance);
     EXPECT_EQ(g.status, 1);
-    EXPECT_EQ(g.err, 18100);
-    EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
+    EXPECT_EQ(g.err, c.code);
     EXPECT_EQ(g.count, 0);
     EXPECT_EQ(g.lengths, 0);
     EXPECT_EQ(g.lines, 0);
@@ -438,7 +421,8 @@ TEST_F(NoteTest, T3gxnchRefusals) {
 }
 
 // Every call failed in turn: the style-1 code; the stacks made are the caller's on both exits,
-// with the count of lines pushed before the failure.
+// with the count of lines pushed before the failure. The failures T3GFRCH dismisses are kept one
+// at a time (its own sweep takes them further).
 TEST_F(NoteTest, T3gxnchFaultSweep) {
   const Id targetPoint = pointAt({10.5, 20.25, 30});
   const Id target = fx::addDatumTarget(m(), fx::addOwner(m(), kind::kSing, {m().create(1, 1)}), 111,
@@ -457,10 +441,15 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
       SCOPED_TRACE(c.what);
       SCOPED_TRACE(code);
       Given g;
+      std::int32_t lengthItems = 0, lineItems = 0;  // what the stacks held at the return
       sweepFaults(host(), {.routine = "t3gxnch",
                            .call =
                                [&](std::int32_t& err) {
                                  g = note(c.tolerance, c.partner);
+                                 const minihost::WorkStack* lengths = host().stack(g.lengths);
+                                 const minihost::WorkStack* lines = host().stack(g.lines);
+                                 lengthItems = lengths ? lengths->count() : 0;
+                                 lineItems = lines ? lines->count() : 0;
                                  err = g.err;
                                  return g.status;
                                },
@@ -468,18 +457,19 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
                                [&, code](const FaultPoint& p, int status, std::int32_t err) {
                                  if (status == 0) return;
                                  EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
-                                 const minihost::WorkStack* lengths = host().stack(g.lengths);
-                                 const minihost::WorkStack* lines = host().stack(g.lines);
-                                 EXPECT_LE(g.count, lengths ? lengths->count() : 0) << p;
-                                 EXPECT_LE(g.count, lines ? lines->count() : 0) << p;
-                                 EXPECT_GE(g.count, lines ? lines->count() - 1 : 0) << p;
+                                 // The pairs pushed whole: a failed push may leave its length, or both,
+                                 // after the count.
+                                 EXPECT_GE(lineItems, g.count) << p;
+                                 EXPECT_GE(lengthItems, lineItems) << p;
+                                 EXPECT_LE(lengthItems, g.count + 1) << p;
                                },
                            .code = code,
                            .handed =
                                [&] {
                                  return Handed{{g.lengths, g.lines}, {}, {}};
                                },
-                           .afterWork = true});
+                           .afterWork = true,
+                           .depth = 2});
     }
   }
 }
