@@ -364,6 +364,46 @@ TEST_F(NoteTest, T3gxnchReadsTheCoordinatesByTheElementsType) {
   }
 }
 
+// An element of another type is placed by the sibling: its coordinates when it gives them (flag
+// 1), no note when it gives none or fails (the failure dismissed).
+TEST_F(NoteTest, T3gxnchAsksTheSiblingForAnotherType) {
+  const Id skin = m().create(13, 1);
+  const Id on = fx::addOwner(m(), kind::kSing, {skin});
+  const Id s = freeText("P$XY3", "P$XY3", on);
+  struct Case {
+    const char* what;
+    bool placed, fails;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"coordinates given", true, false, linesOf({"P", "X= 1,5 ", "Y=-2,25"})},
+      {"no coordinates", false, false, {}},
+      {"the sibling fails", true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.placed) {
+      ASSERT_TRUE(fx::setCoordinates(m(), skin, {1.5, -2.25, 7}));
+    } else {
+      ASSERT_TRUE(fx::clearCoordinates(m(), skin));
+    }
+    if (c.fails) host().faults().failCall("t3gqcv1", 1, 9999);
+    markLedger();
+    Given g = note(s);
+    host().faults().clear();
+    ASSERT_EQ(g.status, 0);
+    EXPECT_EQ(g.err, 0);
+    if (c.expected.empty()) {
+      EXPECT_EQ(g.count, 0);
+      EXPECT_EQ(g.lengths, 0);
+      EXPECT_EQ(g.lines, 0);
+    } else {
+      EXPECT_EQ(take(g), c.expected);
+    }
+    expectBalanced();
+  }
+}
+
 // A name label paired with a datum target notes the target's element, not the owner's first
 // component; another partner changes nothing.
 TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
@@ -427,6 +467,9 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
   const Id targetPoint = pointAt({10.5, 20.25, 30});
   const Id target = fx::addDatumTarget(m(), fx::addOwner(m(), kind::kSing, {m().create(1, 1)}), 111,
                                        1, targetPoint, {2.0});
+  const Id skin = m().create(13, 1);
+  ASSERT_TRUE(fx::setCoordinates(m(), skin, {1.5, -2.25, 7}));
+  const Id placed = fx::addOwner(m(), kind::kSing, {skin});
   struct Case {
     const char* what;
     Id tolerance, partner;
@@ -435,6 +478,7 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
       {"labelled coordinates", freeText("P$XY3", "P$XY3"), 0},
       {"the owner's identifier", freeText("P$1FI", "P$1FI", 0, 1), 0},
       {"one value of a datum target", freeText("P$2X3", "P$2X3", 0, 2), target},
+      {"coordinates from the sibling", freeText("P$0Z3", "P$0Z3", placed), 0},
   };
   for (const Case& c : cases) {
     for (const std::int32_t code : {9999, 7, 198}) {
