@@ -518,5 +518,171 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
   }
 }
 
+// --- T3GWTXC ------------------------------------------------------------------------------------
+
+// Text annotations in a view of the fixture standards, and an element to link a copy from.
+class CopyTest : public FreeTextTest {
+ protected:
+  void SetUp() override {
+    FreeTextTest::SetUp();
+    fx::addDraftingStandards(m());
+    view = fx::addView(host(), fx::kPlainViewFrame);
+    linkOwner = m().create(1, 1);
+  }
+
+  Id note(const std::vector<fx::LineSpec>& lines) {
+    return fx::addNoteWithCells(m(), view, {10, 20}, lines);
+  }
+
+  int copy(Id source, Id holder, std::int32_t& text, std::int32_t& err) {
+    return module().call<exp::T3GWTXC>(kModel, source, holder, text, err);
+  }
+
+  // The texts of slot 1, part 0 of `a`, line by line, each line's pieces end to end.
+  std::vector<std::string> textLines(Id a) {
+    std::vector<std::string> out;
+    for (const fx::CellView& c : fx::cellsOf(m(), a)) {
+      if (c.address[0] != 1 || c.address[1] != 0) continue;
+      const auto line = static_cast<std::size_t>(c.address[2]);
+      if (out.size() < line) out.resize(line);
+      out[line - 1] += c.text;
+    }
+    return out;
+  }
+  std::vector<Id> copiedFrom(Id holder) {
+    std::vector<Id> out;
+    for (const minihost::model::LinkId l : m().linksOfClass(holder, rel::kLinkCopiedText).vector())
+      out.push_back(m().findLink(l)->target);
+    return out;
+  }
+
+  std::int32_t view = 0;
+  Id linkOwner = 0;
+};
+
+// The lines of the source one by one into a new text annotation, linked from the link owner with
+// class 201 (and shaded) when one is given.
+TEST_F(CopyTest, T3gwtxcCopiesTheLines) {
+  const std::string full(132, 'W');
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"three one-part lines", {"FIRST", "SECOND LINE", "THIRD"}, false},
+      {"three one-part lines, linked", {"FIRST", "SECOND LINE", "THIRD"}, true},
+      {"one line", {"ONLY"}, true},
+      {"a line of 132 characters", {"SHORT", full}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id source = note(fx::plainLines(c.lines, 2.5));
+    const Id holder = c.linked ? linkOwner : 0;
+    const std::vector<Id> before = copiedFrom(linkOwner);
+    markLedger();
+    log().clear();
+    std::int32_t text = kUnset, err = kUnset;
+    ASSERT_EQ(copy(source, holder, text, err), 0);
+    EXPECT_EQ(err, 0);
+    ASSERT_NE(text, 0);
+    EXPECT_NE(text, source);
+    EXPECT_EQ(typeOf(text), 37);
+    EXPECT_EQ(textLines(text), c.lines);
+    EXPECT_EQ(textLines(source), c.lines) << "the source unchanged";
+    std::vector<Id> after = before;
+    if (c.linked) after.push_back(text);
+    EXPECT_EQ(copiedFrom(linkOwner), after);
+    using Words = std::vector<std::vector<std::int64_t>>;
+    Words shaded;
+    for (const minihost::testing::Call& call : log().calls())
+      if (call.service == "gicsha") shaded.push_back(call.ints);
+    const Words expected = c.linked ? Words{{text, 0}} : Words{};
+    EXPECT_EQ(shaded, expected);
+    expectBalanced();
+  }
+}
+
+TEST_F(CopyTest, T3gwtxcOfASourceWithoutLinesMakesNothing) {
+  const Id source = m().create(37, 1);
+  markModel();
+  markLedger();
+  std::int32_t text = kUnset, err = kUnset;
+  EXPECT_EQ(copy(source, linkOwner, text, err), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(text, 0);
+  expectModelUnchanged();
+  expectBalanced();
+}
+
+// A line of two parts cannot be copied: 18100, and no copy stays (nor its link) wherever the
+// line stands.
+TEST_F(CopyTest, T3gwtxcRefusesALineOfTwoParts) {
+  const fx::LineSpec one{{"ONE", 2.5, 0}};
+  const fx::LineSpec two{{"TWO", 2.5, 0}, {" PIECES", 2.5, 0}};
+  struct Case {
+    const char* what;
+    std::vector<fx::LineSpec> lines;
+  };
+  const Case cases[] = {
+      {"the second line", {one, two, one}},
+      {"the first line", {two, one}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id source = note(c.lines);
+    markModel();
+    markLedger();
+    std::int32_t text = kUnset, err = kUnset;
+    EXPECT_EQ(copy(source, linkOwner, text, err), 1);
+    EXPECT_EQ(err, 18100);
+    EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
+    EXPECT_EQ(text, 0);
+    EXPECT_EQ(copiedFrom(linkOwner), std::vector<Id>{});
+    expectModelUnchanged("no copy stays");
+    expectBalanced();
+  }
+}
+
+TEST_F(CopyTest, T3gwtxcRefusesASourceThatIsNone) {
+  markModel();
+  std::int32_t text = kUnset, err = kUnset;
+  EXPECT_EQ(copy(0, linkOwner, text, err), 1);
+  EXPECT_EQ(err, host_code::kNoElement);
+  EXPECT_EQ(text, 0);
+  expectModelUnchanged();
+}
+
+// Every call failed in turn: the style-1 code, the new text 0, and the model as before: no new
+// element, no link 201.
+TEST_F(CopyTest, T3gwtxcFaultSweep) {
+  const Id source = note(fx::plainLines({"FIRST", "SECOND LINE", "THIRD"}, 2.5));
+  for (const std::int32_t code : {9999, 7, 198}) {
+    SCOPED_TRACE(code);
+    std::int32_t text = kUnset;
+    sweepFaults(host(),
+                {.routine = "t3gwtxc",
+                 .call = [&](std::int32_t& err) { return copy(source, linkOwner, text, err); },
+                 .check =
+                     [&, code](const FaultPoint& p, int status, std::int32_t err) {
+                       if (status == 0) return;
+                       EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
+                       EXPECT_EQ(text, 0) << p;
+                       EXPECT_EQ(copiedFrom(linkOwner), std::vector<Id>{}) << p;
+                     },
+                 .code = code,
+                 .reset =
+                     [&] {
+                       for (const minihost::model::LinkId l :
+                            m().linksOfClass(linkOwner, rel::kLinkCopiedText).vector())
+                         m().removeLink(l);
+                       if (text > 0) m().erase(text);
+                       text = kUnset;
+                     },
+                 .writes = true,
+                 .afterWork = true});
+  }
+}
+
 }  // namespace
 }  // namespace gdt::test
