@@ -15,6 +15,7 @@
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/host_codes.hpp"
+#include "minihost/services/services.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/note_fixtures.hpp"
@@ -682,6 +683,59 @@ TEST_F(CopyTest, T3gwtxcFaultSweep) {
                  .writes = true,
                  .afterWork = true});
   }
+}
+
+// --- A datum target made by gycte3b, relabelled -------------------------------------------------
+
+// A datum target's annotation as gycte3b makes it carries its label in cell (1, 0, 2, 1), above
+// its size cell: T3GRTGU reads and rewrites it there. Target 1 of the targets "A1", "A2" and "A3"
+// of datum A removed: the labels after it move down one number.
+TEST_F(FreeTextTest, ADatumTargetMadeByGycte3bIsRelabelledThroughItsCell) {
+  fx::addDraftingStandards(m());
+  const fx::BoxPart part = fx::addBoxPart(host());
+  host().optionWord = 1;
+  const Id owner = fx::addOwner(m(), kind::kSing, {part.faces[0]}, part.set, 2);
+  m().setOwningSet(owner, part.set);
+  fx::addDatum(m(), owner, kBaseDatum, "A");
+  std::vector<Id> annotations;
+  for (std::int32_t j = 1; j <= 3; ++j) {
+    fx::addDatumTarget(m(), owner, 111, j, m().create(1, 1), {});
+    const std::string label = "A" + std::to_string(j);
+    const std::array<std::int32_t, 3> block = {1, 5, 1};
+    const std::array<std::int32_t, 2> flags = {1, 1};
+    const std::array<double, 2> position = {5.0 * j, 0.0};
+    const std::array<std::int32_t, 8> labelLengths{};
+    const FixedText<160> labels;
+    const Text16 font;
+    std::int32_t auxiliary = kUnset, a = 0, err = 0;
+    ASSERT_EQ(minihost::svc::gycte3b(kModel, 5, block.data(), 0, 0.0, flags.data(), position.data(),
+                                     0.0, 0, static_cast<std::int32_t>(label.size()), TextIn(label),
+                                     0, 0.0, font, 0, labelLengths.data(), TextIn{labels.chars, 20},
+                                     fx::kPlainViewFrame.data(), auxiliary, a, err),
+              0)
+        << err;
+    EXPECT_EQ(auxiliary, 0);
+    const std::int32_t number = targetNumber(111, j);
+    m().link(a, rel::draftingToOwner(number), owner);
+    m().link(owner, rel::ownerToDrafting(number), a);
+    annotations.push_back(a);
+  }
+  const auto labelOf = [&](Id a) {
+    const minihost::model::Cell* c = fx::cellOf(m(), a, {1, 0, 2, 1});
+    return c ? c->text : std::string("-");
+  };
+  const auto sizeOf = [&](Id a) {
+    const minihost::model::Cell* c = fx::cellOf(m(), a, {1, 0, 1, 1});
+    return c ? c->text : std::string("-");
+  };
+  ASSERT_EQ(labelOf(annotations[1]), "A2");
+  std::int32_t outcome = -1, n = -1, err = -1;
+  ASSERT_EQ(module().call<exp::T3GRTGU>(kModel, owner, 1, -1, outcome, n, err), 0) << err;
+  EXPECT_EQ(outcome, 1);
+  std::vector<std::string> after;
+  for (const Id a : annotations) after.push_back(labelOf(a));
+  EXPECT_EQ(after, (std::vector<std::string>{"A1", "A1", "A2"}));
+  for (const Id a : annotations) EXPECT_EQ(sizeOf(a), "") << "the size cell stays empty";
 }
 
 }  // namespace
