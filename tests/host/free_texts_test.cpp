@@ -87,6 +87,20 @@ class FreeTextTest : public HostTest {
     return out;
   }
 
+  // A failed call's code as the three routines map it: 1, 2, 3 and 7 passed, 198 reported as 36
+  // "IMPOSSIBLE ALLOCATION", any other as 18100 "TOLERANCING INTERNAL ERROR".
+  void expectStyleOne(const FaultPoint& p, std::int32_t code, std::int32_t err) {
+    if (code == 7) {
+      EXPECT_EQ(err, 7) << p;
+    } else if (code == 198) {
+      EXPECT_EQ(err, 36) << p;
+      EXPECT_EQ(lastMessage(), "IMPOSSIBLE ALLOCATION") << p;
+    } else {
+      EXPECT_EQ(err, 18100) << p;
+      EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR") << p;
+    }
+  }
+
   Given readLines(Id element) {
     Given g;
     g.status = module().call<exp::T3GRTXT>(kModel, element, g.count, g.lengths, g.lines, g.err);
@@ -206,7 +220,7 @@ TEST_F(FreeTextTest, T3grtxtFaultSweep) {
                            .check =
                                [&, code](const FaultPoint& p, int status, std::int32_t err) {
                                  if (status == 0) return;
-                                 EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
+                                 expectStyleOne(p, code, err);
                                  EXPECT_EQ(g.count, 0) << p;
                                  EXPECT_EQ(g.lengths, 0) << p;
                                  EXPECT_EQ(g.lines, 0) << p;
@@ -501,7 +515,7 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
                            .check =
                                [&, code](const FaultPoint& p, int status, std::int32_t err) {
                                  if (status == 0) return;
-                                 EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
+                                 expectStyleOne(p, code, err);
                                  // The pairs pushed whole: a failed push may leave its length, or both,
                                  // after the count.
                                  EXPECT_GE(lineItems, g.count) << p;
@@ -667,7 +681,7 @@ TEST_F(CopyTest, T3gwtxcFaultSweep) {
                  .check =
                      [&, code](const FaultPoint& p, int status, std::int32_t err) {
                        if (status == 0) return;
-                       EXPECT_EQ(err, code == 198 ? 36 : code == 7 ? 7 : 18100) << p;
+                       expectStyleOne(p, code, err);
                        EXPECT_EQ(text, 0) << p;
                        EXPECT_EQ(copiedFrom(linkOwner), std::vector<Id>{}) << p;
                      },
