@@ -542,8 +542,8 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
                                [&, code](const FaultPoint& p, int status, std::int32_t err) {
                                  if (status == 0) return;
                                  expectStyleOne(p, code, err);
-                                 // The pairs pushed whole: a failed push may leave its length, or both,
-                                 // after the count.
+                                 // The pairs pushed whole: a failed push may leave its
+                                 // length, or both, after the count.
                                  EXPECT_GE(lineItems, g.count) << p;
                                  EXPECT_GE(lengthItems, lineItems) << p;
                                  EXPECT_LE(lengthItems, g.count + 1) << p;
