@@ -57,7 +57,8 @@ model::Id standIn(const model::Model& m, model::Id id) {
 // the 16 after them, word := its second number. Without the record, count and word are 0 and
 // the texts blank; a record holding fewer numbers or texts reads 0 and blank past its end. The
 // texts must be of 8, 16 and 16 characters; an element that is no ToleranceSatellite is a bad
-// argument. The outputs are 0 and blank after a failure (texts of the wrong length untouched).
+// argument. The outputs are 0 and blank after a failure; when a text is of the wrong length
+// none of the three is written.
 int gt3rnoa(const std::int32_t& model, const std::int32_t& tolerance, std::int32_t& count,
             gdt::Text name, gdt::Text text, gdt::Text font, std::int32_t& word, std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
@@ -145,7 +146,8 @@ int t3gqcrv(const std::int32_t& model, const std::int32_t& feature, std::int32_t
     flag = given;
     return 0;
   }
-  flag = gdt::type::isLineOrCurve(m->find(standIn(*m, id))->type) ? 1 : 0;
+  const model::Element* under = m->find(standIn(*m, id));
+  flag = under && gdt::type::isLineOrCurve(under->type) ? 1 : 0;
   return 0;
 }
 
