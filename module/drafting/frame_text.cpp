@@ -47,7 +47,8 @@ constexpr std::int32_t kModifierText = 1, kModifierDrawn = 2;  // ModifierSymbol
 constexpr std::int32_t kDatumPlain = 1, kDatumLabelled = 2;    // DatumCellWord
 constexpr std::int32_t kSphericalZone = 11, kWideZone = 2;     // ZoneTypeCode (gt3xtz)
 constexpr std::int32_t kRefinedClass = 32;                     // feature class refined to 32
-constexpr std::int32_t kPlainKind = 1, kFlatKind = 2, kRoundKind = 3;  // feature kinds tested
+// Feature kinds (the FeatureClass of the toleranced feature).
+constexpr std::int32_t kSphericalKind = 1, kPlanarKind = 2, kCylindricalKind = 3;
 
 constexpr char kSecondValueMark = static_cast<char>(239);  // after V2 of a type-2 subtype-3 zone
 // Before the value of a spherical zone: "S" and the character 245.
@@ -63,10 +64,10 @@ constexpr std::int32_t kProjectedSymbol = 33;  // a modifier below 10 with the "
 constexpr std::array<std::int32_t, 7> kFormSymbols = {4, 3, 6, 5, 2, 1, 13};
 constexpr std::array<std::int32_t, 10> kLocationSymbols = {11, 12, 10, 13, 14, 15, 2, 1, 20, 21};
 
-// FeatureCodes of a round feature whose zone keeps the default shape, and those of a spherical
-// feature whose zone takes the wide one.
-constexpr std::array<std::int32_t, 11> kRoundDefaultCodes = {130, 131, 230, 231, 232, 250,
-                                                             330, 333, 334, 335, 550};
+// FeatureCodes of the owner of a cylindrical feature whose zone keeps the default shape, and those
+// that give a feature of class 1 the wide one.
+constexpr std::array<std::int32_t, 11> kCylindricalDefaultCodes = {130, 131, 230, 231, 232, 250,
+                                                                   330, 333, 334, 335, 550};
 constexpr std::array<std::int32_t, 6> kWideShapeCodes = {331, 332, 351, 352, 551, 552};
 
 template <std::size_t N>
@@ -183,7 +184,7 @@ int chooseSpecialFont(Call& c, Lines& w) {
 int effectiveSubtype(Call& c, Lines& w) {
   w.subtype = c.record.subtype;
   if (c.record.type != kTypeLocation || c.featureClass != 1 || c.record.nReal < 3) return kGoOn;
-  if (w.subtype == 4 && c.featureKind == kFlatKind) {
+  if (w.subtype == 4 && c.featureKind == kPlanarKind) {
     bool ansi = false;
     if (american(c, w, ansi)) return kFailed;
     if (ansi) w.subtype = 8;
@@ -210,14 +211,13 @@ int zoneShape(Call& c, Lines& w) {
     return kGoOn;
   }
   if (w.subtype >= 7 && w.subtype <= 10) return kGoOn;
-  const bool roundOrSphere = c.featureClass == 1 || c.featureClass == 4;
-  if (c.featureKind == kRoundKind && roundOrSphere) {
+  if (c.featureKind == kCylindricalKind && (c.featureClass == 1 || c.featureClass == 4)) {
     std::int32_t code = 0;
     if (c.owner != 0) {
       if (featureCode(c, code)) return kFailed;
-      if (!among(kRoundDefaultCodes, code)) w.zoneShape = kShapeWide;
+      if (!among(kCylindricalDefaultCodes, code)) w.zoneShape = kShapeWide;
     }
-  } else if (c.featureKind == kPlainKind && c.tolerance != 0) {
+  } else if (c.featureKind == kSphericalKind && c.tolerance != 0) {
     std::int32_t zone = 0, second = 0;
     if (gt3xtz(c.model, c.tolerance, zone, second, c.f.status)) return kFailed;
     if (zone == kWideZone) w.zoneShape = kShapeWide;
@@ -252,6 +252,8 @@ void zoneModifier(const Call& c, Lines& w) {
   }
 }
 
+// V1, V2 and V3: a type-2 record's second value only when it has not one value alone, its third
+// when it counts three; a type-4 record's third unless it is suppressed.
 void values(const Call& c, Lines& w) {
   const ToleranceDefinition& r = c.record;
   w.v1 = recordReal(c, 1);
@@ -264,6 +266,7 @@ void values(const Call& c, Lines& w) {
   }
 }
 
+// V2's text, converted once.
 const LineText& secondText(Call& c, Lines& w) {
   if (!w.secondMade) {
     w.second = valueText(c.model, w.v2);
@@ -310,7 +313,7 @@ int firstLine(Call& c, Lines& w) {
     t.append(secondText(c, w).view());
     if (form && r.subtype == 3) t.append(kSecondValueMark);
     const bool sized = !form || (r.subtype != 1 && r.subtype != 5);
-    if (sized && c.featureKind == kFlatKind && appendSecondSize(c, w, t)) return kFailed;
+    if (sized && c.featureKind == kPlanarKind && appendSecondSize(c, w, t)) return kFailed;
   }
   const std::int32_t m = recordInt(c, 1), p = recordInt(c, 5);
   if (w.modifierWord != kModifierDrawn && (p == 1 || m >= 11)) {

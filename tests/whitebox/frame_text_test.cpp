@@ -4,9 +4,12 @@
 // written, and its fault sweeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "gdt/relations.hpp"
 #include "minihost/model/model.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
+#include "minihost/testing/frame_cell_fixtures.hpp"
+#include "minihost/testing/note_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "support/case_name.hpp"
 #include "support/fixture.hpp"
@@ -25,17 +30,27 @@ namespace gdt::test {
 namespace {
 
 namespace fx = minihost::testing;
+using fx::ParameterWrite;
+using minihost::model::DatumCell;
+using minihost::model::FrameCells;
 using minihost::model::Id;
+using minihost::model::ValueCell;
 
 constexpr Model kModel = minihost::Host::kModel;
 constexpr Code kBadArgument = 18151;
+constexpr std::int32_t kFrameTextRecord = 132;
+constexpr std::int32_t kBaseDatum = 1001;
+
+// The special characters of the value texts.
+const std::string kMark239(1, static_cast<char>(239));
+const std::string kSphere = std::string("S") + static_cast<char>(245);
 
 // A record as t3gmgdt is given it: its type, subtype and counted arrays (texts of 8).
 struct Record {
   std::int32_t type = 0, subtype = 0;
-  std::vector<std::int32_t> ints;
-  std::vector<double> reals;
-  std::vector<std::string> strs;
+  std::vector<std::int32_t> ints = {};
+  std::vector<double> reals = {};
+  std::vector<std::string> strs = {};
 };
 
 // The four words after the record, and whether tolerance and owner are given.
@@ -50,10 +65,11 @@ struct Words {
 // carries the datum system a type-4 tolerance refers to. The three fixture standards, "ISO"
 // current.
 class FrameText : public HostTest {
- protected:
+ public:
   void SetUp() override {
     HostTest::SetUp();
     fx::addDraftingStandards(m());
+    fx::addSpecialFonts(m());
     part = fx::addBoxPart(host());
     tolerance = fx::addType2(m(), part.owner, 0, 1, {0, 0}, {0.05});
     annotation = fx::addMainAnnotation(m(), part.owner, numberOf(kTypeForm, 0));
@@ -61,6 +77,20 @@ class FrameText : public HostTest {
   }
   minihost::model::Model& m() { return host().model(); }
   void select(std::string_view standard) { m().drafting().select(standard); }
+  // The datum of the datum owner that the reference text names: one built from other datums
+  // (no label of its own) giving `text`.
+  Id referTo(std::string_view text) {
+    const Id datum = fx::addDatum(m(), datumOwner, kBaseDatum, "");
+    EXPECT_TRUE(fx::setReferenceText(m(), datum, text)) << text;
+    return datum;
+  }
+  // The owner's FeatureCode as gt3rcl gives it.
+  void ownerCode(std::int32_t code) { m().setClassification(part.owner, {2, 1, 0, code, 0, 0}); }
+  // The frame cells of the annotation as written.
+  FrameCells cells() {
+    const FrameCells* c = fx::frameCellsOf(m(), annotation);
+    return c ? *c : FrameCells{};
+  }
 
   // t3gmgdt on the fixture's annotation; `nInt` etc. given apart to pass counts the arrays
   // do not hold.
@@ -148,5 +178,449 @@ TEST_F(FrameText, ARecordOfType6WritesNothing) {
   }
 }
 
+// --- the cells written -----------------------------------------------------------------------
+
+// The frame cells of an annotation: the value cells of lines 1 and 2, the symbol of line 2 and
+// the datum cells of each line.
+FrameCells frame(std::optional<ValueCell> first, std::vector<DatumCell> datums = {},
+                 std::optional<ValueCell> second = std::nullopt, std::int32_t symbol = 0,
+                 std::vector<DatumCell> repeated = {}) {
+  FrameCells c;
+  c.values = {std::move(first), std::move(second)};
+  c.line2Symbol = symbol;
+  c.datums = {std::move(datums), std::move(repeated)};
+  return c;
+}
+
+// A value cell with its ZoneShapeWord, text, ModifierSymbolWord and ModifierSymbolNumber.
+ValueCell value(std::int32_t shape, std::string text, std::int32_t word = 1,
+                std::int32_t symbol = 0) {
+  return {shape, std::move(text), word, symbol};
+}
+
+const DatumCell kEmptyDatum{"", 1, 0};
+
+struct CellCase {
+  std::string what;
+  Record record;
+  Words words;
+  std::function<void(FrameText&)> given;
+  FrameCells cells;
+  std::vector<std::int64_t> fonts = {};  // the "UGRPRG" values written, in order
+};
+
+const Words kKind1{0, 1}, kKind2{0, 2};
+const Words kDatums{.secondFeature = true};
+
+void ansi(FrameText& t) { t.select(fx::kAnsiStandard); }
+// Under ANSI, the datum system given by `text`.
+std::function<void(FrameText&)> ansiReferring(std::string text) {
+  return [text](FrameText& t) {
+    ansi(t);
+    t.referTo(text);
+  };
+}
+std::function<void(FrameText&)> referring(std::string text) {
+  return [text](FrameText& t) { t.referTo(text); };
+}
+std::function<void(FrameText&)> coded(std::int32_t code) {
+  return [code](FrameText& t) { t.ownerCode(code); };
+}
+// A type-4 tolerance whose zone gt3xtz gives as `zone`: the owner's FeatureCode and its face's
+// FeatureClass as the zone table has them.
+std::function<void(FrameText&)> zoned(std::int32_t code) {
+  return [code](FrameText& t) {
+    t.tolerance = fx::addType4(t.m(), t.part.owner, 0, 1, {0, 0, 1}, {0.05});
+    t.ownerCode(code);
+    t.m().setClassification(t.part.top, {1, 1, 0, 0, 0, 0});
+  };
+}
+
+const std::vector<CellCase> kCellCases = {
+    // Type 2.
+    {"type 2 subtype 1 ModifierCode 2 without p",
+     {kTypeForm, 1, {2, 0}, {0.05}},
+     {},
+     {},
+     frame(value(1, "0,05", 2, 30))},
+    {"type 2 ModifierCode 12 with p under ANSI",
+     {kTypeForm, 1, {12, 0, 0, 0, 1}, {0.05}},
+     {},
+     ansi,
+     frame(value(1, "0,05m p y")),
+     {fx::kAmericanSymbolFontNumber}},
+    {"type 2 subtype 3 on kind 1",
+     {kTypeForm, 3, {}, {0.1, 0.05}},
+     kKind1,
+     {},
+     frame(value(1, "0,1 / 0,05" + kMark239))},
+    {"type 2 subtype 3 on kind 2 without record 132",
+     {kTypeForm, 3, {}, {0.1, 0.05}},
+     kKind2,
+     {},
+     frame(value(1, "0,1 / 0,05" + kMark239 + " X 0,05"))},
+    {"type 2 subtype 3 on kind 2 with record 132",
+     {kTypeForm, 3, {}, {0.1, 0.05}},
+     kKind2,
+     [](FrameText& t) {
+       t.m().writeRecord(t.tolerance, kFrameTextRecord, {{}, {}, {0.2}, {}});
+     },
+     frame(value(1, "0,1 / 0,05" + kMark239 + " X 0,2"))},
+    {"type 2 subtype 2 on kind 2",
+     {kTypeForm, 2, {}, {0.1, 0.2}},
+     kKind2,
+     {},
+     frame(value(1, "0,1 / 0,2 X 0,2"))},
+    {"type 2 subtype 1 on kind 2 without a second size",
+     {kTypeForm, 1, {}, {0.1, 0.2}},
+     kKind2,
+     {},
+     frame(value(1, "0,1 / 0,2"))},
+    {"type 2 subtype 2 with a third value",
+     {kTypeForm, 2, {}, {0.1, 0.2, 0.3}},
+     kKind2,
+     {},
+     frame(value(1, "0,1"), {}, value(1, "0,3 / 0,2 X 0,2"), 3)},
+    {"type 2 subtype 3 with a third value",
+     {kTypeForm, 3, {}, {0.1, 0.2, 0.3}},
+     kKind1,
+     {},
+     frame(value(1, "0,1"), {}, value(1, "0,3 / 0,2" + kMark239), 6)},
+    // Type 4: the datum cells.
+    {"type 4 DatumModifierCode 222 under ANSI",
+     {kTypeLocation, 1, {0, 222}, {0.05}},
+     kDatums,
+     ansiReferring("A|B-C"),
+     frame(value(1, "0,05"), {{"A", 2, 30}, {"B m -C", 2, 30}}),
+     {fx::kAmericanSymbolFontNumber}},
+    {"type 4 DatumModifierCode 2 under ISO",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     referring("A|B-C"),
+     frame(value(1, "0,05"), {{"A", 2, 30}, {"Bm-C", 2, 30}}),
+     {fx::kIsoSymbolFontNumber}},
+    {"type 4 DatumModifierCode 234",
+     {kTypeLocation, 1, {0, 234}, {0.05}},
+     kDatums,
+     ansiReferring("A-B|C-D|E-F"),
+     frame(value(1, "0,05"), {{"A m -B", 2, 30}, {"C l -D", 2, 31}, {"E s -F", 2, 32}}),
+     {fx::kAmericanSymbolFontNumber}},
+    {"type 4 DatumModifierCode 955",
+     {kTypeLocation, 1, {0, 955}, {0.05}},
+     kDatums,
+     ansiReferring("A-B|C-D|E-F"),
+     frame(value(1, "0,05"), {{"A-B", 2, 0}, {"C-D", 2, 0}, {"E-F", 2, 0}})},
+    {"type 4 DatumModifierCode 0",
+     {kTypeLocation, 1, {0, 0}, {0.05}},
+     kDatums,
+     ansiReferring("A-B|C-D"),
+     frame(value(1, "0,05"), {{"A-B", 2, 0}, {"C-D", 2, 0}})},
+    {"type 4 DatumModifierCode 5",
+     {kTypeLocation, 1, {0, 5}, {0.05}},
+     kDatums,
+     ansiReferring("A-B|C-D|E-F"),
+     frame(value(1, "0,05"), {{"A-B", 2, 0}, {"C-D", 2, 0}, {"E-F", 2, 0}})},
+    {"type 4 four datum pieces",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     referring("A|B|C|D-E"),
+     frame(value(1, "0,05"), {{"A", 2, 30}, {"B", 2, 30}, {"C", 2, 30}, {"D-E", 1, 0}})},
+    {"type 4 empty reference text",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     referring(""),
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 without second feature",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     {},
+     {},
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 without datum satellite",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     {},
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 a labelled datum when none is built from others",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     [](FrameText& t) { fx::addDatum(t.m(), t.datumOwner, kBaseDatum, "A"); },
+     frame(value(1, "0,05"), {{"A", 2, 30}})},
+    {"type 4 record texts label pieces that begin with a blank",
+     {kTypeLocation, 1, {0, 2}, {0.05}, {"A", "B"}},
+     kDatums,
+     ansiReferring(" A| B-C"),
+     frame(value(1, "0,05"), {{" A", 2, 30}, {" B m -C", 2, 30}}),
+     {fx::kAmericanSymbolFontNumber}},
+    {"type 4 only the last piece loses its trailing blanks",
+     {kTypeLocation, 1, {0, 0}, {0.05}},
+     kDatums,
+     referring("A  |B  "),
+     frame(value(1, "0,05"), {{"A  ", 2, 0}, {"B", 2, 0}})},
+    // Type 4: the second line.
+    {"type 4 a third value and one datum cell repeated",
+     {kTypeLocation, 1, {0, 0, 1, 1}, {0.05, 0, 0.02}},
+     kDatums,
+     referring("A|B"),
+     frame(value(1, "0,05"), {{"A", 2, 0}, {"B", 2, 0}}, value(1, "0,02"), 11, {{"A", 2, 0}})},
+    {"type 4 subtype 4 under ANSI on class 1 and kind 2 suppresses the third value",
+     {kTypeLocation, 4, {0, 0, 1}, {0.05, 0, 0.02}},
+     {1, 2},
+     ansi,
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 subtype 4 under ISO on class 1 and kind 2 keeps the third value",
+     {kTypeLocation, 4, {0, 0, 1}, {0.05, 0, 0.02}},
+     {1, 2},
+     coded(220),
+     frame(value(1, "0,05"), {kEmptyDatum}, value(1, "0,02"), 13)},
+    {"type 4 on kind 2 with a second value",
+     {kTypeLocation, 1, {0, 0, 1}, {0.1, 0.2}},
+     kKind2,
+     {},
+     frame(value(1, "0,1 / 0,2 X 0,2"), {kEmptyDatum})},
+    // Type 4: the ZoneShapeWord.
+    {"type 4 class 1 FeatureCode 331",
+     {kTypeLocation, 1, {0, 0, 1}, {0.05}},
+     {1, 2},
+     coded(331),
+     frame(value(2, "0,05"), {kEmptyDatum})},
+    {"type 4 class 1 FeatureCode 331 with third integer 0",
+     {kTypeLocation, 1, {0, 0, 0}, {0.05}},
+     {1, 2},
+     coded(331),
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 kind 3 class 1 round FeatureCode 130",
+     {kTypeLocation, 1, {0, 0, 1}, {0.05}},
+     {1, 3},
+     coded(130),
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 kind 3 class 4 FeatureCode 220",
+     {kTypeLocation, 1, {0, 0, 1}, {0.05}},
+     {4, 3},
+     coded(220),
+     frame(value(2, "0,05"), {kEmptyDatum})},
+    {"type 4 class 32",
+     {kTypeLocation, 1, {0, 0, 1}, {0.05}},
+     {32, 0},
+     {},
+     frame(value(2, "0,05"), {kEmptyDatum})},
+    {"type 4 subtype 7 keeps the default shape",
+     {kTypeLocation, 7, {0, 0, 1}, {0.05}},
+     {32, 0},
+     {},
+     frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 kind 1 ZoneTypeCode 11",
+     {kTypeLocation, 1, {0, 0, 1}, {0.05}},
+     kKind1,
+     zoned(111),
+     frame(value(1, kSphere + "0,05"), {kEmptyDatum})},
+    {"type 4 kind 1 ZoneTypeCode 2",
+     {kTypeLocation, 1, {0, 0, 1}, {0.05}},
+     kKind1,
+     zoned(131),
+     frame(value(2, "0,05"), {kEmptyDatum})},
+};
+
+class FrameTextCells : public FrameText, public ::testing::WithParamInterface<CellCase> {};
+
+// The cells as written, the special font forced where a modifier letter is written and the
+// drafting context as it was before.
+TEST_P(FrameTextCells, WritesItsCells) {
+  const CellCase& c = GetParam();
+  if (c.given) c.given(*this);
+  start();
+  const auto before = drafting();
+  ASSERT_EQ(call(c.record, c.words), 0) << lastMessage();
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(cells(), c.cells);
+  std::vector<ParameterWrite> fonts;
+  for (std::int64_t n : c.fonts) fonts.push_back({"UGRPRG", {n}, {}});
+  EXPECT_EQ(fx::parameterWrites(log(), 0, "UGRPRG"), fonts);
+  EXPECT_EQ(drafting(), before);
+  expectBalanced();
+}
+INSTANTIATE_TEST_SUITE_P(Records, FrameTextCells, ::testing::ValuesIn(kCellCases), ByWhat{});
+
+// A type-2 ZoneShapeWord read in record positions: integers (2, 1), then class 32, then
+// integers (0, 0) or a lone 0, the last rule that applies winning.
+TEST_F(FrameText, TheType2ZoneShapeTakesTheLastRuleThatApplies) {
+  struct Case {
+    std::vector<std::int32_t> ints;
+    std::int32_t featureClass, shape;
+  };
+  for (const Case& c : {Case{{2, 1}, 0, 2}, Case{{0, 0}, 0, 1}, Case{{0}, 0, 1}, Case{{2, 0}, 0, 1},
+                        Case{{2, 0}, 32, 2}, Case{{0, 0}, 32, 1}, Case{{0}, 32, 1}, Case{{}, 32, 2},
+                        Case{{2, 1}, 32, 2}, Case{{1, 2}, 0, 1}}) {
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    ASSERT_EQ(call({kTypeForm, 1, c.ints, {0.05}}, {c.featureClass, 0}), 0);
+    const FrameCells written = cells();
+    ASSERT_TRUE(written.values[0].has_value());
+    EXPECT_EQ(written.values[0]->zoneShape, c.shape)
+        << "integers " << c.ints.size() << " class " << c.featureClass;
+  }
+}
+
+// The zone modifier drawn as a symbol, or written as letters in the special font.
+TEST_F(FrameText, TheZoneModifierIsDrawnOrWritten) {
+  struct Case {
+    std::int32_t m, p;
+    std::int32_t word, symbol;
+    std::string letters;
+  };
+  for (const Case& c : {Case{2, 0, 2, 30, ""}, Case{3, 0, 2, 31, ""}, Case{4, 0, 2, 32, ""},
+                        Case{11, 0, 2, 34, ""}, Case{0, 1, 2, 33, ""}, Case{5, 1, 2, 33, ""},
+                        Case{2, 1, 1, 0, "m p"}, Case{3, 1, 1, 0, "l p"}, Case{4, 1, 1, 0, "s p"},
+                        Case{12, 0, 1, 0, "m y"}, Case{13, 1, 1, 0, "l p y"},
+                        Case{14, 0, 1, 0, "s y"}, Case{11, 1, 1, 0, "p y"}, Case{0, 0, 1, 0, ""},
+                        Case{5, 0, 1, 0, ""}, Case{10, 1, 1, 0, "p"}, Case{10, 0, 1, 0, ""}}) {
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    start();
+    ASSERT_EQ(call({kTypeForm, 1, {c.m, 0, 0, 0, c.p}, {0.05}}), 0);
+    const std::string what = std::to_string(c.m) + " p " + std::to_string(c.p);
+    EXPECT_EQ(cells(), frame(value(1, "0,05" + c.letters, c.word, c.symbol))) << what;
+    // The ISO symbol font where letters are written.
+    const bool lettered = c.word == 1 && (c.p == 1 || c.m >= 11);
+    EXPECT_EQ(fx::parameterWrites(log(), 0, "UGRPRG").size(), lettered ? 1u : 0u) << what;
+  }
+}
+
+// A font the host lacks changes nothing; a font whose number is in force already is not written.
+TEST_F(FrameText, TheSpecialFontIsForcedOnlyWhereItExistsAndDiffers) {
+  referTo("A-B");
+  for (const bool present : {true, false}) {
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    if (present) fx::setParameter(m(), drafting::param::kUgrprg, fx::kIsoSymbolFontNumber);
+    else ASSERT_TRUE(fx::removeFont(m(), fx::kIsoSymbolFont));
+    start();
+    ASSERT_EQ(call({kTypeLocation, 1, {12, 2, 0, 0, 1}, {0.05}}, kDatums), 0);
+    EXPECT_EQ(cells(), frame(value(1, "0,05m p y"), {{"Am-B", 2, 30}})) << present;
+    EXPECT_EQ(log().count("gybxfd"), 1) << present;
+    EXPECT_EQ(fx::parameterWrites(log(), 0, "UGRPRG").size(), 0u) << present;
+  }
+}
+
+// Tolerance and owner 0: nothing is asked of either, the values written from the record alone.
+TEST_F(FrameText, WithoutToleranceOrOwnerNothingIsAskedOfThem) {
+  for (const std::int32_t kind : {1, 2, 3}) {
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    start();
+    Words w{1, kind};
+    w.noTolerance = true;
+    ASSERT_EQ(call({kTypeLocation, 1, {0, 0, 1}, {0.1, 0.2}}, w), 0) << kind;
+    for (const char* service : {"gt3rcl", "gt3xtz", "gmdrdl", "gmdrdv", "gt3rts"})
+      EXPECT_EQ(log().count(service), 0) << service << " kind " << kind;
+    EXPECT_EQ(cells(), frame(value(1, kind == 2 ? "0,1 / 0,2 X 0,2" : "0,1 / 0,2"), {kEmptyDatum}))
+        << kind;
+  }
+}
+
+// --- the deferred codes ----------------------------------------------------------------------
+
+// A datum label without declaration entry 1: its frame settings written, then the context
+// restored, then 18102 reported with no message parameter.
+TEST_F(FrameText, ADeferredCodeIsReportedOnceTheTextsAreWrittenAndTheContextIsBack) {
+  fx::addNumberedEntriesWithoutOne(m());
+  start();
+  const auto before = drafting();
+  EXPECT_EQ(call({kTypeDatum, 1, {}, {}, {"ABC"}}), 1);
+  EXPECT_EQ(err, 18102);
+  EXPECT_EQ(lastMessage(), "AUCUN");
+  EXPECT_EQ(m().draftingObjects().annotations[annotation].frameKind, 2);
+  const std::vector<std::string> names = log().names();
+  const auto at = [&](std::string_view service) {
+    return std::find(names.begin(), names.end(), service) - names.begin();
+  };
+  EXPECT_LT(at("gymafs"), at("gyurec"));
+  EXPECT_EQ(at("gyurec") + 1, at("asilerr"));
+  EXPECT_EQ(at("asilerr") + 1, at("asftier"));
+  const fx::ErrorReport* r = log().last("asftier");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->code, 18102);
+  EXPECT_EQ(r->intCount, 0);
+  EXPECT_EQ(r->realCount, 0);
+  EXPECT_EQ(r->textCount, 0);
+  EXPECT_EQ(drafting(), before);
+  expectBalanced();
+}
+
+// A free text without declaration entry 2 whose frame the host then refuses: the last code met,
+// 18194, with the refused name as the text parameter.
+TEST_F(FrameText, TheLastDeferredCodeWinsWithTheNameItRefused) {
+  // The table's entry numbered 2 renumbered: no entry 2.
+  m().drafting().current().table(1)->at(1)->ints[0] = 9;
+  ASSERT_TRUE(fx::setFrameSettings(m(), annotation, {1, "OLD FRAME", 0, 0.0, 0}));
+  start();
+  host().faults().failCall("gymafs", 1, 5000);
+  EXPECT_EQ(call({kTypeFreeText, 1}), 1);
+  EXPECT_EQ(err, 18194);
+  EXPECT_EQ(ec().textCount, 1);
+  EXPECT_EQ(ec().textLen, 16);
+  EXPECT_EQ(std::string(ec().text, 16), "OLD FRAME       ");
+  EXPECT_EQ(ec().intCount, 0);
+  EXPECT_EQ(ec().realCount, 0);
+  expectBalanced();
+}
+
+// --- fault sweeps ----------------------------------------------------------------------------
+
+// Each call of the composition failed in turn: its code handed on unchanged, the drafting context
+// back, and the cells written before the failure kept as the clean run writes them. A failure
+// the value conversion dismisses goes on to the same cells.
+class FrameTextSweep : public FrameText {
+ protected:
+  void sweep(const Record& r, const Words& w) {
+    ASSERT_EQ(call(r, w), 0) << lastMessage();
+    const FrameCells clean = cells();
+    const minihost::model::DraftingStandard standard = m().drafting().current();
+    auto reset = [&] {
+      m().draftingObjects().annotations[annotation].frameCells = {};
+      m().drafting().current() = standard;
+    };
+    reset();
+    const auto before = drafting();
+    sweepFaults(host(), {.routine = "t3gmgdt",
+                         .call =
+                             [&](std::int32_t& e) {
+                               const int status = call(r, w);
+                               e = err;
+                               return status;
+                             },
+                         .check =
+                             [&](const FaultPoint& p, int status, std::int32_t e) {
+                               EXPECT_EQ(drafting(), before) << p;
+                               const FrameCells written = cells();
+                               if (status == 0) {
+                                 EXPECT_EQ(written, clean) << p;
+                                 return;
+                               }
+                               EXPECT_EQ(e, 9999) << p;
+                               for (std::size_t line = 0; line < 2; ++line) {
+                                 if (written.values[line]) {
+                                   EXPECT_EQ(written.values[line], clean.values[line]) << p;
+                                 }
+                                 const auto& d = written.datums[line];
+                                 const auto& all = clean.datums[line];
+                                 ASSERT_LE(d.size(), all.size()) << p;
+                                 EXPECT_TRUE(std::equal(d.begin(), d.end(), all.begin())) << p;
+                               }
+                             },
+                         .reset = reset,
+                         .writes = true,
+                         .keepsOnFailure = true,
+                         .depth = 2});
+  }
+};
+
+TEST_F(FrameTextSweep, AType2RecordWithModifierLettersAndASecondLine) {
+  select(fx::kAnsiStandard);
+  m().writeRecord(tolerance, kFrameTextRecord, {{}, {}, {0.2}, {}});
+  sweep({kTypeForm, 2, {12, 0, 0, 0, 1}, {0.1, 0.05, 0.3}}, kKind2);
+}
+
+TEST_F(FrameTextSweep, AType4RecordWithDatumLettersAndASecondLine) {
+  select(fx::kAnsiStandard);
+  ownerCode(220);
+  referTo("A|B-C");
+  sweep({kTypeLocation, 1, {0, 222, 1, 1}, {0.05, 0, 0.02}}, {1, 3, true});
+}
 }  // namespace
 }  // namespace gdt::test
