@@ -861,41 +861,80 @@ std::multiset<std::string> placedCells(const std::vector<fx::CellView>& cells) {
 }
 
 // Each call that reports a status failed in turn: its code handed on unchanged (a callee that
-// reports its own passes on what it mapped), a frame refused deferred as 18194, a failure in a
-// value's conversion dismissed; the drafting context restored, the cells written before the
-// failure left and none but those the clean run writes.
+// reports its own passes on what it mapped), a frame refused deferred, a failure in the reading of
+// the precision or in a value's conversion dismissed; the drafting context restored, the cells
+// written before the failure left and none but those the clean run writes.
+enum class Written : std::uint8_t {
+  SizeTexts,      // on a dimension whose parts `parts` exist
+  TargetSize,     // on a datum target's frame
+  LabelFrame,     // on a datum label's frame, without a frame before
+  FreeTextFrame,  // on a free text's frame, the tolerance's name record its name
+};
 struct SweepCase {
   std::string what;
+  Written written;
   std::string standard;
   std::vector<std::int32_t> parts;
   Record record;
   std::int32_t supportWord = 0;
   bool values = false;  // the dimension carries value 1
-  Code deferred = 0;    // the code the clean run reports
+  // The code of a frame the host refuses, and the name it carries.
+  Code refusedFrame = kFrameNameRefused;
+  std::string refusedName = "ENTRY 1         ";
 };
 void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.what; }
 
 const std::vector<SweepCase> kSweepCases = {
-    {"Thread", kIso, {1, 2}, choiceRecord("MTHR_CHO", {0.0, 0.0, 1.5}, {"6H", "LH"}), 3},
-    {"ParenthesesAsNewParts", kIso, {}, choiceRecord("PARE_CHO"), 2},
-    {"FramedValue", kIso, {1}, choiceRecord("FRAM_CHO"), 0, true},
-    {"MinimumUnderAsme", kAsme, {1, 2}, choiceRecord("MINI_CHO"), 0},
-    {"LimitsWithAnEnvelope", kIso, {1}, sizeRecord({1, 1}, {0.2, -0.2}, {"H7"}), 3},
+    {"Thread",
+     Written::SizeTexts,
+     kIso,
+     {1, 2},
+     choiceRecord("MTHR_CHO", {0.0, 0.0, 1.5}, {"6H", "LH"}),
+     3},
+    {"ParenthesesAsNewParts", Written::SizeTexts, kIso, {}, choiceRecord("PARE_CHO"), 2},
+    {"FramedValue", Written::SizeTexts, kIso, {1}, choiceRecord("FRAM_CHO"), 0, true},
+    {"MinimumUnderAsme", Written::SizeTexts, kAsme, {1, 2}, choiceRecord("MINI_CHO")},
+    {"LimitsWithAnEnvelope",
+     Written::SizeTexts,
+     kIso,
+     {1},
+     sizeRecord({1, 1}, {0.2, -0.2}, {"H7"}),
+     3},
+    {"DatumTarget", Written::TargetSize, kIso, {}, targetRecord(2, {10.0, 20.0})},
+    {"LongDatumLabel",
+     Written::LabelFrame,
+     kIso,
+     {},
+     {kTypeDatum, 1, {}, {}, {"ABC"}},
+     0,
+     false,
+     kNoLabelFrame,
+     ""},
+    {"FreeText",
+     Written::FreeTextFrame,
+     kIso,
+     {},
+     {kTypeFreeText, 2, {4}, {}, {}},
+     0,
+     false,
+     kFrameNameRefused,
+     "FRAMED TEXT     "},
 };
 
 class SizeSweep : public SizeTexts, public ::testing::WithParamInterface<SweepCase> {};
 
-// Whether the failed call at `at` of the run from `from` is one of a value's conversion, which
-// dismisses what fails: it follows the conversion's first call (giruni) with only the
-// conversion's own calls between.
-bool inConversion(const std::vector<minihost::testing::Call>& calls, std::size_t from,
-                  std::size_t at) {
-  static const std::set<std::string> kConversion = {
+// Whether the failed call at `at` of the run from `from` is one that the composition dismisses:
+// in a value's conversion (after its first call, giruni) or, for a datum target, in the reading
+// of the precision (after the context is saved), with only their own calls between.
+bool dismissed(const std::vector<minihost::testing::Call>& calls, std::size_t from, std::size_t at,
+               bool precisionRead) {
+  static const std::set<std::string> kOwnCalls = {
       "giruni", "gylin2", "gyrcpn", "gyrpnm",  "gyrpin", "gyrpds",  "tculsf",  "gyspee", "gialr8",
       "giali4", "gialcn", "giares", "t3gqdec", "guedis", "asilerr", "asftier", "bcnv",   "crcsup"};
   for (std::size_t i = at + 1; i-- > from;) {
     if (calls[i].service == "giruni") return true;
-    if (!kConversion.contains(calls[i].service)) return false;
+    if (precisionRead && i < at && calls[i].service == "gyusec") return true;
+    if (!kOwnCalls.contains(calls[i].service)) return false;
   }
   return false;
 }
@@ -903,22 +942,35 @@ bool inConversion(const std::vector<minihost::testing::Call>& calls, std::size_t
 TEST_P(SizeSweep, EachFailingCallEndsAsTheCompositionSays) {
   const SweepCase& c = GetParam();
   select(c.standard);
-  const Id a = dimension(c.parts);
-  if (c.values) {
-    ASSERT_TRUE(fx::addDimensionValues(m(), a, 1));
+  Id a = 0, tolerance = size;
+  switch (c.written) {
+    case Written::SizeTexts:
+      a = dimension(c.parts);
+      if (c.values) {
+        ASSERT_TRUE(fx::addDimensionValues(m(), a, 1));
+      }
+      break;
+    case Written::TargetSize: a = fx::addFrameAnnotation(m(), 5, "A1_3"); break;
+    case Written::LabelFrame: a = fx::addFrameAnnotation(m(), 1, "ABC"); break;
+    case Written::FreeTextFrame:
+      a = fx::addFrameAnnotation(m(), 1, "NOTE");
+      ASSERT_TRUE(fx::writeNameRecord(m(), freeText, 1, "NAME", "FRAMED TEXT", "FONT", 0));
+      tolerance = freeText;
+      break;
   }
   const auto drafted = drafting();
   const minihost::model::AnnotationState before = state(a);
   // The clean run's cells.
-  ASSERT_EQ(call(a, c.record, c.supportWord, size), c.deferred == 0 ? 0 : 1);
+  ASSERT_EQ(call(a, c.record, c.supportWord, tolerance), 0);
   const std::multiset<std::string> clean = placedCells(fx::cellsOf(m(), a));
+  const minihost::model::AnnotationState written = state(a);
   *minihost::model::annotationFor(m(), a) = before;
   sweepFaults(
       host(),
       {.routine = "t3gmgdt",
        .call =
            [&](std::int32_t& er) {
-             const int status = call(a, c.record, c.supportWord, size);
+             const int status = call(a, c.record, c.supportWord, tolerance);
              er = err;
              return status;
            },
@@ -931,21 +983,29 @@ TEST_P(SizeSweep, EachFailingCallEndsAsTheCompositionSays) {
              // A callee that maps what fails reports it at once (the numbered-entry walk).
              const bool mapped =
                  failed + 1 < calls.size() && calls[failed + 1].service == "asilerr";
-             if (p.service == "gymdvg") {
+             if (p.service == "gymdvg" || p.service == "gymafs") {
                EXPECT_EQ(status, 1) << p;
-               EXPECT_EQ(er, kFrameNameRefused) << p;
-               EXPECT_EQ(textParameter(), "ENTRY 1         ") << p;
+               EXPECT_EQ(er, c.refusedFrame) << p;
+               EXPECT_EQ(textParameter(), c.refusedName) << p;
              } else if (status == 0) {
                EXPECT_EQ(er, 0) << p;
-               EXPECT_TRUE(failed < calls.size() && inConversion(calls, callsFrom, failed)) << p;
+               EXPECT_TRUE(failed < calls.size() &&
+                           dismissed(calls, callsFrom, failed, c.written == Written::TargetSize))
+                   << p;
              } else if (mapped) {
                EXPECT_EQ(er, kInternal) << p;
              } else {
                EXPECT_EQ(er, kRefused) << p;
              }
              EXPECT_EQ(drafting(), drafted) << p;
+             // What a failed run wrote stays: some of the size texts; the one write of the
+             // others, or nothing.
              const std::multiset<std::string> now = placedCells(fx::cellsOf(m(), a));
-             EXPECT_TRUE(std::includes(clean.begin(), clean.end(), now.begin(), now.end())) << p;
+             if (c.written == Written::SizeTexts) {
+               EXPECT_TRUE(std::includes(clean.begin(), clean.end(), now.begin(), now.end())) << p;
+             } else {
+               EXPECT_TRUE(state(a) == before || state(a) == written) << p;
+             }
            },
        .code = kRefused,
        .reset = [&] { *minihost::model::annotationFor(m(), a) = before; },
