@@ -172,7 +172,10 @@ class Standard {
 [[nodiscard]] int fontNumber(Call& c, std::size_t k, std::int32_t font, bool always = false) {
   std::array<std::int32_t, 12> graph{};
   if (drafting::read(c.model, param::kUgraph, graph, c.f.status)) return kFailed;
-  if (!always && graph[k - 1] == font) return kGoOn;
+  if (!always) {
+    bool written = false;
+    return drafting::forceValue(c.model, param::kUgraph, graph, k, font, written, c.f.status);
+  }
   graph[k - 1] = font;
   return drafting::write(c.model, param::kUgraph, graph, c.f.status);
 }

@@ -588,6 +588,30 @@ TEST_F(SizeTexts, TheForcedParametersShowInTheCellsAndAreRestored) {
   expectRestored("forced");
 }
 
+// A parameter already at the value wanted is not written again, but for the envelope's font,
+// which is.
+TEST_F(SizeTexts, AParameterAlreadyInForceIsNotWrittenButTheEnvelopeFont) {
+  std::array<double, 12> heights{};
+  heights.fill(kIsoHeight);
+  fx::setParameter(m(), param::kIashau, heights);
+  std::array<std::int32_t, 12> graph{};
+  graph.fill(kIsoFont);
+  graph[1] = fx::kEnvelopeFontNumber;
+  fx::setParameter(m(), param::kUgraph, graph);
+  const Id a = dimension({1});
+  start();
+  EXPECT_EQ(call(a, sizeRecord({1}, {0.1, -0.1}), 3, size), 0);
+  const std::vector<fx::ParameterWrite> writes = fx::parameterWrites(log());
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].name, "UGRAPH");
+  EXPECT_EQ(writes[0].ints[1], fx::kEnvelopeFontNumber);
+  EXPECT_EQ(cells(a),
+            (std::vector<std::string>{
+                fixtureCell({1, 1, 1, 1}), cell({1, 1, 1, 2}, " 3X ", kIsoHeight, kIsoFont),
+                cell({1, 2, 1, 1}, "e", kIsoHeight, fx::kEnvelopeFontNumber, 2)}));
+  expectRestored("in force");
+}
+
 // --- datum targets and labels ----------------------------------------------------------------
 
 // A datum-target record: its target element, its count of sizes and its index, the sizes, and
