@@ -40,8 +40,6 @@ std::string show(const model::PairAnswer& p);
 std::string show(const DraftingItems& d);
 std::string show(const model::DraftingView& v);
 std::string show(const model::LeaderState& l);
-std::string show(const model::Cell& c);
-std::string show(const model::CellPart& p);
 std::string show(const model::ValueCell& c);
 std::string show(const model::DatumCell& c);
 std::string show(const model::FrameCreation& c);
@@ -54,6 +52,8 @@ std::string show(const model::ToleranceDisplay& t);
 std::string show(const model::DimensionValues& v);
 template <class T>
 std::string show(const std::optional<T>& v);
+std::string show(const model::Cell& c);
+std::string show(const model::CellPart& p);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -156,22 +156,6 @@ std::string show(const model::LeaderState& l) {
   return out.text();
 }
 
-std::string show(const model::Cell& c) {
-  Shown out;
-  out("text", c.text);
-  out("height", c.height);
-  out("font", c.font);
-  out("setting texts", c.settingTexts);
-  out("setting word", c.settingWord);
-  out("setting words", c.settingWords);
-  return out.text();
-}
-std::string show(const model::CellPart& p) {
-  Shown out;
-  out("lines", p.lines);
-  out("side", p.side);
-  return out.text();
-}
 template <class T>
 std::string show(const std::optional<T>& v) {
   return v ? show(*v) : std::string("none");
@@ -270,6 +254,23 @@ std::string show(const model::DimensionValues& v) {
   out("slots", v.slots);
   out("marked", v.marked);
   out("tolerance", v.tolerance);
+  return out.text();
+}
+
+std::string show(const model::Cell& c) {
+  Shown out;
+  out("text", c.text);
+  out("height", c.height);
+  out("font", c.font);
+  out("setting texts", c.settingTexts);
+  out("setting word", c.settingWord);
+  out("setting words", c.settingWords);
+  return out.text();
+}
+std::string show(const model::CellPart& p) {
+  Shown out;
+  out("lines", p.lines);
+  out("side", p.side);
   return out.text();
 }
 
