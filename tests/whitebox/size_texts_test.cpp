@@ -48,8 +48,8 @@ constexpr Code kRefused = 9999;  // what an injected failure reports
 // "UGRAPH" values 1 and 2 and "IASHAU" of the fixture standards, as long as nothing forces them.
 constexpr std::int32_t kGraph = 3;
 constexpr double kFrameHeight = 5.0;
-// "UGRPRG" of the fixture standards: the font of a frame's cells.
-constexpr std::int32_t kFrameFont = 3;
+// "UGRPRG" of the fixture standards: the font of a text annotation's cells.
+constexpr std::int32_t kTextFont = 3;
 // The fixture's dimension cells "S<slot>P<part>" are of height 1 in font 0.
 constexpr double kFixtureHeight = 1.0;
 
@@ -659,8 +659,8 @@ TEST_P(DatumTarget, WritesItsSizeCell) {
   EXPECT_EQ(call(a, c.record, 0, size), 0);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(cells(a),
-            (std::vector<std::string>{cell({1, 0, 1, 1}, c.text, kFrameHeight, kFrameFont),
-                                      cell({1, 0, 2, 1}, "A1_3", kFrameHeight, kFrameFont)}));
+            (std::vector<std::string>{cell({1, 0, 1, 1}, c.text, kIsoHeight, kTextFont),
+                                      cell({1, 0, 2, 1}, "A1_3", kIsoHeight, kTextFont)}));
   EXPECT_EQ(state(a).frameCells.sizeZoneShape, c.zoneShape);
   expectRestored(c.what);
 }
