@@ -1,7 +1,7 @@
-// The frame text composition: t3gmgdt writing a type-4 frame (two frame lines, three datum cells,
-// modifier letters in the special font under ANSI) into its annotation, in a model of few and of
-// many other annotations that hold frame cells of their own: it must cost the same whatever else
-// the model holds.
+// The frame text composition: t3gmgdt writing a type-4 frame (two frame lines, two datum cells
+// on line 1 and the first repeated on line 2, modifier letters in the special font under ANSI)
+// into its annotation, in a model of few and of many other annotations that hold frame cells of
+// their own: it must cost the same whatever else the model holds.
 //
 // t3gmgdt is internal: this benchmark links the module's objects and binds them through their
 // descriptor, as the white-box tests do.

@@ -20,6 +20,35 @@
 
 namespace gdt {
 
+namespace drafting::frame_text {
+
+namespace {
+constexpr std::int32_t kFontByName = 3;   // gybxfd: look a font up by its name
+constexpr std::int32_t kFontMissing = 1;  // gybxfd: no such font
+}  // namespace
+
+int lookUpFont(Call& c, std::string_view name, bool& exists, std::int32_t& number) {
+  const Text16 font(name);
+  std::int32_t answer = 0;
+  exists = false;
+  number = 0;
+  if (gybxfd(c.model, font, kFontByName, answer, number, c.f.status)) return kFailed;
+  exists = answer != kFontMissing;
+  if (!exists) number = 0;
+  return kGoOn;
+}
+
+int readStandard(Call& c, bool& american, bool& asme) {
+  std::array<Text16, 1> standard;
+  american = asme = false;
+  if (read(c.model, param::kUnmstd, standard, c.f.status)) return kFailed;
+  american = americanStandard(standard[0].view());
+  asme = asmeStandard(standard[0].view());
+  return kGoOn;
+}
+
+}  // namespace drafting::frame_text
+
 namespace {
 
 using drafting::frame_text::Call;
@@ -32,8 +61,6 @@ constexpr std::int32_t kCellRoom = 160;      // the text of a datum cell
 constexpr std::int32_t kReferenceRoom = 80;  // a datum-reference text
 constexpr std::int32_t kDecimals = 7;        // every value is converted with as many
 
-constexpr std::int32_t kFontByName = 3;   // gybxfd: look a font up by its name
-constexpr std::int32_t kFontMissing = 1;  // gybxfd: no such font
 constexpr std::string_view kAmericanFont = "CHR_QTFT";
 constexpr std::string_view kOtherFont = "CHR_QTIS";
 
@@ -134,7 +161,7 @@ struct Lines {
   std::int32_t modifierWord = kModifierText, modifierSymbol = 0;
   bool spherical = false;
   double v1 = 0, v2 = 0, v3 = 0;
-  bool fontChosen = false;  // the special-character font was looked up (and forced if found)
+  bool fontForced = false;  // "UGRPRG" written by this call
 
   bool standardRead = false, american = false;
   bool secondMade = false;
@@ -154,30 +181,31 @@ double recordReal(const Call& c, std::int32_t k) {
 // Whether the current standard is ANSI/ASME ("UNMSTD", read once).
 int american(Call& c, Lines& w, bool& yes) {
   if (!w.standardRead) {
-    std::array<Text16, 1> standard;
-    if (drafting::read(c.model, param::kUnmstd, standard, c.f.status)) return kFailed;
-    w.american = drafting::americanStandard(standard[0].view());
+    bool asme = false;
+    if (drafting::frame_text::readStandard(c, w.american, asme)) return kFailed;
     w.standardRead = true;
   }
   yes = w.american;
   return kGoOn;
 }
 
-// The special-character font of the standard made "UGRPRG" when it exists and differs; a font
-// that does not exist changes nothing. Looked up once a call.
+// The special-character font of the standard made "UGRPRG" when it exists and differs, which
+// marks it forced; a font that does not exist changes nothing.
 int chooseSpecialFont(Call& c, Lines& w) {
-  if (w.fontChosen) return kGoOn;
   bool ansi = false;
   if (american(c, w, ansi)) return kFailed;
-  const Text16 font(ansi ? kAmericanFont : kOtherFont);
-  std::int32_t answer = 0, number = 0;
-  if (gybxfd(c.model, font, kFontByName, answer, number, c.f.status)) return kFailed;
-  w.fontChosen = true;
-  if (answer == kFontMissing) return kGoOn;
+  bool exists = false;
+  std::int32_t number = 0;
+  if (drafting::frame_text::lookUpFont(c, ansi ? kAmericanFont : kOtherFont, exists, number))
+    return kFailed;
+  if (!exists) return kGoOn;
   std::array<std::int32_t, 1> now{};
   if (drafting::read(c.model, param::kUgrprg, now, c.f.status)) return kFailed;
   bool written = false;
-  return drafting::forceValue(c.model, param::kUgrprg, now, 1, number, written, c.f.status);
+  if (drafting::forceValue(c.model, param::kUgrprg, now, 1, number, written, c.f.status))
+    return kFailed;
+  w.fontForced = written;
+  return kGoOn;
 }
 
 // Effective subtype and the third value's suppression.
@@ -376,9 +404,40 @@ int referenceText(Call& c, Composed<kReferenceRoom>& ref) {
   return kGoOn;
 }
 
+// What a datum position writes: its DatumCellWord and DatumModifierSymbol, and the letter put
+// before each hyphen of its piece (' ' for none). Past the third position a piece is plain.
+struct DatumPosition {
+  std::int32_t word = kDatumPlain, symbol = 0;
+  char letter = ' ';
+};
+
+DatumPosition datumPosition(const Call& c, const std::array<std::int32_t, 3>& digits, std::size_t k,
+                            std::string_view piece) {
+  if (k > digits.size()) return {};
+  const std::string_view own = c.record.strs.text(static_cast<std::int32_t>(k));
+  if ((piece.empty() || piece.front() == ' ') && own.front() == ' ') return {};
+  const std::int32_t digit = digits[k - 1];
+  return {kDatumLabelled, entry(kModifierSymbols, digit), datumLetter(digit)};
+}
+
+// The piece of `all` from `from` to its next "|", or to its end without trailing blanks for the
+// last piece; `from` moves past that "|", or to npos after the last piece.
+std::string_view nextPiece(std::string_view all, std::size_t& from) {
+  const std::size_t bar = all.find('|', from);
+  if (bar == std::string_view::npos) {
+    const std::string_view last = all.substr(from);
+    from = std::string_view::npos;
+    return last.substr(0, last.find_last_not_of(' ') + 1);
+  }
+  const std::string_view piece = all.substr(from, bar - from);
+  from = bar + 1;
+  return piece;
+}
+
 // The datum cells: the reference text cut at each "|", a labelled position's modifier letter
 // before every hyphen of its piece, each cell on line 1 and the first ints(4) of them repeated
-// on line 2 when there is one.
+// on line 2 when there is one. The special font is chosen before the first cell when a letter
+// goes in and it is not forced already.
 int datumCells(Call& c, Lines& w, const Composed<kReferenceRoom>& ref) {
   bool ansi = false;
   if (american(c, w, ansi)) return kFailed;
@@ -390,50 +449,33 @@ int datumCells(Call& c, Lines& w, const Composed<kReferenceRoom>& ref) {
     digits[1] = code % 100 / 10;
     digits[2] = code % 10;
   }
-  constexpr std::size_t kMostPieces = kReferenceRoom / 2 + 1;
-  std::array<Composed<kCellRoom>, kMostPieces> cells;
-  std::array<std::int32_t, kMostPieces> cellWords{}, symbols{};
-  std::size_t n = 0;
-  bool lettered = false;
   const std::string_view all = ref.view();
-  for (std::size_t from = 0;;) {
-    const std::size_t bar = all.find('|', from);
-    std::string_view piece =
-        all.substr(from, bar == std::string_view::npos ? all.npos : bar - from);
-    if (bar == std::string_view::npos) piece = piece.substr(0, piece.find_last_not_of(' ') + 1);
-    const std::size_t k = n + 1;
-    bool labelled = false;
-    std::int32_t digit = 0;
-    if (k <= 3) {
-      const std::string_view own = c.record.strs.text(static_cast<std::int32_t>(k));
-      labelled = (!piece.empty() && piece.front() != ' ') || own.front() != ' ';
-      digit = digits[k - 1];
-    }
-    Composed<kCellRoom>& cell = cells[n];
-    cellWords[n] = labelled ? kDatumLabelled : kDatumPlain;
-    symbols[n] = labelled ? entry(kModifierSymbols, digit) : 0;
-    const char letter = labelled ? datumLetter(digit) : ' ';
-    for (char ch : piece) {
-      if (ch == '-' && letter != ' ') {
-        const std::array<char, 3> spaced = {' ', letter, ' '};
-        cell.append(ansi ? std::string_view(spaced.data(), 3) : std::string_view(&letter, 1));
-        lettered = true;
+  bool lettered = false;
+  for (std::size_t from = 0, k = 1; from != std::string_view::npos && k <= digits.size(); ++k) {
+    const std::string_view piece = nextPiece(all, from);
+    if (datumPosition(c, digits, k, piece).letter != ' ' && piece.find('-') != piece.npos)
+      lettered = true;
+  }
+  if (lettered && !w.fontForced && chooseSpecialFont(c, w)) return kFailed;
+
+  const std::int32_t repeated = recordInt(c, 4);
+  Composed<kCellRoom> cell;
+  for (std::size_t from = 0, k = 1; from != std::string_view::npos; ++k) {
+    const std::string_view piece = nextPiece(all, from);
+    const DatumPosition at = datumPosition(c, digits, k, piece);
+    cell = {};
+    for (const char ch : piece) {
+      if (ch == '-' && at.letter != ' ') {
+        const std::array<char, 3> spaced = {' ', at.letter, ' '};
+        cell.append(ansi ? std::string_view(spaced.data(), 3) : std::string_view(&at.letter, 1));
       }
       cell.append(ch);
     }
-    ++n;
-    if (bar == std::string_view::npos) break;
-    from = bar + 1;
-  }
-  if (lettered && chooseSpecialFont(c, w)) return kFailed;
-  const std::int32_t repeated = recordInt(c, 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    const Composed<kCellRoom>& cell = cells[i];
-    if (gyatgr(c.model, c.annotation, kFirstLine, cell.length, cell.text, cellWords[i], symbols[i],
+    if (gyatgr(c.model, c.annotation, kFirstLine, cell.length, cell.text, at.word, at.symbol,
                c.f.status))
       return kFailed;
-    if (w.v3 != 0 && static_cast<std::int32_t>(i) + 1 <= repeated &&
-        gyatgr(c.model, c.annotation, kSecondLine, cell.length, cell.text, cellWords[i], symbols[i],
+    if (w.v3 != 0 && static_cast<std::int64_t>(k) <= repeated &&
+        gyatgr(c.model, c.annotation, kSecondLine, cell.length, cell.text, at.word, at.symbol,
                c.f.status))
       return kFailed;
   }

@@ -36,6 +36,13 @@ struct Call {
   }
 };
 
+// The number of the host's font named `name` (gybxfd, by name); `exists` false and the number 0
+// when the host has no such font.
+[[nodiscard]] int lookUpFont(Call& c, std::string_view name, bool& exists, std::int32_t& number);
+
+// The current standard ("UNMSTD"): ANSI or ASME (`american`), and ASME alone (`asme`).
+[[nodiscard]] int readStandard(Call& c, bool& american, bool& asme);
+
 // The compositions of types 1, 3 and 5 (size_texts.cpp). 1 when a call failed or 18146 was
 // raised, the frame's exit taken.
 [[nodiscard]] int datumTexts(Call& c);

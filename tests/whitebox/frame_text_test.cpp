@@ -10,11 +10,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "drafting/drafting.hpp"
+#include "frame/routines.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/model/model.hpp"
@@ -38,6 +40,7 @@ using minihost::model::ValueCell;
 
 constexpr Model kModel = minihost::Host::kModel;
 constexpr Code kBadArgument = 18151;
+constexpr Code kInternalError = 18100;
 constexpr std::int32_t kFrameTextRecord = 132;
 constexpr std::int32_t kBaseDatum = 1001;
 
@@ -236,6 +239,13 @@ std::function<void(FrameText&)> zoned(std::int32_t code) {
   };
 }
 
+// `first`, then plain empty datum cells up to `n` cells.
+std::vector<DatumCell> withEmptyCells(std::vector<DatumCell> first, std::size_t n) {
+  first.resize(n, kEmptyDatum);
+  return first;
+}
+const std::string kEightyBars(80, '|');
+
 const std::vector<CellCase> kCellCases = {
     // Type 2.
     {"type 2 subtype 1 ModifierCode 2 without p",
@@ -320,6 +330,30 @@ const std::vector<CellCase> kCellCases = {
      kDatums,
      ansiReferring("A-B|C-D|E-F"),
      frame(value(1, "0,05"), {{"A-B", 2, 0}, {"C-D", 2, 0}, {"E-F", 2, 0}})},
+    {"type 4 two hyphens in one piece under ANSI",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     ansiReferring("A-B-C"),
+     frame(value(1, "0,05"), {{"A m -B m -C", 2, 30}}),
+     {fx::kAmericanSymbolFontNumber}},
+    {"type 4 two hyphens in one piece under ISO",
+     {kTypeLocation, 1, {0, 2}, {0.05}},
+     kDatums,
+     referring("A-B-C"),
+     frame(value(1, "0,05"), {{"Am-Bm-C", 2, 30}}),
+     {fx::kIsoSymbolFontNumber}},
+    {"type 4 a reference text of 80 bars",
+     {kTypeLocation, 1, {0, 2, 1, 81}, {0.05, 0, 0.02}},
+     kDatums,
+     referring(kEightyBars),
+     frame(value(1, "0,05"), withEmptyCells({}, 81), value(1, "0,02"), 11, withEmptyCells({}, 81))},
+    {"type 4 three lettered pieces and 69 empty ones",
+     {kTypeLocation, 1, {0, 234}, {0.05}},
+     kDatums,
+     ansiReferring("A-B|C-D|E-F" + std::string(69, '|')),
+     frame(value(1, "0,05"),
+           withEmptyCells({{"A m -B", 2, 30}, {"C l -D", 2, 31}, {"E s -F", 2, 32}}, 72)),
+     {fx::kAmericanSymbolFontNumber}},
     {"type 4 four datum pieces",
      {kTypeLocation, 1, {0, 2}, {0.05}},
      kDatums,
@@ -362,11 +396,20 @@ const std::vector<CellCase> kCellCases = {
      kDatums,
      referring("A|B"),
      frame(value(1, "0,05"), {{"A", 2, 0}, {"B", 2, 0}}, value(1, "0,02"), 11, {{"A", 2, 0}})},
+    // Effective subtype 8 takes no shape rule: FeatureCode 331 would make subtype 4's zone wide.
     {"type 4 subtype 4 under ANSI on class 1 and kind 2 suppresses the third value",
      {kTypeLocation, 4, {0, 0, 1}, {0.05, 0, 0.02}},
      {1, 2},
-     ansi,
+     [](FrameText& t) {
+       ansi(t);
+       t.ownerCode(331);
+     },
      frame(value(1, "0,05"), {kEmptyDatum})},
+    {"type 4 subtype 4 under ISO on class 1 and kind 2 FeatureCode 331",
+     {kTypeLocation, 4, {0, 0, 1}, {0.05, 0, 0.02}},
+     {1, 2},
+     coded(331),
+     frame(value(2, "0,05"), {kEmptyDatum}, value(2, "0,02"), 13)},
     {"type 4 subtype 4 under ISO on class 1 and kind 2 keeps the third value",
      {kTypeLocation, 4, {0, 0, 1}, {0.05, 0, 0.02}},
      {1, 2},
@@ -483,18 +526,100 @@ TEST_F(FrameText, TheZoneModifierIsDrawnOrWritten) {
   }
 }
 
-// A font the host lacks changes nothing; a font whose number is in force already is not written.
+// A font the host lacks changes nothing and a font whose number is in force already is not
+// written; the datum letters then look the font up once more. A font the zone modifiers forced
+// serves the datum letters as well.
 TEST_F(FrameText, TheSpecialFontIsForcedOnlyWhereItExistsAndDiffers) {
   referTo("A-B");
-  for (const bool present : {true, false}) {
+  struct Case {
+    std::string what;
+    std::function<void(FrameText&)> given;
+    std::int32_t lookUps;
+    std::vector<ParameterWrite> writes;
+  };
+  for (const Case& c :
+       {Case{"differs", {}, 1, {{"UGRPRG", {fx::kIsoSymbolFontNumber}, {}}}},
+        Case{"in force",
+             [](FrameText& t) {
+               fx::setParameter(t.m(), drafting::param::kUgrprg, fx::kIsoSymbolFontNumber);
+             },
+             2,
+             {}},
+        Case{"missing",
+             [](FrameText& t) { ASSERT_TRUE(fx::removeFont(t.m(), fx::kIsoSymbolFont)); },
+             2,
+             {}}}) {
     m().draftingObjects().annotations[annotation].frameCells = {};
-    if (present) fx::setParameter(m(), drafting::param::kUgrprg, fx::kIsoSymbolFontNumber);
-    else ASSERT_TRUE(fx::removeFont(m(), fx::kIsoSymbolFont));
+    if (c.given) c.given(*this);
     start();
-    ASSERT_EQ(call({kTypeLocation, 1, {12, 2, 0, 0, 1}, {0.05}}, kDatums), 0);
-    EXPECT_EQ(cells(), frame(value(1, "0,05m p y"), {{"Am-B", 2, 30}})) << present;
-    EXPECT_EQ(log().count("gybxfd"), 1) << present;
-    EXPECT_EQ(fx::parameterWrites(log(), 0, "UGRPRG").size(), 0u) << present;
+    ASSERT_EQ(call({kTypeLocation, 1, {12, 2, 0, 0, 1}, {0.05}}, kDatums), 0) << c.what;
+    EXPECT_EQ(cells(), frame(value(1, "0,05m p y"), {{"Am-B", 2, 30}})) << c.what;
+    EXPECT_EQ(log().count("gybxfd"), c.lookUps) << c.what;
+    EXPECT_EQ(fx::parameterWrites(log(), 0, "UGRPRG"), c.writes) << c.what;
+  }
+}
+
+// The symbol of the second frame line for every subtype of types 2 and 4, 0 beyond the tables.
+TEST_F(FrameText, TheSecondLineSymbolFollowsTheSubtype) {
+  struct Case {
+    std::int32_t type, subtype, symbol;
+  };
+  for (const Case& c :
+       {Case{kTypeForm, 1, 4}, Case{kTypeForm, 2, 3}, Case{kTypeForm, 3, 6}, Case{kTypeForm, 4, 5},
+        Case{kTypeForm, 5, 2}, Case{kTypeForm, 6, 1}, Case{kTypeForm, 7, 13}, Case{kTypeForm, 8, 0},
+        Case{kTypeLocation, 1, 11}, Case{kTypeLocation, 2, 12}, Case{kTypeLocation, 3, 10},
+        Case{kTypeLocation, 4, 13}, Case{kTypeLocation, 5, 14}, Case{kTypeLocation, 6, 15},
+        Case{kTypeLocation, 7, 2}, Case{kTypeLocation, 8, 1}, Case{kTypeLocation, 9, 20},
+        Case{kTypeLocation, 10, 21}, Case{kTypeLocation, 11, 0}}) {
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    ASSERT_EQ(call({c.type, c.subtype, {0, 0, 1}, {0.05, 0, 0.02}}), 0);
+    const FrameCells written = cells();
+    const std::string what =
+        "type " + std::to_string(c.type) + " subtype " + std::to_string(c.subtype);
+    EXPECT_TRUE(written.values[1].has_value()) << what;
+    EXPECT_EQ(written.line2Symbol, c.symbol) << what;
+  }
+}
+
+// A frame line longer than 70 characters keeps its first 70: the values and modifier letters
+// lose their end, and a spherical zone's prefix stays in front.
+TEST_F(FrameText, AFrameLineIsCutAt70Characters) {
+  // A value's text as line 1 shows it alone.
+  const auto valueText = [&](double v) {
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    EXPECT_EQ(call({kTypeForm, 1, {}, {v}}), 0);
+    const FrameCells written = cells();
+    return written.values[0] ? written.values[0]->text : std::string();
+  };
+  const std::string a = valueText(1e22), b = valueText(2e22), c = valueText(1e40),
+                    d = valueText(2e40);
+  struct Case {
+    std::string what;
+    Record record;
+    Words words;
+    std::function<void(FrameText&)> given;
+    std::string whole;
+  };
+  for (const Case& k : {Case{"values and modifier letters",
+                             {kTypeForm, 2, {12, 0, 0, 0, 1}, {1e22, 2e22}},
+                             kKind2,
+                             ansi,
+                             a + " / " + b + " X " + b + "m p y"},
+                        Case{"a spherical zone",
+                             {kTypeLocation, 1, {0, 0, 1}, {1e40, 2e40}},
+                             kKind1,
+                             zoned(111),
+                             kSphere + c + " / " + d}}) {
+    k.given(*this);
+    m().draftingObjects().annotations[annotation].frameCells = {};
+    start();
+    ASSERT_EQ(call(k.record, k.words), 0) << k.what;
+    ASSERT_GT(k.whole.size(), 70u) << k.what;
+    const FrameCells written = cells();
+    ASSERT_TRUE(written.values[0].has_value()) << k.what;
+    EXPECT_EQ(written.values[0]->text.size(), 70u) << k.what;
+    EXPECT_EQ(written.values[0]->text, k.whole.substr(0, 70)) << k.what;
+    expectBalanced(k.what.c_str());
   }
 }
 
@@ -564,10 +689,11 @@ TEST_F(FrameText, TheLastDeferredCodeWinsWithTheNameItRefused) {
 
 // Each call of the composition failed in turn: its code handed on unchanged, the drafting context
 // back, and the cells written before the failure kept as the clean run writes them. A failure
-// the value conversion dismisses goes on to the same cells.
+// the value conversion dismisses goes on to the same cells. A failure within a module routine
+// called on the way (`nested`) comes back as the code that routine reports.
 class FrameTextSweep : public FrameText {
  protected:
-  void sweep(const Record& r, const Words& w) {
+  void sweep(const Record& r, const Words& w, const std::set<CallRef>& nested = {}) {
     ASSERT_EQ(call(r, w), 0) << lastMessage();
     const FrameCells clean = cells();
     const minihost::model::DraftingStandard standard = m().drafting().current();
@@ -592,7 +718,8 @@ class FrameTextSweep : public FrameText {
                                  EXPECT_EQ(written, clean) << p;
                                  return;
                                }
-                               EXPECT_EQ(e, 9999) << p;
+                               const bool inner = nested.contains(CallRef{p.service, p.k});
+                               EXPECT_EQ(e, inner ? kInternalError : 9999) << p;
                                for (std::size_t line = 0; line < 2; ++line) {
                                  if (written.values[line]) {
                                    EXPECT_EQ(written.values[line], clean.values[line]) << p;
@@ -614,6 +741,32 @@ TEST_F(FrameTextSweep, AType2RecordWithModifierLettersAndASecondLine) {
   select(fx::kAnsiStandard);
   m().writeRecord(tolerance, kFrameTextRecord, {{}, {}, {0.2}, {}});
   sweep({kTypeForm, 2, {12, 0, 0, 0, 1}, {0.1, 0.05, 0.3}}, kKind2);
+}
+
+// A spherical zone (gt3xtz) and a datum owner with a labelled datum alone: the reference text
+// from the second satellite query.
+TEST_F(FrameTextSweep, AType4RecordOnASphericalFeatureWithALabelledDatum) {
+  select(fx::kAnsiStandard);
+  zoned(111)(*this);
+  fx::addDatum(m(), datumOwner, kBaseDatum, "A");
+  const Record r{kTypeLocation, 1, {12, 2, 1, 1, 1}, {0.05, 0, 0.02}};
+  const Words w{1, 1, true};
+  // The calls of the zone type's own, which t3gmgdt makes after gylin2 and gyusec alone.
+  const std::size_t from = log().calls().size();
+  std::int32_t zone = 0, secondZone = 0, e = 0;
+  ASSERT_EQ(gt3xtz(kModel, tolerance, zone, secondZone, e), 0);
+  ASSERT_EQ(zone, 11);
+  std::set<CallRef> nested;
+  for (const FaultPoint& p : faultPoints(host(), from)) nested.insert({p.service, p.k});
+  ASSERT_FALSE(nested.empty());
+  for (const char* before : {"gylin2", "gyusec"}) ASSERT_FALSE(nested.contains({before, 1}));
+  start();
+  ASSERT_EQ(call(r, w), 0) << lastMessage();
+  EXPECT_EQ(log().count("gt3rts"), 2);
+  EXPECT_EQ(cells(), frame(value(1, kSphere + "0,05m p y"), {{"A", 2, 30}},
+                           value(1, kSphere + "0,02"), 11, {{"A", 2, 30}}));
+  m().draftingObjects().annotations[annotation].frameCells = {};
+  sweep(r, w, nested);
 }
 
 TEST_F(FrameTextSweep, AType4RecordWithDatumLettersAndASecondLine) {
