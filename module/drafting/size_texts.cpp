@@ -39,11 +39,9 @@ constexpr std::int32_t kShortLabel = 2;
 // A datum target shows at most two sizes.
 constexpr std::int32_t kMaxTargetSizes = 2;
 
-// Fonts looked up by name (gybxfd mode 3, which answers 1 for a font that does not exist).
+// Fonts looked up by name.
 constexpr std::string_view kProjectedZoneFont = "CHR_QTIS";
 constexpr std::string_view kEnvelopeFont = "CHR_QTES";
-constexpr std::int32_t kFontByName = 3;
-constexpr std::int32_t kFontMissing = 1;
 
 // Composed cell texts and numbers.
 constexpr std::int32_t kTextRoom = 70;
@@ -125,32 +123,29 @@ struct Composed {
   return c.record.reals[static_cast<std::size_t>(k - 1)];
 }
 
-// The current standard's name ("UNMSTD"), read once per composition.
+// The current standard, read once per composition.
 class Standard {
  public:
   // Whether the standard is ANSI or ASME (`american`), or ASME alone.
   [[nodiscard]] int american(Call& c, bool& yes) {
     if (read(c)) return kFailed;
-    yes = americanStandard(name_.view());
+    yes = american_;
     return kGoOn;
   }
   [[nodiscard]] int asme(Call& c, bool& yes) {
     if (read(c)) return kFailed;
-    yes = asmeStandard(name_.view());
+    yes = asme_;
     return kGoOn;
   }
 
  private:
   [[nodiscard]] int read(Call& c) {
     if (read_) return kGoOn;
-    std::array<Text16, 1> name;
-    if (drafting::read(c.model, param::kUnmstd, name, c.f.status)) return kFailed;
-    name_ = name[0];
+    if (readStandard(c, american_, asme_)) return kFailed;
     read_ = true;
     return kGoOn;
   }
-  bool read_ = false;
-  Text16 name_;
+  bool read_ = false, american_ = false, asme_ = false;
 };
 
 // "IASHAU" values `which` := "UGEHAU", in one write of the 12 values when any of them differs.
@@ -172,7 +167,10 @@ class Standard {
 [[nodiscard]] int fontNumber(Call& c, std::size_t k, std::int32_t font, bool always = false) {
   std::array<std::int32_t, 12> graph{};
   if (drafting::read(c.model, param::kUgraph, graph, c.f.status)) return kFailed;
-  if (!always && graph[k - 1] == font) return kGoOn;
+  if (!always) {
+    bool written = false;
+    return drafting::forceValue(c.model, param::kUgraph, graph, k, font, written, c.f.status);
+  }
   graph[k - 1] = font;
   return drafting::write(c.model, param::kUgraph, graph, c.f.status);
 }
@@ -182,16 +180,6 @@ class Standard {
   std::array<std::int32_t, 1> font{};
   if (drafting::read(c.model, param::kUnmgec, font, c.f.status)) return kFailed;
   return fontNumber(c, k, font[0]);
-}
-
-// The number of the font named `name`; `exists` false when the host has no such font.
-[[nodiscard]] int findFont(Call& c, std::string_view name, bool& exists, std::int32_t& number) {
-  const Text16 font(name);
-  std::int32_t answer = 0;
-  number = 0;
-  if (gybxfd(c.model, font, kFontByName, answer, number, c.f.status)) return kFailed;
-  exists = answer != kFontMissing;
-  return kGoOn;
 }
 
 // Where a text goes into a part that exists: before its first piece, after the last piece of its
@@ -379,7 +367,7 @@ struct FrameSettings {
   } else {
     bool exists = false;
     std::int32_t font = 0;
-    if (findFont(c, kProjectedZoneFont, exists, font)) return kFailed;
+    if (lookUpFont(c, kProjectedZoneFont, exists, font)) return kFailed;
     if (exists && fontNumber(c, 1, font)) return kFailed;
     if (heightsToGeneral(c, {1})) return kFailed;
     if (writeInPart(c, kSlot1, kPrefixPart, Place::AfterLast, " p ", kSideAfter, "p "))
@@ -398,7 +386,7 @@ struct FrameSettings {
   }
   bool exists = false;
   std::int32_t font = 0;
-  if (findFont(c, kEnvelopeFont, exists, font)) return kFailed;
+  if (lookUpFont(c, kEnvelopeFont, exists, font)) return kFailed;
   if (!exists) {
     c.defer(kNoEnvelopeFont);
     return kGoOn;
