@@ -24,6 +24,7 @@
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
+#include "minihost/testing/note_fixtures.hpp"
 #include "records/records.hpp"
 #include "support/case_name.hpp"
 #include "support/fixture.hpp"
@@ -340,6 +341,33 @@ TEST_F(GenerationPhases, TheAngleSupportsTheHostShowsTemporaryAreHeldUntilTheGen
   EXPECT_EQ(c.v.anglePair[0], cone.face);
 }
 
+// A free text asks with the owner's words, then takes its plane answer from the owner's first
+// tolerance of another type; with none the answers stay as asked for the free text; through its
+// switch both are 1.
+TEST_F(GenerationPhases, AFreeTextsPlaneAnswerComesFromTheOwnersOtherTolerance) {
+  ASSERT_TRUE(fx::setPointedSetAnswer(host(), kTypeFreeText, 0));
+  ASSERT_TRUE(fx::setPointedSetAnswer(host(), kTypeForm, 1));
+  const Id alone = fx::addOwner(m(), kind::kSing, {box.faces[1]}, box.set);
+  fx::addFreeText(m(), alone, 0, 1, "FIRST", false);
+  const Id onlyTexts = fx::addFreeText(m(), alone, 1, 1, "SECOND", false);
+  const Phases a = clean(onlyTexts);
+  EXPECT_EQ(a.v.pointedSetAnswer, 0);
+  EXPECT_EQ(a.v.planeAnswer, 0) << "no other tolerance: as asked for the free text";
+
+  const Id mixed = fx::addOwner(m(), kind::kSing, {box.faces[2]}, box.set);
+  const Id text = fx::addFreeText(m(), mixed, 0, 1, "NOTE", false);
+  fx::addType2(m(), mixed, 0, 1, {0, 0}, {0.05});
+  const Phases b = clean(text);
+  EXPECT_EQ(b.v.pointedSetAnswer, 0);
+  EXPECT_EQ(b.v.planeAnswer, 1) << "the type-2 record's answer";
+
+  const Id switched = fx::addFreeText(m(), mixed, 1, 1, "ON", true);
+  const Phases c = clean(switched);
+  EXPECT_EQ(c.v.record.nInt, 2);
+  EXPECT_EQ(c.v.pointedSetAnswer, 1);
+  EXPECT_EQ(c.v.planeAnswer, 1);
+}
+
 // ---- datum family -------------------------------------------------------------------------
 
 // A datum label of two characters or fewer is a short label with nothing forced; a longer one
@@ -574,6 +602,30 @@ TEST_P(Symbols, ByTypeSubtypeAndStandard) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Symbols, ::testing::ValuesIn(kSymbolCases), ByWhat{});
 
+// Subtype 8 on a curve takes symbol index 7 when the option word asks for it.
+TEST_F(GenerationPhases, ASubtype8OnACurveTakesTheSymbolOfIndex7) {
+  const struct {
+    const char* what;
+    std::int32_t option, curve;
+    std::int32_t index, symbol;
+  } cases[] = {
+      {"a curve with option 1", 1, 1, 7, 2},
+      {"a curve with option 0", 0, 1, 8, 1},
+      {"no curve with option 1", 1, 0, 8, 1},
+  };
+  const Id face = box.faces[1];
+  const Id owner = fx::addOwner(m(), kind::kSing, {face}, box.set);
+  const Id location = fx::addType4(m(), owner, 0, 8, {0, 0}, {0.1});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host().optionWord = c.option;
+    ASSERT_TRUE(fx::setCurveSupport(m(), face, c.curve));
+    const Phases p = clean(location);
+    EXPECT_EQ(p.v.symbolIndex, c.index);
+    EXPECT_EQ(p.v.symbolNumber, c.symbol);
+  }
+}
+
 // The third value of a subtype 7 or 8 is shown with at most three integers only.
 TEST_F(GenerationPhases, AThirdValueWithFourIntegersIsNotShown) {
   const Id owner = fx::addOwner(m(), kind::kSing, {box.faces[1]}, box.set);
@@ -731,6 +783,45 @@ TEST_F(GenerationPhases, TheNumberFormatsFailuresAreKeptOrGive18105) {
     EXPECT_EQ(p.status, 1);
     EXPECT_EQ(p.err, kNoAnchor);
     expectBalanced();
+  }
+}
+
+// ---- free texts ---------------------------------------------------------------------------
+
+// A free text's text: its record's texts end to end, as long as its first integer within 132
+// and the texts it has; "SLAVPS" 0.0 and "UVUWTA" 2 while the generator works.
+TEST_F(GenerationPhases, AFreeTextIsItsTextsLaidEndToEnd) {
+  const std::string full(132, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    std::int32_t length;  // given in its place (-2: as stored)
+    std::string shown;
+  } cases[] = {
+      {"seventeen characters from three pieces", "ABCDEFGHIJKLMNOPQ", -2, "ABCDEFGHIJKLMNOPQ"},
+      {"132 characters", full, -2, full},
+      {"a length beyond its texts", "ABCDEFGHIJ", 40, "ABCDEFGHIJ      "},
+      {"a length beyond 132", full, 200, full},
+      {"a length below 0", "ABC", -1, ""},
+  };
+  std::int32_t k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id text = fx::addFreeText(m(), box.owner, k++, 1, c.text, false);
+    double slavps = -1.0;
+    std::int32_t uvuwta = -1;
+    Hooks hooks;
+    if (c.length != -2) hooks.before = [&c](gen::Generation& g) { g.v.record.ints[0] = c.length; };
+    hooks.inside = [&](const gen::Generation&) {
+      slavps = fx::parameter(m(), param::kSlavps)[0];
+      uvuwta = fx::parameter(m(), param::kUvuwta)[0];
+    };
+    const Phases p = clean(text, hooks);
+    EXPECT_EQ(p.v.frameTextKind, gen::frame_text_kind::kPlainText);
+    EXPECT_EQ(p.v.textLength, static_cast<std::int32_t>(c.shown.size()));
+    EXPECT_EQ(textOf(p.v), c.shown);
+    EXPECT_EQ(slavps, 0.0);
+    EXPECT_EQ(uvuwta, 2);
   }
 }
 
