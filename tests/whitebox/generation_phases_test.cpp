@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -866,6 +867,131 @@ TEST_F(GenerationPhases, ATypeOutsideTheSixFailsWithTheInternalError) {
     EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
     expectBalanced();
   }
+}
+
+// ---- fault sweeps -------------------------------------------------------------------------
+
+// The host calls the phases make themselves, each failure of which takes the mapped road.
+const std::set<std::string, std::less<>> kOwnCalls = {
+    "girtps", "gt3rps",  "gusinf",  "gusrea",  "gusend", "gt3rc1", "gt3rcl",
+    "gt3rcs", "t3gqceg", "t3gxstp", "gyrcpn",  "gymcpn", "gumchn", "crcind",
+    "crcsup", "gt3rnoa", "t3gwtx1", "t3gqcrv", "gybxfd"};
+
+// Who made a failed call of a run: the generator's frame itself before the phases (the body's
+// steps the test runs) or at its exit, the phases, the number format and precision (the light
+// routines that run in the generator's frame, from their first call on), or a routine with a
+// frame of its own.
+enum class Caller : std::uint8_t { Body, Phases, NumberFormat, Nested };
+
+Caller callerOf(const std::vector<LoggedCall>& calls, std::size_t from, const FaultPoint& point) {
+  int depth = 0;
+  std::int32_t seen = 0;
+  bool phases = false, format = false;
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    const std::string& service = calls[i].service;
+    if (service == "giuope") ++depth;
+    const bool own = depth == 1;
+    if (own && service == "gyurec") format = phases = false;
+    // t3gufor begins with giruni, t3gupre with gylin2; the frame's exit restores the context.
+    if (own && phases && (service == "giruni" || service == "gylin2")) format = true;
+    if (service == point.service && ++seen == point.k) {
+      if (!own) return Caller::Nested;
+      if (format) return Caller::NumberFormat;
+      return phases ? Caller::Phases : Caller::Body;
+    }
+    // The body's last step saves the context.
+    if (own && service == "gyusec") phases = true;
+    if (service == "giuclo") --depth;
+  }
+  return Caller::Body;
+}
+
+class GenerationPhasesSweep : public GenerationPhases {
+ protected:
+  // Both phases swept inside the generator's frame on `tolerance`, with `code` injected: the
+  // context's save passes its code, the number format's and precision's failures give 18105
+  // and the phases' own calls the mapped road (5792: 18105).
+  void sweep(Id tolerance, std::int32_t code, const Hooks& hooks = {}) {
+    SCOPED_TRACE(tolerance);
+    std::size_t from = 0;
+    Phases last;
+    Sweep s{.routine = "gt3wgd",
+            .call =
+                [&](std::int32_t& err) {
+                  from = log().calls().size();
+                  last = runPhases(host(), tolerance, err, 0, hooks);
+                  return last.status;
+                },
+            .check =
+                [&](const FaultPoint& point, int status, std::int32_t err) {
+                  if (status == 0) return;
+                  const Caller caller = callerOf(log().calls(), from, point);
+                  if (point.service == "gyusec") {
+                    EXPECT_EQ(err, code) << point << ": passed";
+                  } else if (caller == Caller::NumberFormat) {
+                    EXPECT_EQ(err, kNoAnchor) << point;
+                  } else if (caller == Caller::Phases && kOwnCalls.count(point.service) != 0) {
+                    EXPECT_EQ(err, code == host_code::kLeaderConflict ? kNoAnchor : kInternal)
+                        << point;
+                  }
+                },
+            .code = code,
+            .handed =
+                [&] {
+                  // The angle supports the host shows temporary that a failed girtps left
+                  // unheld.
+                  Handed h;
+                  for (const Element e : last.v.anglePair)
+                    if (temporary(e)) h.temporaries.push_back(e);
+                  return h;
+                }};
+    sweepFaults(host(), s);
+  }
+  void sweepBoth(Id tolerance, const Hooks& hooks = {}) {
+    sweep(tolerance, 9999, hooks);
+    sweep(tolerance, host_code::kLeaderConflict, hooks);
+  }
+};
+
+TEST_F(GenerationPhasesSweep, FramesOfTypes2And4) {
+  const fx::PlanarHostFace face = fx::addPlanarHostFace(host());
+  sweepBoth(fx::addType2(m(), face.owner, 0, 1, {0, 0}, {0.05}));
+  host().optionWord = 1;
+  const Id curve = fx::addOwner(m(), kind::kSing, {box.faces[1]}, box.set);
+  ASSERT_TRUE(fx::setCurveSupport(m(), box.faces[1], 1));
+  sweepBoth(fx::addType4(m(), curve, 0, 8, {0, 0}, {0.1, 0.2, 0.3}));
+}
+
+TEST_F(GenerationPhasesSweep, SizesWithTheNumberFormatAndPrecision) {
+  const fx::HolePart hole = fx::addHolePart(host());
+  sweepBoth(fx::addThread(m(), hole.holeOwner, 0, 1, "6H", 1.5));
+  sweepBoth(fx::addSize(m(), hole.ttrs, 0, 1, {0, 1}, 0.2, -0.2));
+}
+
+TEST_F(GenerationPhasesSweep, PatternsAndComposites) {
+  const fx::HolePart hole = fx::addHolePart(host());
+  const Id components =
+      classified(box.top, {.featureClass = 3, .featureCase = 3, .featureCode = 330, .count = 1});
+  ASSERT_TRUE(m().setComponents(components, 1, {box.faces[1]}));
+  sweepBoth(fx::addSize(m(), components, 0, 2, {}, 0.1, -0.1));
+  const Id related = classified(
+      box.faces[1], {.featureClass = 2, .featureCase = 3, .featureCode = 330, .count = 1});
+  m().find(related)->sibling().answers.relatedElement[related] = hole.holeFace;
+  sweepBoth(fx::addType2(m(), related, 0, 1, {0, 0}, {0.05}));
+  const Id composite = fx::addOwner(m(), kind::kSing, {hole.holeFace, hole.sideFace}, hole.set);
+  ASSERT_TRUE(m().setClassification(
+      composite, {.featureClass = 3, .featureCase = 4, .featureCode = 330, .count = 0}));
+  sweepBoth(fx::addType2(m(), composite, 0, 1, {0, 0}, {0.05}));
+}
+
+TEST_F(GenerationPhasesSweep, FreeTextsAndLabelTriples) {
+  ASSERT_TRUE(fx::setPointedSetAnswer(host(), kTypeFreeText, 0));
+  const Id owner = fx::addOwner(m(), kind::kSing, {box.faces[1]}, box.set);
+  fx::addFreeText(m(), owner, 0, 1, "FIRST", false);
+  const Id text = fx::addFreeText(m(), owner, 1, 1, "ABCDEFGHIJKLMNOPQ", false);
+  fx::addType2(m(), owner, 0, 1, {0, 0}, {0.05});
+  sweepBoth(text);
+  sweepBoth(fx::addLabelSet(m(), box.owner, 0, 1, 2, {"ABCDEFGH", "IJ"}));
 }
 
 }  // namespace
