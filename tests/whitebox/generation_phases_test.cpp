@@ -23,6 +23,7 @@
 #include "host/host_codes.hpp"
 #include "minihost/testing/display_fixtures.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
+#include "minihost/testing/frame_cell_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/note_fixtures.hpp"
@@ -463,6 +464,19 @@ TEST_F(GenerationPhases, ATargetNumberOfSixDigitsShowsAsAsterisks) {
   EXPECT_EQ(textOf(p.v), "A*****");
 }
 
+// A datum target is a point: no angle supports are asked for it, although its plane's code is
+// that of planes at an angle (t3gxsg2 refuses a datum target).
+TEST_F(GenerationPhases, ADatumTargetAsksForNoAngleSupports) {
+  fx::addDatum(m(), box.owner, kBaseDatum, "A");
+  const Id target =
+      fx::addDatumTarget(m(), box.owner, 111, 1, m().create(minihost::model::type::kPoint, 1), {});
+  const Phases p = clean(target);
+  EXPECT_EQ(p.v.pointedSetAnswer, 1);
+  EXPECT_EQ(p.v.featureCode, 220);
+  EXPECT_EQ(p.v.angleCount, 0);
+  EXPECT_EQ(textOf(p.v), "A1");
+}
+
 // The labels the preparation composes read back through the target reader: "A7", "ABC7",
 // "A1_7" each give number 7.
 TEST_F(GenerationPhases, ComposedTargetLabelsReadBackAsTheirNumber) {
@@ -826,6 +840,35 @@ TEST_F(GenerationPhases, AFreeTextIsItsTextsLaidEndToEnd) {
   }
 }
 
+// The font a free text's name record names is the drafting text's font ("UGRPRG") while the
+// generator works, when the host has it; a font it lacks, or none, forces nothing.
+TEST_F(GenerationPhases, AFreeTextsFontIsForcedWhenTheHostHasIt) {
+  ASSERT_TRUE(fx::addFont(m(), "MYFONT", 17));
+  const struct {
+    const char* what;
+    std::string_view font;
+    std::int32_t ugrprg;  // while drawn
+  } cases[] = {
+      {"a font the host has", "MYFONT", 17},
+      {"a font it lacks", "NOFONT", 3},
+      {"no font", "", 3},
+  };
+  std::int32_t k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id text = fx::addFreeText(m(), box.owner, k++, 1, "TEXT", false);
+    // A first number of 0: no name, so no coordinate notes.
+    ASSERT_TRUE(fx::writeNameRecord(m(), text, 0, "", "", c.font, 0));
+    std::int32_t ugrprg = -1;
+    Hooks hooks;
+    hooks.inside = [&](const gen::Generation&) { ugrprg = fx::parameter(m(), param::kUgrprg)[0]; };
+    const Phases p = clean(text, hooks);
+    EXPECT_EQ(ugrprg, c.ugrprg);
+    EXPECT_EQ(fx::parameter(m(), param::kUgrprg)[0], 3) << "the context restored";
+    EXPECT_EQ(writesFrom(p.phasesFrom, "UGRPRG").size(), c.ugrprg == 3 ? 0u : 1u);
+  }
+}
+
 // ---- label triples and other types --------------------------------------------------------
 
 // Eight triples of three texts, the third's first four characters; a blank one has length 0;
@@ -878,26 +921,28 @@ const std::set<std::string, std::less<>> kOwnCalls = {
     "crcsup", "gt3rnoa", "t3gwtx1", "t3gqcrv", "gybxfd"};
 
 // Who made a failed call of a run: the generator's frame itself before the phases (the body's
-// steps the test runs) or at its exit, the phases, the number format and precision (the light
-// routines that run in the generator's frame, from their first call on), or a routine with a
-// frame of its own.
-enum class Caller : std::uint8_t { Body, Phases, NumberFormat, Nested };
+// steps the test runs) or at its exit, the phases, one of the light routines that run in the
+// generator's frame (the number format and precision, from their first call on; the target
+// numbering, from its gt3xsa to the label's gumchn), or a routine with a frame of its own.
+enum class Caller : std::uint8_t { Body, Phases, NumberFormat, Numbering, Nested };
 
 Caller callerOf(const std::vector<LoggedCall>& calls, std::size_t from, const FaultPoint& point) {
   int depth = 0;
   std::int32_t seen = 0;
-  bool phases = false, format = false;
+  bool phases = false;
+  Caller light = Caller::Phases;
   for (std::size_t i = from; i < calls.size(); ++i) {
     const std::string& service = calls[i].service;
     if (service == "giuope") ++depth;
     const bool own = depth == 1;
-    if (own && service == "gyurec") format = phases = false;
-    // t3gufor begins with giruni, t3gupre with gylin2; the frame's exit restores the context.
-    if (own && phases && (service == "giruni" || service == "gylin2")) format = true;
+    if (own && (service == "gyurec" || service == "gumchn")) light = Caller::Phases;
+    if (own && service == "gyurec") phases = false;
+    // t3gufor begins with giruni, t3gupre with gylin2, t3grtgu with gt3xsa.
+    if (own && phases && (service == "giruni" || service == "gylin2")) light = Caller::NumberFormat;
+    if (own && phases && service == "gt3xsa") light = Caller::Numbering;
     if (service == point.service && ++seen == point.k) {
       if (!own) return Caller::Nested;
-      if (format) return Caller::NumberFormat;
-      return phases ? Caller::Phases : Caller::Body;
+      return phases ? light : Caller::Body;
     }
     // The body's last step saves the context.
     if (own && service == "gyusec") phases = true;
@@ -909,8 +954,9 @@ Caller callerOf(const std::vector<LoggedCall>& calls, std::size_t from, const Fa
 class GenerationPhasesSweep : public GenerationPhases {
  protected:
   // Both phases swept inside the generator's frame on `tolerance`, with `code` injected: the
-  // context's save passes its code, the number format's and precision's failures give 18105
-  // and the phases' own calls the mapped road (5792: 18105).
+  // context's save passes its code, the number format's and precision's failures give 18105, the
+  // target numbering's 18100 (it maps them itself), and the phases' own calls the mapped road
+  // (5792: 18105).
   void sweep(Id tolerance, std::int32_t code, const Hooks& hooks = {}) {
     SCOPED_TRACE(tolerance);
     std::size_t from = 0;
@@ -930,6 +976,8 @@ class GenerationPhasesSweep : public GenerationPhases {
                     EXPECT_EQ(err, code) << point << ": passed";
                   } else if (caller == Caller::NumberFormat) {
                     EXPECT_EQ(err, kNoAnchor) << point;
+                  } else if (caller == Caller::Numbering) {
+                    EXPECT_EQ(err, kInternal) << point << ": mapped by t3grtgu, then again";
                   } else if (caller == Caller::Phases && kOwnCalls.count(point.service) != 0) {
                     EXPECT_EQ(err, code == host_code::kLeaderConflict ? kNoAnchor : kInternal)
                         << point;
@@ -991,7 +1039,27 @@ TEST_F(GenerationPhasesSweep, FreeTextsAndLabelTriples) {
   const Id text = fx::addFreeText(m(), owner, 1, 1, "ABCDEFGHIJKLMNOPQ", false);
   fx::addType2(m(), owner, 0, 1, {0, 0}, {0.05});
   sweepBoth(text);
+  ASSERT_TRUE(fx::addFont(m(), "MYFONT", 17));
+  const Id font = fx::addFreeText(m(), owner, 2, 1, "FONT", false);
+  ASSERT_TRUE(fx::writeNameRecord(m(), font, 0, "", "", "MYFONT", 0));
+  sweepBoth(font);
   sweepBoth(fx::addLabelSet(m(), box.owner, 0, 1, 2, {"ABCDEFGH", "IJ"}));
+}
+
+TEST_F(GenerationPhasesSweep, DatumLabelsAndTargets) {
+  sweepBoth(fx::addDatum(m(), box.owner, kBaseDatum, "ABC"));
+  host().optionWord = 1;
+  std::vector<Id> owners;
+  for (std::size_t k = 1; k < 3; ++k) {
+    const Id o = fx::addOwner(m(), kind::kSing, {box.faces[k]}, box.set, 2);
+    m().setOwningSet(o, box.set);
+    owners.push_back(o);
+  }
+  fx::addDatum(m(), owners[0], kBaseDatum, "B");
+  fx::addDatumTarget(m(), owners[0], 111, 1, m().create(minihost::model::type::kPoint, 1), {});
+  fx::addDatum(m(), owners[1], kBaseDatum, "A1");
+  sweepBoth(
+      fx::addDatumTarget(m(), owners[1], 111, 1, m().create(minihost::model::type::kPoint, 1), {}));
 }
 
 }  // namespace
