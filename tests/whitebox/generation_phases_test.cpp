@@ -142,6 +142,12 @@ class GenerationPhases : public HostTest {
     }
     return n;
   }
+  std::int32_t callsFrom(std::size_t from, std::string_view service) {
+    std::int32_t n = 0;
+    for (std::size_t i = from; i < log().calls().size(); ++i)
+      n += log().calls()[i].service == service ? 1 : 0;
+    return n;
+  }
   std::vector<fx::ParameterWrite> writesFrom(std::size_t from, std::string_view name = {}) {
     return fx::parameterWrites(log(), from, name);
   }
@@ -722,7 +728,8 @@ TEST_F(GenerationPhases, AThreadForcesItsProjectionValueAndEverySizeItsTolerance
       uftole = fx::parameter(m(), param::kUftole)[0];
       saved = g.context.saved();
     };
-    clean(c.tolerance, hooks);
+    const Phases p = clean(c.tolerance, hooks);
+    EXPECT_EQ(callsFrom(p.phasesFrom, "gyusec"), 1) << "saved again, into the same areas";
     EXPECT_EQ(sprosu[4], c.sprosu5);
     EXPECT_EQ(sprosu[5], 16) << "the others as they were";
     EXPECT_EQ(uftole, 1);
