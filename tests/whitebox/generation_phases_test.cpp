@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "definition/definition.hpp"
@@ -47,6 +49,7 @@ constexpr std::int32_t kInternal = 18100;
 constexpr std::int32_t kNoAnchor = 18105;
 constexpr std::int32_t kNoFormat = 18158;
 constexpr std::int32_t kDatumSubtype2 = 2;
+constexpr std::int32_t kFreeTextLines = 150;  // the data record of a free text's note lines
 
 // What the phases left: the working values, the GroupingWord, whether they ended the generation
 // and whether the context was saved; the exit the frame took; where the phases' calls begin.
@@ -847,6 +850,50 @@ TEST_F(GenerationPhases, AFreeTextIsItsTextsLaidEndToEnd) {
   }
 }
 
+// A free text with a name record gets its coordinate notes, which the sibling keeps on the
+// tolerance (record 150); the two line stacks go with the generator's frame. A name that makes
+// no note hands nothing to the sibling.
+TEST_F(GenerationPhases, AFreeTextsCoordinateNotesGoToTheSibling) {
+  const Id point = m().create(1, 1);
+  ASSERT_TRUE(m().setGeometry(point, {1.5, -2.25, 7}));
+  const Id owner = fx::addOwner(m(), kind::kSing, {point});
+  const struct {
+    const char* what;
+    std::string_view name;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a note of two values", "P$XY3", {"P", "X= 1,5 ", "Y=-2,25"}},
+      {"a name that makes no note", "P$XYZ", {}},
+  };
+  std::int32_t k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id text = fx::addFreeText(m(), owner, k++, 1, c.name, false);
+    ASSERT_TRUE(fx::writeNameRecord(m(), text, 1, c.name, "", "", 0));
+    const Phases p = clean(text);
+    EXPECT_EQ(fx::freeTextLines(m(), text), c.lines);
+    EXPECT_EQ(callsFrom(p.phasesFrom, "t3gwtx1"), c.lines.empty() ? 0 : 1);
+    EXPECT_EQ(textOf(p.v), c.name);
+  }
+}
+
+// A failure within the notes leaves their stacks with the generator's frame, which frees them.
+TEST_F(GenerationPhases, TheNotesStacksGoWithTheGeneratorsFrameWhenTheyFail) {
+  const Id point = m().create(1, 1);
+  ASSERT_TRUE(m().setGeometry(point, {1.5, -2.25, 7}));
+  const Id text =
+      fx::addFreeText(m(), fx::addOwner(m(), kind::kSing, {point}), 0, 1, "P$XY3", false);
+  ASSERT_TRUE(fx::writeNameRecord(m(), text, 1, "P$XY3", "", "", 0));
+  host().faults().failCall("guspus", 3, 9999);
+  markLedger();
+  const Phases p = run(text);
+  host().faults().clear();
+  EXPECT_EQ(p.status, 1);
+  EXPECT_EQ(p.err, kInternal);
+  expectBalanced();
+  EXPECT_EQ(fx::freeTextLines(m(), text), std::vector<std::string>{});
+}
+
 // The font a free text's name record names is the drafting text's font ("UGRPRG") while the
 // generator works, when the host has it; a font it lacks, or none, forces nothing.
 TEST_F(GenerationPhases, AFreeTextsFontIsForcedWhenTheHostHasIt) {
@@ -966,6 +1013,23 @@ class GenerationPhasesSweep : public GenerationPhases {
   // (5792: 18105).
   void sweep(Id tolerance, std::int32_t code, const Hooks& hooks = {}) {
     SCOPED_TRACE(tolerance);
+    // The calls a clean run makes after the sibling kept the coordinate notes: a run failed at
+    // one of them keeps them.
+    std::set<std::pair<std::string, std::int32_t>> afterNotes;
+    {
+      const std::size_t start = log().calls().size();
+      std::int32_t err = 0;
+      (void)runPhases(host(), tolerance, err, 0, hooks);
+      std::map<std::string, std::int32_t> seen;
+      bool kept = false;
+      for (std::size_t i = start; i < log().calls().size(); ++i) {
+        const std::string& service = log().calls()[i].service;
+        const std::int32_t k = ++seen[service];
+        if (kept) afterNotes.insert({service, k});
+        kept = kept || service == "t3gwtx1";
+      }
+      if (sweepReset) sweepReset();
+    }
     std::size_t from = 0;
     Phases last;
     Sweep s{.routine = "gt3wgd",
@@ -991,6 +1055,7 @@ class GenerationPhasesSweep : public GenerationPhases {
                   }
                 },
             .code = code,
+            .reset = sweepReset,
             .handed =
                 [&] {
                   // The angle supports the host shows temporary that a failed girtps left
@@ -999,9 +1064,17 @@ class GenerationPhasesSweep : public GenerationPhases {
                   for (const Element e : last.v.anglePair)
                     if (temporary(e)) h.temporaries.push_back(e);
                   return h;
+                },
+            .writes = !afterNotes.empty(),
+            .keeps =
+                [&](const FaultPoint& point) {
+                  return afterNotes.count({point.service, point.k}) != 0;
                 }};
     sweepFaults(host(), s);
   }
+  // Puts the model back between runs (null: nothing to put back).
+  std::function<void()> sweepReset;
+
   void sweepBoth(Id tolerance, const Hooks& hooks = {}) {
     sweep(tolerance, 9999, hooks);
     sweep(tolerance, host_code::kLeaderConflict, hooks);
@@ -1051,6 +1124,14 @@ TEST_F(GenerationPhasesSweep, FreeTextsAndLabelTriples) {
   ASSERT_TRUE(fx::writeNameRecord(m(), font, 0, "", "", "MYFONT", 0));
   sweepBoth(font);
   sweepBoth(fx::addLabelSet(m(), box.owner, 0, 1, 2, {"ABCDEFGH", "IJ"}));
+
+  const Id point = m().create(1, 1);
+  ASSERT_TRUE(m().setGeometry(point, {1.5, -2.25, 7}));
+  const Id noted =
+      fx::addFreeText(m(), fx::addOwner(m(), kind::kSing, {point}), 0, 1, "P$XY3", false);
+  ASSERT_TRUE(fx::writeNameRecord(m(), noted, 1, "P$XY3", "", "", 0));
+  sweepReset = [&] { m().removeRecord(noted, kFreeTextLines); };
+  sweepBoth(noted);
 }
 
 TEST_F(GenerationPhasesSweep, DatumLabelsAndTargets) {
