@@ -73,11 +73,12 @@ struct LineStacks {
 int t3grtxt(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t& lengths, std::int32_t& lines, std::int32_t& err) {
   Frame f(spec("t3grtxt"), err);
+  const Element e = element;  // read before the outputs, which may share it
   f.zeroOnError(count);
   count = lengths = lines = 0;
   if (f.selectPool()) return f.fail();
   std::int32_t defined = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
-  if (gmdrdl(model, element, rel::kRecordFreeText, defined, nInt, nR4, nR8, nText, f.status))
+  if (gmdrdl(model, e, rel::kRecordFreeText, defined, nInt, nR4, nR8, nText, f.status))
     return f.fail();
   if (defined == 0) return f.done();
   nInt = std::max(nInt, 0);
@@ -96,7 +97,7 @@ int t3grtxt(const std::int32_t& model, const std::int32_t& element, std::int32_t
       }))
     return f.fail();
   std::int32_t nRead = 0, nTextRead = 0;
-  if (gmdrdv(model, element, rel::kRecordFreeText, defined, nRead, ints, nR4, nullptr, nR8, nullptr,
+  if (gmdrdv(model, e, rel::kRecordFreeText, defined, nRead, ints, nR4, nullptr, nR8, nullptr,
              nTextRead, Text{chars, kTextItem}, f.status))
     return f.fail();
   const std::int32_t n = std::clamp(nRead, 0, nInt);

@@ -321,6 +321,8 @@ const NoteCase kNoteCases[] = {
     {"AnEmptyHeaderBeforeOneLine", "P$0X3", "$0X3", linesOf({"1,5"})},
     {"AHeaderCutAtItsOwnCode", "AB$XY3", "HOLE AXIS $XY3",
      linesOf({"HOLE AXIS ", "X= 1,5 ", "Y=-2,25"})},
+    {"ATextEndingInAnAxisAndADigitIsKeptWhole", "P$XY3", "INDEX2",
+     linesOf({"INDEX2", "X= 1,5 ", "Y=-2,25"})},
     {"NoDecimalsDigit", "P$XYZ", "P$XYZ", {}},
     {"ShorterThanFour", "P$X", "P$X", {}},
     {"NoDollar", "PQXY3", "PQXY3", {}},
@@ -339,7 +341,31 @@ TEST_P(CoordinateNotes, T3gxnchComposesTheNote) {
 INSTANTIATE_TEST_SUITE_P(Names, CoordinateNotes, ::testing::ValuesIn(kNoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NoteTest, T3gxnchWithoutANameRecordMakesNoNote) { EXPECT_EQ(noteOf("", "P$XY3"), Lines{}); }
+// A name record whose count is not above 0, or none, makes no note.
+TEST_F(NoteTest, T3gxnchWithoutANameMakesNoNote) {
+  EXPECT_EQ(noteOf("", "P$XY3"), Lines{}) << "no name record";
+  for (const std::int32_t count : {0, -1}) {
+    SCOPED_TRACE(count);
+    const Id s = freeText("", "P$XY3", 0, 1 - count);
+    ASSERT_TRUE(fx::writeNameRecord(m(), s, count, "P$XY3", "", "", 0));
+    const Given g = note(s);
+    EXPECT_EQ(g.status, 0);
+    EXPECT_EQ(g.count, 0);
+    EXPECT_EQ(g.lengths, 0);
+    EXPECT_EQ(g.lines, 0);
+  }
+}
+
+// A text length beyond the free text's own texts reads no further than them.
+TEST_F(NoteTest, T3gxnchReadsTheHeaderWithinItsTexts) {
+  const Id s = freeText("P$XY3", "NOTE$XY3");
+  fx::writeStored(m(), owner, numberOf(kTypeFreeText, 0), {40, 1}, {}, {"NOTE$XY3"});
+  markLedger();
+  Given g = note(s);
+  ASSERT_EQ(g.status, 0);
+  EXPECT_EQ(take(g), linesOf({"NOTE", "X= 1,5 ", "Y=-2,25"}));
+  expectBalanced();
+}
 
 // The values follow the current format: three decimals shown under TrailingMode 2 with
 // precision 0.001.
@@ -516,8 +542,8 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
                                [&, code](const FaultPoint& p, int status, std::int32_t err) {
                                  if (status == 0) return;
                                  expectStyleOne(p, code, err);
-                                 // The pairs pushed whole: a failed push may leave its length, or both,
-                                 // after the count.
+                                 // The pairs pushed whole: a failed push may leave its
+                                 // length, or both, after the count.
                                  EXPECT_GE(lineItems, g.count) << p;
                                  EXPECT_GE(lengthItems, lineItems) << p;
                                  EXPECT_LE(lengthItems, g.count + 1) << p;
