@@ -179,7 +179,13 @@ int ContextBracket::save(frame::Frame& f) {
   if (saved_) return kGoOn;
   const Text16 current;  // blank: the standard in force
   if (gylin2(model_, current, f.status)) return kFailed;
+  return saveSelected(f);
+}
+
+int ContextBracket::saveSelected(frame::Frame& f, bool again) {
+  if (saved_ && !again) return kGoOn;
   if (gyusec(model_, area1_.data(), area2_.data(), f.status)) return kFailed;
+  if (saved_) return kGoOn;  // the frame restores it already
   saved_ = true;
   frame::Restore r{&restoreOnExit, model_, {}};
   r.data = this;

@@ -313,6 +313,10 @@ class ContextBracket {
   // holds a context saves nothing more. `f` restores it on each exit: on the normal exit its
   // failure is the routine's, on the error exit its status is not tested.
   [[nodiscard]] int save(frame::Frame& f);
+  // Saves the context (gyusec) under the standard the caller has selected: save() without
+  // gylin2. A bracket that holds a context saves it again only when `again`, into the same areas,
+  // which then hold the context as it is now.
+  [[nodiscard]] int saveSelected(frame::Frame& f, bool again = false);
   [[nodiscard]] bool saved() const { return saved_; }
   // Restores the saved context now (gyurec); the frame's exit then has nothing to restore. A
   // context not saved: nothing. On failure the context stays saved, for the error exit.
