@@ -1,5 +1,5 @@
 // Free-text lines: T3GRTXT's cost per line must be the same for a record of 20 lines and one of
-// 200, read into its own buffers or into host work arrays.
+// 200, read into its own buffers or into host work arrays; one line gives the fixed cost.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -53,6 +53,6 @@ void BM_FreeTextLines(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(BM_FreeTextLines)->Arg(20)->Arg(200);
+BENCHMARK(BM_FreeTextLines)->Arg(1)->Arg(20)->Arg(200);
 
 }  // namespace

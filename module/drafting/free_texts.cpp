@@ -67,19 +67,20 @@ struct LineStacks {
 
 // The free-text lines of `element` (data record 150): a stack of line lengths and a parallel
 // stack of 132-character lines, both the caller's, with their count. An element without the
-// record gives count 0 and no stacks. A length is taken as at most 132 and at most the
-// characters the record still holds, so a record written with lengths beyond its text is read
-// without passing its end. On failure the count is 0 and both stacks are freed.
+// record gives count 0 and no stacks. A line takes its length of the record's characters, at
+// most what the record still holds, and keeps at most 132 of them: the next line starts after
+// all it took, and a record written with lengths beyond its text is read without passing its
+// end. On failure the count is 0 and both stacks are freed.
 int t3grtxt(const std::int32_t& model, const std::int32_t& element, std::int32_t& count,
             std::int32_t& lengths, std::int32_t& lines, std::int32_t& err) {
   Frame f(spec("t3grtxt"), err);
-  const Element e = element;  // read before the outputs, which may share it
+  const Model m = model;  // read before the outputs, which may share them
+  const Element e = element;
   f.zeroOnError(count);
   count = lengths = lines = 0;
   if (f.selectPool()) return f.fail();
   std::int32_t defined = 0, nInt = 0, nR4 = 0, nR8 = 0, nText = 0;
-  if (gmdrdl(model, e, rel::kRecordFreeText, defined, nInt, nR4, nR8, nText, f.status))
-    return f.fail();
+  if (gmdrdl(m, e, rel::kRecordFreeText, defined, nInt, nR4, nR8, nText, f.status)) return f.fail();
   if (defined == 0) return f.done();
   nInt = std::max(nInt, 0);
   nText = std::max(nText, 0);
@@ -97,7 +98,7 @@ int t3grtxt(const std::int32_t& model, const std::int32_t& element, std::int32_t
       }))
     return f.fail();
   std::int32_t nRead = 0, nTextRead = 0;
-  if (gmdrdv(model, e, rel::kRecordFreeText, defined, nRead, ints, nR4, nullptr, nR8, nullptr,
+  if (gmdrdv(m, e, rel::kRecordFreeText, defined, nRead, ints, nR4, nullptr, nR8, nullptr,
              nTextRead, Text{chars, kTextItem}, f.status))
     return f.fail();
   const std::int32_t n = std::clamp(nRead, 0, nInt);
@@ -109,10 +110,11 @@ int t3grtxt(const std::int32_t& model, const std::int32_t& element, std::int32_t
   std::int32_t offset = 0, pushed = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     Line line;
-    line.length = std::clamp(ints[i], 0, std::min(kLineLength, total - offset));
+    const std::int32_t taken = std::clamp(ints[i], 0, total - offset);
+    line.length = std::min(taken, kLineLength);
     std::copy_n(chars + offset, line.length, line.chars.data());
     if (out.push(f, line, pushed)) return f.fail();
-    offset += line.length;
+    offset += taken;
   }
   if (f.releaseArray(intArray) || f.releaseArray(charArray)) return f.fail();
   return f.done();
@@ -458,10 +460,11 @@ struct Note {
 int t3gxnch(const std::int32_t& model, const std::int32_t& tolerance, const std::int32_t& partner,
             std::int32_t& count, std::int32_t& lengths, std::int32_t& lines, std::int32_t& err) {
   Frame f(spec("t3gxnch"), err);
-  const Element t = tolerance, p = partner;  // read before the outputs, which may share them
+  const Model m = model;  // read before the outputs, which may share them
+  const Element t = tolerance, p = partner;
   count = lengths = lines = 0;
   if (f.selectPool()) return f.fail();
-  Note note(f, model, t, p);
+  Note note(f, m, t, p);
   bool made = false;
   if (note.compose(made)) return f.fail();
   if (!made) return f.done();
@@ -514,39 +517,39 @@ int createCopy(Frame& f, const Model& model, definition::Journal& j, const Line&
 int t3gwtxc(const std::int32_t& model, const std::int32_t& source, const std::int32_t& linkOwner,
             std::int32_t& text, std::int32_t& err) {
   Frame f(spec("t3gwtxc"), err);
-  const Element from = source, holder = linkOwner;  // read before the output
+  const Model m = model;  // read before the output, which may share one of them
+  const Element from = source, holder = linkOwner;
   text = 0;
   if (f.selectPool()) return f.fail();
-  definition::Journal j(f, model);
+  definition::Journal j(f, m);
   std::int32_t n = 0;
-  if (gynaxi(model, from, kTextSlot, kTextPart, n, f.status)) return f.fail();
+  if (gynaxi(m, from, kTextSlot, kTextPart, n, f.status)) return f.fail();
   Element copy = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
     std::int32_t parts = 0;
-    if (gynaix(model, from, kTextSlot, kTextPart, i, parts, f.status)) return j.failed();
+    if (gynaix(m, from, kTextSlot, kTextPart, i, parts, f.status)) return j.failed();
     if (parts > 1) return j.failed(code::kInternal);
     const std::array<std::int32_t, 4> cell = {kTextSlot, kTextPart, i, kFirstPiece};
     Line line;
-    if (gyraxa(model, from, cell.data(), line.length, Text{line.chars.data(), kLineLength},
-               f.status))
+    if (gyraxa(m, from, cell.data(), line.length, Text{line.chars.data(), kLineLength}, f.status))
       return j.failed();
     line.length = std::clamp(line.length, 0, kLineLength);
     if (i == 1) {
-      if (createCopy(f, model, j, line, copy)) return j.failed();
+      if (createCopy(f, m, j, line, copy)) return j.failed();
       continue;
     }
     const std::array<std::int32_t, 4> previous = {kTextSlot, kTextPart, i - 1, kFirstPiece};
     const std::int32_t newLine = 1, afterLine = 1;
-    if (gymaxc(model, copy, previous.data(), newLine, afterLine, line.length,
+    if (gymaxc(m, copy, previous.data(), newLine, afterLine, line.length,
                TextIn{line.chars.data(), kLineLength}, f.status))
       return j.failed();
   }
   if (holder != 0 && copy != 0) {
     LinkId link = 0;
     const std::int32_t cls = rel::kLinkCopiedText, shading = 0;
-    const int linked = gmlecr(model, holder, cls, copy, link, f.status);
+    const int linked = gmlecr(m, holder, cls, copy, link, f.status);
     if (j.made(linked, definition::wrote::kHostLink, holder, link) ||
-        gicsha(model, copy, shading, f.status))
+        gicsha(m, copy, shading, f.status))
       return j.failed();
   }
   text = copy;

@@ -18,7 +18,9 @@
 #include "minihost/services/services.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/frame_cell_fixtures.hpp"
 #include "minihost/testing/note_fixtures.hpp"
+#include "support/extent_fixture.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
 
@@ -87,16 +89,14 @@ class FreeTextTest : public HostTest {
     return out;
   }
 
-  // A failed call's code as the three routines map it: 1, 2, 3 and 7 passed, 198 reported as 36
-  // "IMPOSSIBLE ALLOCATION", any other as 18100 "TOLERANCING INTERNAL ERROR".
+  // A failed call's code as the three routines map it, with the message of a mapped one.
   void expectStyleOne(const FaultPoint& p, std::int32_t code, std::int32_t err) {
-    if (code == 7) {
-      EXPECT_EQ(err, 7) << p;
-    } else if (code == 198) {
-      EXPECT_EQ(err, 36) << p;
+    const std::int32_t mapped = mappedCode(code);
+    EXPECT_EQ(err, mapped) << p;
+    if (mapped == 36) {
       EXPECT_EQ(lastMessage(), "IMPOSSIBLE ALLOCATION") << p;
-    } else {
-      EXPECT_EQ(err, 18100) << p;
+    }
+    if (mapped == 18100) {
       EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR") << p;
     }
   }
@@ -118,8 +118,8 @@ struct ReadCase {
 };
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-// The record's lengths over the text held back to back; a line is at most 132 characters and at
-// most what the record still holds.
+// The record's lengths over the text held back to back; a line takes at most what the record
+// still holds and keeps at most 132 characters of it, the next one starting after all it took.
 std::vector<ReadCase> readCases() {
   const std::string long140(140, 'L');
   std::string many;
@@ -137,7 +137,7 @@ std::vector<ReadCase> readCases() {
       {"ALineOfMoreThan132IsCut",
        {140, 3},
        long140 + "XYZW",
-       {{std::string(132, 'L'), 132}, {"LLL", 3}}},
+       {{std::string(132, 'L'), 132}, {"XYZ", 3}}},
       {"ANegativeLengthIsAnEmptyLine", {-4, 2}, "ABCDEFGH", linesOf({"", "AB"})},
       {"NoLines", {}, "ABCDEFGH", {}},
       {"NoText", {0, 3}, "", linesOf({"", ""})},
@@ -367,6 +367,29 @@ TEST_F(NoteTest, T3gxnchReadsTheHeaderWithinItsTexts) {
   expectBalanced();
 }
 
+// A text of more than 132 characters is read as its first 132 and cut at the code ending them;
+// a single line that passes 132 with its header keeps 132.
+TEST_F(NoteTest, T3gxnchKeepsTheHeaderAndItsLineWithin132) {
+  const std::string heads(128, 'H');
+  struct Case {
+    const char* what;
+    std::string_view name;
+    std::string text;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"a text of 18 words", "P$XY3", heads + "$XY3" + "TAILTAIL",
+       Lines{{heads, 128}, {"X= 1,5 ", 7}, {"Y=-2,25", 7}}},
+      {"header and value beyond 132", "P$2X3", heads + "$2X3", Lines{{heads + "  1,", 132}}},
+      {"a text of 17 words before one line", "P$2X3", heads + "$2X3" + "TAIL",
+       Lines{{heads + "  1,", 132}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(noteOf(c.name, c.text), c.expected);
+  }
+}
+
 // The values follow the current format: three decimals shown under TrailingMode 2 with
 // precision 0.001.
 TEST_F(NoteTest, T3gxnchValuesFollowTheCurrentFormat) {
@@ -445,13 +468,19 @@ TEST_F(NoteTest, T3gxnchAsksTheSiblingForAnotherType) {
   }
 }
 
-// A name label paired with a datum target notes the target's element, not the owner's first
-// component; another partner changes nothing.
+// A name label paired with a datum target, of any of the three target subtypes, notes the
+// target's element, not the owner's first component; a plain datum or another partner changes
+// nothing.
 TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
   const Id targetPoint = pointAt({10.5, 20.25, 30});
   m().setIdentifier(targetPoint, "TARGET");
   const Id targetOwner = fx::addOwner(m(), kind::kSing, {m().create(1, 1)});
   const Id target = fx::addDatumTarget(m(), targetOwner, 111, 1, targetPoint, {2.0});
+  const Id target112 = fx::addDatumTarget(m(), targetOwner, 112, 1, targetPoint, {2.0});
+  const Id target113 = fx::addDatumTarget(m(), targetOwner, 113, 1, targetPoint, {2.0});
+  // A datum whose first integer is an element all the same.
+  const Id datum = fx::addDatum(m(), targetOwner, kBaseDatum, "A");
+  fx::writeStored(m(), targetOwner, kBaseDatum, {targetPoint}, {}, {"A"});
   const Id form = fx::addType2(m(), targetOwner, 0, 1, {0, 0}, {0.05});
   const Id coordinates = freeText("P$XY3", "P$XY3");
   const Id identifier = freeText("P$0I1", "P$0I1", 0, 1);
@@ -463,6 +492,10 @@ TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
   const Case cases[] = {
       {"coordinates of the target", coordinates, target, linesOf({"P", "X=10,5 ", "Y=20,25"})},
       {"identifier of the target", identifier, target, linesOf({"PTARGET"})},
+      {"a target of subtype 112", coordinates, target112, linesOf({"P", "X=10,5 ", "Y=20,25"})},
+      {"a target of subtype 113", identifier, target113, linesOf({"PTARGET"})},
+      {"a plain datum as partner", coordinates, datum, linesOf({"P", "X= 1,5 ", "Y=-2,25"})},
+      {"a plain datum before an identifier", identifier, datum, linesOf({"PPT-1"})},
       {"another tolerance as partner", coordinates, form, linesOf({"P", "X= 1,5 ", "Y=-2,25"})},
   };
   for (const Case& c : cases) {
@@ -475,18 +508,20 @@ TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
   }
 }
 
-// An owner without components has no element to note: the default code. A tolerance that is
-// none is the host's code 3, passed unchanged. Neither hands back a stack.
+// An owner without components has no element to note: the default code, which carries no text
+// ("AUCUN"). A tolerance that is none is the host's code 3, passed unchanged. Neither hands back
+// a stack.
 TEST_F(NoteTest, T3gxnchRefusals) {
   const Id empty = fx::addOwner(m(), kind::kSing, {});
   struct Case {
     const char* what;
     Id tolerance;
     std::int32_t code;
+    const char* message;  // of a mapped code; null for a code passed
   };
   const Case cases[] = {
-      {"an owner without components", freeText("P$XY3", "P$XY3", empty), 18100},
-      {"tolerance 0", 0, host_code::kNoElement},
+      {"an owner without components", freeText("P$XY3", "P$XY3", empty), 18100, "AUCUN"},
+      {"tolerance 0", 0, host_code::kNoElement, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -494,6 +529,9 @@ TEST_F(NoteTest, T3gxnchRefusals) {
     const Given g = note(c.tolerance);
     EXPECT_EQ(g.status, 1);
     EXPECT_EQ(g.err, c.code);
+    if (c.message) {
+      EXPECT_EQ(lastMessage(), c.message);
+    }
     EXPECT_EQ(g.count, 0);
     EXPECT_EQ(g.lengths, 0);
     EXPECT_EQ(g.lines, 0);
@@ -527,10 +565,17 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
       SCOPED_TRACE(code);
       Given g;
       std::int32_t lengthItems = 0, lineItems = 0;  // what the stacks held at the return
+      std::int32_t made = 0;                        // the stacks gusini made in the run
       sweepFaults(host(), {.routine = "t3gxnch",
                            .call =
                                [&](std::int32_t& err) {
+                                 const std::size_t from = log().calls().size();
                                  g = note(c.tolerance, c.partner);
+                                 made = 0;
+                                 for (std::size_t i = from; i < log().calls().size(); ++i) {
+                                   const minihost::testing::Call& k = log().calls()[i];
+                                   if (k.service == "gusini" && !k.failed) ++made;
+                                 }
                                  const minihost::WorkStack* lengths = host().stack(g.lengths);
                                  const minihost::WorkStack* lines = host().stack(g.lines);
                                  lengthItems = lengths ? lengths->count() : 0;
@@ -547,6 +592,11 @@ TEST_F(NoteTest, T3gxnchFaultSweep) {
                                  EXPECT_GE(lineItems, g.count) << p;
                                  EXPECT_GE(lengthItems, lineItems) << p;
                                  EXPECT_LE(lengthItems, g.count + 1) << p;
+                                 if (made < 2) return;
+                                 // Both stacks made: they stay with the caller.
+                                 EXPECT_NE(g.lengths, 0) << p;
+                                 EXPECT_NE(g.lines, 0) << p;
+                                 EXPECT_GE(lineItems, g.count) << p;
                                },
                            .code = code,
                            .handed =
@@ -631,6 +681,13 @@ TEST_F(CopyTest, T3gwtxcCopiesTheLines) {
     EXPECT_EQ(typeOf(text), 37);
     EXPECT_EQ(textLines(text), c.lines);
     EXPECT_EQ(textLines(source), c.lines) << "the source unchanged";
+    // Made by gycte3b as a plain text (it takes position flags (1, 1) only) in the fixed frame.
+    const minihost::model::FrameCells* cells = fx::frameCellsOf(m(), text);
+    ASSERT_TRUE(cells && cells->creation);
+    EXPECT_EQ(cells->creation->frameTextKind, 1);
+    EXPECT_EQ(cells->creation->block, (std::array<std::int32_t, 3>{1, 3, 1}));
+    EXPECT_EQ(cells->creation->frame, (std::array<double, 9>{0, 1, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(cells->creation->anchor, 0);
     std::vector<Id> after = before;
     if (c.linked) after.push_back(text);
     EXPECT_EQ(copiedFrom(linkOwner), after);
@@ -685,13 +742,33 @@ TEST_F(CopyTest, T3gwtxcRefusesALineOfTwoParts) {
   }
 }
 
-TEST_F(CopyTest, T3gwtxcRefusesASourceThatIsNone) {
-  markModel();
-  std::int32_t text = kUnset, err = kUnset;
-  EXPECT_EQ(copy(0, linkOwner, text, err), 1);
-  EXPECT_EQ(err, host_code::kNoElement);
-  EXPECT_EQ(text, 0);
-  expectModelUnchanged();
+// A source that is none is the host's code 3, passed unchanged; a point is no text annotation.
+TEST_F(CopyTest, T3gwtxcRefusesASourceThatIsNoneOrNoAnnotation) {
+  struct Case {
+    const char* what;
+    Id source;
+    std::int32_t code;
+    const char* message;  // of a mapped code; null for a code passed
+  };
+  const Case cases[] = {
+      {"source 0", 0, host_code::kNoElement, nullptr},
+      {"a point", m().create(1, 1), 18100, "TOLERANCING INTERNAL ERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markModel();
+    markLedger();
+    std::int32_t text = kUnset, err = kUnset;
+    EXPECT_EQ(copy(c.source, linkOwner, text, err), 1);
+    EXPECT_EQ(err, c.code);
+    if (c.message) {
+      EXPECT_EQ(lastMessage(), c.message);
+    }
+    EXPECT_EQ(text, 0);
+    EXPECT_EQ(copiedFrom(linkOwner), std::vector<Id>{});
+    expectModelUnchanged();
+    expectBalanced();
+  }
 }
 
 // Every call failed in turn: the style-1 code, the new text 0, and the model as before: no new
