@@ -333,7 +333,7 @@ struct Note {
         records::firstOf(f, list, e))
       return kFailed;
     if (e != 0) return kGoOn;
-    f.status = 0;  // an owner without components: the default code
+    f.status = code::kInternal;  // an owner without components: nothing to note
     return kFailed;
   }
 

@@ -508,8 +508,8 @@ TEST_F(NoteTest, T3gxnchNotesTheTargetOfAPairedDatumTarget) {
   }
 }
 
-// An owner without components has no element to note: the default code, which carries no text
-// ("AUCUN"). A tolerance that is none is the host's code 3, passed unchanged. Neither hands back
+// An owner without components has no element to note: 18100 "TOLERANCING INTERNAL ERROR". A
+// tolerance that is none is the host's code 3, passed unchanged. Neither hands back
 // a stack.
 TEST_F(NoteTest, T3gxnchRefusals) {
   const Id empty = fx::addOwner(m(), kind::kSing, {});
@@ -520,7 +520,8 @@ TEST_F(NoteTest, T3gxnchRefusals) {
     const char* message;  // of a mapped code; null for a code passed
   };
   const Case cases[] = {
-      {"an owner without components", freeText("P$XY3", "P$XY3", empty), 18100, "AUCUN"},
+      {"an owner without components", freeText("P$XY3", "P$XY3", empty), 18100,
+       "TOLERANCING INTERNAL ERROR"},
       {"tolerance 0", 0, host_code::kNoElement, nullptr},
   };
   for (const Case& c : cases) {
