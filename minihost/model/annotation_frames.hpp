@@ -1,20 +1,237 @@
 // ---- Frame cells, frame settings and dimension values of an annotation ----
 // What the frame-cell services (gyatgt, gyatgs, gyatgr, gyatdc), the dimension-value services
 // (gyrdvd, gymdvd, gymdva, gyxdvf, gyrdvg, gymdvg, gymdto) and the frame-type creation
-// (gycte3b) keep of one annotation, as written, for a test to read back.
+// (gycte3b) keep of one annotation, as written, for a test to read back; the AnnotationKind
+// every creating service gives what it makes; the host's fonts by name.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gdt/host_types.hpp"
 
 namespace minihost::model {
 
+// The lengths of the texts these services take.
+inline constexpr std::size_t kFrameLineText = 70;    // a tolerance-value cell (gyatgt, gyatdc)
+inline constexpr std::size_t kDatumCellText = 160;   // a datum cell (gyatgr)
+inline constexpr std::size_t kValueText = 16;        // a dimension value's texts
+inline constexpr std::size_t kValueFrameName = 160;  // the name of a value's frame (gyrdvg)
+inline constexpr std::size_t kFontName = 16;
+inline constexpr std::size_t kLabelText = 20;      // a label triple (gycte3b)
+inline constexpr std::size_t kMaxLabels = 8;       // label triples of one annotation
+inline constexpr std::size_t kToleranceLabel = 8;  // a label of gymdto
+inline constexpr std::size_t kValueCount = 5;      // texts, integers and doubles of gyrdvd
+// The value numbers of a dimension: 1, and 2 for a dimension of AnnotationKind 6.
+inline constexpr std::int32_t kDimensionValues = 2;
+// The lines of a tolerance frame.
+inline constexpr std::int32_t kFrameLines = 2;
+
+// The tolerance-value cell of a frame line, as gyatgt wrote it.
+struct ValueCell {
+  std::int32_t zoneShape = 0;
+  std::string text;  // at most kFrameLineText
+  std::int32_t modifierWord = 0, modifierSymbol = 0;
+  friend bool operator==(const ValueCell&, const ValueCell&) = default;
+};
+
+// A datum cell of a frame line, as gyatgr wrote it.
+struct DatumCell {
+  std::string text;  // at most kDatumCellText
+  std::int32_t cellWord = 0, modifierSymbol = 0;
+  friend bool operator==(const DatumCell&, const DatumCell&) = default;
+};
+
+// What gycte3b was given beside the text and the placement, as given.
+struct FrameCreation {
+  std::int32_t frameTextKind = 0;
+  std::array<std::int32_t, 3> block{};
+  std::int32_t work = 0;
+  double placementLength = 0.0;
+  std::int32_t symbol = 0;  // the SymbolNumber
+  double workValue = 0.0;
+  std::string font;                 // without trailing blanks, at most kFontName
+  std::vector<std::string> labels;  // the label triples, each of its length
+  std::int32_t anchor = 0;
+  std::array<double, 9> frame{};
+  friend bool operator==(const FrameCreation&, const FrameCreation&) = default;
+};
+
+// The frame cells of an annotation.
 struct FrameCells {
+  std::array<std::optional<ValueCell>, kFrameLines> values;  // frame lines 1 and 2
+  std::int32_t line2Symbol = 0;                              // gyatgs's; 0 until set
+  std::array<std::vector<DatumCell>, kFrameLines> datums;    // per line, in call order
+  std::int32_t sizeZoneShape = 0;                            // gyatdc's; 0 until written
+  std::optional<FrameCreation> creation;                     // when gycte3b made it
   friend bool operator==(const FrameCells&, const FrameCells&) = default;
 };
 
+// What gymdvd last wrote of a value beside its single text and height.
+struct ValueWrite {
+  std::array<std::string, 2> texts;
+  std::array<std::int32_t, 2> pair1{}, pair2{};
+  std::array<double, 2> doubles{};
+  friend bool operator==(const ValueWrite&, const ValueWrite&) = default;
+};
+
+// What gymdva last wrote: the value rewritten with two marks of their lengths.
+struct ValueMarking {
+  std::array<std::int32_t, 2> pair1{}, pair2{};
+  std::array<std::string, 2> texts;
+  std::array<double, 2> heights{};
+  std::array<std::string, 2> marks;
+  friend bool operator==(const ValueMarking&, const ValueMarking&) = default;
+};
+
+// What gymdvg last wrote of a value's frame.
+struct ValueFrameWrite {
+  std::int32_t word = 0;
+  std::string name;  // at most kValueText
+  std::int32_t kind = 0;
+  friend bool operator==(const ValueFrameWrite&, const ValueFrameWrite&) = default;
+};
+
+// A value of a dimension: what gyrdvd reads (as a fixture set it; gymdvd changes its single
+// text and height), its frame as gyrdvg reads it, and what the writing services last wrote.
+struct DimensionValue {
+  std::array<std::string, kValueCount> texts;  // at most kValueText each
+  std::string single;                          // at most kValueText
+  std::array<std::int32_t, kValueCount> ints1{}, ints2{};
+  std::array<double, kValueCount> doubles{};
+  double height = 0.0;
+  std::string frameName;  // at most kValueFrameName
+  std::int32_t frameWord = 0;
+  std::array<std::int32_t, 4> frameFlags{};  // A to D
+  std::optional<ValueWrite> written;
+  std::optional<ValueMarking> marking;
+  std::optional<ValueFrameWrite> frameWritten;
+  friend bool operator==(const DimensionValue&, const DimensionValue&) = default;
+};
+
+// The tolerance values of a size tolerance under a display entry, as gymdto wrote them.
+struct ToleranceDisplay {
+  std::int32_t subtype5 = 0, word = 0;
+  std::string entry;  // without trailing blanks
+  std::array<double, 2> values{};
+  std::array<std::string, 2> labels;  // at most kToleranceLabel each
+  friend bool operator==(const ToleranceDisplay&, const ToleranceDisplay&) = default;
+};
+
+// The values of a dimension by value number (1 and 2), the one gyxdvf gives, and the tolerance
+// values gymdto wrote.
 struct DimensionValues {
+  std::array<std::optional<DimensionValue>, kDimensionValues> slots;
+  std::int32_t marked = 0;  // the value gyxdvf gives; 0: the first carried
+  std::optional<ToleranceDisplay> tolerance;
   friend bool operator==(const DimensionValues&, const DimensionValues&) = default;
+};
+
+// Value `number` (1 or 2) of `v`, null when the dimension carries none of that number.
+inline const DimensionValue* valueOf(const DimensionValues& v, std::int32_t number) {
+  if (number < 1 || number > kDimensionValues) return nullptr;
+  const std::optional<DimensionValue>& slot = v.slots[static_cast<std::size_t>(number - 1)];
+  return slot ? &*slot : nullptr;
+}
+inline DimensionValue* valueOf(DimensionValues& v, std::int32_t number) {
+  return const_cast<DimensionValue*>(valueOf(std::as_const(v), number));
+}
+// The value gyxdvf designates: the marked one while it is carried, else the first carried; 0
+// for a dimension that carries none.
+inline std::int32_t designatedValue(const DimensionValues& v) {
+  if (valueOf(v, v.marked)) return v.marked;
+  for (std::int32_t k = 1; k <= kDimensionValues; ++k)
+    if (valueOf(v, k)) return k;
+  return 0;
+}
+
+// ---- The AnnotationKind of what a service creates ----
+// One table for every creating service: the host type, subtype and AnnotationKind of what it
+// makes.
+struct CreatedKind {
+  std::int32_t type = 0, subtype = 0, kind = 0;
+  friend bool operator==(const CreatedKind&, const CreatedKind&) = default;
+};
+// A frame-type annotation (gycte3b) is 37/1 with its kind by FrameTextKind.
+struct FrameKindRow {
+  std::int32_t frameTextKind = 0, kind = 0;
+};
+inline constexpr std::array<FrameKindRow, 5> kFrameKinds{{
+    {1, 9},   // plain text
+    {3, 14},  // tolerance frame
+    {4, 13},  // datum label of at most 2 characters
+    {5, 12},  // datum target
+    {7, 16},  // label triples
+}};
+inline constexpr std::int32_t kFrameTypeSubtype = 1;
+inline constexpr std::int32_t kDimensionTypeSubtype = 3;
+inline constexpr std::int32_t kTextSubtype = 2;
+// A 3D text (gycte3, gicastt) and a drafting-view text (gycttc).
+inline constexpr CreatedKind kTextKind{gdt::type::kAnnotation, kTextSubtype, 1};
+inline constexpr CreatedKind kViewTextKind{gdt::type::kOtherAnnotation, kTextSubtype, 1};
+// The FrameTextKind of a datum target, whose text stands on line 2 above its size cell.
+inline constexpr std::int32_t kDatumTargetText = 5;
+
+// A frame-type annotation of `frameTextKind`; none for a FrameTextKind outside the table.
+inline std::optional<CreatedKind> frameTypeKind(std::int32_t frameTextKind) {
+  for (const FrameKindRow& r : kFrameKinds)
+    if (r.frameTextKind == frameTextKind)
+      return CreatedKind{gdt::type::kAnnotation, kFrameTypeSubtype, r.kind};
+  return std::nullopt;
+}
+// A dimension-type annotation (gycco3, gycco3b, gycdb2): 37/3, kind 6 for DimensionKind 6, 3
+// for 3, else 5.
+inline constexpr CreatedKind dimensionTypeKind(std::int32_t dimensionKind) {
+  const std::int32_t kind = dimensionKind == 6 || dimensionKind == 3 ? dimensionKind : 5;
+  return {gdt::type::kAnnotation, kDimensionTypeSubtype, kind};
+}
+
+// ---- Fonts ----
+// The host's fonts by name (without trailing blanks, at most kFontName characters) and their
+// numbers, as a fixture sets them.
+struct Fonts {
+  std::map<std::string, std::int32_t, std::less<>> numbers;
+  // The number of font `name` (trailing blanks not counted); none for a font the host lacks.
+  [[nodiscard]] std::optional<std::int32_t> numberOf(std::string_view name) const {
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    const auto it = numbers.find(name);
+    if (it == numbers.end()) return std::nullopt;
+    return it->second;
+  }
+  friend bool operator==(const Fonts&, const Fonts&) = default;
 };
 
 }  // namespace minihost::model
 // ---- end of the frame cells and dimension values ----
+
+// ---- Frame-type annotations and their text cells (annotation_frames.cpp) ----
+namespace minihost::model {
+
+class Model;
+
+// Writes `text` into the first cell of line `line` (from 1) of slot 1, part 0 of live
+// annotation `a`, made when missing (with empty lines before it), in the height and font in
+// force (cellStyleFor, frame line `line`), or in font `font` when given; the annotation's text
+// lines follow its cells. False, changing nothing, for another element or a line below 1.
+bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string text,
+                    std::optional<std::int32_t> font = std::nullopt);
+
+// Makes live annotation `a` a frame-type annotation of AnnotationKind `kind`, kept with
+// `creation`: in no view, its view frame creation.frame, at `position` in that frame's
+// coordinates turned by `rotation` radians counter-clockwise, its text in cell (1, 0, 1, 1) or,
+// for a datum target (creation.frameTextKind 5), in (1, 0, 2, 1) under an empty size cell, in
+// the style in force or in font `font`. False, changing nothing, for another element.
+bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
+                         std::array<double, 2> position, double rotation, std::string text,
+                         std::optional<std::int32_t> font, FrameCreation creation);
+
+}  // namespace minihost::model
+// ---- end of the frame-type annotations ----

@@ -102,6 +102,7 @@ struct DraftingObjects {
   std::int32_t currentPlane = 0;                        // gicbpl's plane element, 0 = none
   // The view each view element (view_elements.hpp) stands in; those in none are left out.
   std::map<std::int32_t, std::int32_t> viewElements;
+  Fonts fonts;  // the host's fonts (annotation_frames.hpp)
   friend bool operator==(const DraftingObjects&, const DraftingObjects&) = default;
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "minihost/host.hpp"
+#include "minihost/testing/frame_cell_fixtures.hpp"
 
 namespace minihost::testing {
 
@@ -66,12 +67,14 @@ model::DraftingStandard& addStandard(model::Model& m, std::string_view standard)
   setStandardParameters(s, recognisedValues(standard));
   addNumberedEntries(s);
   addNumberFormats(s);
+  addSizeDisplays(s);
   return s;
 }
 
 void addDraftingStandards(model::Model& m) {
   for (std::string_view standard : {kIsoStandard, kAnsiStandard, kAsmeStandard})
     addStandard(m, standard);
+  addSpecialFonts(m);
   m.setDraftingStandard(kIsoStandard);
 }
 

@@ -58,10 +58,12 @@ const RecognisedValues& recognisedValues(std::string_view standard);
 void setStandardParameters(model::DraftingStandard& s, const RecognisedValues& values);
 
 // The standard `standard` of `m` with every parameter set (its recognisedValues), the numbered
-// entries (addNumberedEntries) and the numeric display formats (addNumberFormats); the current
-// standard stays current.
+// entries (addNumberedEntries), the numeric display formats (addNumberFormats) and the
+// size-tolerance displays (addSizeDisplays, frame_cell_fixtures.hpp); the current standard stays
+// current.
 model::DraftingStandard& addStandard(model::Model& m, std::string_view standard);
-// "ISO", "ANSI Y14.5M" and "ASME Y14.5" (addStandard); "ISO" current.
+// "ISO", "ANSI Y14.5M" and "ASME Y14.5" (addStandard), "ISO" current; the special-character
+// fonts (addSpecialFonts, frame_cell_fixtures.hpp).
 void addDraftingStandards(model::Model& m);
 
 // Typed values of a parameter of the current standard.

@@ -40,6 +40,18 @@ std::string show(const model::PairAnswer& p);
 std::string show(const DraftingItems& d);
 std::string show(const model::DraftingView& v);
 std::string show(const model::LeaderState& l);
+std::string show(const model::ValueCell& c);
+std::string show(const model::DatumCell& c);
+std::string show(const model::FrameCreation& c);
+std::string show(const model::FrameCells& c);
+std::string show(const model::ValueWrite& w);
+std::string show(const model::ValueMarking& w);
+std::string show(const model::ValueFrameWrite& w);
+std::string show(const model::DimensionValue& v);
+std::string show(const model::ToleranceDisplay& t);
+std::string show(const model::DimensionValues& v);
+template <class T>
+std::string show(const std::optional<T>& v);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -139,6 +151,107 @@ std::string show(const model::LeaderState& l) {
   out("size 1", l.size1);
   out("size 2", l.size2);
   out("scale", l.scale);
+  return out.text();
+}
+
+template <class T>
+std::string show(const std::optional<T>& v) {
+  return v ? show(*v) : std::string("none");
+}
+
+// The frame cells and dimension values of an annotation, field by field.
+std::string show(const model::ValueCell& c) {
+  Shown out;
+  out("zone shape", c.zoneShape);
+  out("text", c.text);
+  out("modifier word", c.modifierWord);
+  out("modifier symbol", c.modifierSymbol);
+  return out.text();
+}
+std::string show(const model::DatumCell& c) {
+  Shown out;
+  out("text", c.text);
+  out("cell word", c.cellWord);
+  out("modifier symbol", c.modifierSymbol);
+  return out.text();
+}
+std::string show(const model::FrameCreation& c) {
+  Shown out;
+  out("frame text kind", c.frameTextKind);
+  out("block", c.block);
+  out("work", c.work);
+  out("placement length", c.placementLength);
+  out("symbol", c.symbol);
+  out("work value", c.workValue);
+  out("font", c.font);
+  out("labels", c.labels);
+  out("anchor", c.anchor);
+  out("frame", c.frame);
+  return out.text();
+}
+std::string show(const model::FrameCells& c) {
+  Shown out;
+  out("values", c.values);
+  out("line 2 symbol", c.line2Symbol);
+  out("datums", c.datums);
+  out("size zone shape", c.sizeZoneShape);
+  out("creation", c.creation);
+  return out.text();
+}
+std::string show(const model::ValueWrite& w) {
+  Shown out;
+  out("texts", w.texts);
+  out("pair 1", w.pair1);
+  out("pair 2", w.pair2);
+  out("doubles", w.doubles);
+  return out.text();
+}
+std::string show(const model::ValueMarking& w) {
+  Shown out;
+  out("pair 1", w.pair1);
+  out("pair 2", w.pair2);
+  out("texts", w.texts);
+  out("heights", w.heights);
+  out("marks", w.marks);
+  return out.text();
+}
+std::string show(const model::ValueFrameWrite& w) {
+  Shown out;
+  out("word", w.word);
+  out("name", w.name);
+  out("kind", w.kind);
+  return out.text();
+}
+std::string show(const model::DimensionValue& v) {
+  Shown out;
+  out("texts", v.texts);
+  out("single", v.single);
+  out("ints 1", v.ints1);
+  out("ints 2", v.ints2);
+  out("doubles", v.doubles);
+  out("height", v.height);
+  out("frame name", v.frameName);
+  out("frame word", v.frameWord);
+  out("frame flags", v.frameFlags);
+  out("written", v.written);
+  out("marking", v.marking);
+  out("frame written", v.frameWritten);
+  return out.text();
+}
+std::string show(const model::ToleranceDisplay& t) {
+  Shown out;
+  out("subtype 5", t.subtype5);
+  out("word", t.word);
+  out("entry", t.entry);
+  out("values", t.values);
+  out("labels", t.labels);
+  return out.text();
+}
+std::string show(const model::DimensionValues& v) {
+  Shown out;
+  out("slots", v.slots);
+  out("marked", v.marked);
+  out("tolerance", v.tolerance);
   return out.text();
 }
 
@@ -273,6 +386,8 @@ void elementFields(F&& f, const E&... e) {
   f("api length", e.annotation.apiLength...);
   f("api refuses", e.annotation.apiRefuses...);
   f("leaders", e.annotation.leaders...);
+  f("frame cells", e.annotation.frameCells...);
+  f("dimension values", e.annotation.values...);
   // Not the leader gygayi read last: the host's memo of the last read, which reads change.
   f("path code", e.pathCode...);
   f("face kind", e.faceKind...);

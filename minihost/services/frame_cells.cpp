@@ -1,0 +1,523 @@
+// Frame cells and frame settings of an annotation, the values of a dimension, the frame-type
+// annotation gycte3b makes, the entries of parameter table kind 4, the host's fonts, and three
+// text services (gumchn, gymacc, gicsha).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "minihost/host.hpp"
+#include "minihost/services/geometry_access.hpp"
+#include "minihost/services/model_access.hpp"
+#include "minihost/services/nearest_points.hpp"
+#include "minihost/services/services.hpp"
+
+namespace minihost::svc {
+
+using access::elementIn;
+using access::fail;
+using access::modelOf;
+
+namespace {
+
+constexpr auto kFrameLineText = static_cast<std::int32_t>(model::kFrameLineText);
+constexpr auto kDatumCellText = static_cast<std::int32_t>(model::kDatumCellText);
+constexpr auto kValueText = static_cast<std::int32_t>(model::kValueText);
+constexpr auto kValueFrameName = static_cast<std::int32_t>(model::kValueFrameName);
+constexpr auto kLabelText = static_cast<std::int32_t>(model::kLabelText);
+constexpr auto kMaxLabels = static_cast<std::int32_t>(model::kMaxLabels);
+constexpr auto kValueCount = model::kValueCount;
+constexpr auto kEntryName = static_cast<std::int32_t>(model::kEntryNameLength);
+constexpr auto kCellText = static_cast<std::int32_t>(model::Model::kMaxAnnotationText);
+// The cell of the frame settings.
+constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
+// The only modes gyxdvf, gybxfd and gymacc are asked in.
+constexpr std::int32_t kValueMode = 1, kFontMode = 3, kConvertMode = 1;
+// gybxfd's font kinds.
+constexpr std::int32_t kFontMissing = 1, kFontFound = 2;
+// The table of the size-tolerance displays, and its entries' pair (k, f).
+constexpr std::int32_t kSizeDisplays = 4;
+// gycte3b's position flags: the position given in view coordinates.
+constexpr std::array<std::int32_t, 2> kViewPosition{1, 1};
+
+// The state of live annotation `id` of model `handle` to change (made on first use), with its
+// model in `m`; null with kBadModel, kNoElement or kNotAnAnnotation.
+model::AnnotationState* annotationToChange(std::int32_t handle, model::Id id, std::int32_t& err,
+                                           model::Model*& m) {
+  m = modelOf(handle, err);
+  if (!elementIn(m, id, err)) return nullptr;
+  model::AnnotationState* a = model::annotationFor(*m, id);
+  if (!a) err = code::kNotAnAnnotation;
+  return a;
+}
+model::AnnotationState* annotationToChange(std::int32_t handle, model::Id id, std::int32_t& err) {
+  model::Model* m = nullptr;
+  return annotationToChange(handle, id, err, m);
+}
+
+// What the host keeps of live annotation `id` of model `handle`, to read; null as above.
+const model::AnnotationState* annotationToRead(std::int32_t handle, model::Id id,
+                                               std::int32_t& err) {
+  model::Model* m = modelOf(handle, err);
+  if (!elementIn(m, id, err)) return nullptr;
+  const model::AnnotationState* a = model::annotationOf(*m, id);
+  if (!a) err = code::kNotAnAnnotation;
+  return a;
+}
+
+// Value `number` of a dimension's values; null with kBadArgument for a number outside 1..2 and
+// kNoDimensionValue for one the dimension does not carry.
+template <class V>
+auto valueIn(V& values, std::int32_t number, std::int32_t& err) {
+  auto* v = model::valueOf(values, number);
+  if (!v)
+    err = number < 1 || number > model::kDimensionValues ? code::kBadArgument
+                                                         : code::kNoDimensionValue;
+  return v;
+}
+
+// The first `length` characters of `text` into `out`; false for a length below 0, above
+// `field` or beyond the text's declared length.
+bool textOf(gdt::TextIn text, std::int32_t length, std::int32_t field, std::string& out) {
+  const gdt::TextIn t = access::given(text);
+  if (length < 0 || length > field || length > t.len) return false;
+  out.assign(t.chars ? t.chars : "", static_cast<std::size_t>(length));
+  return true;
+}
+
+// The first `field` characters of a text (fewer when it declares fewer), without trailing
+// blanks.
+std::string fieldOf(gdt::TextIn text, std::int32_t field) {
+  const gdt::TextIn t = access::given(text);
+  const gdt::TextIn head{t.chars, std::min(std::max(t.len, 0), field)};
+  return std::string(head.view().substr(0, static_cast<std::size_t>(gdt::significantLength(head))));
+}
+
+bool finite(const double* v, std::size_t n) {
+  return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
+}
+
+}  // namespace
+
+// ---- Frame cells ----
+
+// Writes the tolerance-value cell of frame line 1 or 2: its ZoneShapeWord, the first `length`
+// characters of its text (at most 70), its ModifierSymbolWord and ModifierSymbolNumber, in place
+// of what that line held. Another line, or a length outside 0..70 or beyond the text, is a bad
+// argument and nothing is written.
+int gyatgt(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& line,
+           const std::int32_t& zoneShape, const std::int32_t& length, gdt::TextIn text,
+           const std::int32_t& modifierWord, const std::int32_t& modifierSymbol,
+           std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, annotation, err);
+  if (!a) return 1;
+  model::ValueCell cell{zoneShape, {}, modifierWord, modifierSymbol};
+  if (line < 1 || line > model::kFrameLines || !textOf(text, length, kFrameLineText, cell.text))
+    return fail(err, code::kBadArgument);
+  a->frameCells.values[static_cast<std::size_t>(line - 1)] = std::move(cell);
+  return 0;
+}
+
+// Sets the SymbolNumber of the second frame line.
+int gyatgs(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& symbol,
+           std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, annotation, err);
+  if (!a) return 1;
+  a->frameCells.line2Symbol = symbol;
+  return 0;
+}
+
+// Appends the next datum cell of frame line 1 or 2: the first `length` characters of its text
+// (at most 160), its DatumCellWord and DatumModifierSymbol; the cells of a line stay in call
+// order. Another line, or a length outside 0..160 or beyond the text, is a bad argument and
+// nothing is written.
+int gyatgr(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& line,
+           const std::int32_t& length, gdt::TextIn text, const std::int32_t& cellWord,
+           const std::int32_t& modifierSymbol, std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, annotation, err);
+  if (!a) return 1;
+  model::DatumCell cell{{}, cellWord, modifierSymbol};
+  if (line < 1 || line > model::kFrameLines || !textOf(text, length, kDatumCellText, cell.text))
+    return fail(err, code::kBadArgument);
+  a->frameCells.datums[static_cast<std::size_t>(line - 1)].push_back(std::move(cell));
+  return 0;
+}
+
+// Writes the size text of a datum target into its cell (1, 0, 1, 1), made when missing, in the
+// height and font in force, and keeps its ZoneShapeWord. A length outside 0..70 or beyond the
+// text is a bad argument and nothing is written.
+int gyatdc(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& zoneShape,
+           const std::int32_t& length, gdt::TextIn text, std::int32_t& err) {
+  model::Model* m = nullptr;
+  model::AnnotationState* a = annotationToChange(model, annotation, err, m);
+  if (!a) return 1;
+  std::string size;
+  if (!textOf(text, length, kFrameLineText, size)) return fail(err, code::kBadArgument);
+  a->frameCells.sizeZoneShape = zoneShape;
+  model::writeFrameText(*m, annotation, 1, std::move(size));
+  return 0;
+}
+
+// Writes the frame settings of an annotation at the cell (1, 0, 0, 0), as gyrafs reads them:
+// its frame kind, its name (the first 16 characters, trailing blanks not kept), a word and two
+// values. Another cell fails with kNotFrameCell, a missing cell is a bad argument; nothing is
+// written then.
+int gymafs(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t* cell,
+           const std::int32_t& frameKind, gdt::TextIn frameName, const std::int32_t& word,
+           const double& value1, const std::int32_t& value2, std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, annotation, err);
+  if (!a) return 1;
+  if (!cell) return fail(err, code::kBadArgument);
+  if (!std::equal(kFrameCell.begin(), kFrameCell.end(), cell))
+    return fail(err, code::kNotFrameCell);
+  a->frameKind = frameKind;
+  a->frameName = fieldOf(frameName, kEntryName);
+  a->frameWord = word;
+  a->frameValue1 = value1;
+  a->frameValue2 = value2;
+  return 0;
+}
+
+// ---- Dimension values ----
+
+// Value `value` (1 or 2) of a dimension: its five texts (16 characters each, one after the
+// other), its single text (16), two sets of five integers, five doubles and its height. A value
+// number outside 1..2 or a text field too short is a bad argument, a value the dimension does
+// not carry fails with kNoDimensionValue; the height is 0 after a failure.
+int gyrdvd(const std::int32_t& model, const std::int32_t& dimension, const std::int32_t& value,
+           gdt::Text texts, gdt::Text single, std::int32_t* ints1, std::int32_t* ints2,
+           double* doubles, double& height, std::int32_t& err) {
+  const std::int32_t handle = model, number = value;  // read before the outputs
+  const model::Id id = dimension;
+  height = 0.0;
+  const model::AnnotationState* a = annotationToRead(handle, id, err);
+  if (!a) return 1;
+  const model::DimensionValue* v = valueIn(a->values, number, err);
+  if (!v) return 1;
+  if (!texts.chars || texts.len < kValueText * static_cast<std::int32_t>(kValueCount) ||
+      !single.chars || single.len < kValueText || !ints1 || !ints2 || !doubles)
+    return fail(err, code::kBadArgument);
+  for (std::size_t i = 0; i < kValueCount; ++i)
+    gdt::padCopy({texts.chars + i * model::kValueText, kValueText}, v->texts[i]);
+  gdt::padCopy({single.chars, kValueText}, v->single);
+  std::copy(v->ints1.begin(), v->ints1.end(), ints1);
+  std::copy(v->ints2.begin(), v->ints2.end(), ints2);
+  std::copy(v->doubles.begin(), v->doubles.end(), doubles);
+  height = v->height;
+  return 0;
+}
+
+// Writes value `value` of a dimension: its single text and height, which gyrdvd then gives, and
+// the two texts (16 characters each, trailing blanks not kept), two integer pairs and two
+// doubles the call hands back, kept as written. A height that is not finite or below 0, or a
+// missing array, is a bad argument; nothing is written then.
+int gymdvd(const std::int32_t& model, const std::int32_t& dimension, const std::int32_t& value,
+           gdt::TextIn text1, gdt::TextIn text2, gdt::TextIn single, const std::int32_t* pair1,
+           const std::int32_t* pair2, const double* doubles, const double& height,
+           std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, dimension, err);
+  if (!a) return 1;
+  model::DimensionValue* v = valueIn(a->values, value, err);
+  if (!v) return 1;
+  if (!pair1 || !pair2 || !doubles || !std::isfinite(height) || height < 0.0)
+    return fail(err, code::kBadArgument);
+  v->written = model::ValueWrite{{fieldOf(text1, kValueText), fieldOf(text2, kValueText)},
+                                 {pair1[0], pair1[1]},
+                                 {pair2[0], pair2[1]},
+                                 {doubles[0], doubles[1]}};
+  v->single = fieldOf(single, kValueText);
+  v->height = height;
+  return 0;
+}
+
+// Rewrites value `value` of a dimension with two marks: the two pairs, the two texts (16
+// characters each, trailing blanks not kept), the two heights and the first length1 and length2
+// characters of the marks, kept as written. A mark length outside 0..16 or beyond its text, a
+// height that is not finite or a missing pair is a bad argument; nothing is written then.
+int gymdva(const std::int32_t& model, const std::int32_t& dimension, const std::int32_t& value,
+           const std::int32_t* pair1, const std::int32_t* pair2, gdt::TextIn text1,
+           gdt::TextIn text2, const double& height1, const double& height2,
+           const std::int32_t& length1, gdt::TextIn mark1, const std::int32_t& length2,
+           gdt::TextIn mark2, std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, dimension, err);
+  if (!a) return 1;
+  model::DimensionValue* v = valueIn(a->values, value, err);
+  if (!v) return 1;
+  model::ValueMarking marking;
+  if (!pair1 || !pair2 || !std::isfinite(height1) || !std::isfinite(height2) ||
+      !textOf(mark1, length1, kValueText, marking.marks[0]) ||
+      !textOf(mark2, length2, kValueText, marking.marks[1]))
+    return fail(err, code::kBadArgument);
+  marking.pair1 = {pair1[0], pair1[1]};
+  marking.pair2 = {pair2[0], pair2[1]};
+  marking.texts = {fieldOf(text1, kValueText), fieldOf(text2, kValueText)};
+  marking.heights = {height1, height2};
+  v->marking = std::move(marking);
+  return 0;
+}
+
+// Whether a dimension carries a value (1) or not (0), asked in mode 1, and the number of the
+// value it designates (0 for none): the one a fixture marked while it is carried, else the
+// first. Another mode is a bad argument; both outputs are 0 after a failure.
+int gyxdvf(const std::int32_t& model, const std::int32_t& dimension, const std::int32_t& mode,
+           std::int32_t& hasValue, std::int32_t& value, std::int32_t& err) {
+  const std::int32_t handle = model, how = mode;  // read before the outputs
+  const model::Id id = dimension;
+  hasValue = value = 0;
+  const model::AnnotationState* a = annotationToRead(handle, id, err);
+  if (!a) return 1;
+  if (how != kValueMode) return fail(err, code::kBadArgument);
+  value = model::designatedValue(a->values);
+  hasValue = value != 0 ? 1 : 0;
+  return 0;
+}
+
+// The frame of value `value` of a dimension: its name, blank-padded to 160 characters, its word
+// and its flags A to D, as a fixture set them. A name field shorter than 160 is a bad argument;
+// the scalar outputs are 0 after a failure.
+int gyrdvg(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& value,
+           gdt::Text name, std::int32_t& word, std::int32_t& flagA, std::int32_t& flagB,
+           std::int32_t& flagC, std::int32_t& flagD, std::int32_t& err) {
+  const std::int32_t handle = model, number = value;  // read before the outputs
+  const model::Id id = annotation;
+  word = flagA = flagB = flagC = flagD = 0;
+  const model::AnnotationState* a = annotationToRead(handle, id, err);
+  if (!a) return 1;
+  const model::DimensionValue* v = valueIn(a->values, number, err);
+  if (!v) return 1;
+  if (!name.chars || name.len < kValueFrameName) return fail(err, code::kBadArgument);
+  gdt::padCopy({name.chars, kValueFrameName}, v->frameName);
+  word = v->frameWord;
+  flagA = v->frameFlags[0];
+  flagB = v->frameFlags[1];
+  flagC = v->frameFlags[2];
+  flagD = v->frameFlags[3];
+  return 0;
+}
+
+// Writes the frame of value `value` of a dimension: a word, the frame's name (the first 16
+// characters, trailing blanks not kept) and its kind, kept as written.
+int gymdvg(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& value,
+           const std::int32_t& word, gdt::TextIn frameName, const std::int32_t& frameKind,
+           std::int32_t& err) {
+  model::AnnotationState* a = annotationToChange(model, annotation, err);
+  if (!a) return 1;
+  model::DimensionValue* v = valueIn(a->values, value, err);
+  if (!v) return 1;
+  v->frameWritten = model::ValueFrameWrite{word, fieldOf(frameName, kEntryName), frameKind};
+  return 0;
+}
+
+// Writes the tolerance values of a size tolerance under a display entry of table 4 of the
+// current standard: the subtype-5 flag, the word, the entry's name (16 characters), two values
+// and two labels (8 characters each, trailing blanks not kept), in place of those written
+// before. An entry the table lacks fails with kNoTableEntry, missing values or values that are
+// not finite are a bad argument; nothing is written then.
+int gymdto(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& subtype5,
+           const std::int32_t& word, gdt::TextIn entry, const double* values, gdt::TextIn label1,
+           gdt::TextIn label2, std::int32_t& err) {
+  model::Model* m = nullptr;
+  model::AnnotationState* a = annotationToChange(model, annotation, err, m);
+  if (!a) return 1;
+  if (!values || !finite(values, 2)) return fail(err, code::kBadArgument);
+  std::string name = fieldOf(entry, kEntryName);
+  if (m->drafting().current().table(kSizeDisplays)->cursorOf(name) == 0)
+    return fail(err, code::kNoTableEntry);
+  constexpr auto kLabel = static_cast<std::int32_t>(model::kToleranceLabel);
+  a->values.tolerance = model::ToleranceDisplay{subtype5,
+                                                word,
+                                                std::move(name),
+                                                {values[0], values[1]},
+                                                {fieldOf(label1, kLabel), fieldOf(label2, kLabel)}};
+  return 0;
+}
+
+// ---- Frame-type annotations ----
+
+namespace {
+
+// The label triples of gycte3b: `count` (0 to 8) texts of 20 characters one after the other,
+// each of its length (0 to 20). False for a count or a length outside its range, or fields that
+// do not hold them all.
+bool labelsOf(std::int32_t count, const std::int32_t* lengths, gdt::TextIn labels,
+              std::vector<std::string>& out) {
+  if (count < 0 || count > kMaxLabels) return false;
+  if (count == 0) return true;
+  const gdt::TextIn t = access::given(labels);
+  if (!lengths || t.len < count * kLabelText) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string label;
+    if (!textOf({t.chars + i * kLabelText, kLabelText}, lengths[i], kLabelText, label))
+      return false;
+    out.push_back(std::move(label));
+  }
+  return true;
+}
+
+}  // namespace
+
+// Creates a frame-type annotation (host type 37, subtype 1, its AnnotationKind by the
+// FrameTextKind: model::kFrameKinds) in the frame given (nine doubles, a ViewAxisFrame, which
+// gytudb then gives), placed at the position in that frame's coordinates (position flags (1, 1))
+// and turned by the angle in degrees; its text (the first `length` characters, at most 132)
+// stands in cell (1, 0, 1, 1), for a datum target (FrameTextKind 5) in (1, 0, 2, 1) under an
+// empty size cell, in the height and font in force (of the font named, when one is). It keeps
+// the block, the work word, the placement length, the SymbolNumber, the work value, the font
+// name, the label triples and the anchor as given. With an anchor element it makes an auxiliary
+// point at the anchor's reference point, which the caller erases (0 without an anchor).
+//
+// Refused, with nothing made and both outputs 0: a FrameTextKind outside the table, position
+// flags other than (1, 1), a missing or not finite argument, a frame that is no ViewAxisFrame, a
+// text length outside 0..132 or beyond the text, a label count outside 0..8 or a label length
+// outside 0..20 (bad arguments); a font name the host lacks (kNoFont); an anchor element that
+// is not live (kNoElement) or has no reference point (kNoNearestPoint and the
+// codes of access::referencePointOf).
+int gycte3b(const std::int32_t& model, const std::int32_t& frameTextKind, const std::int32_t* block,
+            const std::int32_t& work, const double& angle, const std::int32_t* positionFlags,
+            const double* position, const double& placementLength, const std::int32_t& anchor,
+            const std::int32_t& length, gdt::TextIn text, const std::int32_t& symbol,
+            const double& workValue, gdt::TextIn font, const std::int32_t& labelCount,
+            const std::int32_t* labelLengths, gdt::TextIn labels, const double* frame,
+            std::int32_t& auxiliary, std::int32_t& annotation, std::int32_t& err) {
+  const access::Creation creation;
+  // Read before the outputs, which may share them.
+  const std::int32_t handle = model;
+  model::FrameCreation kept;
+  kept.frameTextKind = frameTextKind;
+  kept.work = work;
+  kept.placementLength = placementLength;
+  kept.anchor = anchor;
+  kept.symbol = symbol;
+  kept.workValue = workValue;
+  const std::int32_t n = length, labelsGiven = labelCount;
+  const double degrees = angle;
+  auxiliary = annotation = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  const std::optional<model::CreatedKind> kind = model::frameTypeKind(kept.frameTextKind);
+  std::string line;
+  if (!kind || !block || !positionFlags || !position || !frame ||
+      !std::equal(kViewPosition.begin(), kViewPosition.end(), positionFlags) ||
+      !std::isfinite(degrees) || !finite(position, 2) || !finite(frame, 9) ||
+      !textOf(text, n, kCellText, line) ||
+      !labelsOf(labelsGiven, labelLengths, labels, kept.labels))
+    return fail(err, code::kBadArgument);
+  std::copy_n(block, 3, kept.block.begin());
+  std::copy_n(frame, 9, kept.frame.begin());
+  if (!geometry::Kernel::isPlane(gdt::ViewAxisFrame{kept.frame}))
+    return fail(err, code::kBadArgument);
+  kept.font = fieldOf(font, static_cast<std::int32_t>(model::kFontName));
+  std::optional<std::int32_t> fontNumber;
+  if (!kept.font.empty()) {
+    fontNumber = m->draftingObjects().fonts.numberOf(kept.font);
+    if (!fontNumber) return fail(err, code::kNoFont);
+  }
+  model::Id point = 0;
+  if (kept.anchor != 0) {
+    const model::Element* e = elementIn(m, kept.anchor, err);
+    if (!e) return 1;
+    if (!access::hasNearestPoint(e->type)) return fail(err, code::kNoNearestPoint);
+    geometry::Kernel& k = access::kernelOf(handle);
+    const std::optional<access::ElementPoint> at = access::referencePointOf(*m, k, *e, err);
+    if (!at) return 1;
+    point = access::newPoint(*m, k, creation, at->point, err);
+    if (point == 0) return 1;
+  }
+  const model::Id made =
+      creation.made(*m, m->create(kind->type, kind->subtype, 0, creation.temporary()));
+  model::makeFrameAnnotation(*m, made, kind->kind, {position[0], position[1]},
+                             degrees * std::numbers::pi / 180.0, std::move(line), fontNumber,
+                             std::move(kept));
+  auxiliary = point;
+  annotation = made;
+  return 0;
+}
+
+// ---- Parameter table kind 4 and fonts ----
+
+// The entry of table 4 (the size-tolerance displays) of the current standard at `cursor`: its
+// name, blank-padded to 16 characters, and its pair (k, f), its first two integers (0 where it
+// has none). A name field shorter than 16 or no pair is a bad argument; no entry at the cursor
+// fails with kNoTableEntry; nothing is written then.
+int gybtdt(const std::int32_t& model, const std::int32_t& cursor, gdt::Text name,
+           std::int32_t* pair, std::int32_t& err) {
+  const std::int32_t at = cursor;
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (!name.chars || name.len < kEntryName || !pair) return fail(err, code::kBadArgument);
+  const model::TableEntry* e = m->drafting().current().table(kSizeDisplays)->at(at);
+  if (!e) return fail(err, code::kNoTableEntry);
+  gdt::padCopy({name.chars, kEntryName}, e->name);
+  for (std::size_t i = 0; i < 2; ++i) pair[i] = i < e->ints.size() ? e->ints[i] : 0;
+  return 0;
+}
+
+// Looks a font up by its name (the first 16 characters, trailing blanks not counted), asked in
+// mode 3: font kind 2 and its number when the host has it, else font kind 1 and 0. Another mode
+// is a bad argument; both outputs are 0 after a failure.
+int gybxfd(const std::int32_t& model, gdt::TextIn font, const std::int32_t& mode,
+           std::int32_t& fontKind, std::int32_t& fontNumber, std::int32_t& err) {
+  const std::int32_t handle = model, how = mode;  // read before the outputs
+  const std::string name = fieldOf(font, static_cast<std::int32_t>(model::kFontName));
+  fontKind = fontNumber = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (how != kFontMode) return fail(err, code::kBadArgument);
+  const std::optional<std::int32_t> number = m->draftingObjects().fonts.numberOf(name);
+  fontKind = number ? kFontFound : kFontMissing;
+  fontNumber = number.value_or(0);
+  return 0;
+}
+
+// ---- Texts ----
+
+// The significant length (trailing blanks not counted) of the first n characters of a field,
+// such as an 8-character label; the work word comes back 0. An n below 0 or beyond the field is
+// a bad argument and nothing is written.
+int gumchn(gdt::TextIn field, const std::int32_t& n, std::int32_t& work, std::int32_t& length,
+           std::int32_t& err) {
+  const std::int32_t count = n;  // read before the outputs
+  const gdt::TextIn f = access::given(field);
+  if (count < 0 || count > f.len) return fail(err, code::kBadArgument);
+  length = gdt::significantLength({f.chars, count});
+  work = 0;
+  return 0;
+}
+
+// A graphic attribute (mode) given to an element: the call log notes the element and the mode;
+// the host keeps nothing of it.
+int gicsha(const std::int32_t& model, const std::int32_t& element, const std::int32_t& mode,
+           std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return 1;
+  testing::CallLog& log = Host::current().log();
+  log.note(element);
+  log.note(mode);
+  return 0;
+}
+
+// A free text converted for a font (mode 1): this host draws every font alike, so the text
+// comes back unchanged, its first `length` characters blank-padded to the output field, with its
+// length; the text and the output may be one field. The work word comes back 0. Another mode,
+// or a length below 0, beyond the text or beyond the output field, is a bad argument and nothing
+// is written.
+int gymacc(const std::int32_t& mode, const std::int32_t& length, gdt::TextIn text,
+           const std::int32_t& /*zero*/, const std::int32_t& /*font*/, std::int32_t& lengthOut,
+           gdt::Text textOut, std::int32_t& work, std::int32_t& err) {
+  const std::int32_t how = mode, n = length;  // read before the outputs
+  const gdt::TextIn t = access::given(text);
+  if (how != kConvertMode || n < 0 || n > t.len || !textOut.chars || n > textOut.len)
+    return fail(err, code::kBadArgument);
+  if (n > 0) std::memmove(textOut.chars, t.chars, static_cast<std::size_t>(n));
+  std::fill(textOut.chars + n, textOut.chars + textOut.len, ' ');
+  lengthOut = n;
+  work = 0;
+  return 0;
+}
+
+}  // namespace minihost::svc
