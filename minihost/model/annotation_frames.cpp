@@ -12,24 +12,6 @@ namespace {
 
 constexpr std::pair<std::int32_t, std::int32_t> kTextPart{1, 0};  // slot 1, part 0
 
-// The text lines of an annotation as its cells of slot 1, part 0 give them (each line its pieces
-// end to end) and their height, the largest of any cell: what the box of its text is measured
-// by.
-void linesFromCells(AnnotationState& a) {
-  a.lines.clear();
-  a.textHeight = 0.0;
-  const auto it = a.cells.find(kTextPart);
-  if (it == a.cells.end()) return;
-  for (const std::vector<Cell>& line : it->second.lines) {
-    std::string text;
-    for (const Cell& piece : line) {
-      text += piece.text;
-      a.textHeight = std::max(a.textHeight, piece.height);
-    }
-    a.lines.push_back(std::move(text));
-  }
-}
-
 // The first cell of line `line` of `part`, made with the lines before it when missing.
 Cell& firstCell(CellPart& part, std::int32_t line) {
   const auto n = static_cast<std::size_t>(line);
@@ -56,7 +38,6 @@ bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string tex
   AnnotationState* s = annotationFor(m, a);
   if (!s) return false;
   writeText(m, a, *s, line, std::move(text), font);
-  linesFromCells(*s);
   return true;
 }
 
@@ -79,7 +60,6 @@ bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
   } else {
     writeText(m, a, *s, 1, std::move(text), font);
   }
-  linesFromCells(*s);
   s->frameCells = {};
   s->frameCells.creation = std::move(creation);
   return true;

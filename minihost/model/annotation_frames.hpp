@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gdt/host_types.hpp"
+#include "minihost/model/annotation_cells.hpp"
 
 namespace minihost::model {
 
@@ -173,7 +174,6 @@ inline constexpr std::array<FrameKindRow, 5> kFrameKinds{{
 }};
 inline constexpr std::int32_t kFrameTypeSubtype = 1;
 inline constexpr std::int32_t kDimensionTypeSubtype = 3;
-inline constexpr std::int32_t kTextSubtype = 2;
 // A 3D text (gycte3, gicastt) and a drafting-view text (gycttc).
 inline constexpr CreatedKind kTextKind{gdt::type::kAnnotation, kTextSubtype, 1};
 inline constexpr CreatedKind kViewTextKind{gdt::type::kOtherAnnotation, kTextSubtype, 1};

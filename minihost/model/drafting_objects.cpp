@@ -27,11 +27,35 @@ bool textArguments(Point2 position, double rotation, double textHeight) {
          textHeight > 0.0;
 }
 
-// The characters of the longest line.
-std::size_t longestLine(const std::vector<std::string>& lines) {
-  std::size_t n = 0;
-  for (const std::string& l : lines) n = std::max(n, l.size());
-  return n;
+// The width and height of a text block of cells, both 0 without lines. Pieces of one height in a
+// row, and lines of one height in a row, are counted before they are multiplied, so that a
+// block of one height measures as characters x height x factor exactly.
+Point2 blockSize(const CellPart* text) {
+  if (!text) return {0.0, 0.0};
+  double width = 0.0, height = 0.0;
+  double runHeight = 0.0, runLines = 0.0;  // the lines of one height in a row
+  for (const std::vector<Cell>& line : text->lines) {
+    double w = 0.0, runWidthHeight = 0.0, runCharacters = 0.0, largest = 0.0;
+    for (const Cell& c : line) {
+      if (c.height != runWidthHeight) {
+        w += runCharacters * runWidthHeight * kCharacterWidth;
+        runWidthHeight = c.height;
+        runCharacters = 0.0;
+      }
+      runCharacters += static_cast<double>(c.text.size());
+      largest = std::max(largest, c.height);
+    }
+    w += runCharacters * runWidthHeight * kCharacterWidth;
+    width = std::max(width, w);
+    if (largest != runHeight) {
+      height += runLines * runHeight;
+      runHeight = largest;
+      runLines = 0.0;
+    }
+    runLines += 1.0;
+  }
+  height += runLines * runHeight;
+  return {width, height * kLineHeight};
 }
 
 // The point a along u and b along v from p.
@@ -97,8 +121,7 @@ bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 posi
   a.view = view;
   a.position = position;
   a.rotation = rotation;
-  a.lines = std::move(lines);
-  a.textHeight = textHeight;
+  setTextLines(a.cells, lines, textHeight);
   a.points.clear();
   a.dimensionWords = {};
   return true;
@@ -147,15 +170,15 @@ bool rotateAnnotation(Model& m, std::int32_t annotation, double angle) {
 
 ExtentBox extentBox(const AnnotationState& a) {
   const Point2 u = directionOf(a), v{-u[1], u[0]};
-  const double width = static_cast<double>(longestLine(a.lines)) * a.textHeight * kCharacterWidth;
-  const double height = static_cast<double>(a.lines.size()) * a.textHeight * kLineHeight;
+  const CellPart* text = partOf(a.cells, kTextSlot, kTextPart);
+  const auto [width, height] = blockSize(text);
   // A point in the text axes from the position: along u, across v.
   const auto inTextAxes = [&](const Point2& p) {
     const double dx = p[0] - a.position[0], dy = p[1] - a.position[1];
     return Point2{dx * u[0] + dy * u[1], dx * v[0] + dy * v[1]};
   };
   double aMin = 0.0, aMax = width, bMin = 0.0, bMax = height;
-  if (a.lines.empty() && !a.points.empty()) {
+  if ((!text || text->lines.empty()) && !a.points.empty()) {
     // No text: the position is unused, and the ranges start at the first definition point.
     const Point2 first = inTextAxes(a.points.front());
     aMin = aMax = first[0];

@@ -56,12 +56,10 @@ struct LeaderRefusal {
 struct AnnotationState {
   std::int32_t view = 0;  // 0: in no view (the plain frame)
   // Placement: the position (the lower left corner c1 of a text block) and the rotation in
-  // radians, counter-clockwise; text lines and their height, or the definition points p1..p6
-  // of a dimension-like annotation with gyrpdi's three words.
+  // radians, counter-clockwise; the definition points p1..p6 of a dimension-like annotation
+  // with gyrpdi's three words. Its text block is the cells of (slot 1, part 0).
   Point2 position{};
   double rotation = 0.0;
-  std::vector<std::string> lines;
-  double textHeight = 0.0;
   std::vector<Point2> points;
   std::array<std::int32_t, 3> dimensionWords{};
   // gyratp's words beside the host type and subtype.
@@ -123,8 +121,10 @@ namespace minihost::model {
 
 class Model;
 
-// A text block is characters x kCharacterWidth x text height wide (blanks included, its longest
-// line) and lines x kLineHeight x text height high: factors exact in binary.
+// A text block is measured from its cells (annotation_cells.hpp): a piece is its characters x
+// kCharacterWidth x its height wide (blanks included), a line the sum of its pieces and
+// kLineHeight x the largest height on it high (0 without pieces); the block is as wide as its
+// widest line and as high as its lines together, line 1 at the top. Factors exact in binary.
 inline constexpr double kCharacterWidth = 0.5;
 inline constexpr double kLineHeight = 1.5;
 
@@ -164,12 +164,15 @@ const AnnotationState* annotationOf(const Model& m, std::int32_t annotation);
 AnnotationState* annotationFor(Model& m, std::int32_t annotation);
 
 // Places an annotation in view `view` (0: in none) as a text block of `lines` of `textHeight`
-// (a height not above 0 or not finite is refused), its position c1 and its rotation in radians.
+// (a height not above 0 or not finite is refused), its position c1 and its rotation in radians:
+// the lines become the cells of (slot 1, part 0), one cell of that height each, in place of the
+// cells that part had (no lines: the part is removed); the other parts stay.
 bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 position,
                double rotation, std::vector<std::string> lines, double textHeight);
 // Places a dimension-like annotation in view `view`: its definition points p1 to p6 (one to
 // kDefinitionPoints of them), gyrpdi's three words, and its value text (`lines`, none for no
-// text) at `position`.
+// text) at `position`, which becomes the cells of (slot 1, part 0) as placeText makes them: the
+// text measured. The parts of its value slots are not measured.
 bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
                     std::vector<Point2> points, std::array<std::int32_t, 3> words, Point2 position,
                     double rotation, std::vector<std::string> lines, double textHeight);
@@ -181,8 +184,8 @@ bool rotateAnnotation(Model& m, std::int32_t annotation, double angle);
 // Whether an annotation is dimension-like: it has definition points.
 inline bool isDimensionLike(const AnnotationState& a) { return !a.points.empty(); }
 // Its ExtentBox in its own text axes: the text block at its position, for a dimension-like
-// annotation stretched over its definition points too; one without text covers its definition
-// points only.
+// annotation stretched over its definition points too; one without text (no lines in slot 1,
+// part 0) covers its definition points only.
 ExtentBox extentBox(const AnnotationState& a);
 // The anchor points of a box.
 AnchorPoints anchorPoints(const ExtentBox& box);

@@ -1,5 +1,5 @@
-// The axis system, annotation texts, base surfaces, skins, relation words, the current set and
-// the elements references name.
+// The axis system, base surfaces, skins, relation words, the current set and the elements
+// references name.
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -22,7 +22,6 @@ std::vector<Id> facesOf(const std::vector<SkinFace>& faces) {
 }  // namespace
 
 void Model::dropLabelState(Id e) {
-  annotationTexts_.erase(e);
   // The base surface e carries, then the faces that carry e.
   if (const auto it = baseSurfaces_.find(e); it != baseSurfaces_.end()) {
     carriers_.erase({it->second, e});
@@ -56,18 +55,6 @@ void Model::dropLabelState(Id e) {
   }
   if (currentSet_ == e) currentSet_ = 0;
   referenceTargets_.erase(e);
-}
-
-bool Model::setAnnotationText(Id annotation, std::string_view text) {
-  if (!find(annotation) || text.size() > kMaxAnnotationText) return false;
-  if (text.empty()) annotationTexts_.erase(annotation);
-  else annotationTexts_[annotation] = std::string(text);
-  return true;
-}
-
-std::string Model::annotationText(Id annotation) const {
-  const auto it = annotationTexts_.find(annotation);
-  return it == annotationTexts_.end() ? std::string() : it->second;
 }
 
 bool Model::setBaseSurface(Id face, Id base) {

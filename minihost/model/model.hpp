@@ -928,8 +928,8 @@ class Model {
   // names is not live; erasing an element drops what is set on it (a base surface or a skin
   // face that is erased is left out when read).
   AxisState axes;
-  // The label text of an annotation (gyraxa, gymaxc): at most kMaxAnnotationText characters,
-  // "" for none.
+  // The label text of a live annotation (host type 37 or 98): its cell (1, 0, 2, 1)
+  // (annotation_cells.hpp), at most kMaxAnnotationText characters, "" for none.
   static constexpr std::size_t kMaxAnnotationText = 132;
   bool setAnnotationText(Id annotation, std::string_view text);
   [[nodiscard]] std::string annotationText(Id annotation) const;
@@ -1129,7 +1129,6 @@ class Model {
   // ---- end of the LinkArrays, change flags and leader offsets ----
   // ---- Axis system, annotation texts, skins and datum labels ----
   void dropLabelState(Id e);
-  std::map<Id, std::string> annotationTexts_;
   std::map<Id, Id> baseSurfaces_;
   std::map<Id, std::vector<SkinFace>> skins_;
   std::set<std::pair<Id, Id>> skinsOfFace_;  // (face, skin) of each face of skins_

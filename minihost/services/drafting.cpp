@@ -1,6 +1,5 @@
 // Drafting: the host drafting group of an annotation, the drafting standards with their
-// parameters, DraftingContext and parameter tables, view frames, the test of two axes and the
-// label text of an annotation.
+// parameters, DraftingContext and parameter tables, view frames and the test of two axes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -371,64 +370,6 @@ int gymtst(const double* u, const double* v, std::uint8_t& flag1, std::uint8_t& 
   flag6 = a.flags[5];
   mU = a.mU;
   mV = a.mV;
-  return 0;
-}
-
-namespace {
-
-// The cell of an annotation that holds its label text, as four words: the access (1 read, 0
-// write), the annotation's own text block (0; the host keeps no other), the field (2, the label
-// text) and its line (1). The label holds at most 132 characters.
-constexpr std::array<std::int32_t, 4> kReadLabel{1, 0, 2, 1};
-constexpr std::array<std::int32_t, 4> kWriteLabel{0, 0, 2, 1};
-constexpr auto kLabelLength = static_cast<std::int32_t>(model::Model::kMaxAnnotationText);
-
-bool isCell(const std::int32_t* address, const std::array<std::int32_t, 4>& cell) {
-  return address && std::equal(cell.begin(), cell.end(), address);
-}
-
-// The annotation (host type 37) `id` of `m`; another live element is a bad argument.
-const model::Element* annotationIn(model::Model* m, model::Id id, std::int32_t& err) {
-  const model::Element* e = elementIn(m, id, err);
-  if (e && e->type != model::type::kAnnotation) {
-    err = code::kBadArgument;
-    return nullptr;
-  }
-  return e;
-}
-
-}  // namespace
-
-// The label text of an annotation, read at (1, 0, 2, 1): blank-padded to 132 characters, with
-// its length (0 for none). Another address, or a text of fewer than 132 characters, is a bad
-// argument and nothing is written.
-int gyraxa(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t* address,
-           std::int32_t& length, gdt::Text text, std::int32_t& err) {
-  const model::Id id = annotation;  // read before the outputs, which may share them
-  model::Model* m = modelOf(model, err);
-  if (!annotationIn(m, id, err)) return 1;
-  if (!isCell(address, kReadLabel) || !text.chars || text.len < kLabelLength)
-    return fail(err, code::kBadArgument);
-  const std::string label = m->annotationText(id);
-  gdt::padCopy({text.chars, kLabelLength}, label);
-  length = static_cast<std::int32_t>(label.size());
-  return 0;
-}
-
-// Writes the label text of an annotation at (0, 0, 2, 1): exactly `length` characters of the
-// text (0 clears it). a and b say how the host lays the text out (-1: keep the annotation's text
-// style, 0: keep its place); this host keeps no layout, so they are not read. Another address,
-// or a length outside 0..132 or beyond the text, is a bad argument and nothing is written.
-int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t* address,
-           const std::int32_t& /*a*/, const std::int32_t& /*b*/, const std::int32_t& length,
-           gdt::TextIn text, std::int32_t& err) {
-  const std::int32_t n = length;
-  model::Model* m = modelOf(model, err);
-  if (!annotationIn(m, annotation, err)) return 1;
-  const gdt::TextIn t = access::given(text);
-  if (!isCell(address, kWriteLabel) || n < 0 || n > kLabelLength || n > t.len)
-    return fail(err, code::kBadArgument);
-  m->setAnnotationText(annotation, t.view().substr(0, static_cast<std::size_t>(n)));
   return 0;
 }
 

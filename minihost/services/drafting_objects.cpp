@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "gdt/relations.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
@@ -29,8 +28,6 @@ constexpr std::int32_t kPlainFrameKind = 9, kFramedKind = 15;
 // The cell of the frame settings, and the length of the frame's name.
 constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
 constexpr std::int32_t kFrameNameLength = 16;
-// gyratp's subtypes.
-constexpr std::int32_t kMainSubtype = 1, kTextSubtype = 2, kDimensionSubtype = 3;
 constexpr model::Id kNoPlane = 0;  // gicbpl: no plane current
 
 // What the host keeps of live annotation `id` of `m`; null with kNoElement for 0, an unknown or
@@ -51,17 +48,6 @@ double* put(double* out, Point2 p) {
   out[0] = p[0];
   out[1] = p[1];
   return out + 2;
-}
-
-// gyratp's subtype: the element's own when it is one of the three, else 3 for a dimension-like
-// annotation (or one carrying the dimension record), 2 for another.
-std::int32_t subtypeOf(const model::Model& m, const model::Element& e,
-                       const model::AnnotationState& a) {
-  const std::int32_t own = e.subtype;
-  if (own >= kMainSubtype && own <= kDimensionSubtype) return own;
-  return model::isDimensionLike(a) || m.hasMark(e.id, gdt::rel::kRecordDimension)
-             ? kDimensionSubtype
-             : kTextSubtype;
 }
 
 }  // namespace
@@ -120,7 +106,7 @@ int gyratp(const std::int32_t& model, const std::int32_t& annotation, std::int32
   if (!a) return 1;
   const model::Element& e = *m->find(id);
   type = e.type;
-  subtype = subtypeOf(*m, e, *a);
+  subtype = model::annotationSubtype(*m, id);
   presentation = a->presentation;
   kind = a->kind;
   word5 = a->further[0];

@@ -272,4 +272,135 @@ bool rotateAnnotation(model::Model& m, Id a, double angle) {
   return model::rotateAnnotation(m, a, angle);
 }
 
+// ---- Annotations with cells ----
+namespace {
+constexpr std::int32_t kNoteSubtype = 1;
+constexpr model::Point2 kDimensionStart{0.0, 0.0}, kDimensionEnd{20.0, 0.0};
+constexpr model::Point2 kDimensionValueAt{10.0, 2.0};
+constexpr std::int32_t kTwoValueKind = 6;
+}  // namespace
+
+bool setCells(model::Model& m, Id a, std::int32_t slot, std::int32_t part,
+              const std::vector<LineSpec>& lines) {
+  if (!model::isAnnotation(m, a) || !model::inCellSpace(slot, part)) return false;
+  for (const LineSpec& l : lines)
+    for (const PieceSpec& piece : l)
+      if (piece.text.size() > model::kMaxCellText) return false;
+  model::CellParts& cells = model::annotationFor(m, a)->cells;
+  const std::pair key{model::slotOf(slot), part};
+  if (lines.empty()) {
+    cells.erase(key);
+    return true;
+  }
+  model::CellPart made;
+  for (const LineSpec& l : lines) {
+    std::vector<model::Cell>& line = made.lines.emplace_back();
+    for (const PieceSpec& piece : l) {
+      model::Cell c;
+      c.text = piece.text;
+      c.height = piece.height;
+      c.font = piece.font;
+      line.push_back(std::move(c));
+    }
+  }
+  cells[key] = std::move(made);
+  return true;
+}
+
+std::vector<LineSpec> plainLines(const std::vector<std::string>& lines, double height) {
+  std::vector<LineSpec> out;
+  out.reserve(lines.size());
+  for (const std::string& l : lines) out.push_back({{l, height, 0}});
+  return out;
+}
+
+Id addFrameWithCells(model::Model& m, std::int32_t view, model::Point2 at,
+                     const std::vector<std::string>& lines, double height) {
+  const Id a = m.create(model::type::kAnnotation, kNoteSubtype);
+  if (!model::placeText(m, a, view, at, 0.0, lines, height)) return 0;
+  setAnnotationKind(m, a, model::kToleranceFrameKind);
+  return a;
+}
+
+Id addNoteWithCells(model::Model& m, std::int32_t view, model::Point2 at,
+                    const std::vector<LineSpec>& lines, std::int32_t kind) {
+  const Id a = m.create(model::type::kAnnotation, kNoteSubtype);
+  if (!model::placeText(m, a, view, at, 0.0, {}, 1.0) ||
+      !setCells(m, a, model::kTextSlot, model::kTextPart, lines))
+    return 0;
+  setAnnotationKind(m, a, kind);
+  return a;
+}
+
+std::string dimensionCellText(std::int32_t slot, std::int32_t part) {
+  return "S" + std::to_string(slot) + "P" + std::to_string(part);
+}
+
+Id addDimensionWithCells(model::Model& m, std::int32_t view, const DimensionCells& d) {
+  const Id a = m.create(model::type::kAnnotation, model::kDimensionSubtype);
+  if (!model::placeDimension(m, a, view, {kDimensionStart, kDimensionEnd}, {}, kDimensionValueAt,
+                             0.0, {}, 1.0))
+    return 0;
+  setAnnotationKind(m, a, d.kind);
+  const std::int32_t slots = d.kind == kTwoValueKind ? 2 : 1;
+  for (std::int32_t slot = 1; slot <= slots; ++slot)
+    for (std::int32_t part : d.parts)
+      if (!setCells(m, a, slot, part, plainLines({dimensionCellText(slot, part)}, d.height)))
+        return 0;
+  return a;
+}
+
+std::ostream& operator<<(std::ostream& os, const CellView& c) {
+  os << "(" << c.address[0] << "," << c.address[1] << "," << c.address[2] << "," << c.address[3]
+     << ") '" << c.text << "' height " << c.height << " font " << c.font;
+  if (c.side != 0) os << " side " << c.side;
+  if (!c.settingTexts[0].empty() || !c.settingTexts[1].empty() || c.settingWord != 0 ||
+      c.settingWords != std::array<std::int32_t, 5>{}) {
+    os << " settings '" << c.settingTexts[0] << "' '" << c.settingTexts[1] << "' " << c.settingWord
+       << " {";
+    for (std::size_t i = 0; i < c.settingWords.size(); ++i)
+      os << (i ? "," : "") << c.settingWords[i];
+    os << "}";
+  }
+  return os;
+}
+
+std::vector<CellView> cellsOf(const model::Model& m, Id a) {
+  std::vector<CellView> out;
+  const model::AnnotationState* s = model::annotationOf(m, a);
+  if (!s) return out;
+  for (const auto& [key, part] : s->cells)
+    for (std::size_t l = 0; l < part.lines.size(); ++l)
+      for (std::size_t k = 0; k < part.lines[l].size(); ++k) {
+        const model::Cell& c = part.lines[l][k];
+        out.push_back({{key.first, key.second, static_cast<std::int32_t>(l + 1),
+                        static_cast<std::int32_t>(k + 1)},
+                       c.text,
+                       c.height,
+                       c.font,
+                       c.settingTexts,
+                       c.settingWord,
+                       c.settingWords,
+                       part.side});
+      }
+  return out;
+}
+
+const model::Cell* cellOf(const model::Model& m, Id a, std::array<std::int32_t, 4> address) {
+  const model::AnnotationState* s = model::annotationOf(m, a);
+  if (!s || !model::inCellSpace(address[0], address[1])) return nullptr;
+  return model::cellAt(s->cells, {model::slotOf(address[0]), address[1], address[2], address[3]});
+}
+
+std::vector<std::int32_t> piecesPerLine(const model::Model& m, Id a, std::int32_t slot,
+                                        std::int32_t part) {
+  std::vector<std::int32_t> out;
+  const model::AnnotationState* s = model::annotationOf(m, a);
+  const model::CellPart* p = s ? model::partOf(s->cells, slot, part) : nullptr;
+  if (!p) return out;
+  for (const std::vector<model::Cell>& line : p->lines)
+    out.push_back(static_cast<std::int32_t>(line.size()));
+  return out;
+}
+
 }  // namespace minihost::testing

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -289,5 +290,69 @@ bool setFrameSettings(model::Model& m, Id a, const FrameSettings& s);
 // position; its box, anchors and definition points follow.
 bool moveAnnotation(model::Model& m, Id a, model::Point2 by);
 bool rotateAnnotation(model::Model& m, Id a, double angle);
+
+// ---- Annotations with cells ----
+// An annotation's texts as cells (slot, part, line, piece): what a test builds and what it reads
+// back. A slot word 0 stands for slot 1.
+
+// A piece of a line: its text (at most 132 bytes), its height and its font.
+struct PieceSpec {
+  std::string text;
+  double height = 1.0;
+  std::int32_t font = 0;
+};
+using LineSpec = std::vector<PieceSpec>;
+// Part `part` of slot `slot` of annotation `a` made anew of `lines` (none: the part removed);
+// the side word of the part 0, the settings of its cells blank and 0. False, changing nothing,
+// for an element that is no live annotation, a slot outside 0..2, a part outside 0..10 or a text
+// of more than 132 bytes.
+bool setCells(model::Model& m, Id a, std::int32_t slot, std::int32_t part,
+              const std::vector<LineSpec>& lines);
+// Lines of one piece each, all of `height`.
+std::vector<LineSpec> plainLines(const std::vector<std::string>& lines, double height);
+
+// A tolerance frame: a main annotation (host type 37, subtype 1) of AnnotationKind 14 placed in
+// `view` at `at`, its frame lines `lines` (one piece each) of `height` in slot 1, part 0.
+Id addFrameWithCells(model::Model& m, std::int32_t view, model::Point2 at,
+                     const std::vector<std::string>& lines, double height = 1.0);
+// A note: a main annotation (37/1) of AnnotationKind `kind` (9, a multi-line text, unless
+// given) placed in `view` at `at`, its lines of pieces `lines` in slot 1, part 0.
+Id addNoteWithCells(model::Model& m, std::int32_t view, model::Point2 at,
+                    const std::vector<LineSpec>& lines, std::int32_t kind = 9);
+// A dimension: a dimension-type annotation (37/3) of AnnotationKind `kind` placed in `view` with
+// the definition points (0, 0) and (20, 0) and no value text at (10, 2); parts `parts` of value
+// slot 1 exist, and of slot 2 as well when the kind is 6, each of one line of one piece
+// "S<slot>P<part>" of `height`.
+struct DimensionCells {
+  std::int32_t kind = 5;
+  std::vector<std::int32_t> parts;
+  double height = 1.0;
+};
+Id addDimensionWithCells(model::Model& m, std::int32_t view, const DimensionCells& d);
+// The text of a dimension's cell that addDimensionWithCells makes.
+std::string dimensionCellText(std::int32_t slot, std::int32_t part);
+
+// One cell as the host keeps it: its address (slot 1 or 2, never 0), its text, height and font,
+// its settings, and the side word of its part.
+struct CellView {
+  std::array<std::int32_t, 4> address{};
+  std::string text;
+  double height = 0.0;
+  std::int32_t font = 0;
+  std::array<std::string, 2> settingTexts;
+  std::int32_t settingWord = 0;
+  std::array<std::int32_t, 5> settingWords{};
+  std::int32_t side = 0;
+  friend bool operator==(const CellView&, const CellView&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const CellView& c);
+// Every cell of annotation `a` in address order (slot, part, line, piece); none for an element
+// that is no live annotation or one without cells.
+std::vector<CellView> cellsOf(const model::Model& m, Id a);
+// The cell of `a` at `address`; null when it does not exist.
+const model::Cell* cellOf(const model::Model& m, Id a, std::array<std::int32_t, 4> address);
+// The line and piece counts of part (slot, part): the pieces of each line in order.
+std::vector<std::int32_t> piecesPerLine(const model::Model& m, Id a, std::int32_t slot,
+                                        std::int32_t part);
 
 }  // namespace minihost::testing

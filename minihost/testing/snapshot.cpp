@@ -52,6 +52,8 @@ std::string show(const model::ToleranceDisplay& t);
 std::string show(const model::DimensionValues& v);
 template <class T>
 std::string show(const std::optional<T>& v);
+std::string show(const model::Cell& c);
+std::string show(const model::CellPart& p);
 template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
@@ -254,6 +256,22 @@ std::string show(const model::DimensionValues& v) {
   out("tolerance", v.tolerance);
   return out.text();
 }
+std::string show(const model::Cell& c) {
+  Shown out;
+  out("text", c.text);
+  out("height", c.height);
+  out("font", c.font);
+  out("setting texts", c.settingTexts);
+  out("setting word", c.settingWord);
+  out("setting words", c.settingWords);
+  return out.text();
+}
+std::string show(const model::CellPart& p) {
+  Shown out;
+  out("lines", p.lines);
+  out("side", p.side);
+  return out.text();
+}
 
 // The one list of an element's fields. Records and links are compared item by item (see
 // Differ); everything else as a whole.
@@ -367,8 +385,7 @@ void elementFields(F&& f, const E&... e) {
   f("annotation view", e.annotation.view...);
   f("annotation position", e.annotation.position...);
   f("annotation rotation", e.annotation.rotation...);
-  f("annotation lines", e.annotation.lines...);
-  f("annotation text height", e.annotation.textHeight...);
+  f("annotation cells", e.annotation.cells...);
   f("definition points", e.annotation.points...);
   f("dimension words", e.annotation.dimensionWords...);
   f("presentation word", e.annotation.presentation...);
@@ -410,7 +427,6 @@ void elementFields(F&& f, const E&... e) {
   f("must update", e.mustUpdate...);
   f("change flags", e.changeFlags...);
   f("leader offset flag", e.leaderOffsetFlag...);
-  f("annotation text", e.annotationText...);
   f("base surface", e.baseSurface...);
   f("reference target", e.referenceTarget...);
   f("skin faces", e.skinFaces...);
@@ -660,7 +676,6 @@ ElementState stateOf(const model::Model& m, const model::Element& e, TagsAndEnum
   s.mustUpdate = m.mustUpdate(e.id);
   s.changeFlags = m.changeFlags(e.id);
   s.leaderOffsetFlag = m.leaderOffsetFlag(e.id);
-  s.annotationText = m.annotationText(e.id);
   s.baseSurface = m.baseSurface(e.id);
   s.referenceTarget = m.referenceTarget(e.id);
   for (const model::SkinFace& f : m.skinFaces(e.id)) s.skinFaces.emplace_back(f.face, f.sense);

@@ -71,8 +71,8 @@ struct ElementState {
   bool framed = false;                                         // a view frame is set
   std::array<double, 9> viewFrame{};
   std::int32_t elementView = 0;  // the view a view element stands in (0: none)
-  // What the host keeps of an annotation (drafting_objects.hpp): its view, placement, words,
-  // frame settings and leaders, when it keeps any.
+  // What the host keeps of an annotation (drafting_objects.hpp): its view, placement, cells,
+  // words, frame settings and leaders, when it keeps any.
   bool drafted = false;
   model::AnnotationState annotation;
   // The host's face states, identifiers, tags and display settings.
@@ -99,8 +99,7 @@ struct ElementState {
   // The flags numflg gave it, in order, and the sibling's leader offset flag.
   std::vector<std::int32_t> changeFlags;
   std::int32_t leaderOffsetFlag = 0;
-  // Annotation texts, base surfaces, skins and relation words.
-  std::string annotationText;
+  // Base surfaces, skins and relation words (an annotation's label text is one of its cells).
   model::Id baseSurface = 0;
   model::Id referenceTarget = 0;                                   // the element a reference names
   std::vector<std::pair<model::Id, std::int32_t>> skinFaces;       // (face, sense) in order

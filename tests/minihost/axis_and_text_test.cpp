@@ -1,5 +1,5 @@
-// Calls the host's services of the axis system, annotation label texts, base surfaces, skins and
-// integers read from text directly, with the fixtures that set what they give.
+// Calls the host's services of the axis system, the label cell of annotations, base surfaces,
+// skins and integers read from text directly, with the fixtures that set what they give.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/label_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
@@ -30,11 +31,11 @@ class AxisAndText : public ::testing::Test, public HoledBoxFixture {
  protected:
   Id annotation = m.create(model::type::kAnnotation, 1);
 
-  // gyraxa's text and length, the call's status in `status`.
-  std::string read(Id a, int& status) {
+  // gyraxa's text and length at `at`, the call's status in `status`.
+  std::string read(Id a, const std::int32_t* at, int& status) {
     char text[132];
     std::int32_t length = -1;
-    status = gyraxa(mh, a, kRead, length, gdt::Text(text, 132), err);
+    status = gyraxa(mh, a, at, length, gdt::Text(text, 132), err);
     if (status != 0) return "<failed>";
     EXPECT_EQ(std::string(text + length, 132 - length), std::string(132 - length, ' '));
     return std::string(text, static_cast<std::size_t>(length));
@@ -95,71 +96,91 @@ TEST_F(AxisAndText, WithoutALocalSystemTheSwitchChangesNothing) {
   EXPECT_EQ(err, code::kBadArgument);
 }
 
-// --- gyraxa, gymaxc ------------------------------------------------------------------------------
+// --- gyraxa, gymaxc on the label cell ------------------------------------------------------------
 
-TEST_F(AxisAndText, ALabelWrittenIsReadBackBlankPadded) {
+TEST_F(AxisAndText, ALabelWrittenIsReadBackBlankPaddedAtEitherSlotWord) {
   int status = 0;
-  EXPECT_EQ(read(annotation, status), "");
-  EXPECT_EQ(status, 0);
   ASSERT_TRUE(fx::setAnnotationText(m, annotation, "A7"));
-  EXPECT_EQ(read(annotation, status), "A7");
+  EXPECT_EQ(read(annotation, kRead, status), "A7");
+  EXPECT_EQ(read(annotation, kWrite, status), "A7") << "slot word 0 addresses slot 1";
+  EXPECT_EQ(status, 0);
   // gymaxc stores exactly `length` characters, whatever the text holds beyond.
   ASSERT_EQ(gymaxc(mh, annotation, kWrite, -1, 0, 3, gdt::TextIn("A12XYZ", 6), err), 0);
   EXPECT_EQ(fx::annotationText(m, annotation), "A12");
-  EXPECT_EQ(read(annotation, status), "A12");
+  EXPECT_EQ(read(annotation, kRead, status), "A12");
+  ASSERT_EQ(gymaxc(mh, annotation, kRead, -1, 0, 2, gdt::TextIn("B3", 2), err), 0)
+      << "slot word 1 writes the same cell";
+  EXPECT_EQ(read(annotation, kWrite, status), "B3");
   const std::string full(132, 'B');
   ASSERT_EQ(gymaxc(mh, annotation, kWrite, -1, 0, 132, gdt::TextIn(full.data(), 132), err), 0);
-  EXPECT_EQ(read(annotation, status), full);
+  EXPECT_EQ(read(annotation, kRead, status), full);
   ASSERT_EQ(gymaxc(mh, annotation, kWrite, -1, 0, 0, gdt::TextIn("A", 1), err), 0);
-  EXPECT_EQ(read(annotation, status), "");
+  EXPECT_EQ(read(annotation, kRead, status), "");
+  EXPECT_EQ(status, 0) << "an empty label is a cell still";
 }
 
-TEST_F(AxisAndText, LabelCallsRefuseOtherCellsElementsAndLengths) {
+TEST_F(AxisAndText, TheLabelIsCellTwoOfTheTextBlockAfterAnEmptyLineOne) {
+  ASSERT_TRUE(fx::setAnnotationText(m, annotation, "AB1"));
+  EXPECT_EQ(fx::piecesPerLine(m, annotation, 1, 0), (std::vector<std::int32_t>{0, 1}));
+  std::int32_t lines = 0;
+  ASSERT_EQ(gynaxi(mh, annotation, 0, 0, lines, err), 0);
+  EXPECT_EQ(lines, 2);
+  // A text placed first keeps its line 1; the label replaces the text of line 2's first piece.
+  const Id placed = m.create(model::type::kAnnotation, 1);
+  ASSERT_TRUE(fx::place(m, placed, fx::textBlock(0, {0, 0}, {"SIZE", "OLD", "C"}, 2.0)));
+  ASSERT_TRUE(fx::setAnnotationText(m, placed, "A1_3"));
+  const std::vector<fx::CellView> cells = fx::cellsOf(m, placed);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0].text, "SIZE");
+  EXPECT_EQ(cells[1].text, "A1_3");
+  EXPECT_EQ(cells[1].height, 2.0) << "the cell keeps its height";
+  EXPECT_EQ(cells[2].text, "C");
+}
+
+TEST_F(AxisAndText, LabelCallsRefuseMissingCellsElementsAndLengths) {
   ASSERT_TRUE(fx::setAnnotationText(m, annotation, "AB1"));
   const Id point = element();
+  const Id unlabelled = m.create(model::type::kAnnotation, 1);
   const fx::ModelSnapshot before = fx::snapshot(m);
-  const std::int32_t otherCell[4] = {1, 0, 2, 2};
+  const std::int32_t secondPiece[4] = {1, 0, 2, 2}, thirdLine[4] = {1, 0, 3, 1},
+                     emptyLine[4] = {1, 0, 1, 1}, slot3[4] = {3, 0, 2, 1};
   char text[132];
   std::int32_t length = 0;
   const std::string many(140, 'C');
+  const auto readAt = [&](Id a, const std::int32_t* at, std::int32_t room = 132) {
+    return [&, a, at, room] { return gyraxa(mh, a, at, length, gdt::Text(text, room), err); };
+  };
+  const auto writeAt = [&](Id a, const std::int32_t* at, std::int32_t n, gdt::TextIn t) {
+    return [&, a, at, n, t] { return gymaxc(mh, a, at, -1, 0, n, t, err); };
+  };
   struct Case {
     const char* what;
     std::function<int()> call;
     std::int32_t code;
   };
   const Case cases[] = {
-      {"read at the write address",
-       [&] { return gyraxa(mh, annotation, kWrite, length, gdt::Text(text, 132), err); },
-       code::kBadArgument},
-      {"read at another line",
-       [&] { return gyraxa(mh, annotation, otherCell, length, gdt::Text(text, 132), err); },
-       code::kBadArgument},
-      {"read into fewer than 132",
-       [&] { return gyraxa(mh, annotation, kRead, length, gdt::Text(text, 80), err); },
-       code::kBadArgument},
-      {"read a point", [&] { return gyraxa(mh, point, kRead, length, gdt::Text(text, 132), err); },
-       code::kBadArgument},
-      {"read element 0", [&] { return gyraxa(mh, 0, kRead, length, gdt::Text(text, 132), err); },
-       code::kNoElement},
+      {"read a second piece", readAt(annotation, secondPiece), code::kNoCell},
+      {"read a third line", readAt(annotation, thirdLine), code::kNoCell},
+      {"read line 1, which has no piece", readAt(annotation, emptyLine), code::kNoCell},
+      {"read an annotation without a label", readAt(unlabelled, kRead), code::kNoCell},
+      {"read slot 3", readAt(annotation, slot3), code::kBadArgument},
+      {"read no address", readAt(annotation, nullptr), code::kBadArgument},
+      {"read into fewer than 132", readAt(annotation, kRead, 80), code::kBadArgument},
+      {"read a point", readAt(point, kRead), code::kNotAnAnnotation},
+      {"read element 0", readAt(0, kRead), code::kNoElement},
       {"read in no model",
        [&] { return gyraxa(kNoModel, annotation, kRead, length, gdt::Text(text, 132), err); },
        code::kBadModel},
-      {"write at the read address",
-       [&] { return gymaxc(mh, annotation, kRead, -1, 0, 2, gdt::TextIn("A2", 2), err); },
+      {"write a second piece", writeAt(annotation, secondPiece, 2, gdt::TextIn("A2", 2)),
+       code::kNoCell},
+      {"write an annotation without a label", writeAt(unlabelled, kWrite, 2, gdt::TextIn("A2", 2)),
+       code::kNoCell},
+      {"write a point", writeAt(point, kWrite, 2, gdt::TextIn("A2", 2)), code::kNotAnAnnotation},
+      {"write a length below 0", writeAt(annotation, kWrite, -1, gdt::TextIn("A2", 2)),
        code::kBadArgument},
-      {"write a point",
-       [&] { return gymaxc(mh, point, kWrite, -1, 0, 2, gdt::TextIn("A2", 2), err); },
+      {"write 133 characters", writeAt(annotation, kWrite, 133, gdt::TextIn(many.data(), 140)),
        code::kBadArgument},
-      {"write a length below 0",
-       [&] { return gymaxc(mh, annotation, kWrite, -1, 0, -1, gdt::TextIn("A2", 2), err); },
-       code::kBadArgument},
-      {"write 133 characters",
-       [&] {
-         return gymaxc(mh, annotation, kWrite, -1, 0, 133, gdt::TextIn(many.data(), 140), err);
-       },
-       code::kBadArgument},
-      {"write beyond the text",
-       [&] { return gymaxc(mh, annotation, kWrite, -1, 0, 3, gdt::TextIn("A2", 2), err); },
+      {"write beyond the text", writeAt(annotation, kWrite, 3, gdt::TextIn("A2", 2)),
        code::kBadArgument},
   };
   for (const Case& c : cases) {
@@ -170,16 +191,18 @@ TEST_F(AxisAndText, LabelCallsRefuseOtherCellsElementsAndLengths) {
   EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "") << "a refused write writes nothing";
   EXPECT_FALSE(fx::setAnnotationText(m, point, "A1")) << "not an annotation";
   EXPECT_FALSE(fx::setAnnotationText(m, annotation, many)) << "longer than 132";
+  EXPECT_EQ(fx::annotationText(m, annotation), "AB1");
 }
 
 TEST_F(AxisAndText, ALabelIsModelDataAndGoesWithItsAnnotation) {
+  ASSERT_TRUE(fx::setAnnotationText(m, annotation, "A"));
   const fx::ModelSnapshot before = fx::snapshot(m);
   ASSERT_EQ(gymaxc(mh, annotation, kWrite, -1, 0, 2, gdt::TextIn("A1", 2), err), 0);
-  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("annotation text"),
+  EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("annotation cells"),
             std::string::npos);
   ASSERT_TRUE(m.erase(annotation));
   int status = 0;
-  read(annotation, status);
+  read(annotation, kRead, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(err, code::kNoElement);
   EXPECT_EQ(fx::annotationText(m, annotation), "");
