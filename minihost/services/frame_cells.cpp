@@ -45,29 +45,29 @@ constexpr std::int32_t kSizeDisplays = 4;
 // gycte3b's position flags: the position given in view coordinates.
 constexpr std::array<std::int32_t, 2> kViewPosition{1, 1};
 
-// The state of live annotation `id` of model `handle` to change (made on first use), with its
-// model in `m`; null with kBadModel, kNoElement or kNotAnAnnotation.
-model::AnnotationState* annotationToChange(std::int32_t handle, model::Id id, std::int32_t& err,
+// What the host keeps of live annotation `id` of model `handle`, to read, with its model in `m`;
+// null with kBadModel, kNoElement or kNotAnAnnotation. A service that writes takes the state to
+// change (changed()) once its arguments pass, so that a refused call keeps nothing new.
+const model::AnnotationState* annotationIn(std::int32_t handle, model::Id id, std::int32_t& err,
                                            model::Model*& m) {
   m = modelOf(handle, err);
-  if (!elementIn(m, id, err)) return nullptr;
-  model::AnnotationState* a = model::annotationFor(*m, id);
-  if (!a) err = code::kNotAnAnnotation;
-  return a;
-}
-model::AnnotationState* annotationToChange(std::int32_t handle, model::Id id, std::int32_t& err) {
-  model::Model* m = nullptr;
-  return annotationToChange(handle, id, err, m);
-}
-
-// What the host keeps of live annotation `id` of model `handle`, to read; null as above.
-const model::AnnotationState* annotationToRead(std::int32_t handle, model::Id id,
-                                               std::int32_t& err) {
-  model::Model* m = modelOf(handle, err);
   if (!elementIn(m, id, err)) return nullptr;
   const model::AnnotationState* a = model::annotationOf(*m, id);
   if (!a) err = code::kNotAnAnnotation;
   return a;
+}
+const model::AnnotationState* annotationIn(std::int32_t handle, model::Id id, std::int32_t& err) {
+  model::Model* m = nullptr;
+  return annotationIn(handle, id, err, m);
+}
+// The state of an annotation annotationIn found, to change (made on first use).
+model::AnnotationState& changed(model::Model& m, model::Id id) {
+  return *model::annotationFor(m, id);
+}
+
+// Value `number` of the dimension annotationIn found, to change, once valueIn found it.
+model::DimensionValue& changedValue(model::Model& m, model::Id id, std::int32_t number) {
+  return *model::valueOf(changed(m, id).values, number);
 }
 
 // Value `number` of a dimension's values; null with kBadArgument for a number outside 1..2 and
@@ -114,21 +114,21 @@ int gyatgt(const std::int32_t& model, const std::int32_t& annotation, const std:
            const std::int32_t& zoneShape, const std::int32_t& length, gdt::TextIn text,
            const std::int32_t& modifierWord, const std::int32_t& modifierSymbol,
            std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, annotation, err);
-  if (!a) return 1;
+  model::Model* m = nullptr;
+  if (!annotationIn(model, annotation, err, m)) return 1;
   model::ValueCell cell{zoneShape, {}, modifierWord, modifierSymbol};
   if (line < 1 || line > model::kFrameLines || !textOf(text, length, kFrameLineText, cell.text))
     return fail(err, code::kBadArgument);
-  a->frameCells.values[static_cast<std::size_t>(line - 1)] = std::move(cell);
+  changed(*m, annotation).frameCells.values[static_cast<std::size_t>(line - 1)] = std::move(cell);
   return 0;
 }
 
 // Sets the SymbolNumber of the second frame line.
 int gyatgs(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& symbol,
            std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, annotation, err);
-  if (!a) return 1;
-  a->frameCells.line2Symbol = symbol;
+  model::Model* m = nullptr;
+  if (!annotationIn(model, annotation, err, m)) return 1;
+  changed(*m, annotation).frameCells.line2Symbol = symbol;
   return 0;
 }
 
@@ -139,12 +139,14 @@ int gyatgs(const std::int32_t& model, const std::int32_t& annotation, const std:
 int gyatgr(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& line,
            const std::int32_t& length, gdt::TextIn text, const std::int32_t& cellWord,
            const std::int32_t& modifierSymbol, std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, annotation, err);
-  if (!a) return 1;
+  model::Model* m = nullptr;
+  if (!annotationIn(model, annotation, err, m)) return 1;
   model::DatumCell cell{{}, cellWord, modifierSymbol};
   if (line < 1 || line > model::kFrameLines || !textOf(text, length, kDatumCellText, cell.text))
     return fail(err, code::kBadArgument);
-  a->frameCells.datums[static_cast<std::size_t>(line - 1)].push_back(std::move(cell));
+  changed(*m, annotation)
+      .frameCells.datums[static_cast<std::size_t>(line - 1)]
+      .push_back(std::move(cell));
   return 0;
 }
 
@@ -154,11 +156,10 @@ int gyatgr(const std::int32_t& model, const std::int32_t& annotation, const std:
 int gyatdc(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& zoneShape,
            const std::int32_t& length, gdt::TextIn text, std::int32_t& err) {
   model::Model* m = nullptr;
-  model::AnnotationState* a = annotationToChange(model, annotation, err, m);
-  if (!a) return 1;
+  if (!annotationIn(model, annotation, err, m)) return 1;
   std::string size;
   if (!textOf(text, length, kFrameLineText, size)) return fail(err, code::kBadArgument);
-  a->frameCells.sizeZoneShape = zoneShape;
+  changed(*m, annotation).frameCells.sizeZoneShape = zoneShape;
   model::writeFrameText(*m, annotation, 1, std::move(size));
   return 0;
 }
@@ -170,16 +171,17 @@ int gyatdc(const std::int32_t& model, const std::int32_t& annotation, const std:
 int gymafs(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t* cell,
            const std::int32_t& frameKind, gdt::TextIn frameName, const std::int32_t& word,
            const double& value1, const std::int32_t& value2, std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, annotation, err);
-  if (!a) return 1;
+  model::Model* m = nullptr;
+  if (!annotationIn(model, annotation, err, m)) return 1;
   if (!cell) return fail(err, code::kBadArgument);
   if (!std::equal(kFrameCell.begin(), kFrameCell.end(), cell))
     return fail(err, code::kNotFrameCell);
-  a->frameKind = frameKind;
-  a->frameName = fieldOf(frameName, kEntryName);
-  a->frameWord = word;
-  a->frameValue1 = value1;
-  a->frameValue2 = value2;
+  model::AnnotationState& a = changed(*m, annotation);
+  a.frameKind = frameKind;
+  a.frameName = fieldOf(frameName, kEntryName);
+  a.frameWord = word;
+  a.frameValue1 = value1;
+  a.frameValue2 = value2;
   return 0;
 }
 
@@ -195,7 +197,7 @@ int gyrdvd(const std::int32_t& model, const std::int32_t& dimension, const std::
   const std::int32_t handle = model, number = value;  // read before the outputs
   const model::Id id = dimension;
   height = 0.0;
-  const model::AnnotationState* a = annotationToRead(handle, id, err);
+  const model::AnnotationState* a = annotationIn(handle, id, err);
   if (!a) return 1;
   const model::DimensionValue* v = valueIn(a->values, number, err);
   if (!v) return 1;
@@ -220,18 +222,18 @@ int gymdvd(const std::int32_t& model, const std::int32_t& dimension, const std::
            gdt::TextIn text1, gdt::TextIn text2, gdt::TextIn single, const std::int32_t* pair1,
            const std::int32_t* pair2, const double* doubles, const double& height,
            std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, dimension, err);
-  if (!a) return 1;
-  model::DimensionValue* v = valueIn(a->values, value, err);
-  if (!v) return 1;
+  model::Model* m = nullptr;
+  const model::AnnotationState* a = annotationIn(model, dimension, err, m);
+  if (!a || !valueIn(a->values, value, err)) return 1;
   if (!pair1 || !pair2 || !doubles || !std::isfinite(height) || height < 0.0)
     return fail(err, code::kBadArgument);
-  v->written = model::ValueWrite{{fieldOf(text1, kValueText), fieldOf(text2, kValueText)},
-                                 {pair1[0], pair1[1]},
-                                 {pair2[0], pair2[1]},
-                                 {doubles[0], doubles[1]}};
-  v->single = fieldOf(single, kValueText);
-  v->height = height;
+  model::DimensionValue& v = changedValue(*m, dimension, value);
+  v.written = model::ValueWrite{{fieldOf(text1, kValueText), fieldOf(text2, kValueText)},
+                                {pair1[0], pair1[1]},
+                                {pair2[0], pair2[1]},
+                                {doubles[0], doubles[1]}};
+  v.single = fieldOf(single, kValueText);
+  v.height = height;
   return 0;
 }
 
@@ -244,10 +246,9 @@ int gymdva(const std::int32_t& model, const std::int32_t& dimension, const std::
            gdt::TextIn text2, const double& height1, const double& height2,
            const std::int32_t& length1, gdt::TextIn mark1, const std::int32_t& length2,
            gdt::TextIn mark2, std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, dimension, err);
-  if (!a) return 1;
-  model::DimensionValue* v = valueIn(a->values, value, err);
-  if (!v) return 1;
+  model::Model* m = nullptr;
+  const model::AnnotationState* a = annotationIn(model, dimension, err, m);
+  if (!a || !valueIn(a->values, value, err)) return 1;
   model::ValueMarking marking;
   if (!pair1 || !pair2 || !std::isfinite(height1) || !std::isfinite(height2) ||
       !textOf(mark1, length1, kValueText, marking.marks[0]) ||
@@ -257,7 +258,7 @@ int gymdva(const std::int32_t& model, const std::int32_t& dimension, const std::
   marking.pair2 = {pair2[0], pair2[1]};
   marking.texts = {fieldOf(text1, kValueText), fieldOf(text2, kValueText)};
   marking.heights = {height1, height2};
-  v->marking = std::move(marking);
+  changedValue(*m, dimension, value).marking = std::move(marking);
   return 0;
 }
 
@@ -269,7 +270,7 @@ int gyxdvf(const std::int32_t& model, const std::int32_t& dimension, const std::
   const std::int32_t handle = model, how = mode;  // read before the outputs
   const model::Id id = dimension;
   hasValue = value = 0;
-  const model::AnnotationState* a = annotationToRead(handle, id, err);
+  const model::AnnotationState* a = annotationIn(handle, id, err);
   if (!a) return 1;
   if (how != kValueMode) return fail(err, code::kBadArgument);
   value = model::designatedValue(a->values);
@@ -286,7 +287,7 @@ int gyrdvg(const std::int32_t& model, const std::int32_t& annotation, const std:
   const std::int32_t handle = model, number = value;  // read before the outputs
   const model::Id id = annotation;
   word = flagA = flagB = flagC = flagD = 0;
-  const model::AnnotationState* a = annotationToRead(handle, id, err);
+  const model::AnnotationState* a = annotationIn(handle, id, err);
   if (!a) return 1;
   const model::DimensionValue* v = valueIn(a->values, number, err);
   if (!v) return 1;
@@ -305,11 +306,11 @@ int gyrdvg(const std::int32_t& model, const std::int32_t& annotation, const std:
 int gymdvg(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& value,
            const std::int32_t& word, gdt::TextIn frameName, const std::int32_t& frameKind,
            std::int32_t& err) {
-  model::AnnotationState* a = annotationToChange(model, annotation, err);
-  if (!a) return 1;
-  model::DimensionValue* v = valueIn(a->values, value, err);
-  if (!v) return 1;
-  v->frameWritten = model::ValueFrameWrite{word, fieldOf(frameName, kEntryName), frameKind};
+  model::Model* m = nullptr;
+  const model::AnnotationState* a = annotationIn(model, annotation, err, m);
+  if (!a || !valueIn(a->values, value, err)) return 1;
+  changedValue(*m, annotation, value).frameWritten =
+      model::ValueFrameWrite{word, fieldOf(frameName, kEntryName), frameKind};
   return 0;
 }
 
@@ -322,18 +323,18 @@ int gymdto(const std::int32_t& model, const std::int32_t& annotation, const std:
            const std::int32_t& word, gdt::TextIn entry, const double* values, gdt::TextIn label1,
            gdt::TextIn label2, std::int32_t& err) {
   model::Model* m = nullptr;
-  model::AnnotationState* a = annotationToChange(model, annotation, err, m);
-  if (!a) return 1;
+  if (!annotationIn(model, annotation, err, m)) return 1;
   if (!values || !finite(values, 2)) return fail(err, code::kBadArgument);
   std::string name = fieldOf(entry, kEntryName);
   if (m->drafting().current().table(kSizeDisplays)->cursorOf(name) == 0)
     return fail(err, code::kNoTableEntry);
   constexpr auto kLabel = static_cast<std::int32_t>(model::kToleranceLabel);
-  a->values.tolerance = model::ToleranceDisplay{subtype5,
-                                                word,
-                                                std::move(name),
-                                                {values[0], values[1]},
-                                                {fieldOf(label1, kLabel), fieldOf(label2, kLabel)}};
+  changed(*m, annotation).values.tolerance =
+      model::ToleranceDisplay{subtype5,
+                              word,
+                              std::move(name),
+                              {values[0], values[1]},
+                              {fieldOf(label1, kLabel), fieldOf(label2, kLabel)}};
   return 0;
 }
 

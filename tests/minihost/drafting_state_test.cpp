@@ -19,6 +19,7 @@
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
+#include "minihost/testing/frame_cell_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
 
@@ -232,7 +233,7 @@ TEST_F(DraftingState, TheSnapshotShowsAParameterOrAnEntryOfAnyStandardChanged) {
        [](model::Model& m) { fx::putEntry(m, kNumbered, fx::numberedEntry("ENTRY 5", 6)); },
        "model drafting 'ISO' table 1 entry 2 "},
       {"an entry added", [](model::Model& m) { fx::putEntry(m, 4, fx::numberedEntry("SIZE", 1)); },
-       "model drafting 'ISO' table 4 entry 1 added "},
+       "model drafting 'ISO' table 4 entry 5 added "},
       {"a standard made", [](model::Model& m) { m.drafting().select("NEW"); },
        "model drafting standard 'ISO' -> 'NEW'"},
   };
@@ -406,6 +407,8 @@ class ParameterTables : public DraftingState {
 TEST_F(ParameterTables, Gyspee_WalksTheTableInOrderAndEndsWithNextEqualToPrevious) {
   EXPECT_EQ(walk(kNumbered), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_EQ(walk(kFormats), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(walk(fx::kSizeDisplays), (std::vector<std::int32_t>{1, 2, 3, 4}));
+  fx::putSizeDisplays(m, {});  // an empty table ends at once
   EXPECT_EQ(walk(fx::kSizeDisplays), std::vector<std::int32_t>{});
   std::int32_t cursor = 2, end = 0;  // one word as previous and next
   ASSERT_EQ(gyspee(kNumbered, cursor, cursor, end, err), 0);
