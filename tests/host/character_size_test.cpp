@@ -3,7 +3,11 @@
 // leaders' end symbols, "SCHSYM" forced and put back, and fault sweeps of both.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,384 @@ ParameterWrite symbolMode(std::int32_t v) { return {"SCHSYM", {v}, {}}; }
 ValueMarking dtMarking(std::int32_t k) {
   const minihost::model::DimensionValue v = fx::recognisedValue(k);
   return {{3, 3}, {-1, -1}, {v.single, v.single}, {v.height, v.height}, {"DT  ", "DT  "}};
+}
+
+// --- T3GMCSZ ---------------------------------------------------------------------------------
+
+constexpr std::int32_t kText = 1, kDimension = 2;
+constexpr std::int32_t kEndSymbol = 4;  // the symbol the leaders start with
+
+// A cell of `a` with settings beside its height, so that a test sees them handed back.
+void giveSettings(minihost::model::Model& m, Id a, const std::array<std::int32_t, 4>& at,
+                  std::int32_t word) {
+  minihost::model::Cell* c = minihost::model::cellAt(minihost::model::annotationFor(m, a)->cells,
+                                                     {at[0], at[1], at[2], at[3]});
+  ASSERT_NE(c, nullptr);
+  c->settingTexts = {"FIRST " + std::to_string(word), "SECOND"};
+  c->settingWord = word;
+  c->settingWords = {word, 2, 3, 4, 5};
+}
+
+// The cells `before` with the height of those `scaled` says multiplied by `factor`.
+std::vector<fx::CellView> scaledCells(std::vector<fx::CellView> before, double factor,
+                                      const std::function<bool(const fx::CellView&)>& scaled) {
+  for (fx::CellView& c : before)
+    if (scaled(c)) c.height *= factor;
+  return before;
+}
+bool every(const fx::CellView&) { return true; }
+
+// Annotations in a plain view under the fixture standards, each leader of end symbol 4 with the
+// sizes 2.5 and 4.
+class CharacterSize : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    fx::addDraftingStandards(m());
+    view = fx::addView(host(), fx::kPlainViewFrame);
+    ASSERT_NE(view, 0);
+  }
+  minihost::model::Model& m() { return host().model(); }
+
+  // A note of `kind` whose lines are `pieces` pieces each of heights 2, 2.5, 3 ...
+  Id note(std::int32_t kind, std::int32_t lines, std::int32_t pieces) {
+    std::vector<fx::LineSpec> spec;
+    double height = 2.0;
+    for (std::int32_t l = 1; l <= lines; ++l) {
+      fx::LineSpec& line = spec.emplace_back();
+      for (std::int32_t k = 1; k <= pieces; ++k, height += 0.5)
+        line.push_back({"L" + std::to_string(l) + "P" + std::to_string(k), height});
+    }
+    const Id a = fx::addNoteWithCells(m(), view, {10, 10}, spec, kind);
+    EXPECT_NE(a, 0);
+    return a;
+  }
+  void addLeaders(Id a, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t k = fx::addLeader(m(), a, {{10, 10}, {40.0, 10.0 * i}});
+      ASSERT_TRUE(fx::setLeaderSymbol(m(), a, k, kEndSymbol, 2.5, 4.0));
+    }
+  }
+  std::vector<double> leaderScales(Id a) {
+    std::vector<double> out;
+    for (const minihost::model::LeaderState& l : fx::leadersOf(m(), a)) {
+      EXPECT_EQ(l.symbol, kEndSymbol) << "the symbol is kept";
+      out.push_back(l.scale);
+    }
+    return out;
+  }
+
+  int scale(Id a, std::int32_t category, double factor, std::int32_t percent, std::int32_t& e) {
+    return module().call<exp::T3GMCSZ>(kModel, a, category, factor, percent, e);
+  }
+  int scale(Id a, std::int32_t category, double factor, std::int32_t percent = 100) {
+    return scale(a, category, factor, percent, err);
+  }
+
+  std::int32_t view = 0;
+  std::int32_t err = -1;
+};
+
+// A text of AnnotationKind 1 has the one cell (1, 0, 1, 1), whatever else it holds: its height
+// scaled, its settings handed back as read; each leader's end symbol gets percent / 100.
+TEST_F(CharacterSize, ATextOfKindOneScalesItsOneCell) {
+  const Id a = note(1, 2, 2);
+  giveSettings(m(), a, {1, 0, 1, 1}, 7);
+  addLeaders(a, 2);
+  const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+  markLedger();
+  ASSERT_EQ(scale(a, kText, 1.5, 150), 0) << err;
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, [](const fx::CellView& c) {
+              return c.address == std::array<std::int32_t, 4>{1, 0, 1, 1};
+            }));
+  EXPECT_EQ(fx::cellOf(m(), a, {1, 0, 1, 1})->height, 3.0);
+  EXPECT_EQ(leaderScales(a), (std::vector{1.5, 1.5}));
+  EXPECT_EQ(log().count("gynaxi"), 0);
+  EXPECT_EQ(log().count("gynaix"), 0);
+  expectBalanced();
+}
+
+// A multi-line note (kinds 9 and 15) has every piece of every line scaled: three lines of two
+// pieces are six cells.
+TEST_F(CharacterSize, AMultiLineNoteScalesEveryPiece) {
+  for (const std::int32_t kind : {9, 15}) {
+    SCOPED_TRACE(kind);
+    const Id a = note(kind, 3, 2);
+    for (std::int32_t l = 1; l <= 3; ++l) giveSettings(m(), a, {1, 0, l, 2}, l);
+    const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+    ASSERT_EQ(before.size(), 6u);
+    log().clear();
+    ASSERT_EQ(scale(a, kText, 1.5), 0) << err;
+    EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, every));
+    EXPECT_EQ(log().count("gymaxg"), 6);
+  }
+}
+
+// A note of lines of different piece counts: each line by its own count.
+TEST_F(CharacterSize, EachLineOfANoteByItsOwnPieceCount) {
+  const Id a =
+      fx::addNoteWithCells(m(), view, {0, 0}, {{{"A", 2}}, {{"B", 2}, {"C", 3}, {"D", 4}}});
+  ASSERT_NE(a, 0);
+  const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+  ASSERT_EQ(scale(a, kText, 0.5), 0) << err;
+  EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 0.5, every));
+}
+
+// A dimension: every existing part of value slot 1 is scaled (for kind 6 with the same cells of
+// slot 2 at once), then value 1 is written back with its texts, integers and doubles 1 and 4
+// (2 and 5 for kind 3), and for kind 6 value 2 with 2 and 5.
+TEST_F(CharacterSize, ADimensionScalesItsPartsAndItsValues) {
+  using minihost::model::ValueWrite;
+  struct Case {
+    std::int32_t kind;
+    std::vector<std::int32_t> handedBack1;  // the numbers handed back for value 1
+    bool secondSlot;
+  };
+  const Case cases[] = {{5, {1, 4}, false}, {3, {2, 5}, false}, {6, {1, 4}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const Id a = fx::addDimensionWithCells(m(), view, {c.kind, {1, 2, 4}, 2.0});
+    ASSERT_NE(a, 0);
+    // Part 2 of slot 1 (and of slot 2 beside it) of two lines, the second of two pieces.
+    const std::vector<fx::LineSpec> two = {{{"X", 2.0}}, {{"Y", 2.5}, {"Z", 3.0}}};
+    ASSERT_TRUE(fx::setCells(m(), a, 1, 2, two));
+    ASSERT_TRUE(fx::setCells(m(), a, 2, 2, two));
+    if (!c.secondSlot) {
+      ASSERT_TRUE(fx::setCells(m(), a, 2, 4, fx::plainLines({"ALONE"}, 2.0)));
+    }
+    giveSettings(m(), a, {1, 2, 2, 2}, 9);
+    ASSERT_TRUE(fx::addDimensionValues(m(), a, 2));
+    const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+    log().clear();
+    markLedger();
+    ASSERT_EQ(scale(a, kDimension, 1.5), 0) << err;
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, [&](const fx::CellView& v) {
+                return v.address[0] == 1 || c.secondSlot;
+              }));
+    const minihost::model::DimensionValues& values = *fx::dimensionValuesOf(m(), a);
+    const auto handedBack = [](std::int32_t k, std::vector<std::int32_t> n) {
+      const minihost::model::DimensionValue v = fx::recognisedValue(k);
+      const auto i = [&](std::size_t j) { return static_cast<std::size_t>(n[j] - 1); };
+      return ValueWrite{{v.texts[i(0)], v.texts[i(1)]},
+                        {v.ints1[i(0)], v.ints1[i(1)]},
+                        {v.ints2[i(0)], v.ints2[i(1)]},
+                        {v.doubles[i(0)], v.doubles[i(1)]}};
+    };
+    const minihost::model::DimensionValue* v1 = minihost::model::valueOf(values, 1);
+    const minihost::model::DimensionValue* v2 = minihost::model::valueOf(values, 2);
+    EXPECT_EQ(v1->written, handedBack(1, c.handedBack1));
+    EXPECT_EQ(v1->height, 2.0 * 1.5);
+    EXPECT_EQ(v1->single, "V1 SINGLE");
+    if (c.secondSlot) {
+      EXPECT_EQ(v2->written, handedBack(2, {2, 5}));
+      EXPECT_EQ(v2->height, 4.0 * 1.5);
+    } else {
+      EXPECT_FALSE(v2->written.has_value()) << "value 2 is not touched";
+      EXPECT_EQ(v2->height, 4.0);
+    }
+    expectBalanced();
+  }
+}
+
+// Parts of slot 1 that do not exist are not asked about.
+TEST_F(CharacterSize, ADimensionWithoutPartsScalesItsValueOnly) {
+  const Id a = fx::addDimensionWithCells(m(), view, {5, {}, 2.0});
+  ASSERT_NE(a, 0);
+  ASSERT_TRUE(fx::addDimensionValues(m(), a, 1));
+  log().clear();
+  ASSERT_EQ(scale(a, kDimension, 2.0), 0) << err;
+  EXPECT_EQ(log().count("gynaxi"), 0);
+  EXPECT_EQ(minihost::model::valueOf(*fx::dimensionValuesOf(m(), a), 1)->height, 4.0);
+}
+
+// The leaders' end symbols take percent / 100 as a double; the leader phase's failures are
+// dismissed (the heights scaled, status 0), and a failing gyganl changes no end symbol.
+TEST_F(CharacterSize, TheLeadersTakePercentOverAHundred) {
+  struct Case {
+    const char* what;
+    std::int32_t leaders, percent;
+    const char* failing;  // the service failing once, or none
+    std::int32_t k;
+    std::vector<double> scales;
+  };
+  const Case cases[] = {
+      {"150 gives 1.5", 2, 150, nullptr, 0, {1.5, 1.5}},
+      {"75 gives 0.75", 3, 75, nullptr, 0, {0.75, 0.75, 0.75}},
+      {"0 gives 0", 1, 0, nullptr, 0, {0.0}},
+      {"no leaders", 0, 150, nullptr, 0, {}},
+      {"gyganl fails: no end symbol", 2, 150, "gyganl", 1, {1.0, 1.0}},
+      {"leader 1 fails, leader 2 is done", 2, 150, "gygayi", 1, {1.0, 1.5}},
+      {"leader 2's write fails", 2, 150, "gymayn", 2, {1.5, 1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id a = note(9, 3, 2);
+    addLeaders(a, c.leaders);
+    const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+    log().clear();
+    markLedger();
+    if (c.failing) host().faults().failCall(c.failing, c.k, 9999);
+    ASSERT_EQ(scale(a, kText, 1.5, c.percent), 0) << err;
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, every));
+    EXPECT_EQ(leaderScales(a), c.scales);
+    EXPECT_EQ(log().count("guedis"), c.failing ? 1 : 0);
+    expectBalanced();
+  }
+}
+
+// An annotation whose descriptor counts more than one: its leaders are left as they are.
+TEST_F(CharacterSize, LeadersOfAnAnnotationCountingTwoAreLeft) {
+  const Id a = note(1, 1, 1);
+  addLeaders(a, 2);
+  ASSERT_TRUE(fx::setDescriptorCount(m(), a, 2));
+  ASSERT_EQ(scale(a, kText, 1.5, 150), 0) << err;
+  EXPECT_EQ(fx::cellOf(m(), a, {1, 0, 1, 1})->height, 3.0);
+  EXPECT_EQ(leaderScales(a), (std::vector{1.0, 1.0}));
+}
+
+// A category other than 1 and 2 fails with 18100 and changes no height nor end symbol.
+TEST_F(CharacterSize, AnotherCategoryFailsAndChangesNothing) {
+  const Id a = note(9, 3, 2);
+  addLeaders(a, 1);
+  for (const std::int32_t category : {3, 0, -1}) {
+    SCOPED_TRACE(category);
+    log().clear();
+    markModel();
+    markLedger();
+    err = 0;
+    EXPECT_EQ(scale(a, category, 1.5, 150), 1);
+    EXPECT_EQ(err, kInternal);
+    EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
+    EXPECT_EQ(log().count("gymaxg"), 0);
+    EXPECT_EQ(log().count("gyganl"), 0);
+    expectModelUnchanged();
+    expectBalanced();
+  }
+}
+
+// A failure while scaling takes the error exit at once: the heights scaled before it stay, the
+// others and the leaders are left; the code as the routine maps it.
+TEST_F(CharacterSize, AFailureWhileScalingLeavesWhatWasScaled) {
+  struct Case {
+    const char* what;
+    const char* service;
+    std::int32_t k, code, reported;
+    std::int32_t scaled;  // the cells scaled before it, in address order
+  };
+  const Case cases[] = {
+      {"the third write", "gymaxg", 3, 9999, kInternal, 2},
+      {"the fourth read, code 2 passes", "gyraxg", 4, 2, 2, 3},
+      {"line 2's piece count, 198", "gynaix", 2, 198, 36, 2},
+      {"the line count, code 7", "gynaxi", 1, 7, 7, 0},
+      {"the kind", "gyratp", 1, 9999, kInternal, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id a = note(9, 3, 2);
+    addLeaders(a, 1);
+    const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+    log().clear();
+    markLedger();
+    host().faults().failCall(c.service, c.k, c.code);
+    EXPECT_EQ(scale(a, kText, 1.5, 150), 1);
+    EXPECT_EQ(err, c.reported);
+    std::size_t n = 0;
+    EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, [&](const fx::CellView&) {
+                return static_cast<std::int32_t>(n++) < c.scaled;
+              }));
+    EXPECT_EQ(leaderScales(a), std::vector{1.0});
+    expectBalanced();
+  }
+}
+
+// The host's refusals: element 0 (code 3 passes), an element that is no annotation, a cell
+// address the text does not have.
+TEST_F(CharacterSize, RefusalsGiveTheirMappedCode) {
+  const Id point = m().create(minihost::model::type::kPoint, 0);
+  const Id empty = fx::addNoteWithCells(m(), view, {0, 0}, {}, 1);
+  ASSERT_NE(empty, 0);
+  struct Case {
+    const char* what;
+    Id element;
+    std::int32_t category, code;
+  };
+  const Case cases[] = {
+      {"element 0", 0, kText, minihost::code::kNoElement},
+      {"a point", point, kText, kInternal},
+      {"a text without cells", empty, kText, kInternal},
+      {"a text as a dimension", empty, kDimension, kInternal},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    markModel();
+    err = 0;
+    EXPECT_EQ(scale(c.element, c.category, 1.5), 1);
+    EXPECT_EQ(err, c.code);
+    expectModelUnchanged();
+  }
+}
+
+// What a failed run scaled stays; a failure in the leader phase is dismissed, with every height
+// scaled.
+TEST_F(CharacterSize, FaultSweep) {
+  const std::set<std::string> leaderPhase = {"gyganl", "gyucnv", "tcglda", "gygayi", "gymayn"};
+  struct Case {
+    const char* what;
+    std::function<Id()> make;
+    std::int32_t category;
+  };
+  const Case cases[] = {
+      {"a note of three lines of two pieces", [&] { return note(9, 3, 2); }, kText},
+      {"a dimension of kind 6",
+       [&] {
+         const Id a = fx::addDimensionWithCells(m(), view, {6, {1, 4}, 2.0});
+         EXPECT_TRUE(fx::addDimensionValues(m(), a, 2));
+         return a;
+       },
+       kDimension},
+  };
+  for (const Case& c : cases) {
+    for (const std::int32_t code : {198, 2, 9999}) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", code " << code);
+      const Id a = c.make();
+      addLeaders(a, 2);
+      const std::int32_t expected = code == 198 ? 36 : code == 2 ? 2 : kInternal;
+      const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+      const minihost::model::CellParts cells = minihost::model::annotationOf(m(), a)->cells;
+      const minihost::model::DimensionValues values = *fx::dimensionValuesOf(m(), a);
+      sweepFaults(host(),
+                  {.routine = "t3gmcsz",
+                   .call = [&](std::int32_t& e) { return scale(a, c.category, 1.5, 150, e); },
+                   .check =
+                       [&](const FaultPoint& p, int status, std::int32_t e) {
+                         if (leaderPhase.count(p.service)) {
+                           EXPECT_EQ(status, 0) << p;
+                           EXPECT_EQ(e, 0) << p;
+                           EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, every)) << p;
+                         } else {
+                           EXPECT_EQ(status, 1) << p;
+                           EXPECT_EQ(e, expected) << p;
+                           EXPECT_EQ(leaderScales(a), (std::vector{1.0, 1.0})) << p;
+                         }
+                       },
+                   .code = code,
+                   .reset =
+                       [&] {
+                         minihost::model::AnnotationState& s =
+                             *minihost::model::annotationFor(m(), a);
+                         s.cells = cells;
+                         s.values = values;
+                         for (std::int32_t k = 1; k <= 2; ++k)
+                           ASSERT_TRUE(fx::setLeaderSymbol(m(), a, k, kEndSymbol, 2.5, 4.0));
+                       },
+                   .writes = true,
+                   .keepsOnFailure = true,
+                   .afterWork = true});
+    }
+  }
 }
 
 // --- T3GMDDT ---------------------------------------------------------------------------------
