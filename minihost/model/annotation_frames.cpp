@@ -1,7 +1,6 @@
 // Frame-type annotations: their making and the text cells of their frame lines.
 #include "minihost/model/annotation_frames.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "minihost/model/model.hpp"
@@ -10,24 +9,26 @@ namespace minihost::model {
 
 namespace {
 
-constexpr std::pair<std::int32_t, std::int32_t> kTextPart{1, 0};  // slot 1, part 0
-
-// The first cell of line `line` of `part`, made with the lines before it when missing.
-Cell& firstCell(CellPart& part, std::int32_t line) {
+// Writes `text` into the first cell of line `line` of slot 1, part 0, made with the lines before
+// it when missing, in the style in force on its frame line (frameLineOf) or in font `font`.
+void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t line,
+               std::string text, std::optional<std::int32_t> font) {
+  const std::int32_t frameLine = frameLineOf(m, id, kTextSlot, kTextPart, line);
+  Cell styled = styledCell(m, id, kTextSlot, kTextPart, frameLine, text);
+  if (font) styled.font = *font;
+  CellPart& part = a.cells[{kTextSlot, kTextPart}];
   const auto n = static_cast<std::size_t>(line);
   if (part.lines.size() < n) part.lines.resize(n);
   std::vector<Cell>& pieces = part.lines[n - 1];
-  if (pieces.empty()) pieces.emplace_back();
-  return pieces.front();
-}
-
-void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t line,
-               std::string text, std::optional<std::int32_t> font) {
-  const CellStyle style = cellStyleFor(m, id, kTextPart.first, kTextPart.second, line);
-  Cell& c = firstCell(a.cells[kTextPart], line);
-  c.text = std::move(text);
-  c.height = style.height;
-  c.font = font.value_or(style.font);
+  if (pieces.empty()) {
+    pieces.push_back(std::move(styled));
+    return;
+  }
+  // The cell keeps its further settings.
+  Cell& c = pieces.front();
+  c.text = std::move(styled.text);
+  c.height = styled.height;
+  c.font = styled.font;
 }
 
 }  // namespace

@@ -166,14 +166,12 @@ struct FrameKindRow {
   std::int32_t frameTextKind = 0, kind = 0;
 };
 inline constexpr std::array<FrameKindRow, 5> kFrameKinds{{
-    {1, 9},   // plain text
-    {3, 14},  // tolerance frame
+    {1, 9},  // plain text
+    {3, kToleranceFrameKind},
     {4, 13},  // datum label of at most 2 characters
     {5, 12},  // datum target
     {7, 16},  // label triples
 }};
-inline constexpr std::int32_t kFrameTypeSubtype = 1;
-inline constexpr std::int32_t kDimensionTypeSubtype = 3;
 // A 3D text (gycte3, gicastt) and a drafting-view text (gycttc).
 inline constexpr CreatedKind kTextKind{gdt::type::kAnnotation, kTextSubtype, 1};
 inline constexpr CreatedKind kViewTextKind{gdt::type::kOtherAnnotation, kTextSubtype, 1};
@@ -184,14 +182,14 @@ inline constexpr std::int32_t kDatumTargetText = 5;
 inline std::optional<CreatedKind> frameTypeKind(std::int32_t frameTextKind) {
   for (const FrameKindRow& r : kFrameKinds)
     if (r.frameTextKind == frameTextKind)
-      return CreatedKind{gdt::type::kAnnotation, kFrameTypeSubtype, r.kind};
+      return CreatedKind{gdt::type::kAnnotation, kMainSubtype, r.kind};
   return std::nullopt;
 }
 // A dimension-type annotation (gycco3, gycco3b, gycdb2): 37/3, kind 6 for DimensionKind 6, 3
 // for 3, else 5.
 inline constexpr CreatedKind dimensionTypeKind(std::int32_t dimensionKind) {
   const std::int32_t kind = dimensionKind == 6 || dimensionKind == 3 ? dimensionKind : 5;
-  return {gdt::type::kAnnotation, kDimensionTypeSubtype, kind};
+  return {gdt::type::kAnnotation, kDimensionSubtype, kind};
 }
 
 // ---- Fonts ----
@@ -219,8 +217,9 @@ class Model;
 
 // Writes `text` into the first cell of line `line` (from 1) of slot 1, part 0 of live
 // annotation `a`, made when missing (with empty lines before it), in the height and font in
-// force (cellStyleFor, frame line `line`), or in font `font` when given; the annotation's text
-// lines follow its cells. False, changing nothing, for another element or a line below 1.
+// force (cellStyleFor on its frame line, frameLineOf), or in font `font` when given; a cell that
+// existed keeps its further settings. False, changing nothing, for another element or a line
+// below 1.
 bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string text,
                     std::optional<std::int32_t> font = std::nullopt);
 

@@ -40,7 +40,7 @@ constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
 constexpr std::int32_t kValueMode = 1, kFontMode = 3, kConvertMode = 1;
 // gybxfd's font kinds.
 constexpr std::int32_t kFontMissing = 1, kFontFound = 2;
-// The table of the size-tolerance displays, and its entries' pair (k, f).
+// The parameter table of the size-tolerance displays.
 constexpr std::int32_t kSizeDisplays = 4;
 // gycte3b's position flags: the position given in view coordinates.
 constexpr std::array<std::int32_t, 2> kViewPosition{1, 1};
@@ -72,9 +72,9 @@ model::DimensionValue& changedValue(model::Model& m, model::Id id, std::int32_t 
 
 // Value `number` of a dimension's values; null with kBadArgument for a number outside 1..2 and
 // kNoDimensionValue for one the dimension does not carry.
-template <class V>
-auto valueIn(V& values, std::int32_t number, std::int32_t& err) {
-  auto* v = model::valueOf(values, number);
+const model::DimensionValue* valueIn(const model::DimensionValues& values, std::int32_t number,
+                                     std::int32_t& err) {
+  const model::DimensionValue* v = model::valueOf(values, number);
   if (!v)
     err = number < 1 || number > model::kDimensionValues ? code::kBadArgument
                                                          : code::kNoDimensionValue;

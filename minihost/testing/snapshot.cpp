@@ -256,6 +256,7 @@ std::string show(const model::DimensionValues& v) {
   out("tolerance", v.tolerance);
   return out.text();
 }
+
 std::string show(const model::Cell& c) {
   Shown out;
   out("text", c.text);

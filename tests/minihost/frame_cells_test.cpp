@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gdt/calling.hpp"
+#include "gdt/drafting_parameters.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
@@ -52,8 +53,11 @@ std::string padded(std::string_view s, std::size_t n) {
 
 // The fixture standards and fonts, a tolerance frame, a datum target, a plain text and a point.
 struct FrameCellServices : ::testing::Test, HostFixture {
-  void SetUp() override { fx::addDraftingStandards(m); }
-
+  // The standards first: the annotations' cells take the style in force.
+  bool standards = [this] {
+    fx::addDraftingStandards(m);
+    return true;
+  }();
   Id frame = fx::addFrameAnnotation(m, 3);
   Id target = fx::addFrameAnnotation(m, 5, "A1_3");
   Id text = fx::addFrameAnnotation(m, 1, "NOTE");
@@ -255,14 +259,17 @@ TEST_F(FrameCellServices, Gyatdc_WritesTheSizeCellOfADatumTargetAboveItsLabel) {
   // Made by the fixture as gycte3b makes it: line 1 the empty size cell, line 2 the label.
   ASSERT_NE(cellAt(target, 1), nullptr);
   EXPECT_EQ(cellAt(target, 1)->text, "");
+  // The style in force when it is written: a datum target is a plain text ("UGEHAU", "UGRPRG").
+  fx::setParameter(m, gdt::drafting::param::kUgehau, 2.5);
+  fx::setParameter(m, gdt::drafting::param::kUgrprg, 6);
   ASSERT_EQ(gyatdc(mh, target, 1, 5, gdt::TextIn(padded("10X20", 70)), err), 0) << err;
   EXPECT_EQ(cellAt(target, 1)->text, "10X20");
   ASSERT_NE(cellAt(target, 2), nullptr);
   EXPECT_EQ(cellAt(target, 2)->text, "A1_3");
   EXPECT_EQ(cellsOf(target).sizeZoneShape, 1);
-  const model::CellStyle style = model::cellStyleFor(m, target, 1, 0, 1);
-  EXPECT_EQ(cellAt(target, 1)->height, style.height);
-  EXPECT_EQ(cellAt(target, 1)->font, style.font);
+  EXPECT_EQ(cellAt(target, 1)->height, 2.5);
+  EXPECT_EQ(cellAt(target, 1)->font, 6);
+  EXPECT_EQ(cellAt(target, 2)->height, fx::kIsoValues.ugehau);
   // Written again: the new size and ZoneShapeWord.
   ASSERT_EQ(gyatdc(mh, target, 2, 1, "5", err), 0) << err;
   EXPECT_EQ(cellAt(target, 1)->text, "5");
@@ -291,7 +298,6 @@ struct DimensionValueServices : FrameCellServices {
   Id none = fx::addDimensionAnnotation(m, m.create(model::type::kFace, 0), 1);
 
   void SetUp() override {
-    FrameCellServices::SetUp();
     ASSERT_TRUE(fx::addDimensionValues(m, both, 2));
     ASSERT_TRUE(fx::addDimensionValues(m, one, 1));
   }
@@ -596,8 +602,11 @@ TEST_F(FrameAnnotations, Gycte3b_MakesA37Slash1AnnotationOfTheKindOfItsFrameText
   struct Case {
     std::int32_t frameTextKind, kind;
     std::size_t textLine;  // the line of its text cell
+    double height;         // "IASHAU" value 1 (5.0) on a tolerance frame's line 1, else "UGEHAU"
   };
-  const Case cases[] = {{1, 9, 1}, {3, 14, 1}, {4, 13, 1}, {5, 12, 2}, {7, 16, 1}};
+  const double plain = fx::kIsoValues.ugehau;
+  const Case cases[] = {
+      {1, 9, 1, plain}, {3, 14, 1, 5.0}, {4, 13, 1, plain}, {5, 12, 2, plain}, {7, 16, 1, plain}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frameTextKind);
     Creation given;
@@ -610,15 +619,20 @@ TEST_F(FrameAnnotations, Gycte3b_MakesA37Slash1AnnotationOfTheKindOfItsFrameText
     const model::Cell* cell = cellAt(r.annotation, c.textLine);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text, "ABC7");
-    const model::CellStyle style =
-        model::cellStyleFor(m, r.annotation, 1, 0, static_cast<std::int32_t>(c.textLine));
-    EXPECT_EQ(cell->height, style.height);
-    EXPECT_EQ(cell->font, style.font);
+    EXPECT_EQ(cell->height, c.height);
+    EXPECT_EQ(cell->font, 3);  // "UGRPRG"
     // A datum target's line 1 is its empty size cell; the others have one line.
     const std::size_t lines = c.frameTextKind == 5 ? 2 : 1;
     EXPECT_EQ(stateOf(r.annotation).cells.at({1, 0}).lines.size(), lines);
     if (c.frameTextKind == 5) {
       EXPECT_EQ(cellAt(r.annotation, 1)->text, "");
+      EXPECT_EQ(cellAt(r.annotation, 1)->height, plain);
+      // Its label is read where the datum-label services read it.
+      const std::array<std::int32_t, 4> label{1, 0, 2, 1};
+      std::int32_t length = 0;
+      gdt::FixedText<132> read;
+      ASSERT_EQ(gyraxa(mh, r.annotation, label.data(), length, read, err), 0) << err;
+      EXPECT_EQ(std::string(read.view().substr(0, static_cast<std::size_t>(length))), "ABC7");
     }
   }
 }
