@@ -105,12 +105,10 @@ inline constexpr std::int32_t kBadTypeCode = 9055;
 inline constexpr std::int32_t kNoDimensionValue = 9090;
 // gycte3b: the host has no font of the name given
 inline constexpr std::int32_t kNoFont = 9091;
-// Annotation cells (gyraxa, gymaxc, gyadwc, gynaxi, gynaix, gyxdvx, gyraxg, gymaxg); they refuse an
-// element that is no annotation with kNotAnAnnotation.
+// Annotation cells (gyraxa, gymaxc, gyadwc, gynaxi, gynaix, gyxdvx, gyraxg, gymaxg); they refuse
+// an element that is no annotation with kNotAnAnnotation.
 // the annotation has no cell (or no line) at the address given
 inline constexpr std::int32_t kNoCell = 9056;
-// gyadwc: the part of slot 1 exists already
-inline constexpr std::int32_t kPartExists = 9057;
 // Leaders and annotation descriptors (gyatlp ... tczl3d, tcvapi, tcbrte, tcbmte, gyucnv, tcglda);
 // they refuse an element that is no annotation with kNotAnAnnotation.
 // the annotation has no leader of this number, or none for gyzsym and gymayn to address

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -236,6 +237,9 @@ class Host {
   std::int32_t siblingModeWord = 0;
   // t3gqceg's answer (1: the tolerance applies through its owner's PointedSet); a fixture sets it.
   std::int32_t pointedSetAnswer = 1;
+  // t3gqceg's answer for a record type (index 0 to 6) a fixture set, given instead of the
+  // host-wide one.
+  std::array<std::optional<std::int32_t>, 7> pointedSetAnswerOfType{};
   // The host's flags of tag names (gmalog), by name without trailing blanks; 0 when absent.
   std::map<std::string, std::int32_t> tagFlags;
   // gt3xdbr's module-wide option word; a fixture sets it.

@@ -106,13 +106,16 @@ Cell styledCell(const Model& m, std::int32_t annotation, std::int32_t slot, std:
   return c;
 }
 
-// The label is cell (1, 0, 2, 1); writing it makes line 1 (without pieces) and line 2 when they
-// are missing, and the new cell takes the style in force. Its other settings stay.
+// The label is cell (1, 0, 2, 1); writing it makes line 1 (one empty cell, as a datum target's
+// size cell is before it is written) and line 2 when they are missing, each new cell in the style
+// in force. A cell that exists keeps its other settings.
 bool Model::setAnnotationText(Id annotation, std::string_view text) {
   if (text.size() > kMaxAnnotationText) return false;
   AnnotationState* a = annotationFor(*this, annotation);
   if (!a) return false;
   CellPart& part = a->cells[{kTextSlot, kTextPart}];
+  if (part.lines.empty())
+    part.lines.push_back({styledCell(*this, annotation, kTextSlot, kTextPart, 0, {})});
   if (part.lines.size() < static_cast<std::size_t>(kLabelLine)) part.lines.resize(kLabelLine);
   std::vector<Cell>& line = part.lines[kLabelLine - 1];
   if (line.empty()) {

@@ -116,6 +116,7 @@ bool Model::erase(Id id) {
   index = LinkIndex();
   removeFromSet(id);
   e->records.clear();
+  if (e->sibling_) e->sibling_->answers.notes = {};
   classifications_.erase(id);
   leaveDraftingGroup(id);
   dropRelations(id);

@@ -265,6 +265,20 @@ struct SiblingAnswers {
   std::int32_t topologyCode = -1;
   std::int32_t topologyAlternative = 0;
   // ---- end of the topology answer ----
+  // ---- Curve supports, coordinates and reference texts of the sibling module ----
+  // t3gqcrv's flag for the element (-1: from its host type); the coordinates t3gqcv1 gives it
+  // when coordinatesGiven; on a datum-family satellite, the reference text gt3xir gives in place
+  // of its label when referenceGiven (at most 80 characters). Erasing the element drops them.
+  struct NoteAnswers {
+    std::int32_t curveSupport = -1;
+    bool coordinatesGiven = false;
+    std::array<double, 3> coordinates{};
+    bool referenceGiven = false;
+    std::string referenceText;
+    friend bool operator==(const NoteAnswers&, const NoteAnswers&) = default;
+  };
+  NoteAnswers notes;
+  // ---- end of the curve supports, coordinates and reference texts ----
   friend bool operator==(const SiblingAnswers&, const SiblingAnswers&) = default;
 };
 

@@ -142,10 +142,12 @@ int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std:
 }
 
 // Makes part `part` (1 to 10) of slot 1 with one cell of `length` bytes of `text`, in the height
-// and font in force (model::cellStyleFor), and keeps the side word. A part outside 1..10, or a
-// length outside 0..132 or beyond the text, is a bad argument; a part that exists fails with
-// kPartExists. Nothing is written then. The call log notes the annotation, side, part and
-// length, and the text.
+// and font in force (model::cellStyleFor), and keeps the side word. The side word is where the
+// part stands by the value (1 before it, 2 after it, as the callers pass it), not a slot: a
+// caller that finds no part `part` in slot 2 adds it to slot 1 this way. A part that exists
+// already gets the cell after the last piece of its last line, and the side word given. A part
+// outside 1..10, or a length outside 0..132 or beyond the text, is a bad argument and nothing is
+// written. The call log notes the annotation, side, part and length, and the text.
 int gyadwc(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& side,
            const std::int32_t& part, const std::int32_t& length, gdt::TextIn text,
            std::int32_t& err) {
@@ -160,11 +162,11 @@ int gyadwc(const std::int32_t& model, const std::int32_t& annotation, const std:
   if (p < 1 || p > model::kValueParts || !textOf(n, text, written))
     return fail(err, code::kBadArgument);
   log.noteText(written);
-  if (model::partOf(a->cells, model::kTextSlot, p)) return fail(err, code::kPartExists);
-  CellPart made;
+  Cell c = model::styledCell(*m, id, model::kTextSlot, p, 0, written);
+  CellPart& made = model::annotationFor(*m, id)->cells[{model::kTextSlot, p}];
   made.side = sideWord;
-  made.lines.push_back({model::styledCell(*m, id, model::kTextSlot, p, 0, written)});
-  model::annotationFor(*m, id)->cells.emplace(std::pair{model::kTextSlot, p}, std::move(made));
+  if (made.lines.empty()) made.lines.emplace_back();
+  made.lines.back().push_back(std::move(c));
   return 0;
 }
 

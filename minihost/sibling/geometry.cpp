@@ -787,13 +787,19 @@ int gt3xsa(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   return 0;
 }
 
-// The PointedSet answer of a classification: the host's answer, 1 unless a fixture set another;
-// the classification words are not looked at.
+// The PointedSet answer of a classification: the answer a fixture set for the record type (0 to
+// 6), else the host's answer, 1 unless a fixture set another; the classification words are not
+// looked at.
 int t3gqceg(const std::int32_t& /*featureCase*/, const std::int32_t& /*featureClass*/,
             const std::int32_t& /*featureCode*/, const std::int32_t& /*countWord*/,
-            const std::int32_t& /*type*/, const std::int32_t& /*subtype*/,
-            const std::int32_t& /*int2*/, std::int32_t& answer, std::int32_t& /*err*/) {
-  answer = Host::current().pointedSetAnswer;
+            const std::int32_t& type, const std::int32_t& /*subtype*/, const std::int32_t& /*int2*/,
+            std::int32_t& answer, std::int32_t& /*err*/) {
+  const std::int32_t t = type;  // read before the output, which may share it
+  const Host& h = Host::current();
+  const auto& byType = h.pointedSetAnswerOfType;
+  const bool given = t >= 0 && t < static_cast<std::int32_t>(byType.size()) &&
+                     byType[static_cast<std::size_t>(t)].has_value();
+  answer = given ? *byType[static_cast<std::size_t>(t)] : h.pointedSetAnswer;
   return 0;
 }
 

@@ -50,9 +50,11 @@ bool planeOf(std::int32_t mh, model::Id id, Plane& out, std::int32_t& err) {
 // The text a datum-family satellite is referred to by: text 1 of its record as the record
 // reader (t3grvtl) gives it (a datum's label; for a datum target the label of its datum), at the
 // start of the 80-character text and blank after it, and its significant length (trailing
-// blanks left out; 0 for a datum without a label). A satellite of another record type, or an
-// element that is no ToleranceSatellite, is a bad argument, an erased one no element; the text
-// must be 80 characters. Length and text are blank after a failure.
+// blanks left out; 0 for a datum without a label). A reference text a fixture set on the
+// satellite (SiblingAnswers::notes.referenceText, such as "A|B-C" on a datum built from other
+// datums) is given in its place, with its length as set. A satellite of another record type, or
+// an element that is no ToleranceSatellite, is a bad argument, an erased one no element; the
+// text must be 80 characters. Length and text are blank after a failure.
 int gt3xir(const std::int32_t& model, const std::int32_t& satellite, std::int32_t& length,
            gdt::Text text, std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
@@ -65,6 +67,13 @@ int gt3xir(const std::int32_t& model, const std::int32_t& satellite, std::int32_
   if (!s) return 1;
   if (!sibling::isSatellite(*s) || gdt::recordTypeOf(s->application()->number) != 1)
     return fail(err, code::kBadArgument);
+  if (const model::SiblingAnswers::NoteAnswers& given = s->sibling().answers.notes;
+      given.referenceGiven) {
+    const auto n = std::min(given.referenceText.size(), std::size_t{kReferenceTextLength});
+    std::copy_n(given.referenceText.begin(), n, text.chars);
+    length = static_cast<std::int32_t>(n);
+    return 0;
+  }
   std::int32_t type = 0, subtype = 0, nInt = 0, nReal = 0, nStr = 0;
   std::int32_t ints[gdt::kRecordInts] = {};
   double reals[gdt::kRecordReals] = {};

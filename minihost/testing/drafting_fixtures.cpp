@@ -403,4 +403,29 @@ std::vector<std::int32_t> piecesPerLine(const model::Model& m, Id a, std::int32_
   return out;
 }
 
+std::ostream& operator<<(std::ostream& os, const CellWrite& w) {
+  return os << w.service << " " << w.annotation << " (" << w.address[0] << "," << w.address[1]
+            << "," << w.address[2] << "," << w.address[3] << ") a " << w.a << " b " << w.b
+            << " side " << w.side << " length " << w.length << " '" << w.text << "'";
+}
+
+std::vector<CellWrite> cellWrites(const CallLog& log, std::size_t from) {
+  // gymaxc notes the annotation, the four address words, a, b and the length; gyadwc the
+  // annotation, the side, the part and the length.
+  constexpr std::size_t kGymaxcNotes = 8, kGyadwcNotes = 4;
+  std::vector<CellWrite> out;
+  const std::vector<Call>& calls = log.calls();
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    const Call& c = calls[i];
+    if (c.failed) continue;
+    const auto at = [&c](std::size_t k) { return static_cast<std::int32_t>(c.ints[k]); };
+    if (c.service == "gymaxc" && c.ints.size() == kGymaxcNotes)
+      out.push_back(
+          {c.service, at(0), {at(1), at(2), at(3), at(4)}, at(5), at(6), 0, at(7), c.text});
+    else if (c.service == "gyadwc" && c.ints.size() == kGyadwcNotes)
+      out.push_back({c.service, at(0), {1, at(2), 1, 1}, 0, 0, at(1), at(3), c.text});
+  }
+  return out;
+}
+
 }  // namespace minihost::testing

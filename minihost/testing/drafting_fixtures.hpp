@@ -354,5 +354,20 @@ const model::Cell* cellOf(const model::Model& m, Id a, std::array<std::int32_t, 
 // The line and piece counts of part (slot, part): the pieces of each line in order.
 std::vector<std::int32_t> piecesPerLine(const model::Model& m, Id a, std::int32_t slot,
                                         std::int32_t part);
+// A successful gymaxc or gyadwc call as the call log shows it: the annotation, the address (for
+// gyadwc (1, part, 1, 1)), gymaxc's words a and b (0 for gyadwc), gyadwc's side word (0 for
+// gymaxc), the length and the text written.
+struct CellWrite {
+  std::string service;
+  Id annotation = 0;
+  std::array<std::int32_t, 4> address{};
+  std::int32_t a = 0, b = 0, side = 0;
+  std::int32_t length = 0;
+  std::string text;
+  friend bool operator==(const CellWrite&, const CellWrite&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const CellWrite& w);
+// The cell writes of `log` from call `from` on, in order.
+std::vector<CellWrite> cellWrites(const CallLog& log, std::size_t from = 0);
 
 }  // namespace minihost::testing

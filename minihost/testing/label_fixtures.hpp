@@ -16,9 +16,9 @@ namespace minihost::testing {
 bool setLocalAxes(model::Model& m, bool active);
 
 // The label text of an annotation (host type 37) as gyraxa reads it: its cell (1, 0, 2, 1),
-// made when missing (with a line 1 of no pieces when that is missing too) in the style in force,
-// else given the text; at most 132 characters, "" for none. False, setting nothing, for an
-// element that is not a live annotation or a longer text.
+// made when missing (after a line 1 of one empty cell when the annotation has no text) in the
+// style in force, else given the text; at most 132 characters, "" for none. False, setting
+// nothing, for an element that is not a live annotation or a longer text.
 bool setAnnotationText(model::Model& m, Id annotation, std::string_view text);
 std::string annotationText(const model::Model& m, Id annotation);
 

@@ -8,6 +8,7 @@
 
 #include "gdt/exports.hpp"
 #include "gdt/relations.hpp"
+#include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "support/fixture.hpp"
 #include "support/sweep.hpp"
@@ -51,6 +52,20 @@ TEST_F(Names, Gt3wnoaWritesTheNameRecordAndStampsTheOwner) {
   // The 16-character text is split at character 8.
   EXPECT_EQ(texts(tolerance, rel::kRecordName), "NAME    FIRSTTEXTSIXTEENSECOND          ");
   EXPECT_EQ(m().find(part.owner)->sibling().versionLevel, 7);
+}
+
+TEST_F(Names, TheSiblingReadsBackTheNameRecordGt3wnoaWrites) {
+  ASSERT_EQ(wnoa(err), 0);
+  std::string name(8, '#'), text(16, '#'), font(16, '#');
+  std::int32_t count = -1, word = -1;
+  ASSERT_EQ(minihost::svc::gt3rnoa(kModel, tolerance, count, {name.data(), 8}, {text.data(), 16},
+                                   {font.data(), 16}, word, err),
+            0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(name, "NAME    ");
+  EXPECT_EQ(text, "FIRSTTEXTSIXTEEN");
+  EXPECT_EQ(font, "SECOND          ");
+  EXPECT_EQ(word, 9);
 }
 
 TEST_F(Names, Gt3wnoaFaultSweep) {

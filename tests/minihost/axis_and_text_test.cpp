@@ -26,6 +26,7 @@ namespace fx = minihost::testing;
 
 constexpr std::int32_t kRead[4] = {1, 0, 2, 1};
 constexpr std::int32_t kWrite[4] = {0, 0, 2, 1};
+constexpr std::int32_t kEmptyLine[4] = {1, 0, 1, 1};
 
 class AxisAndText : public ::testing::Test, public HoledBoxFixture {
  protected:
@@ -121,10 +122,18 @@ TEST_F(AxisAndText, ALabelWrittenIsReadBackBlankPaddedAtEitherSlotWord) {
 
 TEST_F(AxisAndText, TheLabelIsCellTwoOfTheTextBlockAfterAnEmptyLineOne) {
   ASSERT_TRUE(fx::setAnnotationText(m, annotation, "AB1"));
-  EXPECT_EQ(fx::piecesPerLine(m, annotation, 1, 0), (std::vector<std::int32_t>{0, 1}));
+  EXPECT_EQ(fx::piecesPerLine(m, annotation, 1, 0), (std::vector<std::int32_t>{1, 1}));
   std::int32_t lines = 0;
   ASSERT_EQ(gynaxi(mh, annotation, 0, 0, lines, err), 0);
   EXPECT_EQ(lines, 2);
+  int status = 1;
+  EXPECT_EQ(read(annotation, kEmptyLine, status), "") << "line 1, an empty cell";
+  EXPECT_EQ(status, 0);
+  // A text of no lines keeps its empty line 1.
+  const Id emptyText = m.create(model::type::kAnnotation, 1);
+  ASSERT_TRUE(fx::setCells(m, emptyText, 1, 0, {{}}));
+  ASSERT_TRUE(fx::setAnnotationText(m, emptyText, "B"));
+  EXPECT_EQ(fx::piecesPerLine(m, emptyText, 1, 0), (std::vector<std::int32_t>{0, 1}));
   // A text placed first keeps its line 1; the label replaces the text of line 2's first piece.
   const Id placed = m.create(model::type::kAnnotation, 1);
   ASSERT_TRUE(fx::place(m, placed, fx::textBlock(0, {0, 0}, {"SIZE", "OLD", "C"}, 2.0)));
@@ -143,7 +152,7 @@ TEST_F(AxisAndText, LabelCallsRefuseMissingCellsElementsAndLengths) {
   const Id unlabelled = m.create(model::type::kAnnotation, 1);
   const fx::ModelSnapshot before = fx::snapshot(m);
   const std::int32_t secondPiece[4] = {1, 0, 2, 2}, thirdLine[4] = {1, 0, 3, 1},
-                     emptyLine[4] = {1, 0, 1, 1}, slot3[4] = {3, 0, 2, 1};
+                     secondOfLine1[4] = {1, 0, 1, 2}, slot3[4] = {3, 0, 2, 1};
   char text[132];
   std::int32_t length = 0;
   const std::string many(140, 'C');
@@ -161,7 +170,7 @@ TEST_F(AxisAndText, LabelCallsRefuseMissingCellsElementsAndLengths) {
   const Case cases[] = {
       {"read a second piece", readAt(annotation, secondPiece), code::kNoCell},
       {"read a third line", readAt(annotation, thirdLine), code::kNoCell},
-      {"read line 1, which has no piece", readAt(annotation, emptyLine), code::kNoCell},
+      {"read a second piece of line 1", readAt(annotation, secondOfLine1), code::kNoCell},
       {"read an annotation without a label", readAt(unlabelled, kRead), code::kNoCell},
       {"read slot 3", readAt(annotation, slot3), code::kBadArgument},
       {"read no address", readAt(annotation, nullptr), code::kBadArgument},
