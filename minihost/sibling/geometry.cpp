@@ -70,20 +70,9 @@ void forEachGeometric(const model::Model& m, model::Id id, const model::Element&
   }
 }
 
-// The element a SING association over one element stands for (followed down), else the element.
-model::Id underlying(const model::Model& m, model::Id id) {
-  for (int depth = 0; depth < 8; ++depth) {
-    const model::Element* e = m.find(id);
-    if (!e || !isSing(*e)) return id;
-    const model::Id only = sibling::onlyPointedItem(m, id);
-    if (only == 0) return id;
-    id = only;
-  }
-  return id;
-}
-
 using sibling::PlaneElement;
 using sibling::planeElementOf;
+using sibling::underlying;
 
 struct PlaneOf {
   bool ok = false;

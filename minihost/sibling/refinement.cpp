@@ -17,8 +17,6 @@ namespace minihost::sibling {
 
 namespace {
 
-constexpr int kMaxDepth = 8;  // SINGs over SINGs: deeper (or a cycle of links) is no cylinder
-
 model::Refinement refinementOf(const model::Model& m, const model::Element& e) {
   if (const model::Refinement* r = m.refinementOverride(e.id)) return *r;
   model::Refinement r;
@@ -28,17 +26,14 @@ model::Refinement refinementOf(const model::Model& m, const model::Element& e) {
 
 // 1 for a cylindrical face or a SING over exactly one element that is one; an answer a fixture
 // set for an element on the way is taken as it is.
-std::int32_t featureOfSize(const model::Model& m, const geometry::Kernel& k, model::Id id,
-                           int depth) {
-  if (const std::int32_t* answer = m.featureOfSizeOverride(id)) return *answer;
-  const model::Element* e = m.find(id);
-  if (!e || depth > kMaxDepth) return 0;
-  if (isTolerancingElement(*e)) {
-    if (e->subtype != gdt::kind::kSing) return 0;
-    const model::Id only = onlyPointedItem(m, id);
-    return only != 0 ? featureOfSize(m, k, only, depth + 1) : 0;
-  }
-  const auto kind = k.surfaceKind(id);
+std::int32_t featureOfSize(const model::Model& m, const geometry::Kernel& k, model::Id id) {
+  const model::Id last = underlying(m, id, [&m](const model::Element& step) {
+    return m.featureOfSizeOverride(step.id) != nullptr;
+  });
+  if (const std::int32_t* answer = m.featureOfSizeOverride(last)) return *answer;
+  const model::Element* e = m.find(last);
+  if (!e || isTolerancingElement(*e)) return 0;
+  const auto kind = k.surfaceKind(last);
   return kind.ok() && kind.value == geometry::SurfaceKind::Cylinder ? 1 : 0;
 }
 
@@ -104,7 +99,7 @@ int gt3qfs(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   const model::Id id = element;  // read before the output, which may share it
   model::Model* m = modelOf(model, err);
   if (!elementOf(m, id, err)) return 1;
-  answer = sibling::featureOfSize(*m, *Host::current().kernel(model), id, 0);
+  answer = sibling::featureOfSize(*m, *Host::current().kernel(model), id);
   return 0;
 }
 

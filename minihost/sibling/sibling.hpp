@@ -64,6 +64,28 @@ inline model::Element* tolerancingElementOf(model::Model& m, model::Id id, std::
   return only;
 }
 
+// How many SING associations over one element a walk down them follows.
+inline constexpr int kMaxStandIns = 8;
+
+// The element a SING association over one element stands for, followed down at most
+// kMaxStandIns steps, else `id` itself. `stop` is asked about each live element on the way,
+// `id`'s first, and the walk ends at the first it answers true for.
+template <class Stop>
+[[nodiscard]] model::Id underlying(const model::Model& m, model::Id id, Stop stop) {
+  for (int depth = 0;; ++depth) {
+    const model::Element* e = m.find(id);
+    if (!e || stop(*e) || depth == kMaxStandIns || !isTolerancingElement(*e) ||
+        e->subtype != gdt::kind::kSing)
+      return id;
+    const model::Id only = onlyPointedItem(m, id);
+    if (only == 0) return id;
+    id = only;
+  }
+}
+[[nodiscard]] inline model::Id underlying(const model::Model& m, model::Id id) {
+  return underlying(m, id, [](const model::Element&) { return false; });
+}
+
 // A new 4-byte work stack holding `ids` in order, owned by the caller; 0 when `ids` is empty.
 template <class R>
 std::int32_t newIdStack(const R& ids) {

@@ -23,7 +23,6 @@ constexpr std::int32_t kNameLength = 8;    // gt3rnoa's name
 constexpr std::int32_t kTextLength = 16;   // gt3rnoa's two texts
 constexpr std::int32_t kLineLength = 132;  // a coordinate-note line
 constexpr std::int32_t kLengthItem = 4;    // the length stack's items
-constexpr int kMaxStandIns = 8;            // how deep a SING over one element is followed
 
 // Copies `words` 8-character words of `r`'s texts from word `first` (0-based) into `out`, blank
 // where the record holds fewer.
@@ -36,18 +35,6 @@ void copyWords(const model::DataRecord& r, std::size_t first, std::size_t words,
 
 // Whether `t` is a text of exactly `length` characters to write into.
 bool isField(gdt::Text t, std::int32_t length) { return t.chars && t.len == length; }
-
-// The element a SING association over one element stands for (followed down), else `id`.
-model::Id standIn(const model::Model& m, model::Id id) {
-  for (int depth = 0; depth < kMaxStandIns; ++depth) {
-    const model::Element* e = m.find(id);
-    if (!e || !sibling::isTolerancingElement(*e) || e->subtype != gdt::kind::kSing) return id;
-    const model::Id only = sibling::onlyPointedItem(m, id);
-    if (only == 0) return id;
-    id = only;
-  }
-  return id;
-}
 
 }  // namespace
 
@@ -132,9 +119,10 @@ int t3gwtx1(const std::int32_t& model, const std::int32_t& tolerance, const std:
 }
 
 // Whether the feature is a curve support: 1 for a line, a curve or a circle (host types 2, 3 and
-// 20 to 24), also when it is a SING association over one such element (followed down), else 0;
-// a flag a fixture set on the feature (SiblingAnswers::notes.curveSupport) is given instead.
-// Any live element is asked about; the flag is 0 after a failure.
+// 20 to 24), also when it is a SING association over one such element (followed down), else 0.
+// A flag a fixture set (SiblingAnswers::notes.curveSupport) on the feature, or on an element on
+// the way down, is given as it is. Any live element is asked about; the flag is 0 after a
+// failure.
 int t3gqcrv(const std::int32_t& model, const std::int32_t& feature, std::int32_t& flag,
             std::int32_t& err) {
   const model::Id id = feature;  // read before the output, which may share it
@@ -142,11 +130,16 @@ int t3gqcrv(const std::int32_t& model, const std::int32_t& feature, std::int32_t
   model::Model* m = modelOf(model, err);
   const model::Element* e = elementOf(m, id, err);
   if (!e) return 1;
-  if (const std::int32_t given = e->sibling().answers.notes.curveSupport; given >= 0) {
+  std::int32_t given = -1;
+  const model::Id last = sibling::underlying(*m, id, [&given](const model::Element& step) {
+    given = step.sibling().answers.notes.curveSupport;
+    return given >= 0;
+  });
+  if (given >= 0) {
     flag = given;
     return 0;
   }
-  const model::Element* under = m->find(standIn(*m, id));
+  const model::Element* under = m->find(last);
   flag = under && gdt::type::isLineOrCurve(under->type) ? 1 : 0;
   return 0;
 }

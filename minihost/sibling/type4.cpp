@@ -52,9 +52,9 @@ bool planeOf(std::int32_t mh, model::Id id, Plane& out, std::int32_t& err) {
 // start of the 80-character text and blank after it, and its significant length (trailing
 // blanks left out; 0 for a datum without a label). A reference text a fixture set on the
 // satellite (SiblingAnswers::notes.referenceText, such as "A|B-C" on a datum built from other
-// datums) is given in its place, with its length as set. A satellite of another record type, or
-// an element that is no ToleranceSatellite, is a bad argument, an erased one no element; the
-// text must be 80 characters. Length and text are blank after a failure.
+// datums) is given in its place, with its significant length too. A satellite of another record
+// type, or an element that is no ToleranceSatellite, is a bad argument, an erased one no
+// element; the text must be 80 characters. Length and text are blank after a failure.
 int gt3xir(const std::int32_t& model, const std::int32_t& satellite, std::int32_t& length,
            gdt::Text text, std::int32_t& err) {
   const std::int32_t mh = model;  // read before the outputs, which may share them
@@ -69,8 +69,9 @@ int gt3xir(const std::int32_t& model, const std::int32_t& satellite, std::int32_
     return fail(err, code::kBadArgument);
   if (const model::SiblingAnswers::NoteAnswers& given = s->sibling().answers.notes;
       given.referenceGiven) {
-    const auto n = std::min(given.referenceText.size(), std::size_t{kReferenceTextLength});
+    auto n = std::min(given.referenceText.size(), std::size_t{kReferenceTextLength});
     std::copy_n(given.referenceText.begin(), n, text.chars);
+    while (n > 0 && text.chars[n - 1] == ' ') --n;
     length = static_cast<std::int32_t>(n);
     return 0;
   }

@@ -362,11 +362,6 @@ void elementFields(F&& f, const E&... e) {
   f("plane distances", e.answers.planeDistance...);
   f("topology code", e.answers.topologyCode...);
   f("topology alternative", e.answers.topologyAlternative...);
-  f("curve support", e.answers.notes.curveSupport...);
-  f("coordinates given", e.answers.notes.coordinatesGiven...);
-  f("coordinates", e.answers.notes.coordinates...);
-  f("reference given", e.answers.notes.referenceGiven...);
-  f("reference text", e.answers.notes.referenceText...);
   f("kept text", e.keptText...);
   f("drafting group", e.draftingGroup...);
   f("refinement override", e.refined...);

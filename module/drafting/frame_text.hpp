@@ -23,7 +23,7 @@ struct Call {
   // 16-character name it carries as text parameter (18194).
   Code deferred = 0;
   bool namesText = false;
-  Text16 refusedName;
+  Text16 refusedName{};
 
   void defer(Code code) {
     deferred = code;
@@ -35,6 +35,13 @@ struct Call {
     refusedName = Text16(name.view());
   }
 };
+
+// The number of the host's font named `name` (gybxfd, by name); `exists` false and the number 0
+// when the host has no such font.
+[[nodiscard]] int lookUpFont(Call& c, std::string_view name, bool& exists, std::int32_t& number);
+
+// The current standard ("UNMSTD"): ANSI or ASME (`american`), and ASME alone (`asme`).
+[[nodiscard]] int readStandard(Call& c, bool& american, bool& asme);
 
 // The compositions of types 1, 3 and 5 (size_texts.cpp). 1 when a call failed or 18146 was
 // raised, the frame's exit taken.

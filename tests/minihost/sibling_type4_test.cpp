@@ -126,6 +126,7 @@ TEST_F(SiblingType4, TheReferenceTextRefusesWhatIsNoDatumFamilySatellite) {
     std::int32_t textLength, code;
   } const cases[] = {
       {"element 0", 0, kTextLength, code::kNoElement},
+      {"an id never made", 987654, kTextLength, code::kNoElement},
       {"an erased satellite", gone, kTextLength, code::kNoElement},
       {"a face", top, kTextLength, code::kBadArgument},
       {"the owner", owner, kTextLength, code::kBadArgument},

@@ -17,6 +17,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/sibling/sibling.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/note_fixtures.hpp"
 #include "minihost/testing/snapshot.hpp"
@@ -180,6 +181,7 @@ TEST_F(TextRecords, TheNameRecordRefusesBadArguments) {
     bool blanked;  // the texts were blanked before the failure
   } const cases[] = {
       {"element 0", 0, kModel, {8, 16, 16}, code::kNoElement, true},
+      {"an id never made", 987654, kModel, {8, 16, 16}, code::kNoElement, true},
       {"an erased satellite", gone, kModel, {8, 16, 16}, code::kNoElement, true},
       {"a face", top, kModel, {8, 16, 16}, code::kBadArgument, true},
       {"the owner", owner, kModel, {8, 16, 16}, code::kBadArgument, true},
@@ -319,6 +321,7 @@ TEST_F(TextRecords, TheLinesAreRefusedWithNothingWritten) {
     std::int32_t count, lengths, lines, code;
   } const cases[] = {
       {"element 0", 0, 2, s.lengths, s.lines, code::kNoElement},
+      {"an id never made", 987654, 2, s.lengths, s.lines, code::kNoElement},
       {"an erased tolerance", gone, 2, s.lengths, s.lines, code::kNoElement},
       {"a face", top, 2, s.lengths, s.lines, code::kBadArgument},
       {"the owner", owner, 2, s.lengths, s.lines, code::kBadArgument},
@@ -422,15 +425,22 @@ TEST_F(TextRecords, AFixtureOverridesTheCurveSupportFlag) {
   const Id line = element(model::type::kLine);
   const Id point = element(model::type::kPoint);
   const Id overLine = association({line});
+  const Id overPoint = association({point});
+  const Id singOverPoint = association({overPoint});
   ASSERT_TRUE(fx::setCurveSupport(m, line, 0));
   ASSERT_TRUE(fx::setCurveSupport(m, point, 1));
   EXPECT_EQ(curveFlag(line), 0);
   EXPECT_EQ(curveFlag(point), 1);
-  EXPECT_EQ(curveFlag(overLine), 1) << "a SING is asked by its own flag, then its element's type";
-  ASSERT_TRUE(fx::setCurveSupport(m, overLine, 0));
-  EXPECT_EQ(curveFlag(overLine), 0);
+  EXPECT_EQ(curveFlag(overLine), 0) << "the flag of the element a SING stands for";
+  EXPECT_EQ(curveFlag(singOverPoint), 1) << "read two SINGs down";
+  ASSERT_TRUE(fx::setCurveSupport(m, overPoint, 0));
+  EXPECT_EQ(curveFlag(singOverPoint), 0) << "the first flag on the way down";
+  ASSERT_TRUE(fx::setCurveSupport(m, overLine, 1));
+  EXPECT_EQ(curveFlag(overLine), 1) << "a SING's own flag before its element's";
+  ASSERT_TRUE(fx::setCurveSupport(m, overLine, -1));
   ASSERT_TRUE(fx::setCurveSupport(m, line, -1));
   EXPECT_EQ(curveFlag(line), 1) << "back to its type";
+  EXPECT_EQ(curveFlag(overLine), 1) << "back to its element's type";
   EXPECT_FALSE(fx::setCurveSupport(m, 0, 1));
 }
 
@@ -506,6 +516,7 @@ TEST_F(TextRecords, TheCoordinatesRefuseBadArguments) {
     std::int32_t code;
   } const cases[] = {
       {"element 0", kModel, 0, true, code::kNoElement},
+      {"an id never made", kModel, 987654, true, code::kNoElement},
       {"an erased element with coordinates set", kModel, gone, true, code::kNoElement},
       {"no model", kNoModel, given, true, code::kBadModel},
       {"no coordinates array", kModel, given, false, code::kBadArgument},
@@ -527,7 +538,7 @@ TEST_F(TextRecords, TheCoordinatesRefuseBadArguments) {
 // --- gt3xir's reference text ---------------------------------------------------------------------
 
 TEST_F(TextRecords, AReferenceTextSetOnADatumIsGivenInPlaceOfItsLabel) {
-  const Id built = fx::addDatum(m, owner, gdt::kDatumSubtype12, "E");
+  const Id built = fx::addDatum(m, owner, gdt::kDatumOther, "");
   const Id longer = fx::addDatum(m, owner, gdt::kDatumSubtype13, "F");
   const Id blanks =
       fx::addDatum(m, fx::addOwner(m, gdt::kind::kSing, {cylinder}), gdt::kBaseDatum, "G");
@@ -535,6 +546,8 @@ TEST_F(TextRecords, AReferenceTextSetOnADatumIsGivenInPlaceOfItsLabel) {
       fx::addDatum(m, fx::addOwner(m, gdt::kind::kSing, {cylinder}), gdt::kBaseDatum, "H");
   const Id point = element(model::type::kPoint);
   const Id target = fx::addDatumTarget(m, owner, 111, 2, point, {});
+  ASSERT_EQ(sibling::subtypeOf(m, *m.find(owner), gdt::kDatumOther), 2)
+      << "a datum built from other datums";
   const std::string eighty(kReferenceLength, 'R');
   ASSERT_TRUE(fx::setReferenceText(m, built, "A|B-C"));
   ASSERT_TRUE(fx::setReferenceText(m, longer, eighty));
@@ -551,7 +564,7 @@ TEST_F(TextRecords, AReferenceTextSetOnADatumIsGivenInPlaceOfItsLabel) {
   } const cases[] = {
       {"a datum built from other datums", built, "A|B-C", 5},
       {"80 characters", longer, eighty, kReferenceLength},
-      {"trailing blanks kept in the length", blanks, "A|B", 5},
+      {"trailing blanks left out of the length", blanks, "A|B", 3},
       {"an empty text in place of a label", datum, "", 0},
       {"set and cleared: the label", cleared, "H", 1},
       {"on a datum target", target, "A-B|C", 5},
@@ -581,15 +594,26 @@ TEST_F(TextRecords, AReferenceTextIsSetOnlyOnADatumFamilySatellite) {
   const Reference r = referenceOf(datum);
   EXPECT_EQ(r.length, 1);
   EXPECT_EQ(r.text, padded("D", kReferenceLength)) << "its label, nothing set";
-  // A satellite erased with a text set is no element.
+  // A satellite erased with a text set, and an id never made, are no element.
   const Id gone =
       fx::addDatum(m, fx::addOwner(m, gdt::kind::kSing, {cylinder}), gdt::kBaseDatum, "Z");
   ASSERT_TRUE(fx::setReferenceText(m, gone, "A|B"));
   ASSERT_TRUE(m.erase(gone));
-  const Reference g = referenceOf(gone);
-  EXPECT_EQ(g.status, 1);
-  EXPECT_EQ(g.err, code::kNoElement);
-  EXPECT_FALSE(fx::setReferenceText(m, gone, "A|B"));
+  struct Case {
+    const char* what;
+    Id satellite;
+  } const cases[] = {
+      {"a satellite erased with a text set", gone},
+      {"an id never made", 987654},
+  };
+  for (const Case& c : cases) {
+    const Reference g = referenceOf(c.satellite);
+    EXPECT_EQ(g.status, 1) << c.what;
+    EXPECT_EQ(g.err, code::kNoElement) << c.what;
+    EXPECT_EQ(g.length, 0) << c.what;
+    EXPECT_EQ(g.text, padded("", kReferenceLength)) << c.what;
+    EXPECT_FALSE(fx::setReferenceText(m, c.satellite, "A|B")) << c.what;
+  }
 }
 
 // --- t3gqceg by record type --------------------------------------------------------------------
