@@ -63,6 +63,6 @@ void BM_CharacterSizeOfANote(benchmark::State& state) {
     state.SkipWithError("the last cell is not scaled as it should be");
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CharacterSizeOfANote)->Arg(10)->Arg(10000);
+BENCHMARK(BM_CharacterSizeOfANote)->Arg(10)->Arg(1000)->Arg(10000);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "annotation_geometry/annotation_kind.hpp"
 #include "drafting/parameters.hpp"
+#include "frame/codes.hpp"
 #include "frame/frame.hpp"
 #include "frame/routines.hpp"
 #include "gdt/exports.hpp"
@@ -69,27 +70,37 @@ int scalePart(const Model& model, const Element& annotation, std::int32_t part, 
   return kGoOn;
 }
 
+// One value of a dimension as gyrdvd gives it: its five texts, its single text, integers,
+// doubles and height.
+struct ValueRead {
+  std::array<char, kValueTexts * kValueTextLength> texts;
+  Text16 single;
+  std::array<std::int32_t, kValueTexts> ints1{}, ints2{};
+  std::array<double, kValueTexts> doubles{};
+  double height = 0.0;
+
+  int read(const Model& model, const Element& dimension, std::int32_t value, std::int32_t& status) {
+    return gyrdvd(model, dimension, value, Text{texts.data(), kValueTexts * kValueTextLength},
+                  single, ints1.data(), ints2.data(), doubles.data(), height, status);
+  }
+  [[nodiscard]] TextIn text(std::int32_t k) const {
+    return {texts.data() + static_cast<std::size_t>(k - 1) * kValueTextLength, kValueTextLength};
+  }
+};
+
 // Scales the height of value `value` of a dimension: written back with texts, integers and
 // doubles number `first` and `second` (from 1) of what was read, and its single text.
 int scaleValue(const Model& model, const Element& dimension, std::int32_t value, std::int32_t first,
                std::int32_t second, double scale, std::int32_t& status) {
-  std::array<char, kValueTexts * kValueTextLength> texts;
-  Text16 single;
-  std::array<std::int32_t, 5> ints1{}, ints2{};
-  std::array<double, 5> doubles{};
-  double height = 0.0;
-  if (gyrdvd(model, dimension, value, Text{texts.data(), kValueTexts * kValueTextLength}, single,
-             ints1.data(), ints2.data(), doubles.data(), height, status))
-    return kFailed;
+  ValueRead v;
+  if (v.read(model, dimension, value, status)) return kFailed;
   const auto at = [](std::int32_t k) { return static_cast<std::size_t>(k - 1); };
-  const TextIn text1{texts.data() + at(first) * kValueTextLength, kValueTextLength};
-  const TextIn text2{texts.data() + at(second) * kValueTextLength, kValueTextLength};
-  const std::array<std::int32_t, 2> pair1{ints1[at(first)], ints1[at(second)]};
-  const std::array<std::int32_t, 2> pair2{ints2[at(first)], ints2[at(second)]};
-  const std::array<double, 2> two{doubles[at(first)], doubles[at(second)]};
-  const double scaled = height * scale;
-  return gymdvd(model, dimension, value, text1, text2, single, pair1.data(), pair2.data(),
-                two.data(), scaled, status);
+  const std::array<std::int32_t, 2> pair1{v.ints1[at(first)], v.ints1[at(second)]};
+  const std::array<std::int32_t, 2> pair2{v.ints2[at(first)], v.ints2[at(second)]};
+  const std::array<double, 2> two{v.doubles[at(first)], v.doubles[at(second)]};
+  const double scaled = v.height * scale;
+  return gymdvd(model, dimension, value, v.text(first), v.text(second), v.single, pair1.data(),
+                pair2.data(), two.data(), scaled, status);
 }
 
 // Scales every existing part of a dimension's value slot 1 (and of slot 2 for kind 6), then its
@@ -109,11 +120,17 @@ int scaleDimension(const Model& model, const Element& annotation, std::int32_t k
   return doubled ? scaleValue(model, annotation, 2, 2, 5, scale, status) : kGoOn;
 }
 
-// Scales the cells of part 0 of a text: every line and piece of a multi-line note (kinds 9 and
-// 15), the one cell (1, 0, 1, 1) of any other text.
+// Whether a text of AnnotationKind `kind` is a multi-line note, whose lines and pieces are
+// counted.
+constexpr bool multiLine(std::int32_t kind) {
+  return kind == annotation::kKindMultiLine || kind == annotation::kKindMultiLineTurned;
+}
+
+// Scales the cells of part 0 of a text: every line and piece of a multi-line note, the one cell
+// (1, 0, 1, 1) of any other text.
 int scaleText(const Model& model, const Element& annotation, std::int32_t kind, double scale,
               std::int32_t& status) {
-  const bool counted = annotation::markable(kind);
+  const bool counted = multiLine(kind);
   std::int32_t lines = 1;
   if (counted && gynaxi(model, annotation, kFirstSlot, kTextPart, lines, status)) return kFailed;
   for (std::int32_t l = 1; l <= lines; ++l) {
@@ -127,18 +144,36 @@ int scaleText(const Model& model, const Element& annotation, std::int32_t kind, 
   return kGoOn;
 }
 
-// "SCHSYM" as t3gmddt found it, written back on each exit of its frame when it was changed.
+// "SCHSYM" as t3gmddt found it, written back once when it was changed: by the routine itself
+// on its error path, by the frame on the normal exit.
 struct SavedSymbolMode {
   std::array<std::int32_t, 1> saved{};
   bool changed = false;  // also when the write failed: the host may have taken it
 
-  static int putBack(const frame::Restore& r, std::int32_t& status) {
-    auto* s = static_cast<SavedSymbolMode*>(r.data);
-    if (!s->changed) return kGoOn;
-    s->changed = false;  // tried once
-    return drafting::write(r.model, drafting::param::kSchsym, s->saved, status);
+  int putBack(const Model& model, std::int32_t& status) {
+    if (!changed) return kGoOn;
+    changed = false;  // tried once
+    return drafting::write(model, drafting::param::kSchsym, saved, status);
+  }
+  static int putBackOnExit(const frame::Restore& r, std::int32_t& status) {
+    return static_cast<SavedSymbolMode*>(r.data)->putBack(r.model, status);
   }
 };
+
+// The error exit of t3gmddt after the call that failed with the code in the status word:
+// "SCHSYM" is put back first. When that fails, the exit is 18100 with its mapped text, reported
+// with the failed call's code where that maps to 18100 as well.
+int failPuttingBack(Frame& f, SavedSymbolMode& mode, const Model& model) {
+  std::int32_t st = 0;
+  if (mode.putBack(model, st) != kGoOn || st > 0) {
+    // 18100 is none of the codes passed on: fail() gives it with its mapped text.
+    const Code failed = f.status;
+    const bool mapped =
+        failed != 0 && frame::selection(f.routine(), failed) == frame::Selection::Default;
+    f.status = mapped ? failed : code::kInternal;
+  }
+  return f.fail();
+}
 
 constexpr std::int32_t kDtSymbolMode = 4;  // the "SCHSYM" the "DT" texts are written under
 constexpr std::int32_t kFirstValue = 1;    // gyxdvf's mode: the value to mark
@@ -190,26 +225,20 @@ int t3gmddt(const std::int32_t& model, const std::int32_t& dimension, std::int32
   std::int32_t context = value;
   if (gyrcpn(model, name, type, count, mode.saved.data(), context, f.status)) return f.fail();
   if (mode.saved[0] != kDtSymbolMode) {
-    frame::Restore r{&SavedSymbolMode::putBack, model, {}};
+    frame::Restore r{&SavedSymbolMode::putBackOnExit, model, {}};
     r.data = &mode;
     f.holdRestore(r);
     mode.changed = true;
     if (drafting::write(model, drafting::param::kSchsym, {kDtSymbolMode}, f.status))
-      return f.fail();
+      return failPuttingBack(f, mode, model);
   }
 
-  std::array<char, kValueTexts * kValueTextLength> texts;
-  Text16 single;
-  std::array<std::int32_t, 5> ints1{}, ints2{};
-  std::array<double, 5> doubles{};
-  double height = 0.0;
-  if (gyrdvd(model, dimension, value, Text{texts.data(), kValueTexts * kValueTextLength}, single,
-             ints1.data(), ints2.data(), doubles.data(), height, f.status))
-    return f.fail();
+  ValueRead v;
+  if (v.read(model, dimension, value, f.status)) return failPuttingBack(f, mode, model);
   const std::array<std::int32_t, 2> pair1{3, 3}, pair2{-1, -1};
-  if (gymdva(model, dimension, value, pair1.data(), pair2.data(), single, single, height, height,
-             kDtLength, "DT  ", kDtLength, "DT  ", f.status))
-    return f.fail();
+  if (gymdva(model, dimension, value, pair1.data(), pair2.data(), v.single, v.single, v.height,
+             v.height, kDtLength, "DT  ", kDtLength, "DT  ", f.status))
+    return failPuttingBack(f, mode, model);
   return f.done();  // "SCHSYM" put back on the way out
 }
 

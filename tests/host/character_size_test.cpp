@@ -3,12 +3,14 @@
 // leaders' end symbols, "SCHSYM" forced and put back, and fault sweeps of both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gdt/drafting_parameters.hpp"
@@ -69,6 +71,94 @@ std::vector<fx::CellView> scaledCells(std::vector<fx::CellView> before, double f
 }
 bool every(const fx::CellView&) { return true; }
 
+// The addresses of `cells` in the order t3gmcsz writes them: by part, line and piece, the cell of
+// slot 1 before the same cell of slot 2.
+std::vector<std::array<std::int32_t, 4>> writeOrder(const std::vector<fx::CellView>& cells) {
+  std::vector<std::array<std::int32_t, 4>> out;
+  for (const fx::CellView& c : cells) out.push_back(c.address);
+  std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
+    return std::tie(x[1], x[2], x[3], x[0]) < std::tie(y[1], y[2], y[3], y[0]);
+  });
+  return out;
+}
+
+// The cells `before` with the first `n` that t3gmcsz writes scaled by `factor`, the others as
+// they were.
+std::vector<fx::CellView> firstScaled(const std::vector<fx::CellView>& before, double factor,
+                                      std::size_t n) {
+  std::vector<std::array<std::int32_t, 4>> written = writeOrder(before);
+  written.resize(std::min(n, written.size()));
+  return scaledCells(before, factor, [&](const fx::CellView& c) {
+    return std::find(written.begin(), written.end(), c.address) != written.end();
+  });
+}
+
+// What gymdvd gets back of value `v`: its texts, integers and doubles number n[0] and n[1].
+minihost::model::ValueWrite handedBack(const minihost::model::DimensionValue& v,
+                                       std::array<std::int32_t, 2> n) {
+  const auto i = [&](std::size_t j) { return static_cast<std::size_t>(n[j] - 1); };
+  return {{v.texts[i(0)], v.texts[i(1)]},
+          {v.ints1[i(0)], v.ints1[i(1)]},
+          {v.ints2[i(0)], v.ints2[i(1)]},
+          {v.doubles[i(0)], v.doubles[i(1)]}};
+}
+
+// The values `before` of a dimension of AnnotationKind `kind` with the first `n` that t3gmcsz
+// writes back as it writes them: the height scaled by `factor`, the numbers 1 and 4 of value 1
+// handed back (2 and 5 for kind 3), 2 and 5 of value 2.
+minihost::model::DimensionValues firstValuesScaled(minihost::model::DimensionValues before,
+                                                   std::int32_t kind, double factor,
+                                                   std::int32_t n) {
+  for (std::int32_t k = 1; k <= n; ++k) {
+    minihost::model::DimensionValue* v = minihost::model::valueOf(before, k);
+    if (!v) continue;
+    const bool shifted = k == 2 || kind == 3;
+    v->written = handedBack(*v, shifted ? std::array{2, 5} : std::array{1, 4});
+    v->height *= factor;
+  }
+  return before;
+}
+
+// The calls t3gmcsz makes while it scales, in order: the kind; for a dimension which parts of
+// slot 1 exist; for each part (the one part of a text) its line count, then for each line its
+// piece count and each piece read and written, slot by slot; last, for a dimension, each value
+// read and written.
+std::vector<std::string> scalingCalls(bool dimension, std::int32_t parts, std::int32_t lines,
+                                      std::int32_t pieces, std::int32_t slots,
+                                      std::int32_t values) {
+  std::vector<std::string> out = {"gyratp"};
+  if (dimension) out.push_back("gyxdvx");
+  for (std::int32_t p = 0; p < parts; ++p) {
+    out.push_back("gynaxi");
+    for (std::int32_t l = 0; l < lines; ++l) {
+      out.push_back("gynaix");
+      for (std::int32_t k = 0; k < pieces * slots; ++k) out.insert(out.end(), {"gyraxg", "gymaxg"});
+    }
+  }
+  for (std::int32_t v = 0; v < values; ++v) out.insert(out.end(), {"gyrdvd", "gymdvd"});
+  return out;
+}
+
+// How far the scaling had got when the call of `p` failed: the cells and values written (the
+// failing call's own write too when it failed after its work).
+struct Progress {
+  std::size_t cells = 0;
+  std::int32_t values = 0;
+};
+Progress progressAt(const std::vector<std::string>& calls, const FaultPoint& p) {
+  Progress done;
+  std::int32_t seen = 0;
+  for (const std::string& call : calls) {
+    const bool failing = call == p.service && ++seen == p.k;
+    if (failing && !p.afterWork) return done;
+    if (call == "gymaxg") ++done.cells;
+    if (call == "gymdvd") ++done.values;
+    if (failing) return done;
+  }
+  ADD_FAILURE() << p << " is no call of the scaling";
+  return done;
+}
+
 // Annotations in a plain view under the fixture standards, each leader of end symbol 4 with the
 // sizes 2.5 and 4.
 class CharacterSize : public HostTest {
@@ -82,16 +172,24 @@ class CharacterSize : public HostTest {
   minihost::model::Model& m() { return host().model(); }
 
   // A note of `kind` whose lines are `pieces` pieces each of heights 2, 2.5, 3 ...
-  Id note(std::int32_t kind, std::int32_t lines, std::int32_t pieces) {
-    std::vector<fx::LineSpec> spec;
+  Id note(std::int32_t kind, std::int32_t lineCount, std::int32_t pieces) {
+    std::vector<fx::LineSpec> lines;
     double height = 2.0;
-    for (std::int32_t l = 1; l <= lines; ++l) {
-      fx::LineSpec& line = spec.emplace_back();
+    for (std::int32_t l = 1; l <= lineCount; ++l) {
+      fx::LineSpec& line = lines.emplace_back();
       for (std::int32_t k = 1; k <= pieces; ++k, height += 0.5)
         line.push_back({"L" + std::to_string(l) + "P" + std::to_string(k), height});
     }
-    const Id a = fx::addNoteWithCells(m(), view, {10, 10}, spec, kind);
+    const Id a = fx::addNoteWithCells(m(), view, {10, 10}, lines, kind);
     EXPECT_NE(a, 0);
+    return a;
+  }
+  // A dimension of AnnotationKind 6 whose parts 1 and 4 have one cell of height 2 in each slot,
+  // carrying values 1 and 2.
+  Id doubleDimension() {
+    const Id a = fx::addDimensionWithCells(m(), view, {6, {1, 4}, 2.0});
+    EXPECT_NE(a, 0);
+    EXPECT_TRUE(fx::addDimensionValues(m(), a, 2));
     return a;
   }
   void addLeaders(Id a, std::int32_t count) {
@@ -170,13 +268,12 @@ TEST_F(CharacterSize, EachLineOfANoteByItsOwnPieceCount) {
 // slot 2 at once), then value 1 is written back with its texts, integers and doubles 1 and 4
 // (2 and 5 for kind 3), and for kind 6 value 2 with 2 and 5.
 TEST_F(CharacterSize, ADimensionScalesItsPartsAndItsValues) {
-  using minihost::model::ValueWrite;
   struct Case {
     std::int32_t kind;
-    std::vector<std::int32_t> handedBack1;  // the numbers handed back for value 1
+    std::array<std::int32_t, 2> handedBack1;  // the numbers handed back for value 1
     bool secondSlot;
   };
-  const Case cases[] = {{5, {1, 4}, false}, {3, {2, 5}, false}, {6, {1, 4}, true}};
+  const Case cases[] = {{5, {{1, 4}}, false}, {3, {{2, 5}}, false}, {6, {{1, 4}}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const Id a = fx::addDimensionWithCells(m(), view, {c.kind, {1, 2, 4}, 2.0});
@@ -199,21 +296,13 @@ TEST_F(CharacterSize, ADimensionScalesItsPartsAndItsValues) {
                 return v.address[0] == 1 || c.secondSlot;
               }));
     const minihost::model::DimensionValues& values = *fx::dimensionValuesOf(m(), a);
-    const auto handedBack = [](std::int32_t k, std::vector<std::int32_t> n) {
-      const minihost::model::DimensionValue v = fx::recognisedValue(k);
-      const auto i = [&](std::size_t j) { return static_cast<std::size_t>(n[j] - 1); };
-      return ValueWrite{{v.texts[i(0)], v.texts[i(1)]},
-                        {v.ints1[i(0)], v.ints1[i(1)]},
-                        {v.ints2[i(0)], v.ints2[i(1)]},
-                        {v.doubles[i(0)], v.doubles[i(1)]}};
-    };
     const minihost::model::DimensionValue* v1 = minihost::model::valueOf(values, 1);
     const minihost::model::DimensionValue* v2 = minihost::model::valueOf(values, 2);
-    EXPECT_EQ(v1->written, handedBack(1, c.handedBack1));
+    EXPECT_EQ(v1->written, handedBack(fx::recognisedValue(1), c.handedBack1));
     EXPECT_EQ(v1->height, 2.0 * 1.5);
     EXPECT_EQ(v1->single, "V1 SINGLE");
     if (c.secondSlot) {
-      EXPECT_EQ(v2->written, handedBack(2, {2, 5}));
+      EXPECT_EQ(v2->written, handedBack(fx::recognisedValue(2), {2, 5}));
       EXPECT_EQ(v2->height, 4.0 * 1.5);
     } else {
       EXPECT_FALSE(v2->written.has_value()) << "value 2 is not touched";
@@ -301,35 +390,44 @@ TEST_F(CharacterSize, AnotherCategoryFailsAndChangesNothing) {
 }
 
 // A failure while scaling takes the error exit at once: the heights scaled before it stay, the
-// others and the leaders are left; the code as the routine maps it.
+// others and the leaders are left; the code as the routine maps it. A note of three lines of two
+// pieces, and a dimension of kind 6 (its cells written slot 1 then slot 2 of each address, then
+// its values).
 TEST_F(CharacterSize, AFailureWhileScalingLeavesWhatWasScaled) {
   struct Case {
     const char* what;
+    bool dimension;
     const char* service;
     std::int32_t k, code, reported;
-    std::int32_t scaled;  // the cells scaled before it, in address order
+    std::size_t cells;    // the cells scaled before it, in the order they are written
+    std::int32_t values;  // the values written before it
   };
   const Case cases[] = {
-      {"the third write", "gymaxg", 3, 9999, kInternal, 2},
-      {"the fourth read, code 2 passes", "gyraxg", 4, 2, 2, 3},
-      {"line 2's piece count, 198", "gynaix", 2, 198, 36, 2},
-      {"the line count, code 7", "gynaxi", 1, 7, 7, 0},
-      {"the kind", "gyratp", 1, 9999, kInternal, 0},
+      {"the third write", false, "gymaxg", 3, 9999, kInternal, 2, 0},
+      {"the fourth read, code 2 passes", false, "gyraxg", 4, 2, 2, 3, 0},
+      {"line 2's piece count, 198", false, "gynaix", 2, 198, 36, 2, 0},
+      {"the line count, code 7", false, "gynaxi", 1, 7, 7, 0, 0},
+      {"the kind", false, "gyratp", 1, 9999, kInternal, 0, 0},
+      {"the parts of slot 1", true, "gyxdvx", 1, 9999, kInternal, 0, 0},
+      {"a slot-2 cell's read: the slot-1 cell of its address scaled", true, "gyraxg", 2, 9999,
+       kInternal, 1, 0},
+      {"part 4's line count, code 3", true, "gynaxi", 2, 3, 3, 2, 0},
+      {"value 1's read, code 2: every cell scaled", true, "gyrdvd", 1, 2, 2, 4, 0},
+      {"value 2's write: value 1 written", true, "gymdvd", 2, 9999, kInternal, 4, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Id a = note(9, 3, 2);
+    const Id a = c.dimension ? doubleDimension() : note(9, 3, 2);
     addLeaders(a, 1);
     const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
+    const minihost::model::DimensionValues values = *fx::dimensionValuesOf(m(), a);
     log().clear();
     markLedger();
     host().faults().failCall(c.service, c.k, c.code);
-    EXPECT_EQ(scale(a, kText, 1.5, 150), 1);
+    EXPECT_EQ(scale(a, c.dimension ? kDimension : kText, 1.5, 150), 1);
     EXPECT_EQ(err, c.reported);
-    std::size_t n = 0;
-    EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, [&](const fx::CellView&) {
-                return static_cast<std::int32_t>(n++) < c.scaled;
-              }));
+    EXPECT_EQ(fx::cellsOf(m(), a), firstScaled(before, 1.5, c.cells));
+    EXPECT_EQ(*fx::dimensionValuesOf(m(), a), firstValuesScaled(values, 6, 1.5, c.values));
     EXPECT_EQ(leaderScales(a), std::vector{1.0});
     expectBalanced();
   }
@@ -362,24 +460,22 @@ TEST_F(CharacterSize, RefusalsGiveTheirMappedCode) {
   }
 }
 
-// What a failed run scaled stays; a failure in the leader phase is dismissed, with every height
-// scaled.
+// What a failed run scaled stays: exactly the cells and values written before the failing call,
+// nothing else of the annotation changed; a failure in the leader phase is dismissed, with every
+// height scaled.
 TEST_F(CharacterSize, FaultSweep) {
   const std::set<std::string> leaderPhase = {"gyganl", "gyucnv", "tcglda", "gygayi", "gymayn"};
   struct Case {
     const char* what;
     std::function<Id()> make;
-    std::int32_t category;
+    std::int32_t category, kind;
+    std::vector<std::string> calls;  // the calls of the scaling, in order
   };
   const Case cases[] = {
-      {"a note of three lines of two pieces", [&] { return note(9, 3, 2); }, kText},
-      {"a dimension of kind 6",
-       [&] {
-         const Id a = fx::addDimensionWithCells(m(), view, {6, {1, 4}, 2.0});
-         EXPECT_TRUE(fx::addDimensionValues(m(), a, 2));
-         return a;
-       },
-       kDimension},
+      {"a note of three lines of two pieces", [&] { return note(9, 3, 2); }, kText, 9,
+       scalingCalls(false, 1, 3, 2, 1, 0)},
+      {"a dimension of kind 6", [&] { return doubleDimension(); }, kDimension, 6,
+       scalingCalls(true, 2, 1, 1, 2, 2)},
   };
   for (const Case& c : cases) {
     for (const std::int32_t code : {198, 2, 9999}) {
@@ -388,33 +484,37 @@ TEST_F(CharacterSize, FaultSweep) {
       addLeaders(a, 2);
       const std::int32_t expected = code == 198 ? 36 : code == 2 ? 2 : kInternal;
       const std::vector<fx::CellView> before = fx::cellsOf(m(), a);
-      const minihost::model::CellParts cells = minihost::model::annotationOf(m(), a)->cells;
-      const minihost::model::DimensionValues values = *fx::dimensionValuesOf(m(), a);
+      const minihost::model::AnnotationState state = *minihost::model::annotationOf(m(), a);
+      const minihost::model::DimensionValues& values = state.values;
       sweepFaults(host(),
                   {.routine = "t3gmcsz",
                    .call = [&](std::int32_t& e) { return scale(a, c.category, 1.5, 150, e); },
                    .check =
                        [&](const FaultPoint& p, int status, std::int32_t e) {
+                         const minihost::model::AnnotationState& now =
+                             *minihost::model::annotationOf(m(), a);
                          if (leaderPhase.count(p.service)) {
                            EXPECT_EQ(status, 0) << p;
                            EXPECT_EQ(e, 0) << p;
                            EXPECT_EQ(fx::cellsOf(m(), a), scaledCells(before, 1.5, every)) << p;
-                         } else {
-                           EXPECT_EQ(status, 1) << p;
-                           EXPECT_EQ(e, expected) << p;
-                           EXPECT_EQ(leaderScales(a), (std::vector{1.0, 1.0})) << p;
+                           EXPECT_EQ(now.values, firstValuesScaled(values, c.kind, 1.5, 2)) << p;
+                           return;
                          }
+                         EXPECT_EQ(status, 1) << p;
+                         EXPECT_EQ(e, expected) << p;
+                         const Progress done = progressAt(c.calls, p);
+                         EXPECT_EQ(fx::cellsOf(m(), a), firstScaled(before, 1.5, done.cells)) << p;
+                         EXPECT_EQ(now.values, firstValuesScaled(values, c.kind, 1.5, done.values))
+                             << p;
+                         // Nothing else: the leaders as they were, no other part of the state.
+                         minihost::model::AnnotationState rest = now;
+                         rest.cells = state.cells;
+                         rest.values = state.values;
+                         EXPECT_EQ(rest, state) << p;
+                         EXPECT_EQ(leaderScales(a), (std::vector{1.0, 1.0})) << p;
                        },
                    .code = code,
-                   .reset =
-                       [&] {
-                         minihost::model::AnnotationState& s =
-                             *minihost::model::annotationFor(m(), a);
-                         s.cells = cells;
-                         s.values = values;
-                         for (std::int32_t k = 1; k <= 2; ++k)
-                           ASSERT_TRUE(fx::setLeaderSymbol(m(), a, k, kEndSymbol, 2.5, 4.0));
-                       },
+                   .reset = [&] { *minihost::model::annotationFor(m(), a) = state; },
                    .writes = true,
                    .keepsOnFailure = true,
                    .afterWork = true});
@@ -522,8 +622,8 @@ TEST_F(DtMarking, TheErrorExitPutsSymbolModeBack) {
   }
 }
 
-// The put-back that fails gives 18100, on the normal exit as on the error exit; "SCHSYM" stays
-// as the host left it.
+// The put-back that fails gives 18100 "TOLERANCING INTERNAL ERROR", on the normal exit as on
+// the error exit, whatever code the failure before it gave; "SCHSYM" stays as the host left it.
 TEST_F(DtMarking, AFailingPutBackGivesTheInternalError) {
   struct Case {
     const char* what;
@@ -534,7 +634,9 @@ TEST_F(DtMarking, AFailingPutBackGivesTheInternalError) {
   const Case cases[] = {
       {"after the marking", nullptr, 0, true},
       {"after a passed code of gymdva", "gymdva", 2, false},
+      {"after an allocation failure of gymdva", "gymdva", 198, false},
       {"after a failed gyrdvd", "gyrdvd", 9999, false},
+      {"after a passed code of gyrdvd", "gyrdvd", 7, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -544,8 +646,10 @@ TEST_F(DtMarking, AFailingPutBackGivesTheInternalError) {
     markLedger();
     if (c.failedFirst) host().faults().failCall(c.failedFirst, 1, c.firstCode);
     host().faults().failCall("gymcpn", 2, 9999);
+    err = 0;
     EXPECT_EQ(mark(), 1);
     EXPECT_EQ(err, kInternal);
+    EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
     EXPECT_EQ(value(1).marking.has_value(), c.marked);
     EXPECT_EQ(log().count("gymcpn"), 2) << "the put-back is tried once";
     EXPECT_EQ(symbolModeNow(), kDtMode);
@@ -612,6 +716,13 @@ TEST_F(DtMarking, FaultSweep) {
                          const bool putBack = p.service == "gymcpn" && p.k == 2;
                          EXPECT_EQ(e, expected) << p;
                          EXPECT_EQ(symbolModeNow(), putBack && !p.afterWork ? kDtMode : mode) << p;
+                         // Value 1 marked when gymdva did its work (the put-back comes after it),
+                         // never otherwise; value 2 never touched.
+                         const bool marked = (p.service == "gymdva" && p.afterWork) || putBack;
+                         minihost::model::DimensionValue first = fx::recognisedValue(1);
+                         if (marked) first.marking = dtMarking(1);
+                         EXPECT_EQ(value(1), first) << p;
+                         EXPECT_EQ(value(2), fx::recognisedValue(2)) << p;
                        },
                    .code = code,
                    .reset = reset,
