@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "minihost/model/annotation_cells.hpp"
@@ -94,10 +95,12 @@ struct AnnotationState {
 // The drafting objects of one model. viewByPlane follows from the views (addView fills both),
 // so equal views have equal indexes and the snapshot takes the views only.
 struct DraftingObjects {
-  std::vector<DraftingView> views;                      // view k at index k - 1
-  std::map<std::int32_t, std::int32_t> viewByPlane;     // working plane element -> view number
-  std::map<std::int32_t, AnnotationState> annotations;  // by element
-  std::int32_t currentPlane = 0;                        // gicbpl's plane element, 0 = none
+  std::vector<DraftingView> views;                   // view k at index k - 1
+  std::map<std::int32_t, std::int32_t> viewByPlane;  // working plane element -> view number
+  // By element, found in constant time on every host call; its order is none: whoever walks
+  // it sorts by element first.
+  std::unordered_map<std::int32_t, AnnotationState> annotations;
+  std::int32_t currentPlane = 0;  // gicbpl's plane element, 0 = none
   // The view each view element (view_elements.hpp) stands in; those in none are left out.
   std::map<std::int32_t, std::int32_t> viewElements;
   Fonts fonts;  // the host's fonts (annotation_frames.hpp)
