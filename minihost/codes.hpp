@@ -100,11 +100,6 @@ inline constexpr std::int32_t kNotDimensionLike = 9053;
 inline constexpr std::int32_t kNotFrameCell = 9054;
 // gymtyp: a code other than 1 (kind 15 back to 9) and 2 (kind 9 to 15)
 inline constexpr std::int32_t kBadTypeCode = 9055;
-// Frame cells, dimension values and frame-type annotations (gyatgt ... gymdto, gycte3b, gybxfd).
-// the dimension carries no value of this number
-inline constexpr std::int32_t kNoDimensionValue = 9090;
-// gycte3b: the host has no font of the name given
-inline constexpr std::int32_t kNoFont = 9091;
 // Annotation cells (gyraxa, gymaxc, gyadwc, gynaxi, gynaix, gyxdvx, gyraxg, gymaxg); they refuse
 // an element that is no annotation with kNotAnAnnotation.
 // the annotation has no cell (or no line) at the address given
@@ -145,6 +140,12 @@ inline constexpr std::int32_t kNoCurrentView = 9082;
 inline constexpr std::int32_t kNotProjected = 9083;
 // gixprd: a circle seen aslant shows as an ellipse, which this host has no view curve for
 inline constexpr std::int32_t kEllipseInView = 9084;
+// Dimension values (gyrdvd, gymdvd, gymdva, gyrdvg, gymdvg, gymdto) and frame-type annotations
+// (gycte3b).
+// the dimension carries no value of this number (gymdto: none at all)
+inline constexpr std::int32_t kNoDimensionValue = 9090;
+// gycte3b: the host has no font of the name given (gybxfd answers font kind 1 instead)
+inline constexpr std::int32_t kNoFont = 9091;
 }  // namespace code
 
 }  // namespace minihost

@@ -9,8 +9,9 @@ namespace minihost::model {
 
 namespace {
 
-// Writes `text` into the first cell of line `line` of slot 1, part 0, made with the lines before
-// it when missing, in the style in force on its frame line (frameLineOf) or in font `font`.
+// Writes `text` into the first cell of line `line` of slot 1, part 0, made when missing (each
+// missing line before it with one empty cell), in the style in force on its frame line
+// (frameLineOf) or in font `font`.
 void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t line,
                std::string text, std::optional<std::int32_t> font) {
   const std::int32_t frameLine = frameLineOf(m, id, kTextSlot, kTextPart, line);
@@ -18,6 +19,12 @@ void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t
   if (font) styled.font = *font;
   CellPart& part = a.cells[{kTextSlot, kTextPart}];
   const auto n = static_cast<std::size_t>(line);
+  // The missing lines before it: one empty cell each.
+  while (part.lines.size() + 1 < n) {
+    const auto k = static_cast<std::int32_t>(part.lines.size() + 1);
+    part.lines.push_back(
+        {styledCell(m, id, kTextSlot, kTextPart, frameLineOf(m, id, kTextSlot, kTextPart, k), {})});
+  }
   if (part.lines.size() < n) part.lines.resize(n);
   std::vector<Cell>& pieces = part.lines[n - 1];
   if (pieces.empty()) {
@@ -32,6 +39,12 @@ void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t
 }
 
 }  // namespace
+
+std::optional<std::int32_t> Fonts::numberOf(std::string_view name) const {
+  const auto it = numbers.find(trimmedName(name, name.size()));
+  if (it == numbers.end()) return std::nullopt;
+  return it->second;
+}
 
 bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string text,
                     std::optional<std::int32_t> font) {

@@ -35,6 +35,9 @@ inline constexpr std::size_t kValueCount = 5;      // texts, integers and double
 inline constexpr std::int32_t kDimensionValues = 2;
 // The lines of a tolerance frame.
 inline constexpr std::int32_t kFrameLines = 2;
+// The cell of an annotation's frame settings (gyrafs, gymafs) and the length of the frame's name.
+inline constexpr std::array<std::int32_t, 4> kFrameSettingsCell{1, 0, 0, 0};
+inline constexpr std::int32_t kFrameNameLength = 16;
 
 // The tolerance-value cell of a frame line, as gyatgt wrote it.
 struct ValueCell {
@@ -161,12 +164,15 @@ struct CreatedKind {
   std::int32_t type = 0, subtype = 0, kind = 0;
   friend bool operator==(const CreatedKind&, const CreatedKind&) = default;
 };
+// The AnnotationKinds of a plain text in a frame-type annotation and of one gymtyp turned into a
+// framed text (and back); a tolerance frame's is kToleranceFrameKind (annotation_cells.hpp).
+inline constexpr std::int32_t kPlainTextKind = 9, kFramedTextKind = 15;
 // A frame-type annotation (gycte3b) is 37/1 with its kind by FrameTextKind.
 struct FrameKindRow {
   std::int32_t frameTextKind = 0, kind = 0;
 };
 inline constexpr std::array<FrameKindRow, 5> kFrameKinds{{
-    {1, 9},  // plain text
+    {1, kPlainTextKind},
     {3, kToleranceFrameKind},
     {4, 13},  // datum label of at most 2 characters
     {5, 12},  // datum target
@@ -198,12 +204,7 @@ inline constexpr CreatedKind dimensionTypeKind(std::int32_t dimensionKind) {
 struct Fonts {
   std::map<std::string, std::int32_t, std::less<>> numbers;
   // The number of font `name` (trailing blanks not counted); none for a font the host lacks.
-  [[nodiscard]] std::optional<std::int32_t> numberOf(std::string_view name) const {
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    const auto it = numbers.find(name);
-    if (it == numbers.end()) return std::nullopt;
-    return it->second;
-  }
+  [[nodiscard]] std::optional<std::int32_t> numberOf(std::string_view name) const;
   friend bool operator==(const Fonts&, const Fonts&) = default;
 };
 
@@ -216,10 +217,10 @@ namespace minihost::model {
 class Model;
 
 // Writes `text` into the first cell of line `line` (from 1) of slot 1, part 0 of live
-// annotation `a`, made when missing (with empty lines before it), in the height and font in
-// force (cellStyleFor on its frame line, frameLineOf), or in font `font` when given; a cell that
-// existed keeps its further settings. False, changing nothing, for another element or a line
-// below 1.
+// annotation `a`, made when missing, in the height and font in force (cellStyleFor on its frame
+// line, frameLineOf), or in font `font` when given; a cell that existed keeps its further
+// settings. Each missing line before it is made with one empty cell in the style in force. False,
+// changing nothing, for another element or a line below 1.
 bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string text,
                     std::optional<std::int32_t> font = std::nullopt);
 

@@ -14,7 +14,7 @@
 
 namespace minihost::svc {
 
-using access::elementIn;
+using access::annotationIn;
 using access::fail;
 using access::modelOf;
 
@@ -27,15 +27,6 @@ using model::CellPart;
 constexpr auto kTextLength = static_cast<std::int32_t>(model::kMaxCellText);
 constexpr std::int32_t kSettingLength = 16;  // of a cell's two setting texts
 constexpr std::size_t kSettingWords = 5;
-
-// What the host keeps of live annotation `id` of `m` (read only: nothing is made for it); null
-// with kNoElement for 0, an unknown or an erased element, kNotAnAnnotation for another element.
-const model::AnnotationState* annotationIn(model::Model* m, model::Id id, std::int32_t& err) {
-  if (!elementIn(m, id, err)) return nullptr;
-  const model::AnnotationState* a = model::annotationOf(*m, id);
-  if (!a) err = code::kNotAnAnnotation;
-  return a;
-}
 
 // The four words of a cell address, read before any output is written; false for no address
 // or a slot or part outside the address space.

@@ -12,6 +12,7 @@
 
 namespace minihost::svc {
 
+using access::annotationIn;
 using access::elementIn;
 using access::fail;
 using access::modelOf;
@@ -22,22 +23,9 @@ using model::Point2;
 
 // The only mode gygalg and gygadk are asked in.
 constexpr std::int32_t kPlacementMode = 1;
-// gymtyp's codes and the kinds they turn into each other.
+// gymtyp's codes, which turn model::kPlainTextKind and model::kFramedTextKind into each other.
 constexpr std::int32_t kToFramed = 2, kBackToPlain = 1;
-constexpr std::int32_t kPlainFrameKind = 9, kFramedKind = 15;
-// The cell of the frame settings, and the length of the frame's name.
-constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
-constexpr std::int32_t kFrameNameLength = 16;
 constexpr model::Id kNoPlane = 0;  // gicbpl: no plane current
-
-// What the host keeps of live annotation `id` of `m`; null with kNoElement for 0, an unknown or
-// an erased element, kNotAnAnnotation for another element.
-const model::AnnotationState* annotationIn(model::Model* m, model::Id id, std::int32_t& err) {
-  if (!elementIn(m, id, err)) return nullptr;
-  const model::AnnotationState* a = model::annotationOf(*m, id);
-  if (!a) err = code::kNotAnAnnotation;
-  return a;
-}
 
 // The annotation `id` of model `handle`, as annotationIn finds it.
 const model::AnnotationState* annotationOf(std::int32_t handle, model::Id id, std::int32_t& err) {
@@ -125,9 +113,10 @@ int gymtyp(const std::int32_t& model, const std::int32_t& annotation, const std:
   const model::AnnotationState* a = annotationIn(m, annotation, err);
   if (!a) return 1;
   if (how != kToFramed && how != kBackToPlain) return fail(err, code::kBadTypeCode);
-  const std::int32_t from = how == kToFramed ? kPlainFrameKind : kFramedKind;
+  const std::int32_t from = how == kToFramed ? model::kPlainTextKind : model::kFramedTextKind;
   if (a->kind == from)
-    model::annotationFor(*m, annotation)->kind = how == kToFramed ? kFramedKind : kPlainFrameKind;
+    model::annotationFor(*m, annotation)->kind =
+        how == kToFramed ? model::kFramedTextKind : model::kPlainTextKind;
   return 0;
 }
 
@@ -140,16 +129,17 @@ int gyrafs(const std::int32_t& model, const std::int32_t& annotation, const std:
            std::int32_t& value2, std::int32_t& err) {
   const std::int32_t handle = model;  // read before the outputs, which may share them
   const model::Id id = annotation;
-  const bool frameCell = cell && std::equal(kFrameCell.begin(), kFrameCell.end(), cell);
+  const bool frameCell =
+      cell && std::equal(model::kFrameSettingsCell.begin(), model::kFrameSettingsCell.end(), cell);
   frameKind = word = value2 = 0;
   value1 = 0.0;
   const model::AnnotationState* a = annotationOf(handle, id, err);
   if (!a) return 1;
-  if (!cell || !frameName.chars || frameName.len < kFrameNameLength)
+  if (!cell || !frameName.chars || frameName.len < model::kFrameNameLength)
     return fail(err, code::kBadArgument);
   if (!frameCell) return fail(err, code::kNotFrameCell);
   frameKind = a->frameKind;
-  gdt::padCopy({frameName.chars, kFrameNameLength}, a->frameName);
+  gdt::padCopy({frameName.chars, model::kFrameNameLength}, a->frameName);
   word = a->frameWord;
   value1 = a->frameValue1;
   value2 = a->frameValue2;

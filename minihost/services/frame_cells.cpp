@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "minihost/geometry/vector_math.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/geometry_access.hpp"
 #include "minihost/services/model_access.hpp"
@@ -19,6 +20,7 @@
 
 namespace minihost::svc {
 
+using access::annotationIn;
 using access::elementIn;
 using access::fail;
 using access::modelOf;
@@ -34,8 +36,6 @@ constexpr auto kMaxLabels = static_cast<std::int32_t>(model::kMaxLabels);
 constexpr auto kValueCount = model::kValueCount;
 constexpr auto kEntryName = static_cast<std::int32_t>(model::kEntryNameLength);
 constexpr auto kCellText = static_cast<std::int32_t>(model::Model::kMaxAnnotationText);
-// The cell of the frame settings.
-constexpr std::array<std::int32_t, 4> kFrameCell{1, 0, 0, 0};
 // The only modes gyxdvf, gybxfd and gymacc are asked in.
 constexpr std::int32_t kValueMode = 1, kFontMode = 3, kConvertMode = 1;
 // gybxfd's font kinds.
@@ -45,22 +45,8 @@ constexpr std::int32_t kSizeDisplays = 4;
 // gycte3b's position flags: the position given in view coordinates.
 constexpr std::array<std::int32_t, 2> kViewPosition{1, 1};
 
-// What the host keeps of live annotation `id` of model `handle`, to read, with its model in `m`;
-// null with kBadModel, kNoElement or kNotAnAnnotation. A service that writes takes the state to
-// change (changed()) once its arguments pass, so that a refused call keeps nothing new.
-const model::AnnotationState* annotationIn(std::int32_t handle, model::Id id, std::int32_t& err,
-                                           model::Model*& m) {
-  m = modelOf(handle, err);
-  if (!elementIn(m, id, err)) return nullptr;
-  const model::AnnotationState* a = model::annotationOf(*m, id);
-  if (!a) err = code::kNotAnAnnotation;
-  return a;
-}
-const model::AnnotationState* annotationIn(std::int32_t handle, model::Id id, std::int32_t& err) {
-  model::Model* m = nullptr;
-  return annotationIn(handle, id, err, m);
-}
-// The state of an annotation annotationIn found, to change (made on first use).
+// The state of an annotation annotationIn found, to change (made on first use). A service that
+// writes takes it once its arguments pass, so that a refused call keeps nothing new.
 model::AnnotationState& changed(model::Model& m, model::Id id) {
   return *model::annotationFor(m, id);
 }
@@ -98,13 +84,12 @@ std::string fieldOf(gdt::TextIn text, std::int32_t field) {
   return std::string(head.view().substr(0, static_cast<std::size_t>(gdt::significantLength(head))));
 }
 
-bool finite(const double* v, std::size_t n) {
-  return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
-}
-
 }  // namespace
 
 // ---- Frame cells ----
+
+// The frame-cell services (gyatgt, gyatgs, gyatgr, gyatdc) take any annotation, whatever its
+// AnnotationKind: the module writes them only into the frame-type annotations it made.
 
 // Writes the tolerance-value cell of frame line 1 or 2: its ZoneShapeWord, the first `length`
 // characters of its text (at most 70), its ModifierSymbolWord and ModifierSymbolNumber, in place
@@ -114,8 +99,8 @@ int gyatgt(const std::int32_t& model, const std::int32_t& annotation, const std:
            const std::int32_t& zoneShape, const std::int32_t& length, gdt::TextIn text,
            const std::int32_t& modifierWord, const std::int32_t& modifierSymbol,
            std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!annotationIn(model, annotation, err, m)) return 1;
+  model::Model* m = modelOf(model, err);
+  if (!annotationIn(m, annotation, err)) return 1;
   model::ValueCell cell{zoneShape, {}, modifierWord, modifierSymbol};
   if (line < 1 || line > model::kFrameLines || !textOf(text, length, kFrameLineText, cell.text))
     return fail(err, code::kBadArgument);
@@ -126,8 +111,8 @@ int gyatgt(const std::int32_t& model, const std::int32_t& annotation, const std:
 // Sets the SymbolNumber of the second frame line.
 int gyatgs(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& symbol,
            std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!annotationIn(model, annotation, err, m)) return 1;
+  model::Model* m = modelOf(model, err);
+  if (!annotationIn(m, annotation, err)) return 1;
   changed(*m, annotation).frameCells.line2Symbol = symbol;
   return 0;
 }
@@ -139,8 +124,8 @@ int gyatgs(const std::int32_t& model, const std::int32_t& annotation, const std:
 int gyatgr(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& line,
            const std::int32_t& length, gdt::TextIn text, const std::int32_t& cellWord,
            const std::int32_t& modifierSymbol, std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!annotationIn(model, annotation, err, m)) return 1;
+  model::Model* m = modelOf(model, err);
+  if (!annotationIn(m, annotation, err)) return 1;
   model::DatumCell cell{{}, cellWord, modifierSymbol};
   if (line < 1 || line > model::kFrameLines || !textOf(text, length, kDatumCellText, cell.text))
     return fail(err, code::kBadArgument);
@@ -155,8 +140,8 @@ int gyatgr(const std::int32_t& model, const std::int32_t& annotation, const std:
 // text is a bad argument and nothing is written.
 int gyatdc(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& zoneShape,
            const std::int32_t& length, gdt::TextIn text, std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!annotationIn(model, annotation, err, m)) return 1;
+  model::Model* m = modelOf(model, err);
+  if (!annotationIn(m, annotation, err)) return 1;
   std::string size;
   if (!textOf(text, length, kFrameLineText, size)) return fail(err, code::kBadArgument);
   changed(*m, annotation).frameCells.sizeZoneShape = zoneShape;
@@ -166,19 +151,19 @@ int gyatdc(const std::int32_t& model, const std::int32_t& annotation, const std:
 
 // Writes the frame settings of an annotation at the cell (1, 0, 0, 0), as gyrafs reads them:
 // its frame kind, its name (the first 16 characters, trailing blanks not kept), a word and two
-// values. Another cell fails with kNotFrameCell, a missing cell is a bad argument; nothing is
-// written then.
+// values. Another cell fails with kNotFrameCell, a missing cell or a value 1 that is not finite
+// is a bad argument; nothing is written then.
 int gymafs(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t* cell,
            const std::int32_t& frameKind, gdt::TextIn frameName, const std::int32_t& word,
            const double& value1, const std::int32_t& value2, std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!annotationIn(model, annotation, err, m)) return 1;
-  if (!cell) return fail(err, code::kBadArgument);
-  if (!std::equal(kFrameCell.begin(), kFrameCell.end(), cell))
+  model::Model* m = modelOf(model, err);
+  if (!annotationIn(m, annotation, err)) return 1;
+  if (!cell || !std::isfinite(value1)) return fail(err, code::kBadArgument);
+  if (!std::equal(model::kFrameSettingsCell.begin(), model::kFrameSettingsCell.end(), cell))
     return fail(err, code::kNotFrameCell);
   model::AnnotationState& a = changed(*m, annotation);
   a.frameKind = frameKind;
-  a.frameName = fieldOf(frameName, kEntryName);
+  a.frameName = fieldOf(frameName, model::kFrameNameLength);
   a.frameWord = word;
   a.frameValue1 = value1;
   a.frameValue2 = value2;
@@ -197,7 +182,7 @@ int gyrdvd(const std::int32_t& model, const std::int32_t& dimension, const std::
   const std::int32_t handle = model, number = value;  // read before the outputs
   const model::Id id = dimension;
   height = 0.0;
-  const model::AnnotationState* a = annotationIn(handle, id, err);
+  const model::AnnotationState* a = annotationIn(modelOf(handle, err), id, err);
   if (!a) return 1;
   const model::DimensionValue* v = valueIn(a->values, number, err);
   if (!v) return 1;
@@ -222,8 +207,8 @@ int gymdvd(const std::int32_t& model, const std::int32_t& dimension, const std::
            gdt::TextIn text1, gdt::TextIn text2, gdt::TextIn single, const std::int32_t* pair1,
            const std::int32_t* pair2, const double* doubles, const double& height,
            std::int32_t& err) {
-  model::Model* m = nullptr;
-  const model::AnnotationState* a = annotationIn(model, dimension, err, m);
+  model::Model* m = modelOf(model, err);
+  const model::AnnotationState* a = annotationIn(m, dimension, err);
   if (!a || !valueIn(a->values, value, err)) return 1;
   if (!pair1 || !pair2 || !doubles || !std::isfinite(height) || height < 0.0)
     return fail(err, code::kBadArgument);
@@ -240,18 +225,19 @@ int gymdvd(const std::int32_t& model, const std::int32_t& dimension, const std::
 // Rewrites value `value` of a dimension with two marks: the two pairs, the two texts (16
 // characters each, trailing blanks not kept), the two heights and the first length1 and length2
 // characters of the marks, kept as written. A mark length outside 0..16 or beyond its text, a
-// height that is not finite or a missing pair is a bad argument; nothing is written then.
+// height that is not finite or below 0, or a missing pair is a bad argument; nothing is written
+// then.
 int gymdva(const std::int32_t& model, const std::int32_t& dimension, const std::int32_t& value,
            const std::int32_t* pair1, const std::int32_t* pair2, gdt::TextIn text1,
            gdt::TextIn text2, const double& height1, const double& height2,
            const std::int32_t& length1, gdt::TextIn mark1, const std::int32_t& length2,
            gdt::TextIn mark2, std::int32_t& err) {
-  model::Model* m = nullptr;
-  const model::AnnotationState* a = annotationIn(model, dimension, err, m);
+  model::Model* m = modelOf(model, err);
+  const model::AnnotationState* a = annotationIn(m, dimension, err);
   if (!a || !valueIn(a->values, value, err)) return 1;
   model::ValueMarking marking;
-  if (!pair1 || !pair2 || !std::isfinite(height1) || !std::isfinite(height2) ||
-      !textOf(mark1, length1, kValueText, marking.marks[0]) ||
+  if (!pair1 || !pair2 || !std::isfinite(height1) || !std::isfinite(height2) || height1 < 0.0 ||
+      height2 < 0.0 || !textOf(mark1, length1, kValueText, marking.marks[0]) ||
       !textOf(mark2, length2, kValueText, marking.marks[1]))
     return fail(err, code::kBadArgument);
   marking.pair1 = {pair1[0], pair1[1]};
@@ -270,7 +256,7 @@ int gyxdvf(const std::int32_t& model, const std::int32_t& dimension, const std::
   const std::int32_t handle = model, how = mode;  // read before the outputs
   const model::Id id = dimension;
   hasValue = value = 0;
-  const model::AnnotationState* a = annotationIn(handle, id, err);
+  const model::AnnotationState* a = annotationIn(modelOf(handle, err), id, err);
   if (!a) return 1;
   if (how != kValueMode) return fail(err, code::kBadArgument);
   value = model::designatedValue(a->values);
@@ -287,7 +273,7 @@ int gyrdvg(const std::int32_t& model, const std::int32_t& annotation, const std:
   const std::int32_t handle = model, number = value;  // read before the outputs
   const model::Id id = annotation;
   word = flagA = flagB = flagC = flagD = 0;
-  const model::AnnotationState* a = annotationIn(handle, id, err);
+  const model::AnnotationState* a = annotationIn(modelOf(handle, err), id, err);
   if (!a) return 1;
   const model::DimensionValue* v = valueIn(a->values, number, err);
   if (!v) return 1;
@@ -306,25 +292,28 @@ int gyrdvg(const std::int32_t& model, const std::int32_t& annotation, const std:
 int gymdvg(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& value,
            const std::int32_t& word, gdt::TextIn frameName, const std::int32_t& frameKind,
            std::int32_t& err) {
-  model::Model* m = nullptr;
-  const model::AnnotationState* a = annotationIn(model, annotation, err, m);
+  model::Model* m = modelOf(model, err);
+  const model::AnnotationState* a = annotationIn(m, annotation, err);
   if (!a || !valueIn(a->values, value, err)) return 1;
   changedValue(*m, annotation, value).frameWritten =
-      model::ValueFrameWrite{word, fieldOf(frameName, kEntryName), frameKind};
+      model::ValueFrameWrite{word, fieldOf(frameName, model::kFrameNameLength), frameKind};
   return 0;
 }
 
 // Writes the tolerance values of a size tolerance under a display entry of table 4 of the
 // current standard: the subtype-5 flag, the word, the entry's name (16 characters), two values
 // and two labels (8 characters each, trailing blanks not kept), in place of those written
-// before. An entry the table lacks fails with kNoTableEntry, missing values or values that are
-// not finite are a bad argument; nothing is written then.
+// before. A dimension that carries no value fails with kNoDimensionValue, an entry the table
+// lacks with kNoTableEntry, missing values or values that are not finite are a bad argument;
+// nothing is written then.
 int gymdto(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& subtype5,
            const std::int32_t& word, gdt::TextIn entry, const double* values, gdt::TextIn label1,
            gdt::TextIn label2, std::int32_t& err) {
-  model::Model* m = nullptr;
-  if (!annotationIn(model, annotation, err, m)) return 1;
-  if (!values || !finite(values, 2)) return fail(err, code::kBadArgument);
+  model::Model* m = modelOf(model, err);
+  const model::AnnotationState* a = annotationIn(m, annotation, err);
+  if (!a) return 1;
+  if (model::designatedValue(a->values) == 0) return fail(err, code::kNoDimensionValue);
+  if (!values || !geometry::vec::allFinite({values, 2})) return fail(err, code::kBadArgument);
   std::string name = fieldOf(entry, kEntryName);
   if (m->drafting().current().table(kSizeDisplays)->cursorOf(name) == 0)
     return fail(err, code::kNoTableEntry);
@@ -373,11 +362,12 @@ bool labelsOf(std::int32_t count, const std::int32_t* lengths, gdt::TextIn label
 // point at the anchor's reference point, which the caller erases (0 without an anchor).
 //
 // Refused, with nothing made and both outputs 0: a FrameTextKind outside the table, position
-// flags other than (1, 1), a missing or not finite argument, a frame that is no ViewAxisFrame, a
-// text length outside 0..132 or beyond the text, a label count outside 0..8 or a label length
-// outside 0..20 (bad arguments); a font name the host lacks (kNoFont); an anchor element that
-// is not live (kNoElement) or has no reference point (kNoNearestPoint and the
-// codes of access::referencePointOf).
+// flags other than (1, 1), a missing argument or one that is not finite (the angle, the
+// position, the placement length, the work value, the frame), a frame that is no ViewAxisFrame,
+// a text length outside 0..132 or beyond the text, a label count outside 0..8 or a label length
+// outside 0..20 (bad arguments); a font name the host lacks (kNoFont); an anchor element that is
+// not live (kNoElement) or has no reference point (kNoNearestPoint and the codes of
+// access::referencePointOf).
 int gycte3b(const std::int32_t& model, const std::int32_t& frameTextKind, const std::int32_t* block,
             const std::int32_t& work, const double& angle, const std::int32_t* positionFlags,
             const double* position, const double& placementLength, const std::int32_t& anchor,
@@ -404,8 +394,9 @@ int gycte3b(const std::int32_t& model, const std::int32_t& frameTextKind, const 
   std::string line;
   if (!kind || !block || !positionFlags || !position || !frame ||
       !std::equal(kViewPosition.begin(), kViewPosition.end(), positionFlags) ||
-      !std::isfinite(degrees) || !finite(position, 2) || !finite(frame, 9) ||
-      !textOf(text, n, kCellText, line) ||
+      !std::isfinite(degrees) || !std::isfinite(kept.placementLength) ||
+      !std::isfinite(kept.workValue) || !geometry::vec::allFinite({position, 2}) ||
+      !geometry::vec::allFinite({frame, 9}) || !textOf(text, n, kCellText, line) ||
       !labelsOf(labelsGiven, labelLengths, labels, kept.labels))
     return fail(err, code::kBadArgument);
   std::copy_n(block, 3, kept.block.begin());

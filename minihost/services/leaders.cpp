@@ -14,6 +14,7 @@
 
 namespace minihost::svc {
 
+using access::annotationIn;
 using access::elementIn;
 using access::fail;
 using access::modelOf;
@@ -35,16 +36,6 @@ constexpr std::int32_t kIntegerVariable = 4, kVariableCount = 1;
 // gyucnv's descriptors: the annotation's identifier with this bit set, so that neither the
 // identifier nor an internal reference (giucnv) passes for one.
 constexpr std::int32_t kDescriptorBit = 0x40000000;
-
-// Annotation `id` of `m` (host type 37 or 98) and what the host keeps of it (the state of one
-// never placed when it keeps nothing); null with kNoElement or kNotAnAnnotation otherwise. A
-// null model gives null and leaves the code modelOf set.
-const model::AnnotationState* annotationIn(model::Model* m, model::Id id, std::int32_t& err) {
-  if (!elementIn(m, id, err)) return nullptr;
-  const model::AnnotationState* a = model::annotationOf(*m, id);
-  if (!a) err = code::kNotAnAnnotation;
-  return a;
-}
 
 // The state of live annotation `id` to write, made on first use.
 model::AnnotationState& writable(model::Model& m, model::Id id) {

@@ -43,6 +43,18 @@ inline model::Element* elementIn(model::Model* m, std::int32_t id, std::int32_t&
   return e;
 }
 
+// What the host keeps of live annotation `id` of `m` (host type 37 or 98; read only, nothing is
+// made for it, an annotation never placed reads as the unplaced state); null with kNoElement for
+// 0, an unknown or an erased element, kNotAnAnnotation for another element. A null model gives
+// null and leaves the code modelOf set.
+inline const model::AnnotationState* annotationIn(model::Model* m, std::int32_t id,
+                                                  std::int32_t& err) {
+  if (!elementIn(m, id, err)) return nullptr;
+  const model::AnnotationState* a = model::annotationOf(*m, id);
+  if (!a) err = code::kNotAnAnnotation;
+  return a;
+}
+
 // One word the model keeps for element `id` of model `handle` (the state word, the display
 // state), read into `out`; 0 there after a failure. The arguments are taken by value, so a
 // caller may pass one variable as an input and the output.

@@ -186,7 +186,6 @@ std::vector<ParameterWrite> parameterWrites(const CallLog& log, std::size_t from
 namespace {
 constexpr std::size_t kFrameLines = 4, kFrameCharacters = 45;
 constexpr double kFrameTextHeight = 4.0 / 3.0;
-constexpr std::size_t kFrameNameLength = 16;
 }  // namespace
 
 std::int32_t addView(Host& host, const std::array<double, 9>& frame) {
@@ -253,7 +252,7 @@ bool setAnnotationKind(model::Model& m, Id a, std::int32_t kind) {
 }
 
 bool setFrameSettings(model::Model& m, Id a, const FrameSettings& f) {
-  if (f.name.size() > kFrameNameLength) return false;
+  if (f.name.size() > static_cast<std::size_t>(model::kFrameNameLength)) return false;
   model::AnnotationState* s = model::annotationFor(m, a);
   if (!s) return false;
   s->frameKind = f.kind;

@@ -9,18 +9,10 @@ namespace minihost::testing {
 
 namespace {
 
-// The plain frame: origin 0, first axis x, second axis y.
-constexpr std::array<double, 9> kPlainFrame{0, 1, 0, 0, 0, 1, 0, 0, 0};
-
 std::optional<model::DimensionValue>* slotOf(model::Model& m, Id a, std::int32_t number) {
   model::AnnotationState* s = model::annotationFor(m, a);
   if (!s || number < 1 || number > model::kDimensionValues) return nullptr;
   return &s->values.slots[static_cast<std::size_t>(number - 1)];
-}
-
-std::string_view trimmed(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
 }
 
 }  // namespace
@@ -31,7 +23,7 @@ Id addFrameAnnotation(model::Model& m, std::int32_t frameTextKind, std::string t
   const Id a = m.create(kind->type, kind->subtype);
   model::FrameCreation creation;
   creation.frameTextKind = frameTextKind;
-  creation.frame = kPlainFrame;
+  creation.frame = kPlainViewFrame;
   model::makeFrameAnnotation(m, a, kind->kind, {0.0, 0.0}, 0.0, std::move(text), std::nullopt,
                              std::move(creation));
   return a;
@@ -95,14 +87,14 @@ bool setValueFrame(model::Model& m, Id a, std::int32_t number, std::string_view 
                    std::int32_t word, const std::array<std::int32_t, 4>& flags) {
   std::optional<model::DimensionValue>* slot = slotOf(m, a, number);
   if (!slot || !*slot || name.size() > model::kValueFrameName) return false;
-  (*slot)->frameName = std::string(trimmed(name));
+  (*slot)->frameName = std::string(model::trimmedName(name, name.size()));
   (*slot)->frameWord = word;
   (*slot)->frameFlags = flags;
   return true;
 }
 
 bool addFont(model::Model& m, std::string_view name, std::int32_t number) {
-  const std::string_view n = trimmed(name);
+  const std::string_view n = model::trimmedName(name, name.size());
   if (n.empty() || n.size() > model::kFontName) return false;
   m.draftingObjects().fonts.numbers.insert_or_assign(std::string(n), number);
   return true;
@@ -110,7 +102,7 @@ bool addFont(model::Model& m, std::string_view name, std::int32_t number) {
 
 bool removeFont(model::Model& m, std::string_view name) {
   auto& numbers = m.draftingObjects().fonts.numbers;
-  const auto it = numbers.find(trimmed(name));
+  const auto it = numbers.find(model::trimmedName(name, name.size()));
   if (it == numbers.end()) return false;
   numbers.erase(it);
   return true;
@@ -130,8 +122,11 @@ model::TableEntry sizeDisplayEntry(const SizeDisplay& d) {
 }
 
 void putSizeDisplays(model::DraftingStandard& s, std::span<const SizeDisplay> entries) {
-  s.table(kSizeDisplays)->clear();
+  model::ParameterTable& t = *s.table(kSizeDisplays);
+  t.clear();
   for (const SizeDisplay& d : entries) putEntry(s, kSizeDisplays, sizeDisplayEntry(d));
+  // "UNMDTE" names an entry of the table, or none (0) when the table has none at its cursor.
+  if (!t.at(s.get(gdt::drafting::param::kUnmdte)[0])) s.set(gdt::drafting::param::kUnmdte, {0});
 }
 void putSizeDisplays(model::Model& m, std::span<const SizeDisplay> entries) {
   putSizeDisplays(m.drafting().current(), entries);

@@ -84,7 +84,8 @@ inline constexpr std::array<SizeDisplay, 4> kSizeDisplayEntries{{
 inline constexpr std::int32_t kLimitsDisplay = 1, kFitDisplay = 2, kChoiceDisplay = 3,
                               kUnsuitedDisplay = 4;
 // Table 4 (kSizeDisplays) of `s` (of the current standard of `m`) made anew with the entries
-// above, or with `entries`, in order.
+// above, or with `entries`, in order; the standard's "UNMDTE" becomes 0 when the table has no
+// entry at its cursor.
 void addSizeDisplays(model::DraftingStandard& s);
 void addSizeDisplays(model::Model& m);
 void putSizeDisplays(model::DraftingStandard& s, std::span<const SizeDisplay> entries);

@@ -50,6 +50,7 @@ std::string show(const model::ValueFrameWrite& w);
 std::string show(const model::DimensionValue& v);
 std::string show(const model::ToleranceDisplay& t);
 std::string show(const model::DimensionValues& v);
+std::string show(const model::Fonts& f);
 template <class T>
 std::string show(const std::optional<T>& v);
 std::string show(const model::Cell& c);
@@ -58,8 +59,8 @@ template <class T, std::size_t N>
 std::string show(const std::array<T, N>& v);
 template <class T>
 std::string show(const std::vector<T>& v);
-template <class K, class V>
-std::string show(const std::map<K, V>& v);
+template <class K, class V, class C>
+std::string show(const std::map<K, V, C>& v);
 template <class A, class B>
 std::string show(const std::pair<A, B>& v) {
   return "(" + show(v.first) + "," + show(v.second) + ")";
@@ -79,8 +80,8 @@ template <class T>
 std::string show(const std::vector<T>& v) {
   return list(v.begin(), v.end());
 }
-template <class K, class V>
-std::string show(const std::map<K, V>& v) {
+template <class K, class V, class C>
+std::string show(const std::map<K, V, C>& v) {
   std::string s = "{";
   for (auto it = v.begin(); it != v.end(); ++it)
     s += (it == v.begin() ? "" : ",") + show(it->first) + ":" + show(it->second);
@@ -256,6 +257,7 @@ std::string show(const model::DimensionValues& v) {
   out("tolerance", v.tolerance);
   return out.text();
 }
+std::string show(const model::Fonts& f) { return show(f.numbers); }
 
 std::string show(const model::Cell& c) {
   Shown out;
@@ -467,6 +469,7 @@ void modelFields(F&& f, const S&... s) {
   f("other workspaces", s.otherWorkspaces...);
   f("views", s.views...);
   f("current plane", s.currentPlane...);
+  f("fonts", s.fonts...);
 }
 
 // 64-bit FNV-1a over the shown fields.
@@ -764,6 +767,7 @@ ModelSnapshot snapshot(const model::Model& m, TagsAndEnumerations tags) {
   s.otherWorkspaces = static_cast<std::int32_t>(m.assembly().others.size());
   s.views = m.draftingObjects().views;
   s.currentPlane = m.draftingObjects().currentPlane;
+  s.fonts = m.draftingObjects().fonts;
   Digest d;
   for (Id id = 1; id <= m.lastId(); ++id) {
     const model::Element* e = m.find(id);

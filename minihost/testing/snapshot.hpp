@@ -165,6 +165,8 @@ struct ModelSnapshot {
   // The drafting views and the current plane (gicbpl's).
   std::vector<model::DraftingView> views;
   model::Id currentPlane = 0;
+  // The host's fonts by name.
+  model::Fonts fonts;
   SnapshotCounts counts;
   std::uint64_t digest = 0;
   // The quick check: same counts and same digest.

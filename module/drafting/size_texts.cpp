@@ -318,21 +318,29 @@ struct FrameSettings {
 
 // ---- Size tolerances ----
 
-// The entry of table kind 4 a size tolerance is shown under: the one at "UNMDTE" first, then the
-// table from its first entry. `found` false when none suits.
+// The entry of table kind 4 a size tolerance is shown under: the one at "UNMDTE" first (none for
+// a cursor of 0 or below), then the table from its first entry. `found` false when none suits.
 [[nodiscard]] int sizeDisplay(Call& c, Text16& name, bool& found) {
   std::array<std::int32_t, 1> start{};
   if (drafting::read(c.model, param::kUnmdte, start, c.f.status)) return kFailed;
   const bool labelled = c.record.nStr > 0;
-  std::int32_t cursor = start[0], previous = 0;
-  for (bool first = true;; first = false) {
+  found = false;
+  std::int32_t cursor = start[0], previous = 0, end = 0;
+  // Whether the cursor came from the walk; the entry at "UNMDTE" is followed by the first one.
+  bool walking = false;
+  if (cursor <= 0) {
+    if (gyspee(kSizeDisplays, 0, cursor, end, c.f.status)) return kFailed;
+    if (end != 0) return kGoOn;
+    walking = true;
+  }
+  for (;;) {
     std::array<std::int32_t, 2> pair{};
     if (gybtdt(c.model, cursor, name, pair.data(), c.f.status)) return kFailed;
     const std::int32_t k = pair[0], f = pair[1];
     found = labelled ? (f != 0 || k == 5) : (f == 0 && k >= 1 && k <= 4);
     if (found) return kGoOn;
-    previous = first ? 0 : cursor;
-    std::int32_t end = 0;
+    previous = walking ? cursor : 0;
+    walking = true;
     if (gyspee(kSizeDisplays, previous, cursor, end, c.f.status)) return kFailed;
     if (end != 0) return kGoOn;
   }

@@ -3,6 +3,7 @@
 // parameter table kind 4, the fonts, and gumchn, gicsha and gymacc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -66,14 +67,6 @@ struct FrameCellServices : ::testing::Test, HostFixture {
   const model::FrameCells& cellsOf(Id a) { return *fx::frameCellsOf(m, a); }
   const model::DimensionValues& valuesOf(Id a) { return *fx::dimensionValuesOf(m, a); }
   const model::AnnotationState& stateOf(Id a) { return *model::annotationOf(m, a); }
-  // The cell (1, 0, line, piece) of an annotation; null when it has none.
-  const model::Cell* cellAt(Id a, std::size_t line, std::size_t piece = 1) {
-    const model::CellParts& parts = stateOf(a).cells;
-    const auto it = parts.find({1, 0});
-    if (it == parts.end() || it->second.lines.size() < line) return nullptr;
-    const std::vector<model::Cell>& pieces = it->second.lines[line - 1];
-    return pieces.size() < piece ? nullptr : &pieces[piece - 1];
-  }
   Box boxOf(Id a) {
     Box b{};
     EXPECT_EQ(gygenc(mh, a, b.data(), err), 0) << err;
@@ -160,6 +153,12 @@ TEST_F(FrameCellServices, Gymafs_RefusesAnotherCellAndBadArgumentsWritingNothing
     err = 0;
     EXPECT_EQ(gymafs(c.model, c.annotation, c.cell, 1, "OTHER", 0, 0.0, 0, err), 1);
     EXPECT_EQ(err, c.code);
+  }
+  for (const double value1 : std::array<double, 2>{std::nan(""), INFINITY}) {
+    SCOPED_TRACE(value1);
+    err = 0;
+    EXPECT_EQ(gymafs(mh, text, kFrameCell.data(), 1, "OTHER", 0, value1, 0, err), 1);
+    EXPECT_EQ(err, code::kBadArgument);
   }
   const model::AnnotationState& a = stateOf(text);
   EXPECT_EQ(a.frameKind, 2);
@@ -257,35 +256,67 @@ TEST_F(FrameCellServices, FrameCells_RefuseALineOrALengthOutsideItsFieldWritingN
 
 TEST_F(FrameCellServices, Gyatdc_WritesTheSizeCellOfADatumTargetAboveItsLabel) {
   // Made by the fixture as gycte3b makes it: line 1 the empty size cell, line 2 the label.
-  ASSERT_NE(cellAt(target, 1), nullptr);
-  EXPECT_EQ(cellAt(target, 1)->text, "");
+  ASSERT_NE(fx::cellOf(m, target, {1, 0, 1, 1}), nullptr);
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 1, 1})->text, "");
   // The style in force when it is written: a datum target is a plain text ("UGEHAU", "UGRPRG").
   fx::setParameter(m, gdt::drafting::param::kUgehau, 2.5);
   fx::setParameter(m, gdt::drafting::param::kUgrprg, 6);
   ASSERT_EQ(gyatdc(mh, target, 1, 5, gdt::TextIn(padded("10X20", 70)), err), 0) << err;
-  EXPECT_EQ(cellAt(target, 1)->text, "10X20");
-  ASSERT_NE(cellAt(target, 2), nullptr);
-  EXPECT_EQ(cellAt(target, 2)->text, "A1_3");
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 1, 1})->text, "10X20");
+  ASSERT_NE(fx::cellOf(m, target, {1, 0, 2, 1}), nullptr);
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 2, 1})->text, "A1_3");
   EXPECT_EQ(cellsOf(target).sizeZoneShape, 1);
-  EXPECT_EQ(cellAt(target, 1)->height, 2.5);
-  EXPECT_EQ(cellAt(target, 1)->font, 6);
-  EXPECT_EQ(cellAt(target, 2)->height, fx::kIsoValues.ugehau);
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 1, 1})->height, 2.5);
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 1, 1})->font, 6);
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 2, 1})->height, fx::kIsoValues.ugehau);
   // Written again: the new size and ZoneShapeWord.
   ASSERT_EQ(gyatdc(mh, target, 2, 1, "5", err), 0) << err;
-  EXPECT_EQ(cellAt(target, 1)->text, "5");
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 1, 1})->text, "5");
   EXPECT_EQ(cellsOf(target).sizeZoneShape, 2);
   // An annotation without cells gets the cell made.
   const Id bare = m.create(model::type::kAnnotation, 1);
   ASSERT_EQ(gyatdc(mh, bare, 2, 2, "20", err), 0) << err;
-  ASSERT_NE(cellAt(bare, 1), nullptr);
-  EXPECT_EQ(cellAt(bare, 1)->text, "20");
+  ASSERT_NE(fx::cellOf(m, bare, {1, 0, 1, 1}), nullptr);
+  EXPECT_EQ(fx::cellOf(m, bare, {1, 0, 1, 1})->text, "20");
   // Lengths outside the field.
   err = 0;
   EXPECT_EQ(gyatdc(mh, target, 1, 71, gdt::TextIn(std::string(80, 'X')), err), 1);
   EXPECT_EQ(err, code::kBadArgument);
   EXPECT_EQ(gyatdc(mh, target, 1, 3, "AB", err), 1);
   EXPECT_EQ(err, code::kBadArgument);
-  EXPECT_EQ(cellAt(target, 1)->text, "5");
+  EXPECT_EQ(fx::cellOf(m, target, {1, 0, 1, 1})->text, "5");
+}
+
+// A line written past the last: each missing line before it gets one empty cell in the style in
+// force on its frame line; the lines there are kept.
+TEST_F(FrameCellServices, WriteFrameText_GivesEachMissingEarlierLineOneEmptyCell) {
+  const Id bare = m.create(model::type::kAnnotation, 1);
+  ASSERT_TRUE(model::writeFrameText(m, bare, 3, "THIRD"));
+  EXPECT_EQ(fx::piecesPerLine(m, bare, 1, 0), (std::vector<std::int32_t>{1, 1, 1}));
+  const model::CellStyle plain = model::cellStyleFor(m, bare, 1, 0, 0);
+  for (const std::int32_t line : {1, 2}) {
+    SCOPED_TRACE(line);
+    const model::Cell* c = fx::cellOf(m, bare, {1, 0, line, 1});
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->text, "");
+    EXPECT_EQ(c->height, plain.height);
+    EXPECT_EQ(c->font, plain.font);
+  }
+  EXPECT_EQ(fx::cellOf(m, bare, {1, 0, 3, 1})->text, "THIRD");
+  // A tolerance frame keeps its line 1; the line made before line 3 stands on frame line 2.
+  ASSERT_TRUE(model::writeFrameText(m, frame, 3, "0,1"));
+  EXPECT_EQ(fx::piecesPerLine(m, frame, 1, 0), (std::vector<std::int32_t>{1, 1, 1}));
+  const model::CellStyle second = model::cellStyleFor(m, frame, 1, 0, 2);
+  const model::Cell* made = fx::cellOf(m, frame, {1, 0, 2, 1});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->text, "");
+  EXPECT_EQ(made->height, second.height);
+  EXPECT_EQ(made->font, second.font);
+  // Line 0 and another element are refused.
+  const model::CellParts cells = stateOf(frame).cells;
+  EXPECT_FALSE(model::writeFrameText(m, frame, 0, "X"));
+  EXPECT_FALSE(model::writeFrameText(m, point, 1, "X"));
+  EXPECT_EQ(stateOf(frame).cells, cells);
 }
 
 // --- Dimension values ----------------------------------------------------------------------------
@@ -377,11 +408,18 @@ TEST_F(DimensionValueServices, Gymdva_RewritesTheValueWithTwoMarks) {
       {"a mark length below 0", 4, -1, 2.0},
       {"a mark length beyond its text", 5, 4, 2.0},
       {"a height that is not finite", 4, 4, std::nan("")},
+      {"a height below 0", 4, 4, -2.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     err = 0;
     EXPECT_EQ(gymdva(mh, one, 1, threes.data(), minusOnes.data(), "S", "S", c.height, 2.0,
+                     c.length1, "DT  ", c.length2, "DT  ", err),
+              1);
+    EXPECT_EQ(err, code::kBadArgument);
+    // The second height alike.
+    err = 0;
+    EXPECT_EQ(gymdva(mh, one, 1, threes.data(), minusOnes.data(), "S", "S", 2.0, c.height,
                      c.length1, "DT  ", c.length2, "DT  ", err),
               1);
     EXPECT_EQ(err, code::kBadArgument);
@@ -510,6 +548,10 @@ TEST_F(DimensionValueServices, EveryValueServiceFailsForAValueNotCarried) {
     EXPECT_EQ(gymdvg(mh, c.dimension, c.value, 2, "ENTRY 1", 1, err), 1);
     EXPECT_EQ(err, c.code);
   }
+  // gymdto takes no value number: a dimension that carries none is refused.
+  err = 0;
+  EXPECT_EQ(gymdto(mh, none, 0, 1, "LIMITS", doubles.data(), "", "", err), 1);
+  EXPECT_EQ(err, code::kNoDimensionValue);
   EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "");
   // Another element is no dimension.
   double height = 0.0;
@@ -549,12 +591,14 @@ struct Creation {
   Id anchor = 0;
   std::string text = "0,05";
   std::optional<std::int32_t> length;  // the text's own unless given
+  std::int32_t textField = 132;        // the characters the text field declares
   std::int32_t symbol = 4;
   double workValue = 5.0;
   std::string font;  // 16 blanks when empty
   std::vector<std::string> labels;
   std::optional<std::int32_t> labelCount;   // the labels' unless given
   std::optional<std::int32_t> labelLength;  // of every label, their own unless given
+  // The label fields hold the labels given, and at least 8.
   Frame9 frame = kTurnedFrame;
 };
 
@@ -566,11 +610,12 @@ struct Made {
 
 Made create(const Creation& c) {
   Made r;
-  const std::string text = padded(c.text, 132);
+  const std::string text = padded(c.text, static_cast<std::size_t>(c.textField));
   const std::string font = padded(c.font, 16);
-  std::array<std::int32_t, 8> lengths{};
-  std::string labels(8 * 20, ' ');
-  for (std::size_t i = 0; i < c.labels.size() && i < 8; ++i) {
+  const std::size_t fields = std::max<std::size_t>(c.labels.size(), 8);
+  std::vector<std::int32_t> lengths(fields);
+  std::string labels(fields * 20, ' ');
+  for (std::size_t i = 0; i < c.labels.size(); ++i) {
     lengths[i] = c.labelLength.value_or(static_cast<std::int32_t>(c.labels[i].size()));
     labels.replace(20 * i, 20, padded(c.labels[i], 20));
   }
@@ -601,8 +646,8 @@ struct FrameAnnotations : FrameCellServices {
 TEST_F(FrameAnnotations, Gycte3b_MakesA37Slash1AnnotationOfTheKindOfItsFrameTextKind) {
   struct Case {
     std::int32_t frameTextKind, kind;
-    std::size_t textLine;  // the line of its text cell
-    double height;         // "IASHAU" value 1 (5.0) on a tolerance frame's line 1, else "UGEHAU"
+    std::int32_t textLine;  // the line of its text cell
+    double height;          // "IASHAU" value 1 (5.0) on a tolerance frame's line 1, else "UGEHAU"
   };
   const double plain = fx::kIsoValues.ugehau;
   const Case cases[] = {
@@ -616,7 +661,7 @@ TEST_F(FrameAnnotations, Gycte3b_MakesA37Slash1AnnotationOfTheKindOfItsFrameText
     ASSERT_NE(r.annotation, 0);
     EXPECT_EQ(r.auxiliary, 0);
     EXPECT_EQ(kindOf(r.annotation), c.kind);
-    const model::Cell* cell = cellAt(r.annotation, c.textLine);
+    const model::Cell* cell = fx::cellOf(m, r.annotation, {1, 0, c.textLine, 1});
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text, "ABC7");
     EXPECT_EQ(cell->height, c.height);
@@ -625,8 +670,8 @@ TEST_F(FrameAnnotations, Gycte3b_MakesA37Slash1AnnotationOfTheKindOfItsFrameText
     const std::size_t lines = c.frameTextKind == 5 ? 2 : 1;
     EXPECT_EQ(stateOf(r.annotation).cells.at({1, 0}).lines.size(), lines);
     if (c.frameTextKind == 5) {
-      EXPECT_EQ(cellAt(r.annotation, 1)->text, "");
-      EXPECT_EQ(cellAt(r.annotation, 1)->height, plain);
+      EXPECT_EQ(fx::cellOf(m, r.annotation, {1, 0, 1, 1})->text, "");
+      EXPECT_EQ(fx::cellOf(m, r.annotation, {1, 0, 1, 1})->height, plain);
       // Its label is read where the datum-label services read it.
       const std::array<std::int32_t, 4> label{1, 0, 2, 1};
       std::int32_t length = 0;
@@ -665,7 +710,7 @@ TEST_F(FrameAnnotations, Gycte3b_PlacesItAtThePositionInItsFrameTurnedByTheAngle
     EXPECT_EQ(f, kTurnedFrame);
     // The box by the width model: "0,05" is 4 characters x 0.5 x its height wide, one line
     // 1.5 x its height high, from c1 at the position along the turned axes.
-    const double h = cellAt(a, 1)->height;
+    const double h = fx::cellOf(m, a, {1, 0, 1, 1})->height;
     const double w = 4 * 0.5 * h, t = 1.5 * h;
     const double co = std::cos(s.rotation), si = std::sin(s.rotation);
     const double x = c.position[0], y = c.position[1];
@@ -751,7 +796,7 @@ TEST_F(FrameAnnotations, Gycte3b_TakesTheFontNamedForItsCell) {
   Creation given;
   given.font = std::string(fx::kAmericanSymbolFont);
   const Id a = made(given).annotation;
-  EXPECT_EQ(cellAt(a, 1)->font, fx::kAmericanSymbolFontNumber);
+  EXPECT_EQ(fx::cellOf(m, a, {1, 0, 1, 1})->font, fx::kAmericanSymbolFontNumber);
   EXPECT_EQ(cellsOf(a).creation->font, fx::kAmericanSymbolFont);
   // A font the host lacks is refused.
   ASSERT_TRUE(fx::removeFont(m, fx::kAmericanSymbolFont));
@@ -772,11 +817,10 @@ TEST_F(FrameAnnotations, Gycte3b_RefusesBadArgumentsMakingNothing) {
     std::int32_t code;
   };
   const Case cases[] = {
-      {"a label count of 9",
+      {"a label count of 9, nine labels given in full",
        [](Creation& c, Id, Id, Id) {
          c.frameTextKind = 7;
-         c.labels = std::vector<std::string>(8, "L");
-         c.labelCount = 9;
+         c.labels = std::vector<std::string>(9, "L");
        },
        code::kBadArgument},
       {"a label count below 0", [](Creation& c, Id, Id, Id) { c.labelCount = -1; },
@@ -788,6 +832,17 @@ TEST_F(FrameAnnotations, Gycte3b_RefusesBadArgumentsMakingNothing) {
        },
        code::kBadArgument},
       {"a text longer than its declared length", [](Creation& c, Id, Id, Id) { c.length = 133; },
+       code::kBadArgument},
+      {"a length within 132 but beyond a field of 10",
+       [](Creation& c, Id, Id, Id) {
+         c.text = "0123456789";
+         c.textField = 10;
+         c.length = 20;
+       },
+       code::kBadArgument},
+      {"a placement length that is not finite",
+       [](Creation& c, Id, Id, Id) { c.placementLength = std::nan(""); }, code::kBadArgument},
+      {"a work value that is not finite", [](Creation& c, Id, Id, Id) { c.workValue = -INFINITY; },
        code::kBadArgument},
       {"a text length below 0", [](Creation& c, Id, Id, Id) { c.length = -1; }, code::kBadArgument},
       {"FrameTextKind 0", [](Creation& c, Id, Id, Id) { c.frameTextKind = 0; }, code::kBadArgument},
@@ -1091,6 +1146,27 @@ TEST_F(DimensionValueServices, TheSnapshotSeesFrameCellsAndDimensionValues) {
          EXPECT_EQ(gymdto(t.mh, t.one, 0, 1, "LIMITS", v.data(), "", "", t.err), 0);
        },
        "dimension values"},
+      {"a datum target's size zone shape, its size cell as it was",
+       [](DimensionValueServices& t) { EXPECT_EQ(gyatdc(t.mh, t.target, 7, 0, "", t.err), 0); },
+       "frame cells"},
+      {"a value's marks",
+       [](DimensionValueServices& t) {
+         const std::array<std::int32_t, 2> pair{3, 3};
+         EXPECT_EQ(gymdva(t.mh, t.one, 1, pair.data(), pair.data(), "S", "S", 2.0, 2.0, 2, "DT", 2,
+                          "DT", t.err),
+                   0);
+       },
+       "dimension values"},
+      {"a value's frame",
+       [](DimensionValueServices& t) {
+         EXPECT_EQ(gymdvg(t.mh, t.both, 2, 1, "ENTRY 1", 3, t.err), 0);
+       },
+       "dimension values"},
+      {"an annotation gycte3b makes",
+       [](DimensionValueServices&) { EXPECT_EQ(create(Creation{}).status, 0); }, "added (type 37)"},
+      {"a font taken away",
+       [](DimensionValueServices& t) { EXPECT_TRUE(fx::removeFont(t.m, fx::kIsoSymbolFont)); },
+       "model fonts"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1099,6 +1175,12 @@ TEST_F(DimensionValueServices, TheSnapshotSeesFrameCellsAndDimensionValues) {
     const std::string difference = fx::firstDifference(before, fx::snapshot(m));
     EXPECT_NE(difference.find(c.field), std::string::npos) << difference;
   }
+  // What gycte3b keeps of its arguments is compared with the rest of the frame cells.
+  const Id made = create(Creation{}).annotation;
+  const fx::ModelSnapshot before = fx::snapshot(m);
+  model::annotationFor(m, made)->frameCells.creation->workValue += 1.0;
+  const std::string difference = fx::firstDifference(before, fx::snapshot(m));
+  EXPECT_NE(difference.find("frame cells"), std::string::npos) << difference;
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ class SizeTexts : public HostTest {
   Id dimension(std::vector<std::int32_t> parts, std::int32_t kind = 5) {
     return fx::addDimensionWithCells(m(), view, {kind, std::move(parts)});
   }
+  // A dimension that carries its values (two for kind 6), as one whose values are written.
+  Id valuedDimension(std::vector<std::int32_t> parts, std::int32_t kind = 5) {
+    const Id a = dimension(std::move(parts), kind);
+    EXPECT_TRUE(fx::addDimensionValues(m(), a, kind == 6 ? 2 : 1));
+    return a;
+  }
 
   // t3gmgdt on `annotation` for record `r` of `tolerance` (0: none, and no owner either).
   int call(Id annotation, const Record& r, std::int32_t supportWord, Id tolerance) {
@@ -444,7 +450,7 @@ class SizeTolerance : public SizeTexts, public ::testing::WithParamInterface<Siz
 TEST_P(SizeTolerance, WritesItsCells) {
   const SizeCase& c = GetParam();
   select(c.standard);
-  const Id a = dimension(c.parts, c.kind);
+  const Id a = valuedDimension(c.parts, c.kind);
   start();
   EXPECT_EQ(call(a, c.record, c.supportWord, size), c.code == 0 ? 0 : 1);
   EXPECT_EQ(err, c.code);
@@ -483,7 +489,7 @@ TEST_F(SizeTexts, AProjectedZoneWithoutItsFontKeepsTheFontInForce) {
 // texts are written.
 TEST_F(SizeTexts, AnEnvelopeWithoutItsFontIsReportedAfterTheOtherTexts) {
   ASSERT_TRUE(fx::removeFont(m(), fx::kEnvelopeFont));
-  const Id a = dimension({1, 2});
+  const Id a = valuedDimension({1, 2});
   start();
   EXPECT_EQ(call(a, sizeRecord({1}, {0.1, -0.1}), 3, size), 1);
   EXPECT_EQ(err, kNoEnvelopeFont);
@@ -520,6 +526,44 @@ TEST_F(SizeTexts, NoSuitableDisplayEntryFailsAtOnce) {
     EXPECT_TRUE(called("asilerr"));
     expectModelUnchanged();
     expectRestored(labelled ? "labelled" : "limits");
+  }
+}
+
+// "UNMDTE" 0 names no entry: the walk alone, from the table's first entry; a standard whose
+// table 4 is empty (its "UNMDTE" 0) has no display entry, 18146 and nothing written.
+TEST_F(SizeTexts, WithoutAnEntryAtUnmdteTheWalkAloneChooses) {
+  struct Case {
+    const char* what;
+    Record record;
+    std::optional<minihost::model::ToleranceDisplay> display;
+  };
+  const Case cases[] = {
+      {"limits alone", sizeRecord({0}, {0.1, -0.1}), shown("LIMITS", -0.1, 0.1)},
+      {"a fit label", sizeRecord({0}, {0.021, 0.0}, {"H7"}), shown("FIT LABEL", 0.0, 0.021, "H7")},
+  };
+  fx::setParameter(m(), param::kUnmdte, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Id a = valuedDimension({1});
+    start();
+    EXPECT_EQ(call(a, c.record, 0, size), 0) << err;
+    EXPECT_EQ(state(a).values.tolerance, c.display);
+    expectRestored(c.what);
+  }
+  for (const std::string& standard : {kIso, kAnsi, kAsme}) {
+    SCOPED_TRACE(standard);
+    select(standard);
+    fx::putSizeDisplays(m(), {});
+    EXPECT_EQ(fx::parameter(m(), param::kUnmdte)[0], 0);
+    const Id a = valuedDimension({1});
+    start();
+    EXPECT_EQ(call(a, sizeRecord({0}, {0.1, -0.1}), 3, size), 1);
+    EXPECT_EQ(err, kNoSizeDisplay);
+    EXPECT_FALSE(called("gybtdt"));
+    for (const char* write : {"gymdto", "gymaxc", "gyadwc", "gymcpn"})
+      EXPECT_FALSE(called(write)) << write;
+    expectModelUnchanged();
+    expectRestored(standard);
   }
 }
 
@@ -598,7 +642,7 @@ TEST_F(SizeTexts, AParameterAlreadyInForceIsNotWrittenButTheEnvelopeFont) {
   graph.fill(kIsoFont);
   graph[1] = fx::kEnvelopeFontNumber;
   fx::setParameter(m(), param::kUgraph, graph);
-  const Id a = dimension({1});
+  const Id a = valuedDimension({1});
   start();
   EXPECT_EQ(call(a, sizeRecord({1}, {0.1, -0.1}), 3, size), 0);
   const std::vector<fx::ParameterWrite> writes = fx::parameterWrites(log());
@@ -923,7 +967,8 @@ const std::vector<SweepCase> kSweepCases = {
      kIso,
      {1},
      sizeRecord({1, 1}, {0.2, -0.2}, {"H7"}),
-     3},
+     3,
+     true},
     {"DatumTarget", Written::TargetSize, kIso, {}, targetRecord(2, {10.0, 20.0})},
     {"LongDatumLabel",
      Written::LabelFrame,
