@@ -53,6 +53,8 @@ inline constexpr std::size_t kMaxCellText = 132;
 inline constexpr std::int32_t kLabelLine = 2;
 // The AnnotationKind of a tolerance frame, whose lines 1 and 2 are its frame lines.
 inline constexpr std::int32_t kToleranceFrameKind = 14;
+// The AnnotationKind of a dimension of two values, whose value slots 1 and 2 keep one layout.
+inline constexpr std::int32_t kTwoValueKind = 6;
 
 struct CellAddress {
   std::int32_t slot = kTextSlot, part = kTextPart, line = 1, piece = 1;

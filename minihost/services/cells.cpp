@@ -52,6 +52,24 @@ std::string settingOf(gdt::TextIn text) {
       first.view().substr(0, static_cast<std::size_t>(gdt::significantLength(first))));
 }
 
+// In a two-value dimension the value slots keep one layout: every cell of part (slot, part)
+// that the other value slot lacks is added there, empty and in the style in force. A part made
+// so takes the side word of its counterpart. Nothing for another annotation or for part 0.
+void matchValueSlots(model::Model& m, model::Id id, model::AnnotationState& s, std::int32_t slot,
+                     std::int32_t part) {
+  if (s.kind != model::kTwoValueKind || part == model::kTextPart) return;
+  const CellPart& written = *model::partOf(s.cells, slot, part);
+  const std::int32_t other = slot == model::kTextSlot ? model::kLastSlot : model::kTextSlot;
+  const bool made = !model::partOf(s.cells, other, part);
+  CellPart& mate = s.cells[{other, part}];
+  if (made) mate.side = written.side;
+  const Cell blank = model::styledCell(m, id, other, part, 0, {});
+  if (mate.lines.size() < written.lines.size()) mate.lines.resize(written.lines.size());
+  for (std::size_t l = 0; l < written.lines.size(); ++l)
+    if (mate.lines[l].size() < written.lines[l].size())
+      mate.lines[l].resize(written.lines[l].size(), blank);
+}
+
 void noteAddress(testing::CallLog& log, model::Id id, const std::int32_t* words) {
   log.note(id);
   if (words)
@@ -82,7 +100,9 @@ int gyraxa(const std::int32_t& model, const std::int32_t& annotation, const std:
 
 // Writes `length` bytes of `text` (codes 239 and 245 single bytes as any other) at or beside the
 // addressed cell, which must exist; the cell written takes the height and font in force
-// (model::cellStyleFor), a replaced cell its settings anew. No address or one outside the address
+// (model::cellStyleFor); a replaced cell changes its text only (its height, font and settings
+// stay). In a two-value dimension the other value slot gets an empty cell wherever it lacks one
+// of the part written (matchValueSlots). No address or one outside the address
 // space, a length outside 0..132 or beyond the text, or words a and b outside the decoding below
 // are a bad argument; no cell at the address fails with kNoCell. Nothing is written then. The
 // call log notes the annotation, the address, a, b and the length, and the text.
@@ -117,18 +137,20 @@ int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std:
   std::vector<std::vector<Cell>>& lines = model::partOf(s.cells, at.slot, at.part)->lines;
   const auto line = static_cast<std::size_t>(at.line - 1);
   const auto piece = static_cast<std::size_t>(at.piece - 1);
+  std::vector<Cell>& pieces = lines[line];
+  if (w == Write::Replace) {
+    pieces[piece].text = std::string(written);
+    return 0;
+  }
   const std::int32_t onLine = w == Write::LineAfter ? at.line + 1 : at.line;
   Cell c = model::styledCell(*m, id, at.slot, at.part,
                              model::frameLineOf(*m, id, at.slot, at.part, onLine), written);
-  std::vector<Cell>& pieces = lines[line];
   switch (w) {
-    case Write::Replace: pieces[piece] = std::move(c); break;
     case Write::PieceAfter: pieces.insert(pieces.begin() + piece + 1, std::move(c)); break;
     case Write::PieceBefore: pieces.insert(pieces.begin() + piece, std::move(c)); break;
-    case Write::LineAfter:
-      lines.insert(lines.begin() + line + 1, std::vector<Cell>{std::move(c)});
-      break;
+    default: lines.insert(lines.begin() + line + 1, std::vector<Cell>{std::move(c)}); break;
   }
+  matchValueSlots(*m, id, s, at.slot, at.part);
   return 0;
 }
 
@@ -138,7 +160,9 @@ int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std:
 // caller that finds no part `part` in slot 2 adds it to slot 1 this way. A part that exists
 // already gets the cell after the last piece of its last line, and the side word given. A part
 // outside 1..10, or a length outside 0..132 or beyond the text, is a bad argument and nothing is
-// written. The call log notes the annotation, side, part and length, and the text.
+// written. In a two-value dimension slot 2 gets an empty cell wherever it lacks one of the part
+// (matchValueSlots). The call log notes the annotation, side, part and length, the text, and
+// once written the line and piece of the cell.
 int gyadwc(const std::int32_t& model, const std::int32_t& annotation, const std::int32_t& side,
            const std::int32_t& part, const std::int32_t& length, gdt::TextIn text,
            std::int32_t& err) {
@@ -154,10 +178,14 @@ int gyadwc(const std::int32_t& model, const std::int32_t& annotation, const std:
     return fail(err, code::kBadArgument);
   log.noteText(written);
   Cell c = model::styledCell(*m, id, model::kTextSlot, p, 0, written);
-  CellPart& made = model::annotationFor(*m, id)->cells[{model::kTextSlot, p}];
+  model::AnnotationState& s = *model::annotationFor(*m, id);
+  CellPart& made = s.cells[{model::kTextSlot, p}];
   made.side = sideWord;
   if (made.lines.empty()) made.lines.emplace_back();
   made.lines.back().push_back(std::move(c));
+  log.note(static_cast<std::int32_t>(made.lines.size()));
+  log.note(static_cast<std::int32_t>(made.lines.back().size()));
+  matchValueSlots(*m, id, s, model::kTextSlot, p);
   return 0;
 }
 

@@ -276,7 +276,6 @@ namespace {
 constexpr std::int32_t kNoteSubtype = 1;
 constexpr model::Point2 kDimensionStart{0.0, 0.0}, kDimensionEnd{20.0, 0.0};
 constexpr model::Point2 kDimensionValueAt{10.0, 2.0};
-constexpr std::int32_t kTwoValueKind = 6;
 }  // namespace
 
 bool setCells(model::Model& m, Id a, std::int32_t slot, std::int32_t part,
@@ -341,7 +340,7 @@ Id addDimensionWithCells(model::Model& m, std::int32_t view, const DimensionCell
                              0.0, {}, 1.0))
     return 0;
   setAnnotationKind(m, a, d.kind);
-  const std::int32_t slots = d.kind == kTwoValueKind ? 2 : 1;
+  const std::int32_t slots = d.kind == model::kTwoValueKind ? 2 : 1;
   for (std::int32_t slot = 1; slot <= slots; ++slot)
     for (std::int32_t part : d.parts)
       if (!setCells(m, a, slot, part, plainLines({dimensionCellText(slot, part)}, d.height)))
@@ -410,8 +409,8 @@ std::ostream& operator<<(std::ostream& os, const CellWrite& w) {
 
 std::vector<CellWrite> cellWrites(const CallLog& log, std::size_t from) {
   // gymaxc notes the annotation, the four address words, a, b and the length; gyadwc the
-  // annotation, the side, the part and the length.
-  constexpr std::size_t kGymaxcNotes = 8, kGyadwcNotes = 4;
+  // annotation, the side, the part and the length, then the line and piece its cell took.
+  constexpr std::size_t kGymaxcNotes = 8, kGyadwcNotes = 6;
   std::vector<CellWrite> out;
   const std::vector<Call>& calls = log.calls();
   for (std::size_t i = from; i < calls.size(); ++i) {
@@ -422,7 +421,7 @@ std::vector<CellWrite> cellWrites(const CallLog& log, std::size_t from) {
       out.push_back(
           {c.service, at(0), {at(1), at(2), at(3), at(4)}, at(5), at(6), 0, at(7), c.text});
     else if (c.service == "gyadwc" && c.ints.size() == kGyadwcNotes)
-      out.push_back({c.service, at(0), {1, at(2), 1, 1}, 0, 0, at(1), at(3), c.text});
+      out.push_back({c.service, at(0), {1, at(2), at(4), at(5)}, 0, 0, at(1), at(3), c.text});
   }
   return out;
 }

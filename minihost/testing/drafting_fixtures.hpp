@@ -355,8 +355,8 @@ const model::Cell* cellOf(const model::Model& m, Id a, std::array<std::int32_t, 
 std::vector<std::int32_t> piecesPerLine(const model::Model& m, Id a, std::int32_t slot,
                                         std::int32_t part);
 // A successful gymaxc or gyadwc call as the call log shows it: the annotation, the address (for
-// gyadwc (1, part, 1, 1)), gymaxc's words a and b (0 for gyadwc), gyadwc's side word (0 for
-// gymaxc), the length and the text written.
+// gyadwc (1, part, line, piece) of the cell it wrote), gymaxc's words a and b (0 for gyadwc),
+// gyadwc's side word (0 for gymaxc), the length and the text written.
 struct CellWrite {
   std::string service;
   Id annotation = 0;

@@ -132,6 +132,22 @@ TEST_F(Cells, TheWordsOfGymaxcAddAPieceALineOrReplaceAPiece) {
   }
 }
 
+TEST_F(Cells, AReplacedPieceChangesItsTextOnly) {
+  // The label (1, 0, 2, 1) scaled, its settings written, then its text replaced.
+  const Address label{1, 0, 2, 1};
+  const std::array<std::int32_t, 5> words{1, 0, 2, 0, 3};
+  ASSERT_EQ(gymaxg(mh, note, label.data(), gdt::TextIn("CHR"), gdt::TextIn("S"), 4, 6.5,
+                   words.data(), err),
+            0);
+  fx::CellView expected = fx::cellsOf(m, note).back();
+  ASSERT_EQ(expected.address, label);
+  ASSERT_EQ(write(note, label, -1, 0, "NEW LABEL"), 0) << err;
+  expected.text = "NEW LABEL";
+  EXPECT_EQ(fx::cellsOf(m, note).back(), expected) << "height, font and settings stay";
+  EXPECT_EQ(expected.height, 6.5);
+  EXPECT_EQ(m.annotationText(note), "NEW LABEL");
+}
+
 TEST_F(Cells, GymaxcWritesTheCellsOfADimensionsParts) {
   // The envelope texts of a size tolerance: a line after the last of part 4, then another.
   ASSERT_EQ(write(dimension, {1, 4, 1, 1}, 1, 1, "PERFECT FORM AT"), 0);
@@ -203,6 +219,73 @@ TEST_F(Cells, GyadwcOnAPartThatExistsAddsTheCellAfterItsLastPiece) {
   EXPECT_EQ(textsOf(dimension, 1, 2), (Texts{{"MIN"}, {"NOTE", ")"}}));
   EXPECT_EQ(model::partOf(model::annotationOf(m, dimension)->cells, 1, 2)->side, 2)
       << "the side word given last";
+  EXPECT_EQ(textsOf(dimension, 2, 2), Texts{});
+}
+
+TEST_F(Cells, TheValueSlotsOfATwoValueDimensionKeepOneLayout) {
+  struct Case {
+    const char* what;
+    std::function<std::int32_t(Id)> call;
+    Address mate;          // the empty cell the other slot gets
+    Texts written, other;  // the texts of the part written and of its mate after the call
+  };
+  const Case cases[] = {
+      {"gyadwc makes part 2",
+       [&](Id d) { return gyadwc(mh, d, 2, 2, 3, gdt::TextIn("MIN"), err); },
+       {2, 2, 1, 1},
+       {{"MIN"}},
+       {{""}}},
+      {"gyadwc adds to part 1",
+       [&](Id d) { return gyadwc(mh, d, 1, 1, 1, gdt::TextIn("("), err); },
+       {2, 1, 1, 2},
+       {{"S1P1", "("}},
+       {{"S2P1", ""}}},
+      {"gymaxc adds a piece",
+       [&](Id d) {
+         return write(d, {1, 1, 1, 1}, 1, 0, " 3X ");
+       },
+       {2, 1, 1, 2},
+       {{"S1P1", " 3X "}},
+       {{"S2P1", ""}}},
+      {"gymaxc adds a line",
+       [&](Id d) {
+         return write(d, {1, 1, 1, 1}, 1, 1, "NOTE");
+       },
+       {2, 1, 2, 1},
+       {{"S1P1"}, {"NOTE"}},
+       {{"S2P1"}, {""}}},
+      {"gymaxc adds a piece in slot 2",
+       [&](Id d) {
+         return write(d, {2, 1, 1, 1}, 3, 0, "(");
+       },
+       {1, 1, 1, 2},
+       {{"(", "S2P1"}},
+       {{"S1P1", ""}}},
+  };
+  char t1[16], t2[16];
+  std::int32_t word = 0;
+  double height = 0.0;
+  std::array<std::int32_t, 5> words{};
+  for (const Case& c : cases) {
+    const Id d = fx::addDimensionWithCells(m, view, {6, {1}, 1.0});
+    ASSERT_EQ(c.call(d), 0) << c.what << ": " << err;
+    const std::int32_t slot = c.mate[0] == 1 ? 2 : 1, part = c.mate[1];
+    EXPECT_EQ(textsOf(d, slot, part), c.written) << c.what;
+    EXPECT_EQ(textsOf(d, c.mate[0], part), c.other) << c.what;
+    ASSERT_EQ(gyraxg(mh, d, c.mate.data(), gdt::Text(t1, 16), gdt::Text(t2, 16), word, height,
+                     words.data(), err),
+              0)
+        << c.what << ": the scaling of the other slot finds its cell";
+    const model::Cell* mate = fx::cellOf(m, d, c.mate);
+    ASSERT_NE(mate, nullptr) << c.what;
+    EXPECT_EQ(mate->height, kHeights[part == 1 ? 0 : 1]) << c.what << ": in the style in force";
+    EXPECT_EQ(mate->font, kFonts[part == 1 ? 0 : 1]) << c.what;
+  }
+  // The part made in slot 2 stands on the same side; a one-value dimension keeps slot 2 empty.
+  const Id d = fx::addDimensionWithCells(m, view, {6, {1}, 1.0});
+  ASSERT_EQ(gyadwc(mh, d, 2, 4, 1, gdt::TextIn("e"), err), 0);
+  EXPECT_EQ(model::partOf(model::annotationOf(m, d)->cells, 2, 4)->side, 2);
+  ASSERT_EQ(gyadwc(mh, dimension, 2, 2, 1, gdt::TextIn("e"), err), 0);
   EXPECT_EQ(textsOf(dimension, 2, 2), Texts{});
 }
 
@@ -381,14 +464,14 @@ TEST_F(Cells, ACellWrittenTakesTheHeightAndFontInForce) {
        {1, 0, 2, 1},
        kHeights[1],
        kFrameFont},
-      {"a frame's replaced piece",
+      {"a frame's replaced piece keeps its height and font",
        [&] {
          return write(frame, {1, 0, 1, 1}, -1, 0, "X");
        },
        frame,
        {1, 0, 1, 1},
-       kHeights[0],
-       kFrameFont},
+       2.0,
+       0},
       {"a dimension's part 1",
        [&] {
          return write(dimension, {1, 1, 1, 1}, 1, 0, "X");
@@ -527,6 +610,7 @@ TEST_F(Cells, TheInspectionListsEveryCellInAddressOrder) {
       {{1, 4, 1, 1}, "e", kHeights[1], kFonts[1], {}, 0, {}, 2},
       {{2, 1, 1, 1}, "S2P1", 1.5, 0, {}, 0, {}, 0},
       {{2, 2, 1, 1}, "S2P2", 3.0, 0, {"T", ""}, 3, words, 0},
+      {{2, 4, 1, 1}, "", kHeights[1], kFonts[1], {}, 0, {}, 2},
   };
   EXPECT_EQ(fx::cellsOf(m, d), expected);
   EXPECT_EQ(fx::cellsOf(m, point), std::vector<fx::CellView>{});
@@ -559,9 +643,15 @@ TEST_F(Cells, TheCallLogShowsTheCellsWritten) {
   ASSERT_EQ(viaGymaxc(mh, dimension, last.data(), 1, 0, 4, gdt::TextIn(" 3X ABC"), err), 0);
   ASSERT_EQ(viaGyadwc(mh, dimension, 2, 2, 3, gdt::TextIn("MIN"), err), 0);
   EXPECT_EQ(viaGymaxc(mh, note, line3.data(), 1, 1, 1, gdt::TextIn("X"), err), 1) << "refused";
+  // gyadwc on a part that exists: the address is where its cell landed.
+  ASSERT_EQ(viaGymaxc(mh, dimension, Address{1, 2, 1, 1}.data(), 1, 1, 4, gdt::TextIn("NOTE"), err),
+            0);
+  ASSERT_EQ(viaGyadwc(mh, dimension, 1, 2, 1, gdt::TextIn(")"), err), 0);
   const std::vector<fx::CellWrite> expected{
       {"gymaxc", dimension, {1, 1, 1, 1}, 1, 0, 0, 4, " 3X "},
       {"gyadwc", dimension, {1, 2, 1, 1}, 0, 0, 2, 3, "MIN"},
+      {"gymaxc", dimension, {1, 2, 1, 1}, 1, 1, 0, 4, "NOTE"},
+      {"gyadwc", dimension, {1, 2, 2, 2}, 0, 0, 1, 1, ")"},
   };
   EXPECT_EQ(fx::cellWrites(host.log(), from), expected);
 }
