@@ -381,9 +381,11 @@ const std::vector<SizeCase> kSizeCases = {
      {1, 2},
      choiceRecord("PARE_CHO"),
      0,
+     // Each slot of the two-value dimension gets an empty cell where the other one got a text.
      {cell({1, 1, 1, 1}, "(", kIsoHeight, kIsoFont), fixtureCell({1, 1, 1, 2}),
-      fixtureCell({1, 2, 1, 1}), fixtureCell({2, 1, 1, 1}), fixtureCell({2, 2, 1, 1}),
-      cell({2, 2, 1, 2}, ")", kIsoHeight, kGraph)},
+      fixtureCell({1, 2, 1, 1}), cell({1, 2, 1, 2}, "", kIsoHeight, kGraph),
+      fixtureCell({2, 1, 1, 1}), cell({2, 1, 1, 2}, "", kIsoHeight, kIsoFont),
+      fixtureCell({2, 2, 1, 1}), cell({2, 2, 1, 2}, ")", kIsoHeight, kGraph)},
      0,
      std::nullopt,
      6},
