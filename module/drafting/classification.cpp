@@ -186,6 +186,13 @@ int refinePattern(Frame& f, Generation& g) {
   return kGoOn;
 }
 
+// An angle support left unchecked by a failed girtps: deleted on the exit if it is temporary.
+int deleteIfTemporary(const frame::Restore& r, std::int32_t& status) {
+  std::int32_t type = 0, subtype = 0, temporary = 0;
+  if (girtps(r.model, r.words[0], type, subtype, temporary, status)) return kFailed;
+  return temporary != 0 ? gidelt(r.model, r.words[0], status) : kGoOn;
+}
+
 // Step 5: the supports of an angle display, asked for a tolerance through its PointedSet on a
 // feature drawn as an angle. Those the host shows temporary are held until the generator
 // leaves; a cone's are dropped unless they make an angle. A datum target, whose supports
@@ -204,13 +211,21 @@ int angleSupports(Frame& f, Generation& g) {
   if (t3gxsg2(g.model, g.tolerance, noDraftingElement, v.angleCount, v.anglePair.data(),
               v.angleKind, f.status))
     return mapped(f);
-  for (const Element e : v.anglePair) {
+  for (std::size_t i = 0; i < v.anglePair.size(); ++i) {
+    const Element e = v.anglePair[i];
     if (e == 0) continue;
     std::int32_t type = 0, subtype = 0, temporary = 0;
-    if (girtps(g.model, e, type, subtype, temporary, f.status)) return mapped(f);
+    if (girtps(g.model, e, type, subtype, temporary, f.status)) {
+      // The elements not yet checked go on the exit, where each is deleted if temporary.
+      for (std::size_t j = i; j < v.anglePair.size(); ++j)
+        if (v.anglePair[j] != 0)
+          f.holdRestore({&deleteIfTemporary, g.model, {v.anglePair[j], 0, 0, 0}, nullptr, true});
+      return mapped(f);
+    }
     if (temporary != 0) f.holdTemporary(g.model, e);
   }
-  if (cone && v.angleKind != kAngleKind) {
+  if (v.featureClass == fc::kSingle && v.featureKind == fk::kRevolute &&
+      v.angleKind != kAngleKind) {
     v.angleCount = 0;
     v.anglePair = {};
     v.angleKind = 0;

@@ -215,12 +215,15 @@ int labelText(Frame& f, Generation& g) {
 // in a digit, then the target number.
 int datumTarget(Frame& f, Generation& g) {
   WorkingValues& v = g.v;
+  // The number as the record gives it, 0 when it has none; renumbered, it stays in the record
+  // only where the record has it.
+  std::int32_t number = recordInt(v.record, kTargetNumber);
   if (v.featureKind == feature_kind::kPlanar) {
     // One word for the number asked for and the number given.
-    std::int32_t& number = v.record.ints[kTargetNumber - 1];
     const std::int32_t word = g.mode == kDefaultPlacement ? kRenumberWord : 0;
     std::int32_t result = 0;
     if (t3grtgu(g.model, v.record.owner, number, word, result, number, f.status)) return mapped(f);
+    if (v.record.nInt >= kTargetNumber) v.record.ints[kTargetNumber - 1] = number;
   }
   if (labelText(f, g)) return kFailed;
   if (v.textLength > 0) {
@@ -233,8 +236,7 @@ int datumTarget(Frame& f, Generation& g) {
   }
   // More than 5 digits come back as asterisks.
   FixedText<kNumberWidth> digits;
-  const double number = recordInt(v.record, kTargetNumber);
-  bcnv(number, digits, kIntegerFormat, kNumberWidth, kNoDecimals);
+  bcnv(static_cast<double>(number), digits, kIntegerFormat, kNumberWidth, kNoDecimals);
   std::int32_t significant = 0;
   if (crcsup(digits, kNumberWidth, significant, f.status)) return mapped(f);
   append(v, digits.view().substr(
@@ -273,7 +275,7 @@ int sizeTolerance(Frame& f, Generation& g) {
     if (t3gufor(g.model, formatSave, f.status)) {
       if (f.status != code::kNoSuitableFormat) return own(f, code::kNoAnchor);
       v.keptCode = code::kNoSuitableFormat;
-      f.status = 0;
+      f.forgive();
     }
   }
   v.dimensionKind = dimensionKind(v);

@@ -25,8 +25,8 @@ inline constexpr std::int32_t kDatumTarget = 5;
 inline constexpr std::int32_t kLabelTriples = 7;  // type 6
 }  // namespace frame_text_kind
 
-// The Parts' "feature kind" is the sibling's FeatureClass (gt3rc1's first word), their "feature
-// class" its FeatureCase (the second), refined for a pattern into the classes below.
+// The generator's feature kind is the sibling's FeatureClass (gt3rc1's first word), its feature
+// class the FeatureCase (the second), refined for a pattern into the classes below.
 namespace feature_kind {
 inline constexpr std::int32_t kSpherical = 1;
 inline constexpr std::int32_t kPlanar = 2;

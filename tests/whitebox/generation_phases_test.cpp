@@ -284,6 +284,7 @@ struct AngleCase {
   Classification words;
   std::int32_t answer;  // t3gqceg's
   bool asked;
+  bool cleared = false;  // asked, then cleared: no angle on a revolute feature
 };
 const AngleCase kAngleCases[] = {
     {"two planes at an angle", {2, 2, 0, 220, 0, 0}, 1, true},
@@ -293,6 +294,7 @@ const AngleCase kAngleCases[] = {
     {"a cone", {5, 1, 0, 550, 0, -2}, 1, true},
     {"a revolute feature of size", {5, 1, 0, 550, 0, 1}, 1, false},
     {"a revolute pair of a cone count", {5, 2, 0, 550, 0, -2}, 1, false},
+    {"a revolute feature coded as two planes at an angle", {5, 1, 0, 220, 0, 1}, 1, true, true},
     {"a cylinder", {3, 1, 0, 330, 0, 1}, 1, false},
     {"two planes not through the PointedSet", {2, 2, 0, 220, 0, 0}, 0, false},
 };
@@ -305,7 +307,7 @@ TEST_P(AngleSupports, AreAskedOnlyUnderTheirConditions) {
   const Id owner = classified(box.top, c.words);
   const Phases p = clean(fx::addType2(m(), owner, 0, 1, {0, 0}, {0.05}));
   EXPECT_EQ(framesFrom(p.phasesFrom), c.asked ? 1 : 0) << "t3gxsg2's frame";
-  if (!c.asked) {
+  if (!c.asked || c.cleared) {
     EXPECT_EQ(p.v.angleCount, 0);
     EXPECT_EQ(p.v.anglePair, (std::array<Element, 2>{}));
     EXPECT_EQ(p.v.angleKind, 0);
@@ -785,9 +787,28 @@ TEST_F(GenerationPhases, TheNumberFormatsFailuresAreKeptOrGive18105) {
     fx::NumberFormat inch = fx::numberFormat(fx::kInchFormat);
     inch.unit = 1;
     fx::putEntry(m(), fx::kNumberFormats, fx::formatEntry(inch));
+    const std::size_t start = log().calls().size();
     const Phases p = clean(size);
     EXPECT_EQ(p.v.keptCode, kNoFormat);
     EXPECT_EQ(p.v.dimensionKind, 4) << "the work went on";
+    // The code is forgotten where it is kept; the next host call failing replaces it.
+    std::map<std::string, std::int32_t> seen;
+    std::string next;
+    bool forgiven = false;
+    for (std::size_t i = start; i < log().calls().size() && next.empty(); ++i) {
+      const std::string& service = log().calls()[i].service;
+      ++seen[service];
+      if (forgiven) next = service;
+      forgiven = forgiven || service == "guedis";
+    }
+    ASSERT_TRUE(forgiven) << "guedis";
+    ASSERT_FALSE(next.empty()) << "a call after the kept code";
+    host().faults().failCall(next, seen[next], 9999);
+    const Phases later = run(size);
+    EXPECT_EQ(later.status, 1) << next;
+    EXPECT_NE(later.err, kNoFormat) << next;
+    EXPECT_NE(later.err, 0) << next;
+    host().faults().clear();
     m().unit = 1.0;
   }
   {
@@ -1056,15 +1077,6 @@ class GenerationPhasesSweep : public GenerationPhases {
                 },
             .code = code,
             .reset = sweepReset,
-            .handed =
-                [&] {
-                  // The angle supports the host shows temporary that a failed girtps left
-                  // unheld.
-                  Handed h;
-                  for (const Element e : last.v.anglePair)
-                    if (temporary(e)) h.temporaries.push_back(e);
-                  return h;
-                },
             .writes = !afterNotes.empty(),
             .keeps =
                 [&](const FaultPoint& point) {
