@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "gdt/support_geometry.hpp"
 #include "gdt/view_frame.hpp"
@@ -777,18 +778,20 @@ int gt3xsa(const std::int32_t& model, const std::int32_t& element, std::int32_t&
 }
 
 // The PointedSet answer of a classification: the answer a fixture set for the record type (0 to
-// 6), else the host's answer, 1 unless a fixture set another; the classification words are not
-// looked at.
+// 6); else 0 for a datum target (a datum record of subtype 111 to 113: a target is a point and
+// applies through no PointedSet); else the host's answer, 1 unless a fixture set another. The
+// classification words are not looked at.
 int t3gqceg(const std::int32_t& /*featureCase*/, const std::int32_t& /*featureClass*/,
             const std::int32_t& /*featureCode*/, const std::int32_t& /*countWord*/,
-            const std::int32_t& type, const std::int32_t& /*subtype*/, const std::int32_t& /*int2*/,
+            const std::int32_t& type, const std::int32_t& subtype, const std::int32_t& /*int2*/,
             std::int32_t& answer, std::int32_t& /*err*/) {
-  const std::int32_t t = type;  // read before the output, which may share it
+  const std::int32_t t = type, sub = subtype;  // read before the output, which may share them
   const Host& h = Host::current();
   const auto& byType = h.pointedSetAnswerOfType;
   const bool given = t >= 0 && t < static_cast<std::int32_t>(byType.size()) &&
                      byType[static_cast<std::size_t>(t)].has_value();
-  answer = given ? *byType[static_cast<std::size_t>(t)] : h.pointedSetAnswer;
+  const bool target = t == gdt::kTypeDatum && gdt::targetBase(sub) != 0;
+  answer = given ? *byType[static_cast<std::size_t>(t)] : target ? 0 : h.pointedSetAnswer;
   return 0;
 }
 

@@ -33,8 +33,7 @@ constexpr std::int32_t kCone = -2;     // the count word of a cone
 // FeatureCodes of two planes at an angle: at any angle, and perpendicular.
 constexpr std::int32_t kPlanesAtAngle = 220;
 constexpr std::int32_t kPlanesPerpendicular = 223;
-constexpr std::int32_t kAngleKind = 3;                         // t3gxsg2: two supports at an angle
-constexpr std::int32_t kFirstTarget = 111, kLastTarget = 113;  // the datum-target subtypes
+constexpr std::int32_t kAngleKind = 3;  // t3gxsg2: two supports at an angle
 
 // Step 1: the owner's sub-kind; the feature and the second feature, the first two pointed
 // elements of the owner for a type-4 record, a TTR1 owner and a size on a TTRS, else the owner.
@@ -195,12 +194,9 @@ int deleteIfTemporary(const frame::Restore& r, std::int32_t& status) {
 
 // Step 5: the supports of an angle display, asked for a tolerance through its PointedSet on a
 // feature drawn as an angle. Those the host shows temporary are held until the generator
-// leaves; a cone's are dropped unless they make an angle. A datum target, whose supports
-// t3gxsg2 refuses (a target is a point: it shows no angle), asks for none.
+// leaves; a cone's are dropped unless they make an angle.
 int angleSupports(Frame& f, Generation& g) {
   WorkingValues& v = g.v;
-  const records::WholeRecord& r = v.record;
-  if (r.type == kTypeDatum && r.subtype >= kFirstTarget && r.subtype <= kLastTarget) return kGoOn;
   const bool cone =
       v.featureClass == fc::kSingle && v.featureKind == fk::kRevolute && v.featureCount == kCone;
   const bool angle = v.featureClass == fc::kRelatedOther ||

@@ -475,14 +475,14 @@ TEST_F(GenerationPhases, ATargetNumberOfSixDigitsShowsAsAsterisks) {
   EXPECT_EQ(textOf(p.v), "A*****");
 }
 
-// A datum target is a point: no angle supports are asked for it, although its plane's code is
-// that of planes at an angle (t3gxsg2 refuses a datum target).
+// A datum target applies through no PointedSet, so no angle supports are asked for it although
+// its plane's code is that of planes at an angle.
 TEST_F(GenerationPhases, ADatumTargetAsksForNoAngleSupports) {
   fx::addDatum(m(), box.owner, kBaseDatum, "A");
   const Id target =
       fx::addDatumTarget(m(), box.owner, 111, 1, m().create(minihost::model::type::kPoint, 1), {});
   const Phases p = clean(target);
-  EXPECT_EQ(p.v.pointedSetAnswer, 1);
+  EXPECT_EQ(p.v.pointedSetAnswer, 0);
   EXPECT_EQ(p.v.featureCode, 220);
   EXPECT_EQ(p.v.angleCount, 0);
   EXPECT_EQ(textOf(p.v), "A1");
