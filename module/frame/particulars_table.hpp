@@ -517,7 +517,8 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {18100, "TOLERANCING INTERNAL ERROR", "(mapped)"},
     {18100, "TOLERANCING INTERNAL ERROR",
      "gt3ass gt3attw gt3pic gt3qtt gt3rpt gt3rslo gt3vun t3gmptg t3gmpt1 t3grtgu t3grtgv t3gwldg "
-     "t3gwlgd t3gwtci t3gxpta t3gxppg t3gxsgd t3gmcsz t3gwtxc gt3wgd"},
+     "t3gwlgd t3gwtci t3gxpta t3gxppg t3gxsgd t3gmcsz t3gwtxc gt3wgd t3gmgdb "
+     "t3gxvln"},
     {18100, "TOLERANCING ERROR", "gt3capl gt3cegr"},
     {18100, "INTERNAL ERROR (TOLERANCING)", "t3gawrn t3gewrn"},
     {18100, "ERROR IN VX&R SOFTWARE", "gt3xbp"},
@@ -556,7 +557,7 @@ inline constexpr auto kCodes = std::to_array<CodeText>({
     {18150, "AUCUN", "gt3vrf gt3vtf gt3vtd gt3vtp t3gusa"},
     {18151, "INVALID ARGUMENT VALUE",
      "gt3vrf gt3vtf gt3vtd gt3vtp gt3vtl gt3wts gt3mts gt3gwje gt3elw gt3attw t3gxpvt gt3xbp "
-     "t3gxsgd t3gmgdt"},
+     "t3gxsgd t3gmgdt t3gxvln t3gmvln t3gwvln"},
     {18151, "AUCUN", "gt3xtz gt3vpl gt3wgd gt3wsa"},
     {18154, "AUCUN", "t3gxpvt gt3wgd"},
     {18155, "NON UPDATED TTRS", "gt3cgd"},
