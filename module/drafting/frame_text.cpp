@@ -52,6 +52,9 @@ int readStandard(Call& c, bool& american, bool& asme) {
 namespace {
 
 using drafting::frame_text::Call;
+using drafting::frame_text::Composed;
+using drafting::frame_text::recordInt;
+using drafting::frame_text::recordReal;
 using frame::Frame;
 using frame::spec;
 namespace param = drafting::param;
@@ -118,38 +121,12 @@ constexpr char datumLetter(std::int32_t digit) {
   }
 }
 
-// A text being composed in a field of N characters: what does not fit is cut.
-template <std::int32_t N>
-struct Composed {
-  FixedText<N> text;
-  std::int32_t length = 0;
-
-  void append(std::string_view s) {
-    const auto n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(N - length));
-    std::copy_n(s.data(), n, text.chars + length);
-    length += static_cast<std::int32_t>(n);
-  }
-  void append(char c) { append(std::string_view(&c, 1)); }
-  void prepend(std::string_view s) {
-    const auto n = std::min<std::int32_t>(static_cast<std::int32_t>(s.size()), N);
-    const std::int32_t kept = std::min(length, N - n);
-    std::copy_backward(text.chars, text.chars + kept, text.chars + kept + n);
-    std::copy_n(s.data(), n, text.chars);
-    length = kept + n;
-    std::fill(text.chars + length, text.chars + N, ' ');
-  }
-  [[nodiscard]] std::string_view view() const {
-    return {text.chars, static_cast<std::size_t>(length)};
-  }
-};
-
 using LineText = Composed<kLineRoom>;
 
-// A value as the drawing shows it (t3gfrch, which never fails).
+// A value as the drawing shows it.
 LineText valueText(const Model& model, double value) {
   LineText t;
-  const std::int32_t room = kLineRoom;
-  (void)t3gfrch(model, value, kDecimals, room, Text{t.text.chars, kLineRoom}, t.length);
+  t.append(model, value, kDecimals);
   return t;
 }
 
@@ -170,13 +147,6 @@ struct Lines {
   bool sizeFound = false;
   LineText size;
 };
-
-std::int32_t recordInt(const Call& c, std::int32_t k) {
-  return c.record.ints[static_cast<std::size_t>(k - 1)];
-}
-double recordReal(const Call& c, std::int32_t k) {
-  return c.record.reals[static_cast<std::size_t>(k - 1)];
-}
 
 // Whether the current standard is ANSI/ASME ("UNMSTD", read once).
 int american(Call& c, Lines& w, bool& yes) {
@@ -501,10 +471,10 @@ int frameLines(Call& c) {
 }  // namespace
 
 // The composition works on a copy of the record whose values beyond their counts read 0 and
-// blank; a count outside the copy is refused before anything is asked. The DraftingContext is
-// saved first and restored on every exit, so that what the composition forces goes with the
-// call. A code deferred by a composition is reported once every text is written and the context
-// is back.
+// blank; a count outside the copy, or a datum target's count of sizes below 0, is refused before
+// anything is asked. The DraftingContext is saved first and restored on every exit, so that what
+// the composition forces goes with the call. A code deferred by a composition is reported once
+// every text is written and the context is back.
 int t3gmgdt(const std::int32_t& model, const std::int32_t& tolerance,
             const std::int32_t& annotation, const std::int32_t& owner, const std::int32_t& type,
             const std::int32_t& subtype, const std::int32_t& nInt, const std::int32_t* ints,
@@ -525,6 +495,7 @@ int t3gmgdt(const std::int32_t& model, const std::int32_t& tolerance,
          .featureKind = featureKind,
          .secondFeature = secondFeature,
          .supportWord = supportWord};
+  if (!drafting::frame_text::sizesCounted(c)) return f.raise(code::kBadArgument);
   if (context.save(f)) return f.fail();
   switch (c.record.type) {
     case kTypeForm:

@@ -2,10 +2,13 @@
 // compositions (types 1, 3 and 5): its arguments, its copy of the record and the deferred code.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "frame/frame.hpp"
+#include "frame/routines.hpp"
 #include "gdt/calling.hpp"
 #include "gdt/tolerance_definition.hpp"
 
@@ -36,12 +39,64 @@ struct Call {
   }
 };
 
+// Integer and real `k` (from 1) of the call's record.
+[[nodiscard]] inline std::int32_t recordInt(const Call& c, std::int32_t k) {
+  return c.record.ints[static_cast<std::size_t>(k - 1)];
+}
+[[nodiscard]] inline double recordReal(const Call& c, std::int32_t k) {
+  return c.record.reals[static_cast<std::size_t>(k - 1)];
+}
+
+// A text being composed in a blank-padded field of N characters: what does not fit is cut.
+template <std::int32_t N>
+struct Composed {
+  FixedText<N> text;
+  std::int32_t length = 0;
+
+  [[nodiscard]] bool fits(std::size_t n) const {
+    return static_cast<std::size_t>(length) + n <= static_cast<std::size_t>(N);
+  }
+  void append(std::string_view s) {
+    const auto n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(N - length));
+    std::copy_n(s.data(), n, text.chars + length);
+    length += static_cast<std::int32_t>(n);
+  }
+  void append(char c) { append(std::string_view(&c, 1)); }
+  // `value` with `decimals` decimals as the drawing shows it (t3gfrch), in the room left. The
+  // conversion dismisses what fails in it and always gives a text: it has nothing to report.
+  void append(const Model& model, double value, std::int32_t decimals) {
+    const Text room{text.chars + length, N - length};
+    std::int32_t n = 0;
+    (void)t3gfrch(model, value, decimals, room.len, room, n);
+    length += std::clamp(n, 0, room.len);
+  }
+  void prepend(std::string_view s) {
+    const auto n = std::min<std::int32_t>(static_cast<std::int32_t>(s.size()), N);
+    const std::int32_t kept = std::min(length, N - n);
+    std::copy_backward(text.chars, text.chars + kept, text.chars + kept + n);
+    std::copy_n(s.data(), n, text.chars);
+    length = kept + n;
+    std::fill(text.chars + length, text.chars + N, ' ');
+  }
+  // Keeps the first `n` characters.
+  void cut(std::int32_t n) {
+    std::fill(text.chars + n, text.chars + length, ' ');
+    length = n;
+  }
+  [[nodiscard]] std::string_view view() const {
+    return {text.chars, static_cast<std::size_t>(length)};
+  }
+};
+
 // The number of the host's font named `name` (gybxfd, by name); `exists` false and the number 0
 // when the host has no such font.
 [[nodiscard]] int lookUpFont(Call& c, std::string_view name, bool& exists, std::int32_t& number);
 
 // The current standard ("UNMSTD"): ANSI or ASME (`american`), and ASME alone (`asme`).
 [[nodiscard]] int readStandard(Call& c, bool& american, bool& asme);
+
+// Whether a datum target's record counts its sizes from 0 on (true for any other record).
+[[nodiscard]] bool sizesCounted(const Call& c);
 
 // The compositions of types 1, 3 and 5 (size_texts.cpp). 1 when a call failed or 18146 was
 // raised, the frame's exit taken.

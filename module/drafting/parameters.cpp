@@ -118,23 +118,12 @@ std::int32_t TableEntry::textInteger(std::int32_t k) const {
 
 int findNumbered(frame::Frame& f, TableEntry& entry, std::int32_t number, std::int32_t start,
                  std::int32_t& cursor, bool& matched) {
-  matched = false;
-  cursor = start;
-  for (bool first = true;; first = false) {
-    if (entry.read(kNumberedEntries, cursor)) return kFailed;
-    const bool match = entry.integer(1) == number;
-    if (entry.release()) return kFailed;
-    if (match) {
-      matched = true;
-      return kGoOn;
-    }
-    // After the entry pointed to, the table from its first entry.
-    const std::int32_t previous = first ? 0 : cursor;
-    std::int32_t next = 0, end = 0;
-    if (gyspee(kNumberedEntries, previous, next, end, f.status)) return kFailed;
-    cursor = next;
-    if (end != 0) return kGoOn;
-  }
+  return walkTable(kNumberedEntries, start, true, cursor, matched, f.status,
+                   [&](std::int32_t at, bool& match) {
+                     if (entry.read(kNumberedEntries, at)) return kFailed;
+                     match = entry.integer(1) == number;
+                     return entry.release();
+                   });
 }
 
 // --- the parameter bracket ---------------------------------------------------------------------

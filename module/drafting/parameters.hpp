@@ -1,6 +1,6 @@
 // Drafting parameters for the module: the typed reads and writes of the catalogue's parameters,
-// the reader of an entry of a parameter table and the walk of the numbered entries, and the two
-// brackets a routine that draws puts around its output.
+// the reader of an entry of a parameter table, the walks of a table and of its numbered entries,
+// and the two brackets a routine that draws puts around its output.
 #pragma once
 
 #include <array>
@@ -102,6 +102,33 @@ class TableEntry {
     return kFailed;
   }
 };
+
+// Walks parameter table `kind` for the first entry `accept` takes: the entry at `start` first,
+// then the whole table from its first entry (gyspee), so the entry at `start` may come twice. A
+// `start` that names no entry (`startNamed` false) is skipped. accept(cursor, taken) is 1 when a
+// call failed. `cursor` is where the walk stopped: the entry taken, else the cursor gyspee gave
+// with its end flag. 1 when a call failed, its code in `status`.
+template <class Accept>
+[[nodiscard]] int walkTable(std::int32_t kind, std::int32_t start, bool startNamed,
+                            std::int32_t& cursor, bool& taken, std::int32_t& status,
+                            Accept&& accept) {
+  taken = false;
+  cursor = start;
+  bool first = true;
+  for (bool visit = startNamed;; visit = true) {
+    if (visit) {
+      if (accept(cursor, taken)) return kFailed;
+      if (taken) return kGoOn;
+    }
+    // After the entry at `start`, the table from its first entry.
+    const std::int32_t previous = first ? 0 : cursor;
+    first = false;
+    std::int32_t next = 0, end = 0;
+    if (gyspee(kind, previous, next, end, status)) return kFailed;
+    cursor = next;
+    if (end != 0) return kGoOn;
+  }
+}
 
 // Walks table kind 1 for the entry whose first integer is `number`: the entry at `start` first,
 // then the whole table from its first entry (gyspee), each entry's arrays released before the

@@ -9,7 +9,6 @@
 #include "drafting/frame_text.hpp"
 #include "drafting/number_format.hpp"
 #include "drafting/parameters.hpp"
-#include "frame/codes.hpp"
 #include "frame/routines.hpp"
 #include "gdt/drafting_parameters.hpp"
 #include "gdt/numbering.hpp"
@@ -82,31 +81,8 @@ constexpr std::int32_t kSizeSubtype5 = 5;
 // The frame settings of a text annotation, at the cell (1, 0, 0, 0).
 constexpr std::array<std::int32_t, 4> kSettingsCell{1, 0, 0, 0};
 
-// A text composed for one cell: at most kTextRoom characters, blank-padded.
-struct Composed {
-  FixedText<kTextRoom> chars;
-  std::int32_t length = 0;
-
-  [[nodiscard]] bool fits(std::size_t n) const {
-    return static_cast<std::size_t>(length) + n <= static_cast<std::size_t>(kTextRoom);
-  }
-  // Appends what fits of `s`.
-  void append(std::string_view s) {
-    const auto n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(kTextRoom - length));
-    std::copy_n(s.data(), n, chars.chars + length);
-    length += static_cast<std::int32_t>(n);
-  }
-  void cut(std::int32_t n) {
-    std::fill(chars.chars + n, chars.chars + length, ' ');
-    length = n;
-  }
-  [[nodiscard]] std::string_view view() const {
-    return chars.view().substr(0, static_cast<std::size_t>(length));
-  }
-  [[nodiscard]] TextIn in() const { return chars.in(); }
-  // The room after the text, for a number appended by t3gfrch.
-  [[nodiscard]] Text rest() { return {chars.chars + length, kTextRoom - length}; }
-};
+// A text composed for one cell.
+using CellText = Composed<kTextRoom>;
 
 [[nodiscard]] std::string_view trimmed(std::string_view s) {
   const std::size_t n = s.find_last_not_of(' ');
@@ -115,12 +91,6 @@ struct Composed {
 
 [[nodiscard]] std::string_view recordText(const Call& c, std::int32_t i) {
   return c.record.strs.text(i);
-}
-[[nodiscard]] std::int32_t recordInt(const Call& c, std::int32_t k) {
-  return c.record.ints[static_cast<std::size_t>(k - 1)];
-}
-[[nodiscard]] double recordReal(const Call& c, std::int32_t k) {
-  return c.record.reals[static_cast<std::size_t>(k - 1)];
 }
 
 // The current standard, read once per composition.
@@ -278,12 +248,11 @@ struct FrameSettings {
   std::int32_t decimals = 0;
   for (double p = precision; p < 0.9 && decimals < kAllDecimals; p *= 10) ++decimals;
 
-  Composed text;
+  CellText text;
   for (std::int32_t k = 1; k <= sizes; ++k) {
-    FixedText<kTextRoom> size;
-    std::int32_t length = 0;
-    if (t3gfrch(c.model, recordReal(c, k), decimals, kTextRoom, size, length)) return kFailed;
-    std::string_view s = size.view().substr(0, static_cast<std::size_t>(length));
+    CellText size;
+    size.append(c.model, recordReal(c, k), decimals);
+    std::string_view s = size.view();
     if (s.find('.') != std::string_view::npos) {
       while (!s.empty() && (s.back() == '0' || s.back() == '.')) {
         const bool point = s.back() == '.';
@@ -295,7 +264,7 @@ struct FrameSettings {
     text.append(s);
     if (k == 1 && sizes >= 2) text.append("X");
   }
-  return gyatdc(c.model, c.annotation, zoneShape, text.length, text.in(), c.f.status);
+  return gyatdc(c.model, c.annotation, zoneShape, text.length, text.text, c.f.status);
 }
 
 // The frame of a datum label longer than two characters: the frame of declaration entry 1.
@@ -324,26 +293,16 @@ struct FrameSettings {
   std::array<std::int32_t, 1> start{};
   if (drafting::read(c.model, param::kUnmdte, start, c.f.status)) return kFailed;
   const bool labelled = c.record.nStr > 0;
-  found = false;
-  std::int32_t cursor = start[0], previous = 0, end = 0;
-  // Whether the cursor came from the walk; the entry at "UNMDTE" is followed by the first one.
-  bool walking = false;
-  if (cursor <= 0) {
-    if (gyspee(kSizeDisplays, 0, cursor, end, c.f.status)) return kFailed;
-    if (end != 0) return kGoOn;
-    walking = true;
-  }
-  for (;;) {
+  const auto suits = [&](std::int32_t at, bool& yes) {
     std::array<std::int32_t, 2> pair{};
-    if (gybtdt(c.model, cursor, name, pair.data(), c.f.status)) return kFailed;
+    if (gybtdt(c.model, at, name, pair.data(), c.f.status)) return kFailed;
     const std::int32_t k = pair[0], f = pair[1];
-    found = labelled ? (f != 0 || k == 5) : (f == 0 && k >= 1 && k <= 4);
-    if (found) return kGoOn;
-    previous = walking ? cursor : 0;
-    walking = true;
-    if (gyspee(kSizeDisplays, previous, cursor, end, c.f.status)) return kFailed;
-    if (end != 0) return kGoOn;
-  }
+    yes = labelled ? (f != 0 || k == 5) : (f == 0 && k >= 1 && k <= 4);
+    return kGoOn;
+  };
+  std::int32_t cursor = 0;
+  return drafting::walkTable(kSizeDisplays, start[0], start[0] > 0, cursor, found, c.f.status,
+                             suits);
 }
 
 // The value mode: the tolerance values under their display entry, the projected zone's note
@@ -411,7 +370,7 @@ struct FrameSettings {
   bcnv(static_cast<double>(c.supportWord), digits, kIntegerDigits, kDigitsRoom, 0);
   std::int32_t n = 0;
   if (crcsup(digits, kDigitsRoom, n, c.f.status)) return kFailed;
-  Composed text;
+  CellText text;
   text.append(" ");
   text.append(digits.view().substr(0, static_cast<std::size_t>(std::clamp(n, 0, kDigitsRoom))));
   text.append("X ");
@@ -423,15 +382,12 @@ struct FrameSettings {
 
 // The text of a thread after its "M": " x " and the pitch, " - " and the class, then the further
 // thread texts, within 70 characters.
-Composed threadText(const Call& c) {
+CellText threadText(const Call& c) {
   const ToleranceDefinition& r = c.record;
-  Composed t;
+  CellText t;
   if (r.nReal >= 3) {
     t.append(" x ");
-    std::int32_t length = 0;
-    const Text room = t.rest();
-    (void)t3gfrch(c.model, recordReal(c, 3), kAllDecimals, room.len, room, length);  // never fails
-    t.length += std::clamp(length, 0, room.len);
+    t.append(c.model, recordReal(c, 3), kAllDecimals);
   }
   if (const std::string_view cls = trimmed(recordText(c, 2));
       !cls.empty() && t.fits(3 + cls.size())) {
@@ -487,7 +443,7 @@ Composed threadText(const Call& c) {
   if (thread) {
     if (writeInPart(c, kSlot1, kPrefixPart, Place::AfterLast, "M", kSideBefore, "M"))
       return kFailed;
-    const Composed t = threadText(c);
+    const CellText t = threadText(c);
     if (t.length == 0) return kGoOn;
     return writeInPart(c, kSlot1, kSuffixPart, Place::First, t.view(), kSideAfter, t.view());
   }
@@ -499,11 +455,13 @@ Composed threadText(const Call& c) {
 
 }  // namespace
 
+bool sizesCounted(const Call& c) {
+  return c.record.type != kTypeDatum || targetBase(c.record.subtype) == 0 || recordInt(c, 2) >= 0;
+}
+
 int datumTexts(Call& c) {
-  const std::int32_t subtype = c.record.subtype;
-  const bool target = targetBase(subtype) != 0;
+  const bool target = targetBase(c.record.subtype) != 0;
   const std::int32_t n = target ? recordInt(c, 2) : 0;
-  if (n < 0) return c.f.raise(code::kBadArgument);
   if (n != 0 ? targetSizes(c, n) : labelFrame(c)) return c.f.fail();
   return kGoOn;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -264,6 +265,22 @@ const std::vector<SizeCase> kSizeCases = {
      {fixtureCell({1, 1, 1, 1})},
      0,
      shown("FIT LABEL", 0.0, 0.021, "H7")},
+    {"AFitLabelTakesTheChoiceEntryAtUnmdte",
+     kAsme,
+     {1},
+     sizeRecord({1}, {0.021, 0.0}, {"H7"}),
+     0,
+     {fixtureCell({1, 1, 1, 1})},
+     0,
+     shown("CHOICE", 0.0, 0.021, "H7")},
+    {"LimitsAloneWalkPastTheChoiceEntryAtUnmdte",
+     kAsme,
+     {1},
+     sizeRecord({1}, {0.1, -0.1}),
+     0,
+     {fixtureCell({1, 1, 1, 1})},
+     0,
+     shown("LIMITS", -0.1, 0.1)},
     {"LimitsAloneWalkFromTheFitEntryAtUnmdte",
      kAnsi,
      {1},
@@ -569,6 +586,93 @@ TEST_F(SizeTexts, WithoutAnEntryAtUnmdteTheWalkAloneChooses) {
   }
 }
 
+// The walk takes an entry (5, 0) for a labelled size, even before an entry with f, and never
+// for limits alone, which walk on to an entry (k, 0) with k from 1 to 4.
+TEST_F(SizeTexts, AnEntryForAChoiceSuitsALabelledSizeAlone) {
+  const std::array<fx::SizeDisplay, 5> displays{{{"NO DISPLAY", 6, 0},
+                                                 {"CHOICE", 5, 0},
+                                                 {"FIT LABEL", 2, 1},
+                                                 {"K0", 0, 0},
+                                                 {"LIMITS", 4, 0}}};
+  fx::putSizeDisplays(m(), displays);
+  ASSERT_EQ(fx::parameter(m(), param::kUnmdte)[0], 1);
+  struct Case {
+    const char* what;
+    Record record;
+    minihost::model::ToleranceDisplay display;
+  };
+  for (const Case& c : {
+           Case{"a fit label", sizeRecord({0}, {0.021, 0.0}, {"H7"}),
+                shown("CHOICE", 0.0, 0.021, "H7")},
+           Case{"a blank label", sizeRecord({0}, {0.021, 0.0}, {""}),
+                shown("CHOICE", 0.0, 0.021, "")},
+           Case{"limits alone", sizeRecord({0}, {0.1, -0.1}), shown("LIMITS", -0.1, 0.1)},
+       }) {
+    SCOPED_TRACE(c.what);
+    const Id a = valuedDimension({1});
+    start();
+    EXPECT_EQ(call(a, c.record, 0, size), 0) << err;
+    EXPECT_EQ(state(a).values.tolerance, c.display);
+    expectRestored(c.what);
+  }
+}
+
+// The thread text holds at most 70 characters: " - " and the class go in together or not at
+// all, each further text only whole, the further texts after a class left out still.
+TEST_F(SizeTexts, AThreadTextStaysWithin70Characters) {
+  // A pitch of 56 digits, and one of 57.
+  const auto digits = [](double v) {
+    std::array<char, 80> buf{};
+    const auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, 0);
+    return std::string(buf.data(), r.ptr);
+  };
+  const double pitch56 = 5e55, pitch57 = 5e56;
+  ASSERT_EQ(digits(pitch56).size(), 56u);
+  ASSERT_EQ(digits(pitch57).size(), 57u);
+  const std::vector<std::string> eight = {"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8"};
+  std::string seven;
+  for (std::size_t i = 0; i < 7; ++i) seven += (eight[i] + std::string(8, ' ')).substr(0, 8);
+  struct Case {
+    std::string what;
+    double pitch;
+    std::vector<std::string> texts;  // strs(2) on
+    std::string thread;
+  };
+  for (const Case& c : {
+           Case{"a class that ends at 70",
+                pitch56,
+                {"6HCLASS8"},
+                " x " + digits(pitch56) + " - 6HCLASS8"},
+           Case{"a class that would end at 71", pitch57, {"6HCLASS8"}, " x " + digits(pitch57)},
+           Case{"a short class after the longer pitch",
+                pitch57,
+                {"6H"},
+                " x " + digits(pitch57) + " - 6H"},
+           Case{"a further text after a class left out",
+                pitch57,
+                {"6HCLASS8", "LH"},
+                " x " + digits(pitch57) + "LH"},
+           Case{"further texts up to the seventh", 1.25,
+                [&] {
+                  std::vector<std::string> t{"6H"};
+                  t.insert(t.end(), eight.begin(), eight.end());
+                  return t;
+                }(),
+                " x 1,25 - 6H" + seven.substr(0, seven.find_last_not_of(' ') + 1)},
+       }) {
+    SCOPED_TRACE(c.what);
+    const Id a = valuedDimension({});
+    start();
+    EXPECT_EQ(call(a, choiceRecord("MTHR_CHO", {0.0, 0.0, c.pitch}, c.texts), 0, size), 0) << err;
+    ASSERT_LE(c.thread.size(), 70u);
+    EXPECT_EQ(cells(a),
+              (std::vector<std::string>{cell({1, 1, 1, 1}, "M", kIsoHeight, kIsoFont, 1),
+                                        cell({1, 2, 1, 1}, c.thread, kIsoHeight, kGraph, 2)}));
+    expectRestored(c.what);
+  }
+}
+
 // A framed size value: the frame kind its flags give, under the name of declaration entry 1.
 TEST_F(SizeTexts, AFramedValueTakesEntry1AndTheKindOfItsFlags) {
   struct Case {
@@ -724,15 +828,48 @@ TEST_F(SizeTexts, ATargetWhosePrecisionCannotBeReadShowsNoDecimals) {
   expectRestored("precision");
 }
 
-// A negative count of sizes is refused.
-TEST_F(SizeTexts, ANegativeCountOfSizesIsRefused) {
+// A negative count of sizes is refused before anything is asked: no standard selected, no
+// context saved or restored, nothing but the report.
+TEST_F(SizeTexts, ANegativeCountOfSizesIsRefusedBeforeTheContextIsSaved) {
+  for (const std::int32_t subtype : {111, 112, 113}) {
+    SCOPED_TRACE(subtype);
+    const Id a = fx::addFrameAnnotation(m(), 5, "A1_3");
+    Record r = targetRecord(-1, {2.5});
+    r.subtype = subtype;
+    start();
+    EXPECT_EQ(call(a, r, 0, size), 1);
+    EXPECT_EQ(err, kBadArgument);
+    EXPECT_EQ(lastMessage(), "INVALID ARGUMENT VALUE");
+    EXPECT_EQ(services(), (std::vector<std::string>{"asilerr", "asftier"}));
+    expectModelUnchanged();
+    expectRestored("negative");
+  }
+  // The same word of a datum label is no count.
+  const Id a = fx::addFrameAnnotation(m(), 1, "AB");
+  start();
+  EXPECT_EQ(call(a, {kTypeDatum, 1, {0, -1}, {}, {"AB"}}, 0, size), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(services(), (std::vector<std::string>{"gylin2", "gyusec", "gyurec"}));
+}
+
+// What fails in a size's conversion is dismissed there: that size is shown in the default
+// format, the other one in the current format, and the call succeeds.
+TEST_F(SizeTexts, AFailureInASizesConversionIsDismissed) {
+  fx::NumberFormat f{"ZEROS AND POINT", 1, 1, 2, 11, 2, {}};
+  const std::int32_t cursor = fx::putEntry(m(), fx::kNumberFormats, fx::formatEntry(f));
+  fx::setParameter(m(), param::kUnmfaf,
+                   std::array<std::int32_t, 4>{cursor, fx::kDegreesFormat, 1, 1});
   const Id a = fx::addFrameAnnotation(m(), 5, "A1_3");
   start();
-  EXPECT_EQ(call(a, targetRecord(-1, {2.5}), 0, size), 1);
-  EXPECT_EQ(err, kBadArgument);
-  EXPECT_EQ(lastMessage(), "INVALID ARGUMENT VALUE");
-  expectModelUnchanged();
-  expectRestored("negative");
+  // The model unit, the first call of the first size's format.
+  host().faults().failCall("giruni", 1, kRefused);
+  EXPECT_EQ(call(a, targetRecord(2, {2.5, 1.25}), 0, size), 0);
+  EXPECT_EQ(err, 0);
+  // The format's report dismissed.
+  EXPECT_TRUE(called("guedis"));
+  EXPECT_EQ(fx::cellsOf(m(), a).front().text, "2,5X1.25");
+  expectRestored("conversion");
+  host().faults().clear();
 }
 
 // A datum target without sizes, and a datum label: a label of more than two characters gets the
@@ -889,32 +1026,47 @@ TEST_F(SizeTexts, AFreeTextFrameDefersItsCodes) {
 // --- tolerance 0 and owner 0 -----------------------------------------------------------------
 
 // The size text of a size tolerance of subtype 1 without values, given no tolerance and no
-// owner: the projected zone's note, and no call that asks about a tolerance or an owner.
+// owner, with no texts or one blank text: the projected zone's note, and nothing asked about a
+// tolerance or an owner. Every call, and every element and cell the writes name, as expected.
 TEST_F(SizeTexts, NoToleranceAndNoOwnerWritesFromTheRecordAlone) {
-  for (const std::string& standard : {kIso, kAsme}) {
-    select(standard);
-    const Id a = dimension({1});
-    start();
-    const Record r = sizeRecord({}, {});
-    EXPECT_EQ(t3gmgdt(kModel, 0, a, 0, r.type, r.subtype, 0, nullptr, 0, nullptr, 0, TextIn{}, 0, 0,
-                      0, 0, err),
-              0)
-        << standard;
-    EXPECT_EQ(err, 0);
-    const std::string zone = standard == kIso
-                                 ? cell({1, 1, 1, 2}, " p ", kIsoHeight, fx::kIsoSymbolFontNumber)
-                                 : cell({1, 2, 1, 1}, "MIN", kAsmeHeight, kGraph, 2);
-    EXPECT_EQ(cells(a), (std::vector<std::string>{fixtureCell({1, 1, 1, 1}), zone}));
-    for (const minihost::testing::Call& call : log().calls()) {
-      for (const char* reads : {"gt3rcl", "gt3rc1", "gt3xtz", "gmdrdl", "gmdrdv", "gt3rts",
-                                "gt3xir", "gt3rnoa", "gt3rto", "gt3rtl"})
-        EXPECT_NE(call.service, reads) << standard;
-      // Every element a call names is the annotation.
-      if (call.service == "gymaxc" || call.service == "gyadwc") {
-        EXPECT_EQ(call.ints.front(), a) << call.service;
+  const std::string blank(8, ' ');
+  for (const std::int32_t nStr : {0, 1}) {
+    for (const std::string& standard : {kIso, kAsme}) {
+      SCOPED_TRACE(standard + (nStr == 0 ? ", no texts" : ", one blank text"));
+      select(standard);
+      const Id a = dimension({1});
+      start();
+      EXPECT_EQ(t3gmgdt(kModel, 0, a, 0, kTypeSize, 1, 0, nullptr, 0, nullptr, nStr,
+                        TextIn{nStr == 0 ? nullptr : blank.data(), 8}, 0, 0, 0, 0, err),
+                0);
+      EXPECT_EQ(err, 0);
+      const bool iso = standard == kIso;
+      const std::string zone = iso ? cell({1, 1, 1, 2}, " p ", kIsoHeight, fx::kIsoSymbolFontNumber)
+                                   : cell({1, 2, 1, 1}, "MIN", kAsmeHeight, kGraph, 2);
+      EXPECT_EQ(cells(a), (std::vector<std::string>{fixtureCell({1, 1, 1, 1}), zone}));
+      // The standard, its special font for ISO, the heights, the parts; one write.
+      const std::vector<std::string> expected =
+          iso ? std::vector<std::string>{"gylin2", "gyusec", "gyrcpn", "gybxfd", "gyrcpn",
+                                         "gymcpn", "gyrcpn", "gyrcpn", "gymcpn", "gyxdvx",
+                                         "gynaxi", "gynaix", "gymaxc", "gyurec"}
+              : std::vector<std::string>{"gylin2", "gyusec", "gyrcpn", "gyrcpn", "gyrcpn",
+                                         "gymcpn", "gyxdvx", "gyadwc", "gyurec"};
+      EXPECT_EQ(services(), expected);
+      for (const minihost::testing::Call& call : log().calls()) {
+        // gymaxc: the annotation, the cell after part 1's last piece, a 1, b 0, the length;
+        // gyadwc: the annotation, the side after the value, part 2, the length, and where the
+        // cell went.
+        if (call.service == "gymaxc") {
+          EXPECT_EQ(call.ints, (std::vector<std::int64_t>{a, 1, 1, 1, 1, 1, 0, 3}));
+          EXPECT_EQ(call.text, " p ");
+        }
+        if (call.service == "gyadwc") {
+          EXPECT_EQ(call.ints, (std::vector<std::int64_t>{a, 2, 2, 3, 1, 1}));
+          EXPECT_EQ(call.text, "MIN");
+        }
       }
+      expectRestored(standard);
     }
-    expectRestored(standard);
   }
 }
 
@@ -951,6 +1103,7 @@ struct SweepCase {
   // The code of a frame the host refuses, and the name it carries.
   Code refusedFrame = kFrameNameRefused;
   std::string refusedName = "ENTRY 1         ";
+  bool noTolerance = false;  // no tolerance and no owner, as the projected-zone callers pass
 };
 void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.what; }
 
@@ -970,6 +1123,34 @@ const std::vector<SweepCase> kSweepCases = {
      {1},
      sizeRecord({1, 1}, {0.2, -0.2}, {"H7"}),
      3,
+     true},
+    {"ProjectedZoneUnderIso",
+     Written::SizeTexts,
+     kIso,
+     {1},
+     sizeRecord({}, {}),
+     2,
+     false,
+     kFrameNameRefused,
+     "",
+     true},
+    {"ProjectedZoneUnderIsoAsANewPart1",
+     Written::SizeTexts,
+     kIso,
+     {},
+     sizeRecord({}, {}),
+     0,
+     false,
+     kFrameNameRefused,
+     "",
+     true},
+    {"EnvelopeUnderAnsi", Written::SizeTexts, kAnsi, {1, 4}, sizeRecord({0}, {0.1, -0.1}), 0, true},
+    {"EnvelopeUnderAnsiAsANewPart4",
+     Written::SizeTexts,
+     kAnsi,
+     {1},
+     sizeRecord({0}, {0.1, -0.1}),
+     0,
      true},
     {"DatumTarget", Written::TargetSize, kIso, {}, targetRecord(2, {10.0, 20.0})},
     {"LongDatumLabel",
@@ -1013,7 +1194,7 @@ bool dismissed(const std::vector<minihost::testing::Call>& calls, std::size_t fr
 TEST_P(SizeSweep, EachFailingCallEndsAsTheCompositionSays) {
   const SweepCase& c = GetParam();
   select(c.standard);
-  Id a = 0, tolerance = size;
+  Id a = 0, tolerance = c.noTolerance ? 0 : size;
   switch (c.written) {
     case Written::SizeTexts:
       a = dimension(c.parts);
