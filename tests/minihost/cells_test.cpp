@@ -616,7 +616,7 @@ TEST_F(Cells, TheInspectionListsEveryCellInAddressOrder) {
   EXPECT_EQ(fx::cellsOf(m, point), std::vector<fx::CellView>{});
 }
 
-TEST_F(Cells, TheSnapshotSeesACellWrittenAndOneRefusedWritesNothing) {
+TEST_F(Cells, TheSnapshotSeesTheCellsWrittenAndNoChangeForSettingsWrittenAsTheyWere) {
   const fx::ModelSnapshot before = fx::snapshot(m);
   ASSERT_EQ(write(frame, {1, 0, 1, 1}, 1, 0, "m"), 0);
   EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("annotation cells"),
