@@ -1,4 +1,5 @@
-// The module as a benchmark loads it: bound to a host whose call log is off.
+// The module as a benchmark loads it: bound to a host whose call log is off, from its library or
+// from its objects linked into the benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -7,19 +8,46 @@
 #include <memory>
 #include <string>
 
+#include "gdt/descriptor.hpp"
 #include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
 
+// The module's descriptor, in a benchmark that links the module's objects.
+extern "C" gdt::desc::Descriptor zorhead;
+
 namespace gdt::bench {
 
-// Loads and binds the module to `host` with the log off; null, with the benchmark skipped,
-// when it cannot.
-inline std::unique_ptr<minihost::Binder> loadModule(benchmark::State& state, minihost::Host& host) {
+namespace detail {
+
+// The module bound to `host` by `bind` with the log off; null, with the benchmark skipped, when
+// it cannot be.
+template <class Bind>
+std::unique_ptr<minihost::Binder> bound(benchmark::State& state, minihost::Host& host, Bind bind) {
   host.log().setEnabled(false);
   std::string error;
-  auto module = minihost::Binder::load(GDT_MODULE_PATH, host, error);
+  auto module = bind(error);
   if (!module) state.SkipWithError(error.c_str());
   return module;
+}
+
+}  // namespace detail
+
+// Loads and binds the module's library to `host` with the log off; null, with the benchmark
+// skipped, when it cannot.
+inline std::unique_ptr<minihost::Binder> loadModule(benchmark::State& state, minihost::Host& host) {
+  return detail::bound(state, host, [&](std::string& error) {
+    return minihost::Binder::load(GDT_MODULE_PATH, host, error);
+  });
+}
+
+// Binds the module's objects linked into the benchmark, through their descriptor, to `host`
+// with the log off, for a benchmark that calls an internal routine; null, with the benchmark
+// skipped, when it cannot.
+inline std::unique_ptr<minihost::Binder> bindLinkedModule(benchmark::State& state,
+                                                          minihost::Host& host) {
+  return detail::bound(state, host, [&](std::string& error) {
+    return minihost::Binder::bindImage(&zorhead, host, error);
+  });
 }
 
 // `n` boxes of 10, each with its faces, edges and vertices, in a row along x from (0, y, 0): the

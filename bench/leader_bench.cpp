@@ -8,19 +8,14 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "annotation_geometry/annotation_geometry.hpp"
 #include "bench_module.hpp"
-#include "gdt/descriptor.hpp"
 #include "gdt/numbering.hpp"
-#include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/fixtures.hpp"
 #include "minihost/testing/leader_geometry_fixtures.hpp"
-
-extern "C" gdt::desc::Descriptor zorhead;
 
 namespace {
 
@@ -67,12 +62,11 @@ bool addScene(minihost::Host& host, std::int64_t n, Scene& s) {
 
 void LeaderOnAFace(benchmark::State& state) {
   minihost::Host host;
-  host.log().setEnabled(false);
-  std::string error;
-  const auto binder = minihost::Binder::bindImage(&zorhead, host, error);
+  const auto module = gdt::bench::bindLinkedModule(state, host);
+  if (!module) return;
   Scene s;
-  if (!binder || !addScene(host, state.range(0), s)) {
-    state.SkipWithError(binder ? "no scene" : error.c_str());
+  if (!addScene(host, state.range(0), s)) {
+    state.SkipWithError("no scene");
     return;
   }
   for (auto _ : state) {

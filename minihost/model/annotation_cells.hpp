@@ -78,6 +78,7 @@ Cell* cellAt(CellParts& cells, const CellAddress& at);
 void setTextLines(CellParts& cells, const std::vector<std::string>& lines, double height);
 
 class Model;
+struct AnnotationState;
 
 // The height and font a cell written now takes, from the drafting parameters in force: in a
 // dimension's value slot "IASHAU" and "UGRAPH" value 1 for part 1 and value 2 for the others;
@@ -104,6 +105,16 @@ Cell styledCell(const Model& m, std::int32_t annotation, std::int32_t slot, std:
 // annotation or one carrying the dimension record, 2 for another. 0 for another element.
 std::int32_t annotationSubtype(const Model& m, std::int32_t annotation);
 inline constexpr std::int32_t kMainSubtype = 1, kTextSubtype = 2, kDimensionSubtype = 3;
+
+// The same for live annotation `annotation` whose state `a` the caller holds already, so that
+// the annotation is not looked up again.
+std::int32_t annotationSubtype(const Model& m, std::int32_t annotation, const AnnotationState& a);
+CellStyle cellStyleFor(const Model& m, std::int32_t annotation, const AnnotationState& a,
+                       std::int32_t part, std::int32_t frameLine);
+std::int32_t frameLineOf(const AnnotationState& a, std::int32_t slot, std::int32_t part,
+                         std::int32_t line);
+Cell styledCell(const Model& m, std::int32_t annotation, const AnnotationState& a,
+                std::int32_t part, std::int32_t frameLine, std::string_view text);
 
 }  // namespace minihost::model
 // ---- end of the cells of an annotation ----

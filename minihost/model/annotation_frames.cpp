@@ -14,8 +14,7 @@ namespace {
 // (frameLineOf) or in font `font`.
 void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t line,
                std::string text, std::optional<std::int32_t> font) {
-  const std::int32_t frameLine = frameLineOf(m, id, kTextSlot, kTextPart, line);
-  Cell styled = styledCell(m, id, kTextSlot, kTextPart, frameLine, text);
+  Cell styled = styledCell(m, id, a, kTextPart, frameLineOf(a, kTextSlot, kTextPart, line), text);
   if (font) styled.font = *font;
   CellPart& part = a.cells[{kTextSlot, kTextPart}];
   const auto n = static_cast<std::size_t>(line);
@@ -23,7 +22,7 @@ void writeText(const Model& m, std::int32_t id, AnnotationState& a, std::int32_t
   while (part.lines.size() + 1 < n) {
     const auto k = static_cast<std::int32_t>(part.lines.size() + 1);
     part.lines.push_back(
-        {styledCell(m, id, kTextSlot, kTextPart, frameLineOf(m, id, kTextSlot, kTextPart, k), {})});
+        {styledCell(m, id, a, kTextPart, frameLineOf(a, kTextSlot, kTextPart, k), {})});
   }
   if (part.lines.size() < n) part.lines.resize(n);
   std::vector<Cell>& pieces = part.lines[n - 1];

@@ -65,20 +65,25 @@ void setTextLines(CellParts& cells, const std::vector<std::string>& lines, doubl
   }
 }
 
-std::int32_t annotationSubtype(const Model& m, std::int32_t annotation) {
-  const AnnotationState* a = annotationOf(m, annotation);
-  if (!a) return 0;
+std::int32_t annotationSubtype(const Model& m, std::int32_t annotation, const AnnotationState& a) {
   const std::int32_t own = m.find(annotation)->subtype;
   if (own >= kMainSubtype && own <= kDimensionSubtype) return own;
-  return isDimensionLike(*a) || m.hasMark(annotation, gdt::rel::kRecordDimension)
-             ? kDimensionSubtype
-             : kTextSubtype;
+  return isDimensionLike(a) || m.hasMark(annotation, gdt::rel::kRecordDimension) ? kDimensionSubtype
+                                                                                 : kTextSubtype;
 }
 
-CellStyle cellStyleFor(const Model& m, std::int32_t annotation, std::int32_t /*slot*/,
-                       std::int32_t part, std::int32_t frameLine) {
+std::int32_t annotationSubtype(const Model& m, std::int32_t annotation) {
+  const AnnotationState* a = annotationOf(m, annotation);
+  return a ? annotationSubtype(m, annotation, *a) : 0;
+}
+
+namespace {
+
+// The style of a cell of part `part` on frame line `frameLine`, in a dimension-type annotation
+// or another.
+CellStyle styleIn(const Model& m, bool dimension, std::int32_t part, std::int32_t frameLine) {
   const DraftingStandard& s = m.drafting().current();
-  if (annotationSubtype(m, annotation) == kDimensionSubtype) {
+  if (dimension) {
     const std::size_t value = part == 1 ? 0 : 1;
     return {s.get(p::kIashau)[value], s.get(p::kUgraph)[value]};
   }
@@ -88,22 +93,46 @@ CellStyle cellStyleFor(const Model& m, std::int32_t annotation, std::int32_t /*s
   return {s.get(p::kUgehau)[0], font};
 }
 
-std::int32_t frameLineOf(const Model& m, std::int32_t annotation, std::int32_t slot,
-                         std::int32_t part, std::int32_t line) {
-  const AnnotationState* a = annotationOf(m, annotation);
-  if (!a || a->kind != kToleranceFrameKind || slotOf(slot) != kTextSlot || part != kTextPart)
-    return 0;
-  return line <= 1 ? 1 : 2;
-}
-
-Cell styledCell(const Model& m, std::int32_t annotation, std::int32_t slot, std::int32_t part,
-                std::int32_t frameLine, std::string_view text) {
-  const CellStyle style = cellStyleFor(m, annotation, slot, part, frameLine);
+Cell cellOf(const CellStyle& style, std::string_view text) {
   Cell c;
   c.text = std::string(text);
   c.height = style.height;
   c.font = style.font;
   return c;
+}
+
+}  // namespace
+
+CellStyle cellStyleFor(const Model& m, std::int32_t annotation, std::int32_t /*slot*/,
+                       std::int32_t part, std::int32_t frameLine) {
+  return styleIn(m, annotationSubtype(m, annotation) == kDimensionSubtype, part, frameLine);
+}
+
+CellStyle cellStyleFor(const Model& m, std::int32_t annotation, const AnnotationState& a,
+                       std::int32_t part, std::int32_t frameLine) {
+  return styleIn(m, annotationSubtype(m, annotation, a) == kDimensionSubtype, part, frameLine);
+}
+
+std::int32_t frameLineOf(const AnnotationState& a, std::int32_t slot, std::int32_t part,
+                         std::int32_t line) {
+  if (a.kind != kToleranceFrameKind || slotOf(slot) != kTextSlot || part != kTextPart) return 0;
+  return line <= 1 ? 1 : 2;
+}
+
+std::int32_t frameLineOf(const Model& m, std::int32_t annotation, std::int32_t slot,
+                         std::int32_t part, std::int32_t line) {
+  const AnnotationState* a = annotationOf(m, annotation);
+  return a ? frameLineOf(*a, slot, part, line) : 0;
+}
+
+Cell styledCell(const Model& m, std::int32_t annotation, std::int32_t slot, std::int32_t part,
+                std::int32_t frameLine, std::string_view text) {
+  return cellOf(cellStyleFor(m, annotation, slot, part, frameLine), text);
+}
+
+Cell styledCell(const Model& m, std::int32_t annotation, const AnnotationState& a,
+                std::int32_t part, std::int32_t frameLine, std::string_view text) {
+  return cellOf(cellStyleFor(m, annotation, a, part, frameLine), text);
 }
 
 // The label is cell (1, 0, 2, 1); writing it makes line 1 (one empty cell, as a datum target's
@@ -115,11 +144,11 @@ bool Model::setAnnotationText(Id annotation, std::string_view text) {
   if (!a) return false;
   CellPart& part = a->cells[{kTextSlot, kTextPart}];
   if (part.lines.empty())
-    part.lines.push_back({styledCell(*this, annotation, kTextSlot, kTextPart, 0, {})});
+    part.lines.push_back({styledCell(*this, annotation, *a, kTextPart, 0, {})});
   if (part.lines.size() < static_cast<std::size_t>(kLabelLine)) part.lines.resize(kLabelLine);
   std::vector<Cell>& line = part.lines[kLabelLine - 1];
   if (line.empty()) {
-    line.push_back(styledCell(*this, annotation, kTextSlot, kTextPart, 0, text));
+    line.push_back(styledCell(*this, annotation, *a, kTextPart, 0, text));
   } else {
     line.front().text = std::string(text);
   }

@@ -112,6 +112,13 @@ AnnotationState* annotationFor(Model& m, std::int32_t annotation) {
   return &m.draftingObjects().annotations[annotation];
 }
 
+AnnotationState* keptAnnotation(Model& m, std::int32_t annotation) {
+  if (!isAnnotation(m, annotation)) return nullptr;
+  auto& kept = m.draftingObjects().annotations;
+  const auto it = kept.find(annotation);
+  return it == kept.end() ? nullptr : &it->second;
+}
+
 bool placeText(Model& m, std::int32_t annotation, std::int32_t view, Point2 position,
                double rotation, std::vector<std::string> lines, double textHeight) {
   if (!isAnnotation(m, annotation) || !viewOrNone(m, view) ||

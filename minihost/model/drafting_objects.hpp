@@ -165,6 +165,9 @@ bool isAnnotation(const Model& m, std::int32_t element);
 const AnnotationState* annotationOf(const Model& m, std::int32_t annotation);
 // The state of a live annotation to change, made on first use; null for another element.
 AnnotationState* annotationFor(Model& m, std::int32_t annotation);
+// The state kept for a live annotation, to change in place, without making one: null for an
+// annotation that keeps none (it reads as the unplaced state) or another element.
+AnnotationState* keptAnnotation(Model& m, std::int32_t annotation);
 
 // Places an annotation in view `view` (0: in none) as a text block of `lines` of `textHeight`
 // (a height not above 0 or not finite is refused), its position c1 and its rotation in radians:

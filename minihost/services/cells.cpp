@@ -3,19 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "gdt/calling.hpp"
+#include "minihost/codes.hpp"
 #include "minihost/host.hpp"
+#include "minihost/model/annotation_cells.hpp"
+#include "minihost/model/drafting_objects.hpp"
 #include "minihost/services/model_access.hpp"
 #include "minihost/services/services.hpp"
+#include "minihost/testing/call_log.hpp"
 
 namespace minihost::svc {
 
 using access::annotationIn;
 using access::fail;
+using access::liveAnnotationIn;
 using access::modelOf;
 
 namespace {
@@ -52,22 +60,32 @@ std::string settingOf(gdt::TextIn text) {
       first.view().substr(0, static_cast<std::size_t>(gdt::significantLength(first))));
 }
 
-// In a two-value dimension the value slots keep one layout: every cell of part (slot, part)
-// that the other value slot lacks is added there, empty and in the style in force. A part made
-// so takes the side word of its counterpart. Nothing for another annotation or for part 0.
-void matchValueSlots(model::Model& m, model::Id id, model::AnnotationState& s, std::int32_t slot,
-                     std::int32_t part) {
+// In a two-value dimension the value slots keep one layout: every cell of part `written` at
+// (slot, part) that the other value slot lacks is added there, empty and in the style in force. A
+// part made so takes the side word of its counterpart. Nothing for another annotation or for
+// part 0.
+void matchValueSlots(const model::Model& m, model::Id id, model::AnnotationState& s,
+                     std::int32_t slot, std::int32_t part, const CellPart& written) {
   if (s.kind != model::kTwoValueKind || part == model::kTextPart) return;
-  const CellPart& written = *model::partOf(s.cells, slot, part);
   const std::int32_t other = slot == model::kTextSlot ? model::kLastSlot : model::kTextSlot;
-  const bool made = !model::partOf(s.cells, other, part);
-  CellPart& mate = s.cells[{other, part}];
+  const auto [at, made] = s.cells.try_emplace({other, part});
+  CellPart& mate = at->second;
   if (made) mate.side = written.side;
-  const Cell blank = model::styledCell(m, id, other, part, 0, {});
+  const Cell blank = model::styledCell(m, id, s, part, 0, {});
   if (mate.lines.size() < written.lines.size()) mate.lines.resize(written.lines.size());
   for (std::size_t l = 0; l < written.lines.size(); ++l)
     if (mate.lines[l].size() < written.lines[l].size())
       mate.lines[l].resize(written.lines[l].size(), blank);
+}
+
+// The part of the cell at `at` among the parts of `s`, null when it has no cell there (or `s`
+// is null).
+CellPart* partHolding(model::AnnotationState* s, const CellAddress& at) {
+  CellPart* part = s ? model::partOf(s->cells, at.slot, at.part) : nullptr;
+  if (!part || at.line < 1 || static_cast<std::size_t>(at.line) > part->lines.size())
+    return nullptr;
+  const std::vector<Cell>& pieces = part->lines[static_cast<std::size_t>(at.line - 1)];
+  return at.piece >= 1 && static_cast<std::size_t>(at.piece) <= pieces.size() ? part : nullptr;
 }
 
 void noteAddress(testing::CallLog& log, model::Id id, const std::int32_t* words) {
@@ -117,8 +135,7 @@ int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std:
   CellAddress at;
   const bool addressed = addressOf(address, at);
   model::Model* m = modelOf(model, err);
-  const model::AnnotationState* kept = annotationIn(m, id, err);
-  if (!kept) return 1;
+  if (!liveAnnotationIn(m, id, err)) return 1;
   std::string_view written;
   if (!addressed || !textOf(n, text, written)) return fail(err, code::kBadArgument);
   log.noteText(written);
@@ -132,9 +149,10 @@ int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std:
   if (how == 1 && (where == 0 || where == 1)) w = where == 0 ? Write::PieceAfter : Write::LineAfter;
   else if (how == 3) w = Write::PieceBefore;
   else if (how != -1) return fail(err, code::kBadArgument);
-  if (!model::cellAt(kept->cells, at)) return fail(err, code::kNoCell);
-  model::AnnotationState& s = *model::annotationFor(*m, id);  // kept already: it has cells
-  std::vector<std::vector<Cell>>& lines = model::partOf(s.cells, at.slot, at.part)->lines;
+  model::AnnotationState* s = model::keptAnnotation(*m, id);  // one look-up for the call
+  CellPart* part = partHolding(s, at);
+  if (!part) return fail(err, code::kNoCell);
+  std::vector<std::vector<Cell>>& lines = part->lines;
   const auto line = static_cast<std::size_t>(at.line - 1);
   const auto piece = static_cast<std::size_t>(at.piece - 1);
   std::vector<Cell>& pieces = lines[line];
@@ -143,14 +161,14 @@ int gymaxc(const std::int32_t& model, const std::int32_t& annotation, const std:
     return 0;
   }
   const std::int32_t onLine = w == Write::LineAfter ? at.line + 1 : at.line;
-  Cell c = model::styledCell(*m, id, at.slot, at.part,
-                             model::frameLineOf(*m, id, at.slot, at.part, onLine), written);
+  Cell c = model::styledCell(*m, id, *s, at.part, model::frameLineOf(*s, at.slot, at.part, onLine),
+                             written);
   switch (w) {
     case Write::PieceAfter: pieces.insert(pieces.begin() + piece + 1, std::move(c)); break;
     case Write::PieceBefore: pieces.insert(pieces.begin() + piece, std::move(c)); break;
     default: lines.insert(lines.begin() + line + 1, std::vector<Cell>{std::move(c)}); break;
   }
-  matchValueSlots(*m, id, s, at.slot, at.part);
+  matchValueSlots(*m, id, *s, at.slot, at.part, *part);
   return 0;
 }
 
@@ -171,21 +189,20 @@ int gyadwc(const std::int32_t& model, const std::int32_t& annotation, const std:
   testing::CallLog& log = Host::current().log();
   for (const std::int32_t v : {id, sideWord, p, n}) log.note(v);
   model::Model* m = modelOf(model, err);
-  const model::AnnotationState* a = annotationIn(m, id, err);
-  if (!a) return 1;
+  if (!liveAnnotationIn(m, id, err)) return 1;
   std::string_view written;
   if (p < 1 || p > model::kValueParts || !textOf(n, text, written))
     return fail(err, code::kBadArgument);
   log.noteText(written);
-  Cell c = model::styledCell(*m, id, model::kTextSlot, p, 0, written);
-  model::AnnotationState& s = *model::annotationFor(*m, id);
+  model::AnnotationState& s = *model::annotationFor(*m, id);  // one look-up for the call
+  Cell c = model::styledCell(*m, id, s, p, 0, written);
   CellPart& made = s.cells[{model::kTextSlot, p}];
   made.side = sideWord;
   if (made.lines.empty()) made.lines.emplace_back();
   made.lines.back().push_back(std::move(c));
   log.note(static_cast<std::int32_t>(made.lines.size()));
   log.note(static_cast<std::int32_t>(made.lines.back().size()));
-  matchValueSlots(*m, id, s, model::kTextSlot, p);
+  matchValueSlots(*m, id, s, model::kTextSlot, p, made);
   return 0;
 }
 
@@ -282,16 +299,16 @@ int gymaxg(const std::int32_t& model, const std::int32_t& annotation, const std:
   CellAddress at;
   const bool addressed = addressOf(cell, at);
   model::Model* m = modelOf(model, err);
-  const model::AnnotationState* a = annotationIn(m, id, err);
-  if (!a) return 1;
+  if (!liveAnnotationIn(m, id, err)) return 1;
   if (!addressed || !words || !std::isfinite(h) || h < 0.0 || text1.len < 0 || text2.len < 0)
     return fail(err, code::kBadArgument);
-  if (!model::cellAt(a->cells, at)) return fail(err, code::kNoCell);
-  Cell& c = *model::cellAt(model::annotationFor(*m, id)->cells, at);
-  c.height = h;
-  c.settingTexts = {settingOf(text1), settingOf(text2)};
-  c.settingWord = word;
-  std::copy_n(words, kSettingWords, c.settingWords.begin());
+  model::AnnotationState* s = model::keptAnnotation(*m, id);  // one look-up for the call
+  Cell* c = s ? model::cellAt(s->cells, at) : nullptr;
+  if (!c) return fail(err, code::kNoCell);
+  c->height = h;
+  c->settingTexts = {settingOf(text1), settingOf(text2)};
+  c->settingWord = word;
+  std::copy_n(words, kSettingWords, c->settingWords.begin());
   return 0;
 }
 

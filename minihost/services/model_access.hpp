@@ -55,6 +55,16 @@ inline const model::AnnotationState* annotationIn(model::Model* m, std::int32_t 
   return a;
 }
 
+// Whether `id` is a live annotation of `m`, with the codes annotationIn sets when it is not;
+// what the host keeps of it is not looked up, so that a service that changes it looks that up
+// once, when its arguments have passed.
+inline bool liveAnnotationIn(model::Model* m, std::int32_t id, std::int32_t& err) {
+  if (!elementIn(m, id, err)) return false;
+  if (model::isAnnotation(*m, id)) return true;
+  err = code::kNotAnAnnotation;
+  return false;
+}
+
 // One word the model keeps for element `id` of model `handle` (the state word, the display
 // state), read into `out`; 0 there after a failure. The arguments are taken by value, so a
 // caller may pass one variable as an input and the output.

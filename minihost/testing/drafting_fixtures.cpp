@@ -273,7 +273,6 @@ bool rotateAnnotation(model::Model& m, Id a, double angle) {
 
 // ---- Annotations with cells ----
 namespace {
-constexpr std::int32_t kNoteSubtype = 1;
 constexpr model::Point2 kDimensionStart{0.0, 0.0}, kDimensionEnd{20.0, 0.0};
 constexpr model::Point2 kDimensionValueAt{10.0, 2.0};
 }  // namespace
@@ -314,7 +313,7 @@ std::vector<LineSpec> plainLines(const std::vector<std::string>& lines, double h
 
 Id addFrameWithCells(model::Model& m, std::int32_t view, model::Point2 at,
                      const std::vector<std::string>& lines, double height) {
-  const Id a = m.create(model::type::kAnnotation, kNoteSubtype);
+  const Id a = m.create(model::type::kAnnotation, model::kMainSubtype);
   if (!model::placeText(m, a, view, at, 0.0, lines, height)) return 0;
   setAnnotationKind(m, a, model::kToleranceFrameKind);
   return a;
@@ -322,7 +321,7 @@ Id addFrameWithCells(model::Model& m, std::int32_t view, model::Point2 at,
 
 Id addNoteWithCells(model::Model& m, std::int32_t view, model::Point2 at,
                     const std::vector<LineSpec>& lines, std::int32_t kind) {
-  const Id a = m.create(model::type::kAnnotation, kNoteSubtype);
+  const Id a = m.create(model::type::kAnnotation, model::kMainSubtype);
   if (!model::placeText(m, a, view, at, 0.0, {}, 1.0) ||
       !setCells(m, a, model::kTextSlot, model::kTextPart, lines))
     return 0;

@@ -616,7 +616,7 @@ TEST_F(Cells, TheInspectionListsEveryCellInAddressOrder) {
   EXPECT_EQ(fx::cellsOf(m, point), std::vector<fx::CellView>{});
 }
 
-TEST_F(Cells, TheSnapshotSeesACellWrittenAndOneRefusedWritesNothing) {
+TEST_F(Cells, TheSnapshotSeesTheCellsWrittenAndNoChangeForSettingsWrittenAsTheyWere) {
   const fx::ModelSnapshot before = fx::snapshot(m);
   ASSERT_EQ(write(frame, {1, 0, 1, 1}, 1, 0, "m"), 0);
   EXPECT_NE(fx::firstDifference(before, fx::snapshot(m)).find("annotation cells"),
@@ -659,6 +659,7 @@ TEST_F(Cells, TheCallLogShowsTheCellsWritten) {
 // --- Refusals ------------------------------------------------------------------------------------
 
 TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
+  const Id bare = fx::addOtherAnnotation(m);  // host type 98, never given a cell
   const fx::ModelSnapshot before = fx::snapshot(m);
   const std::string many(140, 'C');
   char text[132], t16[16];
@@ -704,6 +705,9 @@ TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
        code::kBadArgument},
       {"gymaxc no text", gymaxcAt({1, 0, 1, 1}, -1, 0, 1, gdt::TextIn(nullptr, 1)),
        code::kBadArgument},
+      {"gymaxc a type-98 annotation without cells",
+       [&] { return gymaxc(mh, bare, at({1, 0, 1, 1}).data(), 1, 0, 1, gdt::TextIn("X"), err); },
+       code::kNoCell},
       // gyadwc: the part, the length.
       {"gyadwc part 0", [&] { return gyadwc(mh, note, 2, 0, 1, gdt::TextIn("e"), err); },
        code::kBadArgument},
@@ -727,6 +731,9 @@ TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
       {"gyraxa no text",
        [&] { return gyraxa(mh, note, at({1, 0, 1, 1}).data(), n, gdt::Text(nullptr, 132), err); },
        code::kBadArgument},
+      {"gyraxa a type-98 annotation without cells",
+       [&] { return gyraxa(mh, bare, at({1, 0, 1, 1}).data(), n, gdt::Text(text, 132), err); },
+       code::kNoCell},
       // gynaxi, gynaix, gyxdvx.
       {"gynaxi slot 3", [&] { return gynaxi(mh, note, 3, 0, n, err); }, code::kBadArgument},
       {"gynaxi part 11", [&] { return gynaxi(mh, note, 1, 11, n, err); }, code::kBadArgument},
@@ -735,6 +742,8 @@ TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
       {"gynaix a part missing", [&] { return gynaix(mh, dimension, 1, 2, 1, n, err); },
        code::kNoCell},
       {"gynaix part -1", [&] { return gynaix(mh, note, 1, -1, 1, n, err); }, code::kBadArgument},
+      {"gynaix a type-98 annotation without cells",
+       [&] { return gynaix(mh, bare, 1, 0, 1, n, err); }, code::kNoCell},
       {"gyxdvx slot 3", [&] { return gyxdvx(mh, dimension, 3, flags.data(), err); },
        code::kBadArgument},
       {"gyxdvx slot -1", [&] { return gyxdvx(mh, dimension, -1, flags.data(), err); },
@@ -760,6 +769,12 @@ TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
                        word, height, nullptr, err);
        },
        code::kBadArgument},
+      {"gyraxg a type-98 annotation without cells",
+       [&] {
+         return gyraxg(mh, bare, at({1, 0, 1, 1}).data(), gdt::Text(t16, 16), gdt::Text(t16, 16),
+                       word, height, flags.data(), err);
+       },
+       code::kNoCell},
       {"gymaxg a missing cell",
        [&] {
          return gymaxg(mh, note, at({2, 0, 1, 1}).data(), gdt::TextIn(""), gdt::TextIn(""), 0,
@@ -790,6 +805,12 @@ TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
                        1.0, nullptr, err);
        },
        code::kBadArgument},
+      {"gymaxg a type-98 annotation without cells",
+       [&] {
+         return gymaxg(mh, bare, at({1, 0, 1, 1}).data(), gdt::TextIn(""), gdt::TextIn(""), 0,
+                       1.0, flags.data(), err);
+       },
+       code::kNoCell},
   };
   for (const Case& c : cases) {
     err = 0;
@@ -799,7 +820,7 @@ TEST_F(Cells, BadAddressesWordsLengthsAndArraysAreRefusedAndWriteNothing) {
   EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "") << "a refused call writes nothing";
 }
 
-TEST_F(Cells, EveryCellServiceRefusesWhatIsNoAnnotation) {
+TEST_F(Cells, EveryCellServiceRefusesWhatIsNoAnnotationAndTakesOneOfType98) {
   const Id erased = erasedElement();
   const Id erasedNote = fx::addNoteWithCells(m, view, {0, 0}, {{{"A"}}});
   ASSERT_TRUE(m.erase(erasedNote));
@@ -837,6 +858,7 @@ TEST_F(Cells, EveryCellServiceRefusesWhatIsNoAnnotation) {
       {"element 0", kModel, 0, code::kNoElement},
       {"an erased point", kModel, erased, code::kNoElement},
       {"an erased note", kModel, erasedNote, code::kNoElement},
+      {"an id never made", kModel, m.lastId() + 1, code::kNoElement},
       {"no model", kNoModel, note, code::kBadModel},
   };
   const fx::ModelSnapshot before = fx::snapshot(m);
@@ -847,6 +869,16 @@ TEST_F(Cells, EveryCellServiceRefusesWhatIsNoAnnotation) {
       EXPECT_EQ(err, c.code) << "service " << s << ", " << c.what;
     }
   EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "");
+  // An annotation of host type 98 with a cell at (1, 0, 1, 1) is taken by every one of them.
+  const Id secondary = fx::addOtherAnnotation(m);
+  ASSERT_TRUE(fx::setCells(m, secondary, 1, 0, {{{"A"}}}));
+  for (std::size_t s = 0; s < std::size(services); ++s) {
+    err = 0;
+    EXPECT_EQ(services[s](kModel, secondary), 0) << "service " << s << ": " << err;
+  }
+  EXPECT_EQ(readCell(secondary, cell), "X") << "gymaxc replaced the piece";
+  EXPECT_EQ(fx::cellOf(m, secondary, cell)->height, 1.0) << "gymaxg scaled it";
+  EXPECT_EQ(textsOf(secondary, 1, 2), Texts{{"X"}}) << "gyadwc made part 2";
 }
 
 }  // namespace

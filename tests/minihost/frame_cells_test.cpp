@@ -166,6 +166,10 @@ TEST_F(FrameCellServices, Gymafs_RefusesAnotherCellAndBadArgumentsWritingNothing
   EXPECT_EQ(a.frameWord, 3);
   EXPECT_EQ(a.frameValue1, 1.0);
   EXPECT_EQ(a.frameValue2, 4);
+  // An annotation of host type 98 is an annotation to it.
+  const Id secondary = fx::addOtherAnnotation(m);
+  ASSERT_EQ(gymafs(mh, secondary, kFrameCell.data(), 2, "SECOND", 1, 0.5, 2, err), 0) << err;
+  EXPECT_EQ(stateOf(secondary).frameName, "SECOND");
 }
 
 // --- Frame cells -------------------------------------------------------------------------------
@@ -240,18 +244,35 @@ TEST_F(FrameCellServices, FrameCells_RefuseALineOrALengthOutsideItsFieldWritingN
     EXPECT_EQ(err, code::kBadArgument);
   }
   EXPECT_EQ(cellsOf(frame), before);
-  // Another element is refused by every one of them.
-  for (const Id a : {Id{0}, point}) {
-    const std::int32_t code = a == 0 ? code::kNoElement : code::kNotAnAnnotation;
-    EXPECT_EQ(gyatgt(mh, a, 1, 1, 1, "A", 1, 0, err), 1);
-    EXPECT_EQ(err, code);
-    EXPECT_EQ(gyatgs(mh, a, 4, err), 1);
-    EXPECT_EQ(err, code);
-    EXPECT_EQ(gyatgr(mh, a, 1, 1, "A", 1, 0, err), 1);
-    EXPECT_EQ(err, code);
-    EXPECT_EQ(gyatdc(mh, a, 1, 1, "5", err), 1);
-    EXPECT_EQ(err, code);
+  // Another element is refused by every one of them; an annotation of host type 98 is taken.
+  const Id secondary = fx::addOtherAnnotation(m);
+  const struct {
+    const char* name;
+    Id element;
+    std::int32_t code;  // 0: taken
+  } elements[] = {
+      {"element 0", 0, code::kNoElement},
+      {"an id never made", m.lastId() + 1, code::kNoElement},
+      {"a point", point, code::kNotAnAnnotation},
+      {"a type-98 annotation", secondary, 0},
+  };
+  for (const auto& e : elements) {
+    SCOPED_TRACE(e.name);
+    const int status = e.code == 0 ? 0 : 1;
+    err = 0;
+    EXPECT_EQ(gyatgt(mh, e.element, 1, 1, 1, "A", 1, 0, err), status);
+    EXPECT_EQ(err, e.code);
+    EXPECT_EQ(gyatgs(mh, e.element, 4, err), status);
+    EXPECT_EQ(err, e.code);
+    EXPECT_EQ(gyatgr(mh, e.element, 1, 1, "A", 1, 0, err), status);
+    EXPECT_EQ(err, e.code);
+    EXPECT_EQ(gyatdc(mh, e.element, 1, 1, "5", err), status);
+    EXPECT_EQ(err, e.code);
   }
+  EXPECT_EQ(*cellsOf(secondary).values[0], (model::ValueCell{1, "A", 1, 0}));
+  EXPECT_EQ(cellsOf(secondary).line2Symbol, 4);
+  EXPECT_EQ(cellsOf(secondary).datums[0], (std::vector<model::DatumCell>{{"A", 1, 0}}));
+  EXPECT_EQ(fx::cellOf(m, secondary, {1, 0, 1, 1})->text, "5");
 }
 
 TEST_F(FrameCellServices, Gyatdc_WritesTheSizeCellOfADatumTargetAboveItsLabel) {

@@ -510,33 +510,7 @@ TEST_F(GenerationPhases, ComposedTargetLabelsReadBackAsTheirNumber) {
   }
 }
 
-// On a planar feature the target is renumbered within its datum position (in the default
-// placement with mode word 1): the second datum's first target is 4. On a feature of another
-// kind it keeps its number.
-TEST_F(GenerationPhases, ADatumTargetOnAPlaneIsRenumbered) {
-  host().optionWord = 1;
-  std::vector<Id> owners;
-  for (std::size_t k = 0; k < 2; ++k) {
-    const Id o = fx::addOwner(m(), kind::kSing, {box.faces[k]}, box.set, 2);
-    m().setOwningSet(o, box.set);
-    owners.push_back(o);
-  }
-  fx::addDatum(m(), owners[0], kBaseDatum, "B");
-  fx::addDatumTarget(m(), owners[0], 111, 1, m().create(minihost::model::type::kPoint, 1), {});
-  fx::addDatum(m(), owners[1], kBaseDatum, "A1");
-  const Id target =
-      fx::addDatumTarget(m(), owners[1], 111, 1, m().create(minihost::model::type::kPoint, 1), {});
-  const Phases planar = clean(target);
-  EXPECT_EQ(planar.v.featureKind, 2);
-  EXPECT_EQ(planar.v.record.ints[2], 4) << "the number t3grtgu gave";
-  EXPECT_EQ(textOf(planar.v), "A1_4");
-
-  ASSERT_TRUE(m().setClassification(
-      owners[1], {.featureClass = 3, .featureCase = 1, .featureCode = 330, .count = 1}));
-  const Phases other = clean(target);
-  EXPECT_EQ(other.v.record.ints[2], 1);
-  EXPECT_EQ(textOf(other.v), "A1_1");
-}
+// A target on a plane renumbered: with its sweep, GenerationPhasesSweep.DatumLabelsAndTargets.
 
 // ---- frames of types 2 and 4 ----------------------------------------------------------------
 
@@ -1146,6 +1120,9 @@ TEST_F(GenerationPhasesSweep, FreeTextsAndLabelTriples) {
   sweepBoth(noted);
 }
 
+// A long datum label swept. On a planar feature a target is renumbered within its datum
+// position (in the default placement with mode word 1): the second datum's first target is 4,
+// and the phases are swept on it; on a feature of another kind it keeps its number.
 TEST_F(GenerationPhasesSweep, DatumLabelsAndTargets) {
   sweepBoth(fx::addDatum(m(), box.owner, kBaseDatum, "ABC"));
   host().optionWord = 1;
@@ -1158,8 +1135,19 @@ TEST_F(GenerationPhasesSweep, DatumLabelsAndTargets) {
   fx::addDatum(m(), owners[0], kBaseDatum, "B");
   fx::addDatumTarget(m(), owners[0], 111, 1, m().create(minihost::model::type::kPoint, 1), {});
   fx::addDatum(m(), owners[1], kBaseDatum, "A1");
-  sweepBoth(
-      fx::addDatumTarget(m(), owners[1], 111, 1, m().create(minihost::model::type::kPoint, 1), {}));
+  const Id target =
+      fx::addDatumTarget(m(), owners[1], 111, 1, m().create(minihost::model::type::kPoint, 1), {});
+  const Phases planar = clean(target);
+  EXPECT_EQ(planar.v.featureKind, 2);
+  EXPECT_EQ(planar.v.record.ints[2], 4) << "the number t3grtgu gave";
+  EXPECT_EQ(textOf(planar.v), "A1_4");
+  sweepBoth(target);
+
+  ASSERT_TRUE(m().setClassification(
+      owners[1], {.featureClass = 3, .featureCase = 1, .featureCode = 330, .count = 1}));
+  const Phases other = clean(target);
+  EXPECT_EQ(other.v.record.ints[2], 1);
+  EXPECT_EQ(textOf(other.v), "A1_1");
 }
 
 }  // namespace
