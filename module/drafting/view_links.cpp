@@ -98,7 +98,7 @@ int collectLinks(Spec sp, const Model& model, const std::int32_t& n, const std::
   if (collect(f, model, owner, elems, n, counts, row)) return f.fail();
   if (found) *found = owner;
   const int result = f.done();
-  if (result != kGoOn && found) *found = 0;
+  if (err != 0 && found) *found = 0;  // the stacks went back with the exit: no owner either
   return result;
 }
 
