@@ -543,7 +543,8 @@ TEST_P(ViewLinkCollectSweeps, LeaveTheCallerNoStackAndEveryCountZero) {
                  .handed =
                      [&] {
                        return Handed{stacks, {}, {}};
-                     }});
+                     },
+                 .afterWork = true});
   }
 }
 
