@@ -1,5 +1,5 @@
 // The links a set holds on annotation elements: T3GXVLN on one annotation of a set holding 10,
-// 1,000 and 100,000 links costs the same per link of the set it scans.
+// 1,000, 10,000 and 100,000 links costs the same per link of the set it scans.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -43,6 +43,6 @@ void BM_CollectViewLinks(benchmark::State& state) {
   // The set's links scanned: those to the annotations and the one to the part's solid.
   state.SetItemsProcessed(state.iterations() * (links + 1));
 }
-BENCHMARK(BM_CollectViewLinks)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_CollectViewLinks)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
