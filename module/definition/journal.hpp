@@ -108,6 +108,9 @@ class Journal {
   }
   int finish() { return finish(noOwnKinds); }
 
+  // Whether the journal holds as many writes as it can: the next remember() fails.
+  [[nodiscard]] bool full() const { return n_ == kCapacity; }
+
   // A write that could not be taken back: the error exit gives the default code.
   void lose() { lost_ = true; }
   // The mark on `e` that setMark last remembered was not set (the host refused it, and the call

@@ -39,11 +39,15 @@ using Chars132 = std::array<char, 132>;       // a 132-character text
 
 template <StackItem T>
 class Items;
+template <StackItem T>
+class StackRow;
 
-// The item services, for Items alone.
+// The item services, for Items and StackRow alone.
 class ItemCalls {
   template <StackItem T>
   friend class Items;
+  template <StackItem T>
+  friend class StackRow;
 
   static int push(const Handle& h, const void* item, std::int32_t& count, std::int32_t& status) {
     return imp::Stub<imp::Id::guspus>::call(h, item, count, status);
@@ -129,6 +133,31 @@ class Items {
 
   Handle& h_;
   Handle checked_ = 0;
+};
+
+// A row of stacks of T items in an array of `n` handles, one per entry, each made by the row
+// when its first item is pushed: entry 0 has no stack yet. The row clears the entries when it
+// is made, so every entry that is not 0 names a stack it made, until the entry is cleared again
+// (the frame clears the entries of a held list as it frees them).
+template <StackItem T>
+class StackRow {
+ public:
+  StackRow(Handle* handles, std::int32_t n) : h_(handles) {
+    for (std::int32_t i = 0; i < n; ++i) h_[i] = 0;
+  }
+
+  static constexpr std::int32_t kSize = static_cast<std::int32_t>(sizeof(T));
+
+  // Appends an item to the stack of entry i (counted from 0), made first when there is none;
+  // `count` is its new count.
+  [[nodiscard]] int push(std::int32_t i, const T& item, std::int32_t& count, std::int32_t& status) {
+    Handle& h = h_[i];
+    if (h == 0 && gusini(kSize, h, status)) return kFailed;
+    return ItemCalls::push(h, &item, count, status);
+  }
+
+ private:
+  Handle* h_;
 };
 
 }  // namespace gdt
