@@ -69,15 +69,6 @@ constexpr std::int32_t kTextCategory = 1;  // t3gmcsz scales a text
 constexpr std::int32_t kFullSize = 100;    // percent
 constexpr std::int32_t kMoveInView = 2;    // gymtpo: by an offset in view coordinates
 
-// The journal's own write of t3gwatx: `annotation` led no group before the text joined it, so
-// taking the text back dissolves the group the join made.
-constexpr std::int32_t kGroupMade = definition::wrote::kOwn;
-
-int takeBackOwn(const Model& model, const definition::JournalEntry& e, std::int32_t& status) {
-  if (e[0] != kGroupMade) return kFailed;
-  return gydgrp(model, e[1], status);
-}
-
 // The text of `textKind` for count `n`, and its length.
 int compose(Frame& f, std::int32_t textKind, std::int32_t n, Text80& text, std::int32_t& length) {
   if (textKind == kKindCommonZone) {
@@ -131,17 +122,6 @@ int qualifies(Frame& f, const Model& model, Element a, bool& yes) {
   if (f.release(members)) return kFailed;
   yes = !grouped || leads != 0;
   return kGoOn;
-}
-
-// Whether `a` leads no members of a host group, before the text joins it.
-int leadsNone(Frame& f, const Model& model, Element a, bool& none) {
-  std::int32_t leads = 0, count = 0;
-  Handle members = 0;
-  if (records::heldList(f, members,
-                        [&] { return gyregp(model, a, leads, count, members, f.status); }))
-    return kFailed;
-  none = leads == 0 && count == 0;
-  return f.release(members);
 }
 
 // The offset that puts the text against the frame: for kind 21 the text's c2 on the frame's c1,
@@ -222,12 +202,9 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
   }
 
   definition::Journal j(f, model);
-  const auto own = [&](const definition::JournalEntry& e, std::int32_t& st) {
-    return takeBackOwn(model, e, st);
-  };
   const auto failed = [&] {
     *made = 0;
-    return j.failed(0, own);
+    return j.failed();
   };
   std::array<double, 9> view{};
   std::int32_t w1 = 0, w2 = 0;
@@ -254,15 +231,13 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
   }
   if (context.restore(f.status)) {
     *made = 0;
-    return j.passed(own);
+    return j.passed(definition::noOwnKinds);
   }
 
   Point2 d{};
   if (placement(f, model, a, t, r.textKind, d) || gymtpo(model, t, kMoveInView, d.data(), f.status))
     return failed();
-  bool newGroup = false;
-  if (leadsNone(f, model, a, newGroup)) return failed();
-  if (newGroup && j.remember(kGroupMade, a)) return failed();
+  // Erasing the text takes it out of the group again (a group it alone made goes with it).
   if (gycgrp(model, a, t, f.status)) return failed();
 
   // The text's marks and its link to the frame go with it when it is erased.
