@@ -231,7 +231,10 @@ TEST_F(MakeTextTest, TheTextModeIsForcedWhileTheTextIsWritten) {
     EXPECT_EQ(forced, wanted);
     const std::size_t saved = firstCall("gyusec"), written = firstCall("gycte3");
     const std::size_t restored = firstCall("gyurec");
-    EXPECT_LT(saved, firstCall("gymcpn") == log().names().size() ? written : firstCall("gymcpn"));
+    if (mode == 1) {
+      EXPECT_LT(saved, firstCall("gymcpn"));
+      EXPECT_LT(firstCall("gymcpn"), written);
+    }
     EXPECT_LT(saved, written);
     EXPECT_LT(written, restored);
     EXPECT_LT(restored, firstCall("gymtpo")) << "restored before the text is placed";
