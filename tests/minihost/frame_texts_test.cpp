@@ -98,7 +98,7 @@ struct FrameTexts : ::testing::Test, HostFixture {
 
 // ---- gycte3 ------------------------------------------------------------------------------------
 
-// What gycte3 is given; its defaults Part of the builder's call: text kind 1, the block
+// What gycte3 is given; its defaults those of the frame builder's call: text kind 1, the block
 // (1, 3, 1), no angle, position flags (1, 1) at (0, 0), a blank font of 80 characters, no label
 // and one blank label field, in the turned frame.
 struct Text3D {
