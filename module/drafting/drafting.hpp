@@ -41,7 +41,7 @@ namespace gdt {
 
 // Creates the additional text of a frame annotation ("3 X", "4 SURFACES", "COMMON ZONE") when the
 // frame qualifies, places it against the frame, groups, marks and links it; `text` is the new
-// text, unchanged when none is made.
+// text, unchanged when none is made, and 0 after a failure (which takes back what it made).
 [[nodiscard]] int t3gwatx(const std::int32_t& model, const std::int32_t& feature,
                           const std::int32_t& annotation, const std::int32_t& textKind,
                           const std::int32_t& supportWord, std::int32_t& text, std::int32_t& err);
