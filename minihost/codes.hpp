@@ -134,7 +134,7 @@ inline constexpr std::int32_t kNoViewTable = 9080;
 // the element is no view element of the types the service takes (or a view point given with a
 // model point)
 inline constexpr std::int32_t kNotAViewElement = 9081;
-// gixprd: the current plane is no working plane of a drafting view
+// gixprd, gycttc, gycdb2: the current plane is no working plane of a drafting view
 inline constexpr std::int32_t kNoCurrentView = 9082;
 // gixprd: the element is none of a point, a line, a type-3 curve and a circle
 inline constexpr std::int32_t kNotProjected = 9083;
@@ -144,8 +144,14 @@ inline constexpr std::int32_t kEllipseInView = 9084;
 // (gycte3b).
 // the dimension carries no value of this number (gymdto: none at all)
 inline constexpr std::int32_t kNoDimensionValue = 9090;
-// gycte3b: the host has no font of the name given (gybxfd answers font kind 1 instead)
+// gycte3b, gycte3: the host has no font of the name given (gybxfd answers font kind 1 instead)
 inline constexpr std::int32_t kNoFont = 9091;
+// Texts, moves and boxes of frame annotations (gycte3 ... gycdb2).
+// gycttc: the element to rewrite is an annotation that is no text (host subtype 2)
+inline constexpr std::int32_t kNotAText = 9092;
+// gycco3, gycdb2: supports other than two point elements, or (gycco3) a position flag of 1 or a
+// line flag set: the boxes this host makes stand on two points
+inline constexpr std::int32_t kBoxNotMade = 9093;
 }  // namespace code
 
 }  // namespace minihost

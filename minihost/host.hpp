@@ -253,6 +253,9 @@ class Host {
   bool geometricSwitch = false;
   // The drafting switch (tczl3d (2, 2) on, (2, 0) off).
   bool draftingSwitch = false;
+  // A fixture's switch: a write of "UGRPRG" (gymcpn) makes "IAFHAU" the height given here for
+  // the font written; a font not listed leaves it.
+  std::map<std::int32_t, double> fontHeights;
   // The elements the last section or crossing call gave, in order, for gucele.
   std::vector<std::int32_t> lastResults;
 

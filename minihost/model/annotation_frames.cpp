@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "minihost/model/leaders.hpp"
 #include "minihost/model/model.hpp"
 
 namespace minihost::model {
@@ -57,18 +58,20 @@ bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string tex
 
 bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
                          std::array<double, 2> position, double rotation, std::string text,
-                         std::optional<std::int32_t> font, FrameCreation creation) {
+                         std::optional<std::int32_t> font, FrameCreation creation,
+                         std::int32_t view) {
   AnnotationState* s = annotationFor(m, a);
-  if (!s || !m.setViewFrame(a, creation.frame)) return false;
+  if (!s || (view != 0 && !viewOf(m, view)) || (view == 0 && !m.setViewFrame(a, creation.frame)))
+    return false;
   // The kind first: the style of a cell follows it.
   s->kind = kind;
-  s->view = 0;
+  s->view = view;
   s->position = position;
   s->rotation = rotation;
   s->points.clear();
   s->dimensionWords = {};
   s->cells.clear();
-  if (creation.frameTextKind == kDatumTargetText) {
+  if (view == 0 && creation.frameTextKind == kDatumTargetText) {
     writeText(m, a, *s, 1, {}, font);
     writeText(m, a, *s, 2, std::move(text), font);
   } else {
@@ -76,6 +79,41 @@ bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
   }
   s->frameCells = {};
   s->frameCells.creation = std::move(creation);
+  return true;
+}
+
+bool rewriteText(Model& m, std::int32_t a, std::string text) {
+  AnnotationState* s = annotationFor(m, a);
+  if (!s) return false;
+  CellPart* part = partOf(s->cells, kTextSlot, kTextPart);
+  if (!part || part->lines.empty() || part->lines.front().empty()) {
+    writeText(m, a, *s, 1, std::move(text), std::nullopt);
+    return true;
+  }
+  std::vector<Cell>& pieces = part->lines.front();
+  pieces.resize(1);
+  pieces.front().text = std::move(text);
+  return true;
+}
+
+bool makeFrameBox(Model& m, std::int32_t a, std::int32_t kind, std::int32_t view,
+                  const std::array<double, 9>* frame, std::array<Point2, 2> ends,
+                  std::int32_t leaderFrom, std::int32_t attach) {
+  if (!isAnnotation(m, a) || (view == 0) != (frame != nullptr) ||
+      (leaderFrom != 1 && leaderFrom != 2))
+    return false;
+  // No text: the height is the one a block without lines is never measured by.
+  constexpr double kNoTextHeight = 1.0;
+  if (!placeDimension(m, a, view, {ends[0], ends[1]}, {}, ends[0], 0.0, {}, kNoTextHeight))
+    return false;
+  if (frame) m.setViewFrame(a, *frame);
+  AnnotationState& s = *annotationFor(m, a);
+  s.kind = kind;
+  const std::size_t from = leaderFrom == 1 ? 0 : 1;
+  const std::array<Point2, 2> leader{ends[from], ends[1 - from]};
+  constexpr std::int32_t kAnchor = 1, kSide = 1, kAttachMode = 1;
+  s.leaders.assign(1, makeLeader(s, leader, kAnchor, kSide, kAttachMode, attach));
+  s.leaders.front().symbol = kBoxLeaderSymbol;
   return true;
 }
 

@@ -54,9 +54,10 @@ struct DatumCell {
   friend bool operator==(const DatumCell&, const DatumCell&) = default;
 };
 
-// What gycte3b was given beside the text and the placement, as given.
+// What gycte3b, gycte3 or gycttc was given beside the text and the placement, as given (gycttc
+// gives no symbol, work value, font, labels or words; its frame is its view's).
 struct FrameCreation {
-  std::int32_t frameTextKind = 0;
+  std::int32_t frameTextKind = 0;  // gycte3, gycttc: their text kind
   std::array<std::int32_t, 3> block{};
   std::int32_t work = 0;
   double placementLength = 0.0;
@@ -66,6 +67,7 @@ struct FrameCreation {
   std::vector<std::string> labels;  // the label triples, each of its length
   std::int32_t anchor = 0;
   std::array<double, 9> frame{};
+  std::array<std::int32_t, 2> textWords{};  // gycte3: its two work words, in order
   friend bool operator==(const FrameCreation&, const FrameCreation&) = default;
 };
 
@@ -178,9 +180,11 @@ inline constexpr std::array<FrameKindRow, 5> kFrameKinds{{
     {5, 12},  // datum target
     {7, 16},  // label triples
 }};
-// A 3D text (gycte3, gicastt) and a drafting-view text (gycttc).
+// A 3D text (gycte3, gicastt) and a drafting-view text (gycttc), and the text kind those two
+// services are given for it (their second argument, the only one they take).
 inline constexpr CreatedKind kTextKind{gdt::type::kAnnotation, kTextSubtype, 1};
 inline constexpr CreatedKind kViewTextKind{gdt::type::kOtherAnnotation, kTextSubtype, 1};
+inline constexpr std::int32_t kTextKindWord = 1;
 // The FrameTextKind of a datum target, whose text stands on line 2 above its size cell.
 inline constexpr std::int32_t kDatumTargetText = 5;
 
@@ -191,12 +195,17 @@ inline std::optional<CreatedKind> frameTypeKind(std::int32_t frameTextKind) {
       return CreatedKind{gdt::type::kAnnotation, kMainSubtype, r.kind};
   return std::nullopt;
 }
-// A dimension-type annotation (gycco3, gycco3b, gycdb2): 37/3, kind 6 for DimensionKind 6, 3
-// for 3, else 5.
+// A dimension-type annotation (gycco3, gycco3b): 37/3, kind 6 for DimensionKind 6, 3 for 3,
+// else 5. The box gycdb2 makes in a drafting view is of the same kind and host type 98.
 inline constexpr CreatedKind dimensionTypeKind(std::int32_t dimensionKind) {
   const std::int32_t kind = dimensionKind == 6 || dimensionKind == 3 ? dimensionKind : 5;
   return {gdt::type::kAnnotation, kDimensionSubtype, kind};
 }
+inline constexpr CreatedKind kViewBoxKind{gdt::type::kOtherAnnotation, kDimensionSubtype,
+                                          dimensionTypeKind(0).kind};
+// The end symbol of the leader a frame box is made with (the host's arrow), which its maker then
+// writes as it wants it.
+inline constexpr std::int32_t kBoxLeaderSymbol = 1;
 
 // ---- Fonts ----
 // The host's fonts by name (without trailing blanks, at most kFontName characters) and their
@@ -224,14 +233,31 @@ class Model;
 bool writeFrameText(Model& m, std::int32_t a, std::int32_t line, std::string text,
                     std::optional<std::int32_t> font = std::nullopt);
 
-// Makes live annotation `a` a frame-type annotation of AnnotationKind `kind`, kept with
-// `creation`: in no view, its view frame creation.frame, at `position` in that frame's
-// coordinates turned by `rotation` radians counter-clockwise, its text in cell (1, 0, 1, 1) or,
-// for a datum target (creation.frameTextKind 5), in (1, 0, 2, 1) under an empty size cell, in
-// the style in force or in font `font`. False, changing nothing, for another element.
+// Makes live annotation `a` a frame-type annotation or a text of AnnotationKind `kind`, kept
+// with `creation`: in no view, its view frame creation.frame (or in view `view`, whose frame that
+// is), at `position` in that frame's coordinates turned by `rotation` radians counter-clockwise,
+// its text in cell (1, 0, 1, 1) or, for a datum target (creation.frameTextKind 5 in no view), in
+// (1, 0, 2, 1) under an empty size cell, in the style in force or in font `font`. False,
+// changing nothing, for another element or a view `m` does not have.
 bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
                          std::array<double, 2> position, double rotation, std::string text,
-                         std::optional<std::int32_t> font, FrameCreation creation);
+                         std::optional<std::int32_t> font, FrameCreation creation,
+                         std::int32_t view = 0);
+
+// Rewrites the text of live annotation `a`: line 1 of slot 1, part 0 becomes one piece holding
+// `text`, the piece that was first keeping its height, font and settings (one made in the style
+// in force when the line had none); its other lines and its placement stay. False, changing
+// nothing, for another element.
+bool rewriteText(Model& m, std::int32_t a, std::string text);
+
+// Makes live annotation `a` a frame box of AnnotationKind `kind`: a dimension-like annotation
+// without text whose ends p1 and p2 are `ends`, in view `view` or, in none (view 0), in the
+// frame `frame` (given then), and one leader from the end `leaderFrom` (1 or 2) to the other,
+// attached to `attach`, with end symbol kBoxLeaderSymbol. False, changing nothing, for another
+// element, a view `m` does not have or ends that are not finite.
+bool makeFrameBox(Model& m, std::int32_t a, std::int32_t kind, std::int32_t view,
+                  const std::array<double, 9>* frame, std::array<std::array<double, 2>, 2> ends,
+                  std::int32_t leaderFrom, std::int32_t attach);
 
 }  // namespace minihost::model
 // ---- end of the frame-type annotations ----

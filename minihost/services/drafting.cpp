@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <span>
 #include <string_view>
@@ -115,7 +116,9 @@ int gyrcpn(const std::int32_t& model, gdt::TextIn name, const std::int32_t& valu
 
 // Writes every value of a parameter of the current standard, of the catalogue's type and count.
 // Another name, type or count is a bad argument, "UNMSTD" (the standard's name) fails with
-// kParameterReadOnly; nothing is written then. The call log notes the name and the values.
+// kParameterReadOnly; nothing is written then. The call log notes the name and the values. With
+// the host's switch set (Host::fontHeights), a write of "UGRPRG" also sets "IAFHAU" to the height
+// of the font written, which the log does not show.
 int gymcpn(const std::int32_t& model, gdt::TextIn name, const std::int32_t& valueType,
            const std::int32_t& count, const void* values, std::int32_t& err) {
   model::Model* m = modelOf(model, err);
@@ -130,6 +133,11 @@ int gymcpn(const std::int32_t& model, gdt::TextIn name, const std::int32_t& valu
     const std::span<std::int32_t> v = s.ints(row);
     std::memcpy(v.data(), values, v.size_bytes());
     for (std::int32_t x : v) log.note(x);
+    if (kCatalogue[row].name == gdt::drafting::param::kUgrprg.name) {
+      const std::map<std::int32_t, double>& heights = Host::current().fontHeights;
+      if (const auto h = heights.find(v[0]); h != heights.end())
+        s.set(gdt::drafting::param::kIafhau, {h->second});
+    }
   } else {
     const std::span<double> v = s.reals(row);
     std::memcpy(v.data(), values, v.size_bytes());

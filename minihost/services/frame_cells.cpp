@@ -1,6 +1,6 @@
 // Frame cells and frame settings of an annotation, the values of a dimension, the frame-type
-// annotation gycte3b makes, the entries of parameter table kind 4, the host's fonts, and three
-// text services (gumchn, gymacc, gicsha).
+// annotation gycte3b makes and the texts of gycte3 and gycttc, the entries of parameter table
+// kind 4, the host's fonts, and three text services (gumchn, gymacc, gicsha).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,7 +42,7 @@ constexpr std::int32_t kValueMode = 1, kFontMode = 3, kConvertMode = 1;
 constexpr std::int32_t kFontMissing = 1, kFontFound = 2;
 // The parameter table of the size-tolerance displays.
 constexpr std::int32_t kSizeDisplays = 4;
-// gycte3b's position flags: the position given in view coordinates.
+// The position flags of gycte3b, gycte3 and gycttc: the position given in view coordinates.
 constexpr std::array<std::int32_t, 2> kViewPosition{1, 1};
 
 // The state of an annotation annotationIn found, to change (made on first use). A service that
@@ -327,13 +327,13 @@ int gymdto(const std::int32_t& model, const std::int32_t& annotation, const std:
   return 0;
 }
 
-// ---- Frame-type annotations ----
+// ---- Frame-type annotations and texts ----
 
 namespace {
 
-// The label triples of gycte3b: `count` (0 to 8) texts of 20 characters one after the other,
-// each of its length (0 to 20). False for a count or a length outside its range, or fields that
-// do not hold them all.
+// The label triples of gycte3b and gycte3: `count` (0 to 8) texts of 20 characters one after
+// the other, each of its length (0 to 20). False for a count or a length outside its range, or
+// fields that do not hold them all.
 bool labelsOf(std::int32_t count, const std::int32_t* lengths, gdt::TextIn labels,
               std::vector<std::string>& out) {
   if (count < 0 || count > kMaxLabels) return false;
@@ -347,6 +347,79 @@ bool labelsOf(std::int32_t count, const std::int32_t* lengths, gdt::TextIn label
     out.push_back(std::move(label));
   }
   return true;
+}
+
+// What a text-creating call (gycte3b, gycte3, gycttc) is given, read before any output is
+// written, since an output may share an input's storage.
+struct TextCall {
+  model::FrameCreation kept;
+  std::string text;
+  double degrees = 0.0;
+  std::array<double, 2> position{};
+};
+
+// Reads what the three calls share: the kind, block, work word, angle in degrees, position flags
+// (1, 1), position, placement length, anchor and text (its first `length` characters, at most
+// 132). False for one that is missing or not finite, other position flags, or a text length
+// outside 0..132 or beyond the text.
+bool readText(std::int32_t kind, const std::int32_t* block, std::int32_t work, double angle,
+              const std::int32_t* positionFlags, const double* position, double placementLength,
+              std::int32_t anchor, std::int32_t length, gdt::TextIn text, TextCall& call) {
+  call.kept.frameTextKind = kind;
+  call.kept.work = work;
+  call.kept.placementLength = placementLength;
+  call.kept.anchor = anchor;
+  call.degrees = angle;
+  if (!block || !positionFlags || !position ||
+      !std::equal(kViewPosition.begin(), kViewPosition.end(), positionFlags) ||
+      !std::isfinite(angle) || !std::isfinite(placementLength) ||
+      !geometry::vec::allFinite({position, 2}) || !textOf(text, length, kCellText, call.text))
+    return false;
+  std::copy_n(block, 3, call.kept.block.begin());
+  call.position = {position[0], position[1]};
+  return true;
+}
+
+// Reads what gycte3b and gycte3 add for a text in 3D: the work value, the font name (its first 16
+// characters, trailing blanks not kept), the label triples and the frame (nine doubles). False
+// for a work value or frame that is missing or not finite, or labels outside their ranges.
+bool read3DText(double workValue, gdt::TextIn font, std::int32_t labelCount,
+                const std::int32_t* labelLengths, gdt::TextIn labels, const double* frame,
+                model::FrameCreation& kept) {
+  kept.workValue = workValue;
+  kept.font = fieldOf(font, static_cast<std::int32_t>(model::kFontName));
+  if (!frame || !std::isfinite(workValue) || !geometry::vec::allFinite({frame, 9}) ||
+      !labelsOf(labelCount, labelLengths, labels, kept.labels))
+    return false;
+  std::copy_n(frame, 9, kept.frame.begin());
+  return true;
+}
+
+// The checks a 3D text's frame and font pass once its arguments are read: a frame that is a
+// ViewAxisFrame (else a bad argument) and a font the host has, when one is named (else kNoFont).
+// Gives the font's number in `font` (none for the style in force).
+bool check3DText(const model::Model& m, const model::FrameCreation& kept,
+                 std::optional<std::int32_t>& font, std::int32_t& err) {
+  if (!geometry::Kernel::isPlane(gdt::ViewAxisFrame{kept.frame})) {
+    err = code::kBadArgument;
+    return false;
+  }
+  if (kept.font.empty()) return true;
+  font = m.draftingObjects().fonts.numberOf(kept.font);
+  if (!font) err = code::kNoFont;
+  return font.has_value();
+}
+
+// A new element of `kind` made by `creation` and placed as `call` says, in view `view` (0: in
+// no view, in the frame of the call): its text in the style in force or in font `font`.
+model::Id makeText(model::Model& m, const access::Creation& creation, model::CreatedKind kind,
+                   TextCall call, std::optional<std::int32_t> font, std::int32_t view = 0) {
+  const model::Id made =
+      creation.made(m, m.create(kind.type, kind.subtype, 0, creation.temporary()));
+  model::makeFrameAnnotation(m, made, kind.kind, call.position,
+                             call.degrees * std::numbers::pi / 180.0, std::move(call.text), font,
+                             std::move(call.kept), view);
+  return made;
 }
 
 }  // namespace
@@ -376,42 +449,23 @@ int gycte3b(const std::int32_t& model, const std::int32_t& frameTextKind, const 
             const std::int32_t* labelLengths, gdt::TextIn labels, const double* frame,
             std::int32_t& auxiliary, std::int32_t& annotation, std::int32_t& err) {
   const access::Creation creation;
-  // Read before the outputs, which may share them.
   const std::int32_t handle = model;
-  model::FrameCreation kept;
-  kept.frameTextKind = frameTextKind;
-  kept.work = work;
-  kept.placementLength = placementLength;
-  kept.anchor = anchor;
-  kept.symbol = symbol;
-  kept.workValue = workValue;
-  const std::int32_t n = length, labelsGiven = labelCount;
-  const double degrees = angle;
+  TextCall call;
+  const bool given =
+      readText(frameTextKind, block, work, angle, positionFlags, position, placementLength, anchor,
+               length, text, call) &&
+      read3DText(workValue, font, labelCount, labelLengths, labels, frame, call.kept);
+  call.kept.symbol = symbol;
   auxiliary = annotation = 0;
   model::Model* m = modelOf(handle, err);
   if (!m) return 1;
-  const std::optional<model::CreatedKind> kind = model::frameTypeKind(kept.frameTextKind);
-  std::string line;
-  if (!kind || !block || !positionFlags || !position || !frame ||
-      !std::equal(kViewPosition.begin(), kViewPosition.end(), positionFlags) ||
-      !std::isfinite(degrees) || !std::isfinite(kept.placementLength) ||
-      !std::isfinite(kept.workValue) || !geometry::vec::allFinite({position, 2}) ||
-      !geometry::vec::allFinite({frame, 9}) || !textOf(text, n, kCellText, line) ||
-      !labelsOf(labelsGiven, labelLengths, labels, kept.labels))
-    return fail(err, code::kBadArgument);
-  std::copy_n(block, 3, kept.block.begin());
-  std::copy_n(frame, 9, kept.frame.begin());
-  if (!geometry::Kernel::isPlane(gdt::ViewAxisFrame{kept.frame}))
-    return fail(err, code::kBadArgument);
-  kept.font = fieldOf(font, static_cast<std::int32_t>(model::kFontName));
+  const std::optional<model::CreatedKind> kind = model::frameTypeKind(call.kept.frameTextKind);
+  if (!kind || !given) return fail(err, code::kBadArgument);
   std::optional<std::int32_t> fontNumber;
-  if (!kept.font.empty()) {
-    fontNumber = m->draftingObjects().fonts.numberOf(kept.font);
-    if (!fontNumber) return fail(err, code::kNoFont);
-  }
+  if (!check3DText(*m, call.kept, fontNumber, err)) return 1;
   model::Id point = 0;
-  if (kept.anchor != 0) {
-    const model::Element* e = elementIn(m, kept.anchor, err);
+  if (call.kept.anchor != 0) {
+    const model::Element* e = elementIn(m, call.kept.anchor, err);
     if (!e) return 1;
     if (!access::hasNearestPoint(e->type)) return fail(err, code::kNoNearestPoint);
     geometry::Kernel& k = access::kernelOf(handle);
@@ -420,13 +474,87 @@ int gycte3b(const std::int32_t& model, const std::int32_t& frameTextKind, const 
     point = access::newPoint(*m, k, creation, at->point, err);
     if (point == 0) return 1;
   }
-  const model::Id made =
-      creation.made(*m, m->create(kind->type, kind->subtype, 0, creation.temporary()));
-  model::makeFrameAnnotation(*m, made, kind->kind, {position[0], position[1]},
-                             degrees * std::numbers::pi / 180.0, std::move(line), fontNumber,
-                             std::move(kept));
+  const model::Id made = makeText(*m, creation, *kind, std::move(call), fontNumber);
   auxiliary = point;
   annotation = made;
+  return 0;
+}
+
+// Creates a 3D text (host type 37, subtype 2, AnnotationKind 1; text kind 1, the only one) in
+// the frame given (nine doubles, a ViewAxisFrame, which gytudb then gives), placed and turned as
+// gycte3b places a frame-type annotation, its one cell (1, 0, 1, 1) holding the text (the first
+// `length` characters, at most 132) in the height and font in force, or in the font named (its
+// first 16 characters; blanks name none). It keeps what gycte3b keeps, the two work words in
+// place of the SymbolNumber; the anchor (0 or a live element) is kept as given and makes no
+// point.
+//
+// Refused, with nothing made and the element 0, as gycte3b refuses, and for another text kind
+// (a bad argument).
+int gycte3(const std::int32_t& model, const std::int32_t& kind, const std::int32_t* block,
+           const std::int32_t& work, const double& angle, const std::int32_t* positionFlags,
+           const double* position, const double& placementLength, const std::int32_t& anchor,
+           const std::int32_t& length, gdt::TextIn text, const std::int32_t& workWord,
+           const double& workValue, gdt::TextIn font, const std::int32_t& labelCount,
+           const std::int32_t* labelLengths, gdt::TextIn labels, const double* frame,
+           const std::int32_t& viewWord, std::int32_t& element, std::int32_t& err) {
+  const access::Creation creation;
+  const std::int32_t handle = model;
+  TextCall call;
+  const bool given =
+      readText(kind, block, work, angle, positionFlags, position, placementLength, anchor, length,
+               text, call) &&
+      read3DText(workValue, font, labelCount, labelLengths, labels, frame, call.kept);
+  call.kept.textWords = {workWord, viewWord};
+  element = 0;
+  model::Model* m = modelOf(handle, err);
+  if (!m) return 1;
+  if (call.kept.frameTextKind != model::kTextKindWord || !given)
+    return fail(err, code::kBadArgument);
+  std::optional<std::int32_t> fontNumber;
+  if (!check3DText(*m, call.kept, fontNumber, err)) return 1;
+  if (call.kept.anchor != 0 && !elementIn(m, call.kept.anchor, err)) return 1;
+  element = makeText(*m, creation, model::kTextKind, std::move(call), fontNumber);
+  return 0;
+}
+
+// Writes a drafting-view text (text kind 1, the only one). With an element word of 0 it creates
+// one (host type 98, subtype 2, AnnotationKind 1) in the host's current drafting view (the view
+// whose working plane is current, gicbpl), placed at the position in view coordinates (position
+// flags (1, 1)) and turned by the angle in degrees, its one cell (1, 0, 1, 1) holding the text
+// (the first `length` characters, at most 132) in the height and font in force, and hands it
+// back in the element word. With a text element (subtype 2, of host type 37 or 98) it rewrites
+// that text (model::rewriteText: its height, font and placement stay) and the word stays.
+//
+// Refused, with nothing written and the element word as given: another text kind, position
+// flags other than (1, 1), a missing argument or one that is not finite, a text length outside
+// 0..132 or beyond the text (bad arguments); an anchor that is neither 0 nor a live element, an
+// element word naming no live element (kNoElement); an element that is no annotation
+// (kNotAnAnnotation) or no text (kNotAText); no current drafting view (kNoCurrentView).
+int gycttc(const std::int32_t& model, const std::int32_t& kind, const std::int32_t* block,
+           const std::int32_t& work, const double& angle, const std::int32_t* positionFlags,
+           const double* position, const double& placementLength, const std::int32_t& anchor,
+           const std::int32_t& length, gdt::TextIn text, std::int32_t& element, std::int32_t& err) {
+  const access::Creation creation;
+  const model::Id rewritten = element;
+  TextCall call;
+  const bool given = readText(kind, block, work, angle, positionFlags, position, placementLength,
+                              anchor, length, text, call);
+  model::Model* m = modelOf(model, err);
+  if (!m) return 1;
+  if (call.kept.frameTextKind != model::kTextKindWord || !given)
+    return fail(err, code::kBadArgument);
+  if (call.kept.anchor != 0 && !elementIn(m, call.kept.anchor, err)) return 1;
+  if (rewritten != 0) {
+    if (!annotationIn(m, rewritten, err)) return 1;
+    if (model::annotationSubtype(*m, rewritten) != model::kTextSubtype)
+      return fail(err, code::kNotAText);
+    model::rewriteText(*m, rewritten, std::move(call.text));
+    return 0;
+  }
+  const std::int32_t view = access::currentView(*m);
+  if (view == 0) return fail(err, code::kNoCurrentView);
+  call.kept.frame = model::viewOf(*m, view)->frame;
+  element = makeText(*m, creation, model::kViewTextKind, std::move(call), std::nullopt, view);
   return 0;
 }
 

@@ -104,6 +104,13 @@ inline const std::array<double, 9>* viewFrameOf(const model::Model& m, const mod
   return annotation ? &kPlainViewFrame : nullptr;
 }
 
+// The host's current drafting view: the view of the current plane (gicbpl), 0 when it is no
+// live working plane of a view.
+inline std::int32_t currentView(const model::Model& m) {
+  const model::Id plane = m.draftingObjects().currentPlane;
+  return m.find(plane) ? model::viewOfPlane(m, plane) : 0;
+}
+
 // The host's internal reference of an element (giucnv) and the element behind one (0 for a
 // value that is no reference): never the element's identifier itself, so that one passed for
 // the other names nothing.

@@ -101,12 +101,6 @@ model::Id newViewPoint(model::Model& m, const access::Creation& creation, Vec2 p
   return newViewElement(m, creation, vt::kPoint, {p.x, p.y}, view);
 }
 
-// The view of the current plane, 0 when it is no live working plane of a view.
-std::int32_t currentView(const model::Model& m) {
-  const model::Id plane = m.draftingObjects().currentPlane;
-  return m.find(plane) ? model::viewOfPlane(m, plane) : 0;
-}
-
 // The orthonormal axes of a working plane: U its first axis made unit, N = unit(U x V), V = N x U,
 // and its origin; view coordinates along U and V from the origin.
 struct ViewAxes {
@@ -310,7 +304,7 @@ int gixprd(const std::int32_t& model, const std::int32_t& element, std::int32_t&
   model::Model* m = modelOf(handle, err);
   const model::Element* e = elementIn(m, id, err);
   if (!e) return 1;
-  const std::int32_t view = currentView(*m);
+  const std::int32_t view = access::currentView(*m);
   const std::optional<ViewAxes> axes =
       view == 0 ? std::nullopt : axesOf(*m->find(m->draftingObjects().currentPlane));
   if (!axes) return fail(err, code::kNoCurrentView);
@@ -348,7 +342,7 @@ int gidpt(const std::int32_t& model, const double* point, std::int32_t& element,
   model::Model* m = modelOf(handle, err);
   if (!m) return 1;
   if (!point || !vec::allFinite({point, 2})) return fail(err, code::kBadArgument);
-  element = newViewPoint(*m, creation, {point[0], point[1]}, currentView(*m));
+  element = newViewPoint(*m, creation, {point[0], point[1]}, access::currentView(*m));
   return 0;
 }
 
@@ -368,7 +362,7 @@ int gidln(const std::int32_t& model, const double* line, std::int32_t& element, 
   if (!(length > geometry::kZeroLength)) return fail(err, code::kZeroVector);
   element = newViewElement(*m, creation, vt::kLine,
                            {line[0] / length, line[1] / length, line[2], line[3], line[4]},
-                           currentView(*m));
+                           access::currentView(*m));
   return element == 0 ? fail(err, code::kBadArgument) : 0;
 }
 
