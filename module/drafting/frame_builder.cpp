@@ -466,10 +466,13 @@ int t3gmgdb(const std::int32_t& model, const std::int32_t& annotation,
           .second = designated[1],
           .datumFeature = secondFeature,
           .record = record,
+          .view = {},
+          .plane = 0,
           .count = count,
           .elements = elements,
           .box = inner,
-          .basePoints = basePoints};
+          .basePoints = basePoints,
+          .leave = Leave::Mapped};
   std::int32_t hostSubtype = 0, temporary = 0;
   if (girtps(model, annotation, b.annotationType, hostSubtype, temporary, f.status))
     return f.pass();
