@@ -620,13 +620,13 @@ bool Model::setComponents(Id e, std::int32_t key, const std::vector<Id>& items) 
 }
 // ---- end of the tolerancing sets ----
 bool Model::joinDraftingGroup(Id head, Id member) {
-  if (!find(head) || !find(member) || groupPlaces_.count(member)) return false;
+  if (head == member || !find(head) || !find(member) || groupPlaces_.count(member)) return false;
   auto at = groupPlaces_.find(head);
+  if (at != groupPlaces_.end() && groups_.at(at->second.group).first != head) return false;
   if (at == groupPlaces_.end()) {
     const std::int32_t g = nextGroup_++;
     groups_[g] = DraftingGroup{head, head, 1};
     at = groupPlaces_.emplace(head, GroupPlace{g, 0, 0}).first;
-    if (member == head) return true;
   }
   const std::int32_t g = at->second.group;
   DraftingGroup& group = groups_[g];
@@ -641,13 +641,23 @@ bool Model::leaveDraftingGroup(Id member) {
   const auto at = groupPlaces_.find(member);
   if (at == groupPlaces_.end()) return false;
   const GroupPlace place = at->second;
+  const auto g = groups_.find(place.group);
+  DraftingGroup& group = g->second;
+  if (place.prev == 0 || group.size <= 2) {
+    // The owner goes, or would be left alone: every element of the group is free.
+    for (Id e = group.first; e != 0;) {
+      const auto p = groupPlaces_.find(e);
+      e = p->second.next;
+      groupPlaces_.erase(p);
+    }
+    groups_.erase(g);
+    return true;
+  }
   groupPlaces_.erase(at);
-  DraftingGroup& group = groups_[place.group];
-  if (place.prev != 0) groupPlaces_[place.prev].next = place.next;
-  else group.first = place.next;
+  groupPlaces_[place.prev].next = place.next;
   if (place.next != 0) groupPlaces_[place.next].prev = place.prev;
   else group.last = place.prev;
-  if (--group.size == 0) groups_.erase(place.group);
+  --group.size;
   return true;
 }
 

@@ -750,16 +750,18 @@ class Model {
   [[nodiscard]] const std::vector<Id>* components(Id e, std::int32_t key) const;
   bool setComponents(Id e, std::int32_t key, const std::vector<Id>& items);
   // ---- end of the tolerancing sets ----
-  // Drafting groups: ordered annotations, the first of which leads. An element is in at most
-  // one group; erasing it takes it out, and a group left empty is gone.
+  // Drafting groups: an owner and its members in the order they joined; the owner comes first
+  // and leads. An element is in at most one group, and a group has at least one member besides
+  // its owner. Erasing an element takes it out as leaveDraftingGroup does.
   // joinDraftingGroup appends `member` to the group of `head`, making a group led by `head` when
-  // it is in none (`member` = `head` makes a group of one); false, changing nothing, when either
-  // is not live or `member` is in a group already.
+  // it is in none; false, changing nothing, when either is not live, `member` = `head`, `member`
+  // is in a group already or `head` is a member of another one.
   bool joinDraftingGroup(Id head, Id member);
-  // Takes `member` out of its group (the next one leads when it led); false when it is in none.
+  // Takes `member` out of its group, the others keeping their order; an owner leaving, or the
+  // last member, dissolves the group, every element in it free. False when it is in none.
   bool leaveDraftingGroup(Id member);
-  // The leader of the element's group (0 when it is in none), the group's size, and the member
-  // after `member` (0 after the last).
+  // The owner of the element's group (0 when it is in none), the group's size with its owner,
+  // and the member after `member` (0 after the last).
   [[nodiscard]] Id draftingLeader(Id member) const;
   [[nodiscard]] std::int32_t draftingGroupSize(Id member) const;
   [[nodiscard]] Id nextInDraftingGroup(Id member) const;

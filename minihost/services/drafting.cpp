@@ -29,24 +29,58 @@ constexpr std::int32_t kStandardLength = 16;
 
 }  // namespace
 
-// The group of `annotation` as a new 4-byte stack, the leader first; `leads` is 1 when the
-// annotation is that leader. An annotation in no group gets no stack and a count of 0.
+// The group of `annotation` as a new 4-byte stack: for its owner (`leads` 1) the members in
+// the order they joined, without the owner; for a member its owner alone. An annotation in no
+// group gets no stack and a count of 0.
 int gyregp(const std::int32_t& model, const std::int32_t& annotation, std::int32_t& leads,
            std::int32_t& count, std::int32_t& members, std::int32_t& err) {
   leads = count = members = 0;
   model::Model* m = modelOf(model, err);
   if (!elementIn(m, annotation, err)) return 1;
-  const model::Id leader = m->draftingLeader(annotation);
-  if (leader == 0) return 0;
+  const model::Id owner = m->draftingLeader(annotation);
+  const std::int32_t size = m->draftingGroupSize(annotation);
+  if (owner == 0 || size < 2) return 0;
+  const bool leading = owner == annotation;
   Host::Draft<WorkStack> group = Host::current().draftStack(4);
   WorkStack& s = group.item();
-  s.bytes.resize(static_cast<std::size_t>(m->draftingGroupSize(annotation)) * 4);
-  std::size_t at = 0;
-  for (model::Id e = leader; e != 0 && at < s.bytes.size(); e = m->nextInDraftingGroup(e), at += 4)
-    std::memcpy(s.bytes.data() + at, &e, 4);
-  leads = leader == annotation ? 1 : 0;
+  s.bytes.resize(static_cast<std::size_t>(leading ? size - 1 : 1) * 4);
+  if (leading) {
+    std::size_t at = 0;
+    for (model::Id e = m->nextInDraftingGroup(owner); e != 0 && at < s.bytes.size();
+         e = m->nextInDraftingGroup(e), at += 4)
+      std::memcpy(s.bytes.data() + at, &e, 4);
+  } else {
+    std::memcpy(s.bytes.data(), &owner, 4);
+  }
+  leads = leading ? 1 : 0;
   count = s.count();
   members = group.keep();
+  return 0;
+}
+
+// `member` joins the group of `owner`, at its end; the group is made when the owner leads none.
+// A member of that group already stays where it is. Refused with kGroupRefused: owner = member,
+// a member in another group or owning one, an owner that is a member of another group.
+int gycgrp(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& member,
+           std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!access::annotationIn(m, owner, err) || !access::annotationIn(m, member, err)) return 1;
+  if (owner == member) return fail(err, code::kGroupRefused);
+  const model::Id ownerOfMember = m->draftingLeader(member);
+  if (ownerOfMember == owner) return 0;
+  if (ownerOfMember != 0) return fail(err, code::kGroupRefused);
+  const model::Id ownerOfOwner = m->draftingLeader(owner);
+  if (ownerOfOwner != 0 && ownerOfOwner != owner) return fail(err, code::kGroupRefused);
+  if (!m->joinDraftingGroup(owner, member)) return fail(err, code::kGroupRefused);
+  return 0;
+}
+
+// `element` leaves its group, the others keeping their order; an owner dissolves its group.
+// An element in no group is left as it is.
+int gydgrp(const std::int32_t& model, const std::int32_t& element, std::int32_t& err) {
+  model::Model* m = modelOf(model, err);
+  if (!elementIn(m, element, err)) return 1;
+  m->leaveDraftingGroup(element);
   return 0;
 }
 

@@ -214,13 +214,13 @@ Id addOlderAnnotation(model::Model& m, Id satellite) {
 }
 
 bool addDraftingGroup(model::Model& m, const std::vector<Id>& members) {
-  if (members.empty()) return false;
+  if (members.size() < 2) return false;
   for (std::size_t i = 0; i < members.size(); ++i)
     if (!m.find(members[i]) || m.draftingLeader(members[i]) != 0 ||
         std::find(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(i), members[i]) !=
             members.begin() + static_cast<std::ptrdiff_t>(i))
       return false;
-  for (Id member : members) m.joinDraftingGroup(members[0], member);
+  for (std::size_t i = 1; i < members.size(); ++i) m.joinDraftingGroup(members[0], members[i]);
   return true;
 }
 

@@ -69,8 +69,8 @@ Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number);
 Id addSecondaryAnnotation(model::Model& m, Id main);
 Id addOlderAnnotation(model::Model& m, Id satellite);
 
-// A host drafting group of `members`, the first leading; false, with no group made, when a
-// member is not live, is given twice or is in a group already.
+// A host drafting group of `members`, the first its owner; false, with no group made, for
+// fewer than two or when a member is not live, is given twice or is in a group already.
 bool addDraftingGroup(model::Model& m, const std::vector<Id>& members);
 
 // A size-tolerance group of ToleranceSatellites as the writer leaves it: a class-88 link from

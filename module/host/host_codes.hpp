@@ -35,6 +35,8 @@ inline constexpr std::int32_t kLeaderKneeAtEnd = 5813;
 inline constexpr std::int32_t kLeaderConflict = 5792;
 inline constexpr std::int32_t kLeaderNotAttached = 5430;
 inline constexpr std::int32_t kLeaderTargetRefused = 5421;
+// gycgrp: the member cannot join that owner's drafting group.
+inline constexpr std::int32_t kGroupRefused = 5452;
 // gdopol: the foot of the point falls outside the view line's segment.
 inline constexpr std::int32_t kNoFootPoint = 5369;
 

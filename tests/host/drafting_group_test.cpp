@@ -49,20 +49,39 @@ class DraftingGroup : public HostTest {
 };
 
 TEST_F(DraftingGroup, MembersWithANameLabelAreDroppedInMode0Only) {
-  Id labelled = 0;
-  const Id a = tolerance(0), b = tolerance(1, &labelled), c = tolerance(2);
+  Id labelled = 0, later = 0;
+  const Id a = tolerance(0), b = tolerance(1, &labelled), c = tolerance(2, &later);
   m().setMark(labelled, rel::kRecordNameLabel);
   ASSERT_TRUE(fx::addDraftingGroup(m(), {a, b, c}));
+  // The owner reads its members without itself.
   const Result r0 = group<exp::GT3RGP>(a);
   EXPECT_EQ(r0.status, 0);
   EXPECT_EQ(r0.source, 1);
   EXPECT_EQ(r0.leader, 1);
-  EXPECT_EQ(r0.members, (std::vector<Id>{a, c}));  // order kept
-  EXPECT_EQ(r0.count, 2);
+  EXPECT_EQ(r0.members, (std::vector<Id>{c}));
+  EXPECT_EQ(r0.count, 1);
   for (const Result& r : {group<exp::GT3RGP1>(a), group<exp::GT3RGP2>(a)}) {
-    EXPECT_EQ(r.members, (std::vector<Id>{a, b, c}));
+    EXPECT_EQ(r.members, (std::vector<Id>{b, c}));  // order kept
+    EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.source, 1);
   }
+  // A member reads its owner; a member with a name label is no group in mode 0.
+  for (const Result& r : {group<exp::GT3RGP>(c), group<exp::GT3RGP1>(c), group<exp::GT3RGP2>(c)}) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.leader, 0);
+    EXPECT_EQ(r.members, std::vector<Id>{a});
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.source, 1);
+  }
+  EXPECT_EQ(group<exp::GT3RGP>(b).source, -1);
+  EXPECT_EQ(group<exp::GT3RGP1>(b).members, std::vector<Id>{a});
+  // An owner whose members all have a name label reads as in no group.
+  m().setMark(later, rel::kRecordNameLabel);
+  const Result none = group<exp::GT3RGP>(a);
+  EXPECT_EQ(none.source, -1);
+  EXPECT_EQ(none.leader, 0);
+  EXPECT_EQ(none.count, 0);
+  EXPECT_TRUE(none.members.empty());
   expectBalanced();
 }
 
@@ -100,7 +119,8 @@ TEST_F(DraftingGroup, ApplicationLinks) {
   EXPECT_EQ(fromAttached.leader, 0);
   EXPECT_EQ(fromAttached.members, std::vector<Id>{base});
 
-  // A base in a host group, mode 1: the host members, then the attached one, then its group.
+  // A base owning a host group, mode 1: its members, then the attached one, then the attached
+  // one's members.
   const Id other = fx::addOtherAnnotation(m());
   const Id partner = fx::addOtherAnnotation(m());
   ASSERT_TRUE(fx::addDraftingGroup(m(), {base, other}));
@@ -108,7 +128,8 @@ TEST_F(DraftingGroup, ApplicationLinks) {
   const Result fromBase = group<exp::GT3RGP1>(base);
   EXPECT_EQ(fromBase.source, 0);
   EXPECT_EQ(fromBase.leader, 1);
-  EXPECT_EQ(fromBase.members, (std::vector<Id>{base, other, attached, attached, partner}));
+  EXPECT_EQ(fromBase.members, (std::vector<Id>{other, attached, partner}));
+  EXPECT_EQ(fromBase.count, 3);
 
   // A group link that lost its target is deleted and adds nothing.
   const Id lonely = fx::addOtherAnnotation(m());

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gdt/numbering.hpp"
@@ -11,6 +15,7 @@
 #include "minihost/host.hpp"
 #include "minihost/services/services.hpp"
 #include "minihost/testing/fixtures.hpp"
+#include "minihost/testing/snapshot.hpp"
 #include "service_fixtures.hpp"
 
 namespace minihost {
@@ -46,79 +51,195 @@ TEST_F(DraftingGroups, MembersKeepTheOrderTheyJoinedAndTheFirstLeads) {
   EXPECT_EQ(m.draftingGroupSize(loner), 0);
 }
 
-TEST_F(DraftingGroups, LeavingKeepsTheOthersInOrderAndTheNextLeads) {
-  ASSERT_TRUE(fx::addDraftingGroup(m, {a, b, c}));
+TEST_F(DraftingGroups, AMemberLeavesInOrderAndAnOwnerDissolvesItsGroup) {
+  ASSERT_TRUE(fx::addDraftingGroup(m, {a, b, c, loner}));
   ASSERT_TRUE(m.leaveDraftingGroup(b));
-  EXPECT_EQ(groupOf(a), (std::vector<Id>{a, c}));
+  EXPECT_EQ(groupOf(a), (std::vector<Id>{a, c, loner}));
+  EXPECT_EQ(m.draftingGroupSize(c), 3);
+  EXPECT_FALSE(m.leaveDraftingGroup(b));
+  // The owner leaving frees every member.
   ASSERT_TRUE(m.leaveDraftingGroup(a));
-  EXPECT_EQ(groupOf(c), (std::vector<Id>{c}));
-  EXPECT_EQ(m.draftingLeader(a), 0);
-  EXPECT_FALSE(m.leaveDraftingGroup(a));
-  // The last member leaving ends the group; the element can start a new one.
-  ASSERT_TRUE(m.leaveDraftingGroup(c));
-  EXPECT_EQ(m.draftingLeader(c), 0);
+  for (Id e : {a, c, loner}) {
+    EXPECT_EQ(m.draftingLeader(e), 0) << e;
+    EXPECT_EQ(m.draftingGroupSize(e), 0) << e;
+    EXPECT_EQ(m.nextInDraftingGroup(e), 0) << e;
+  }
+  // The last member leaving frees the owner too; the members are free to make new groups.
   ASSERT_TRUE(m.joinDraftingGroup(c, a));
-  EXPECT_EQ(groupOf(a), (std::vector<Id>{c, a}));
+  ASSERT_TRUE(m.leaveDraftingGroup(a));
+  EXPECT_EQ(m.draftingLeader(c), 0);
+  ASSERT_TRUE(m.joinDraftingGroup(loner, c));
+  EXPECT_EQ(groupOf(c), (std::vector<Id>{loner, c}));
 }
 
-TEST_F(DraftingGroups, AnErasedMemberLeavesItsGroup) {
-  ASSERT_TRUE(fx::addDraftingGroup(m, {a, b, c}));
-  m.erase(a);
-  EXPECT_EQ(groupOf(b), (std::vector<Id>{b, c}));
+TEST_F(DraftingGroups, AnErasedElementLeavesAsIfItLeft) {
+  ASSERT_TRUE(fx::addDraftingGroup(m, {a, b, c, loner}));
   m.erase(c);
-  EXPECT_EQ(groupOf(b), (std::vector<Id>{b}));
+  EXPECT_EQ(groupOf(b), (std::vector<Id>{a, b, loner}));
+  m.erase(a);
+  EXPECT_EQ(m.draftingLeader(b), 0);
+  EXPECT_EQ(m.draftingLeader(loner), 0);
+  EXPECT_EQ(m.nextInDraftingGroup(b), 0);
 }
 
 TEST_F(DraftingGroups, JoiningIsRefusedWithoutChange) {
   ASSERT_TRUE(fx::addDraftingGroup(m, {a, b}));
   const Id gone = fx::addOtherAnnotation(m);
   m.erase(gone);
-  EXPECT_FALSE(m.joinDraftingGroup(c, b));     // b is in a group already
-  EXPECT_FALSE(m.joinDraftingGroup(a, a));     // so is a
+  EXPECT_FALSE(m.joinDraftingGroup(c, b));  // b is in a group already
+  EXPECT_FALSE(m.joinDraftingGroup(c, a));  // so is a, which owns it
+  EXPECT_FALSE(m.joinDraftingGroup(b, c));  // b is a member of a's group
+  EXPECT_FALSE(m.joinDraftingGroup(a, a));  // no group of one
+  EXPECT_FALSE(m.joinDraftingGroup(c, c));
   EXPECT_FALSE(m.joinDraftingGroup(a, gone));  // not live
   EXPECT_FALSE(m.joinDraftingGroup(gone, c));
   EXPECT_FALSE(m.joinDraftingGroup(0, c));
   EXPECT_EQ(groupOf(a), (std::vector<Id>{a, b}));
   EXPECT_EQ(m.draftingLeader(c), 0);
-  // A group fixture refuses a member given twice or grouped already, and makes nothing.
+  // A group fixture refuses a member given twice or grouped already, and fewer than two, and
+  // makes nothing.
   EXPECT_FALSE(fx::addDraftingGroup(m, {c, loner, c}));
   EXPECT_FALSE(fx::addDraftingGroup(m, {c, b}));
   EXPECT_FALSE(fx::addDraftingGroup(m, {}));
+  EXPECT_FALSE(fx::addDraftingGroup(m, {loner}));
   EXPECT_EQ(m.draftingLeader(c), 0);
   EXPECT_EQ(m.draftingLeader(loner), 0);
-  // A group of one is a group.
-  ASSERT_TRUE(fx::addDraftingGroup(m, {loner}));
-  EXPECT_EQ(groupOf(loner), (std::vector<Id>{loner}));
 }
 
-// --- gyregp ---------------------------------------------------------------------------------
+// --- gyregp, gycgrp, gydgrp -------------------------------------------------------------------
 
-TEST_F(DraftingGroups, GyregpGivesTheWholeGroupLeaderFirst) {
-  ASSERT_TRUE(fx::addDraftingGroup(m, {b, a, c}));
-  struct Case {
-    Id annotation;
-    std::int32_t leads;
-  };
-  for (const Case& k : {Case{b, 1}, Case{a, 0}, Case{c, 0}}) {
-    SCOPED_TRACE(k.annotation);
-    std::int32_t leads = -1, count = -1, members = -1;
-    ASSERT_EQ(gyregp(kModel, k.annotation, leads, count, members, err), 0);
-    EXPECT_EQ(leads, k.leads);
-    EXPECT_EQ(count, 3);
-    ASSERT_NE(members, 0);
-    EXPECT_EQ(takeStackThroughServices(members), (std::vector<Id>{b, a, c}));
+// The host group services on annotations a to d, e an annotation kept out of every group, p a
+// point, x an erased annotation and 0 no element, new ones for each case. Each case runs its
+// steps in order, each with the code it ends with (0: success), and then reads every annotation
+// with gyregp.
+class HostGroupServices : public ::testing::Test, public HostFixture {
+ protected:
+  std::array<Id, 7> named{};  // a, b, c, d, e, p, x
+
+  void name() {
+    for (std::size_t i = 0; i < 5; ++i) named[i] = fx::addOtherAnnotation(m);
+    named[5] = m.create(model::type::kPoint, 0);
+    named[6] = fx::addOtherAnnotation(m);
+    m.erase(named[6]);
   }
-  EXPECT_EQ(host.ledger().stacks, 0);
-}
+  Id of(char n) const {
+    const std::string_view names = "abcdepx";
+    const std::size_t i = names.find(n);
+    return i == std::string_view::npos ? 0 : named[i];
+  }
+  // What gyregp gives for an element, written as the cases write it: "+bc" an owner with its
+  // members b and c, "a" a member of a's group, "" no group, "gone" the failure for an erased
+  // element.
+  std::string reading(Id e) {
+    std::int32_t leads = -1, count = -1, members = -1, code = 0;
+    if (gyregp(kModel, e, leads, count, members, code) != 0)
+      return code == code::kNoElement && leads == 0 && count == 0 && members == 0 ? "gone"
+                                                                                  : "failed";
+    if (leads != 0 && leads != 1) return "leads " + std::to_string(leads);
+    const std::vector<Id> ids =
+        members != 0 ? takeStackThroughServices(members) : std::vector<Id>{};
+    if (static_cast<std::int32_t>(ids.size()) != count) return "count differs";
+    std::string out = leads == 1 ? "+" : "";
+    for (Id id : ids) {
+      const auto at = std::find(named.begin(), named.begin() + 5, id);
+      out += at == named.begin() + 5 ? '?' : static_cast<char>('a' + (at - named.begin()));
+    }
+    return out;
+  }
+};
 
-TEST_F(DraftingGroups, GyregpFollowsTheModelAfterALeaderGoes) {
-  ASSERT_TRUE(fx::addDraftingGroup(m, {a, b, c}));
-  m.erase(a);
-  std::int32_t leads = 0, count = 0, members = 0;
-  ASSERT_EQ(gyregp(kModel, b, leads, count, members, err), 0);
-  EXPECT_EQ(leads, 1);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(takeStackThroughServices(members), (std::vector<Id>{b, c}));
+TEST_F(HostGroupServices, JoinLeaveAndRead) {
+  enum class Op : std::uint8_t { Join, Leave, Erase };
+  struct Step {
+    Op op;
+    char first, second;
+    std::int32_t code;
+  };
+  const auto join = [](char owner, char member, std::int32_t code = 0) {
+    return Step{Op::Join, owner, member, code};
+  };
+  const auto leave = [](char e, std::int32_t code = 0) { return Step{Op::Leave, e, 0, code}; };
+  const auto erase = [](char e) { return Step{Op::Erase, e, 0, 0}; };
+  constexpr std::int32_t kRefused = code::kGroupRefused;
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::array<const char*, 5> read;  // a to e
+  };
+  const Case cases[] = {
+      {"an owner gets its members in the order they joined, a member its owner",
+       {join('a', 'c'), join('a', 'b'), join('a', 'd')},
+       {"+cbd", "a", "a", "a", ""}},
+      {"the same owner again keeps the member where it is",
+       {join('a', 'b'), join('a', 'c'), join('a', 'b'), join('a', 'c')},
+       {"+bc", "a", "a", "", ""}},
+      {"a member of another group is refused",
+       {join('a', 'b'), join('c', 'd'), join('c', 'b', kRefused), join('a', 'd', kRefused)},
+       {"+b", "a", "+d", "c", ""}},
+      {"a member that owns a group is refused, and no group is made for the owner",
+       {join('a', 'b'), join('c', 'a', kRefused), join('b', 'a', kRefused)},
+       {"+b", "a", "", "", ""}},
+      {"an owner that is a member of another group is refused",
+       {join('a', 'b'), join('b', 'c', kRefused)},
+       {"+b", "a", "", "", ""}},
+      {"owner = member is refused, in a group or not",
+       {join('a', 'a', kRefused), join('b', 'c'), join('b', 'b', kRefused),
+        join('c', 'c', kRefused)},
+       {"", "+c", "b", "", ""}},
+      {"a member leaves and the others keep their order",
+       {join('a', 'b'), join('a', 'c'), join('a', 'd'), leave('c')},
+       {"+bd", "a", "", "a", ""}},
+      {"a member that left joins again at the end",
+       {join('a', 'b'), join('a', 'c'), leave('b'), join('a', 'b')},
+       {"+cb", "a", "a", "", ""}},
+      {"an owner left alone reads as in no group",
+       {join('a', 'b'), leave('b')},
+       {"", "", "", "", ""}},
+      {"an owner left alone by an erase", {join('a', 'b'), erase('b')}, {"", "gone", "", "", ""}},
+      {"an erased member leaves and the others keep their order",
+       {join('a', 'b'), join('a', 'c'), join('a', 'd'), erase('b')},
+       {"+cd", "gone", "a", "a", ""}},
+      {"the owner dissolves its group through gydgrp, every member free",
+       {join('a', 'b'), join('a', 'c'), join('a', 'd'), leave('a'), join('c', 'b')},
+       {"", "c", "+b", "", ""}},
+      {"the owner dissolves its group through an erase, every member free",
+       {join('a', 'b'), join('a', 'c'), join('a', 'd'), erase('a'), join('d', 'c'), join('d', 'b')},
+       {"gone", "d", "d", "+cb", ""}},
+      {"an element in no group leaves and nothing changes",
+       {join('a', 'b'), leave('e'), leave('c'), leave('p')},
+       {"+b", "a", "", "", ""}},
+      {"no element, an erased one and one that is no annotation",
+       {join('a', 'b'), join('0', 'c', code::kNoElement), join('a', '0', code::kNoElement),
+        join('x', 'c', code::kNoElement), join('a', 'x', code::kNoElement),
+        join('a', 'p', code::kNotAnAnnotation), join('p', 'c', code::kNotAnAnnotation),
+        leave('0', code::kNoElement), leave('x', code::kNoElement)},
+       {"+b", "a", "", "", ""}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    name();
+    for (const Step& step : k.steps) {
+      SCOPED_TRACE(::testing::Message() << "step " << step.first << step.second);
+      const fx::ModelSnapshot before = fx::snapshot(m);
+      std::int32_t code = -1;
+      int status = 0;
+      switch (step.op) {
+        case Op::Join: status = gycgrp(kModel, of(step.first), of(step.second), code); break;
+        case Op::Leave: status = gydgrp(kModel, of(step.first), code); break;
+        case Op::Erase: m.erase(of(step.first)); continue;
+      }
+      EXPECT_EQ(status, step.code == 0 ? 0 : 1);
+      if (step.code != 0) {
+        EXPECT_EQ(code, step.code);
+        EXPECT_EQ(fx::firstDifference(before, fx::snapshot(m)), "");
+      }
+    }
+    for (char n : std::string_view("abcde")) {
+      const std::size_t i = static_cast<std::size_t>(n - 'a');
+      EXPECT_EQ(reading(of(n)), k.read[i]) << n;
+    }
+    EXPECT_EQ(host.ledger().stacks, 0);
+  }
 }
 
 TEST_F(DraftingGroups, GyregpGivesNoStackOutsideAGroup) {
@@ -156,6 +277,22 @@ TEST_F(DraftingGroups, GyregpFailsWithAHostCodeForNoAnnotation) {
     EXPECT_EQ(members, 0);
   }
   EXPECT_EQ(host.ledger().stacks, 0);
+}
+
+TEST_F(HostGroupServices, NoModelFailsWithAHostCodeAndChangesNothing) {
+  name();
+  ASSERT_EQ(gycgrp(kModel, of('a'), of('b'), err), 0);
+  for (std::int32_t model : {0, kNoModel}) {
+    SCOPED_TRACE(model);
+    err = 0;
+    EXPECT_EQ(gycgrp(model, of('a'), of('c'), err), 1);
+    EXPECT_EQ(err, code::kBadModel);
+    err = 0;
+    EXPECT_EQ(gydgrp(model, of('a'), err), 1);
+    EXPECT_EQ(err, code::kBadModel);
+  }
+  EXPECT_EQ(reading(of('a')), "+b");
+  EXPECT_EQ(reading(of('c')), "");
 }
 
 // --- asrcbeg ------------------------------------------------------------------------------

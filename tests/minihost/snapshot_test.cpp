@@ -171,12 +171,19 @@ const ChangeCase kChanges[] = {
     {"the leader offset", [](Small& s) { s.m.leaderOffset = 2.5; }, "model leader offset 0 -> 2.5"},
     {"a drafting group", [](Small& s) { s.m.joinDraftingGroup(s.target, s.point); },
      "element 3: drafting group {} -> {3,5}"},
-    {"a drafting group's leader leaves",
+    {"a drafting group's owner leaves",
      [](Small& s) {
        s.m.joinDraftingGroup(s.target, s.point);
        s.m.leaveDraftingGroup(s.target);
      },
-     "element 5: drafting group {} -> {5}"},
+     ""},
+    {"a drafting group's member leaves",
+     [](Small& s) {
+       s.m.joinDraftingGroup(s.target, s.point);
+       s.m.joinDraftingGroup(s.target, s.satellite);
+       s.m.leaveDraftingGroup(s.point);
+     },
+     "element 3: drafting group {} -> {3,4}"},
     {"a refinement override",
      [](Small& s) {
        s.m.setRefinement(s.owner, {0, 0, 0, 32, {}, 0});
