@@ -765,6 +765,17 @@ TEST_F(FrameBox, InADraftingViewTheBoxStandsOnTheBasePoints) {
   EXPECT_EQ(drafting(), before);
 }
 
+// A drafting-view frame whose second element is 0 (the generator's pair): the base points fail
+// on the surface, which is no failure; no box, and the call ends well.
+TEST_F(FrameBox, InADraftingViewWithoutSecondElementNoBox) {
+  inView();
+  in.designated[1] = 0;
+  const Built r = built();
+  EXPECT_EQ(r.count, 3);
+  EXPECT_EQ(madeSince(r.last), r.made());
+  EXPECT_EQ(ownCalls(r.from, "gycdb2"), 0);
+}
+
 // A plane word adrplf refuses: 18100 before any text, the parameters back.
 TEST_F(FrameBox, AViewPlaneTheHostRefusesIs18100) {
   inView();
