@@ -13,7 +13,6 @@
 #include "host/frame_split.hpp"
 #include "host/skin_stacks.hpp"
 #include "host/stubs.hpp"
-#include "host/work_stack.hpp"
 
 namespace gdt {
 
@@ -32,8 +31,7 @@ constexpr std::int32_t kAlignmentMode = 1;  // gygalg
 constexpr std::int32_t kDetachMode = 1;     // gydtlp
 constexpr std::int32_t kWorkingCopy = 2;    // gcwksc: a surface copy of a face of a solid
 constexpr std::int32_t kViewOfElement = 1;  // gytudb: the view that carries the element
-constexpr std::int32_t kReversed = -1;      // gcwksc's orientation, gsfisk's sense
-constexpr std::size_t kFirstFace = 1;       // a skin's face whose sense is read
+constexpr std::int32_t kReversed = -1;      // gcwksc's orientation
 
 // gyrpdi's points p1 to p6 (p1 and p2 the ends of the dimension line), gygenc's corners c1 to
 // c4, and the nearest point of a t3gwnem record (values 6 to 8).
@@ -88,8 +86,6 @@ class BasePoints {
   // Q: the end of the tolerance's leader when it ends on a point element, else the annotation's
   // alignment point in F.
   int leaderPoint(Triple& q);
-  // Whether the face worked on is held reversed by the skin that carries it.
-  int reversedInSkin(std::int32_t hostType, bool& reversed);
 
   Frame& f_;
   const Model& model_;
@@ -125,33 +121,6 @@ int BasePoints::leaderPoint(Triple& q) {
   return kGoOn;
 }
 
-int BasePoints::reversedInSkin(std::int32_t hostType, bool& reversed) {
-  Element skin = designated_;
-  if (hostType == type::kFace && t3grskf(model_, designated_, skin, f_.status)) return kFailed;
-  // A face that no skin carries keeps the normal it has.
-  if (skin == 0) return kGoOn;
-  Handle faces = 0, senses = 0, third = 0;
-  if (host::heldSkinStacks(f_, model_, skin, faces, senses, third)) return kFailed;
-  Items<Element> ids(faces);
-  Items<std::int32_t> sign(senses);
-  std::int32_t n = 0, nSenses = 0;
-  if (ids.receive(f_.status, n) || sign.receive(f_.status, nSenses)) return kFailed;
-  std::int32_t at = 0;
-  if (hostType == type::kSkin) {
-    at = n >= 1 ? kFirstFace : 0;
-  } else {
-    for (std::int32_t i = 1; i <= n && at == 0; ++i) {
-      Element face = 0;
-      if (ids.read(i, face, f_.status)) return kFailed;
-      if (face == designated_) at = i;
-    }
-  }
-  std::int32_t sense = 0;
-  if (at != 0 && at <= nSenses && sign.read(at, sense, f_.status)) return kFailed;
-  reversed = sense == kReversed;
-  return f_.release(faces) || f_.release(senses) || f_.release(third);
-}
-
 // The point element at Q, its foot G on the surface (the second base point) and the first base
 // point E one box length off along the normal at G, on the side of the first real's sign. The
 // point at Q is erased once G is found, unless it is G.
@@ -185,8 +154,11 @@ int BasePoints::surface(std::int32_t hostType) {
   if (atQ != points_[1] && f_.releaseTemporary(atQ)) return kFailed;
 
   bool reversed = orientation == kReversed;
-  if ((hostType == type::kFace || hostType == type::kSkin) && reversedInSkin(hostType, reversed))
-    return kFailed;
+  if (hostType == type::kFace || hostType == type::kSkin) {
+    bool inSkin = false;
+    if (host::reversedInSkin(f_, model_, designated_, hostType, inSkin)) return kFailed;
+    reversed = reversed || inSkin;
+  }
   if (reversed)
     for (double& x : normal) x = -x;
 

@@ -51,18 +51,25 @@ int readPlaneFrame(frame::Frame& f, const Model& model, Element plane, std::int3
   return kGoOn;
 }
 
-int annotationViewFrame(frame::Frame& f, Element annotation, FrameParts& parts) {
+int annotationViewPlane(frame::Frame& f, Element annotation, ViewAxisFrame& plane) {
   Handle handle = 0;
   if (giucnz(annotation, handle, f.status)) return kFailed;
-  Element plane = 0;
-  lecnpl(handle, plane);
+  Element element = 0;
+  lecnpl(handle, element);
   std::int32_t word = 0, byte = 0;
   host::PlaneFrame frame{};
-  if (adrplf(plane, word, byte) != kGoOn || !host::viewWorkingPlane(word, frame)) {
+  if (adrplf(element, word, byte) != kGoOn || !host::viewWorkingPlane(word, frame)) {
     f.status = code::kInternal;
     return kFailed;
   }
-  return splitFrame(f, frame.data(), parts);
+  plane.values = frame;
+  return kGoOn;
+}
+
+int annotationViewFrame(frame::Frame& f, Element annotation, FrameParts& parts) {
+  ViewAxisFrame plane;
+  if (annotationViewPlane(f, annotation, plane)) return kFailed;
+  return splitFrame(f, plane.data(), parts);
 }
 
 }  // namespace gdt::geometry

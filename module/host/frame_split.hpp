@@ -29,8 +29,12 @@ struct FrameParts {
 [[nodiscard]] int readPlaneFrame(frame::Frame& f, const Model& model, Element plane,
                                  std::int32_t& type, ViewAxisFrame& frame, bool& isFrame);
 
-// The working plane of the drafting view that carries `annotation` (giucnz, lecnpl, adrplf), read
-// from the host's areas and split as splitFrame does. A plane the host keeps at no word, or a
+// The working plane of the drafting view that carries `annotation` (giucnz, lecnpl, adrplf), as
+// the host's areas hold it. A plane the host keeps at no word, or a word that leads beyond an
+// area, leaves 18100 "TOLERANCING INTERNAL ERROR" in the status word.
+[[nodiscard]] int annotationViewPlane(frame::Frame& f, Element annotation, ViewAxisFrame& plane);
+
+// The same plane split as splitFrame does. A plane the host keeps at no word, or a
 // word that leads beyond an area, leaves 18100 "TOLERANCING INTERNAL ERROR" in the status word.
 [[nodiscard]] int annotationViewFrame(frame::Frame& f, Element annotation, FrameParts& parts);
 

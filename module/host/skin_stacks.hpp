@@ -12,4 +12,11 @@ namespace gdt::host {
 [[nodiscard]] int heldSkinStacks(frame::Frame& f, const Model& model, Element skin, Handle& faces,
                                  Handle& senses, Handle& third);
 
+// Whether `face` is held reversed by the skin that carries it: for a face (type 6) the skin
+// t3grskf gives and the face's place among its faces, for a skin (type 13) the skin itself and its
+// first face. A face that no skin carries, or that its skin does not list, is not reversed. The
+// three stacks are freed before the answer.
+[[nodiscard]] int reversedInSkin(frame::Frame& f, const Model& model, Element face,
+                                 std::int32_t hostType, bool& reversed);
+
 }  // namespace gdt::host

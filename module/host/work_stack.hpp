@@ -112,6 +112,12 @@ class Items {
     if (!usable(status)) return kFailed;
     return ItemCalls::read(h_, i, &item, status);
   }
+  // Reads item i of a list a service may have left out (handle 0): the host is asked all the
+  // same, and its refusal, with its own code, is the answer; it copies nothing then.
+  [[nodiscard]] int readPresent(const std::int32_t& i, T& item, std::int32_t& status) {
+    if (h_ == 0) return ItemCalls::read(h_, i, &item, status);
+    return read(i, item, status);
+  }
   // Takes the last item off; `empty` is 1 (item untouched) when there was none.
   [[nodiscard]] int pop(T& item, std::int32_t& empty, std::int32_t& status) {
     if (!usable(status)) return kFailed;
