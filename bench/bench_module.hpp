@@ -40,6 +40,23 @@ inline std::unique_ptr<minihost::Binder> loadModule(benchmark::State& state, min
   });
 }
 
+// A host with the module's library bound to it, its log off: `module` is null, with the benchmark
+// skipped, when the library cannot be bound.
+struct LoadedModule {
+  explicit LoadedModule(benchmark::State& state) : module(loadModule(state, host)) {}
+  minihost::Host host;
+  std::unique_ptr<minihost::Binder> module;
+};
+
+// Whether a call of `routine` failed: its code is not 0, or what it gave is not what the
+// benchmark expects. The benchmark is then skipped with the code.
+inline bool failed(benchmark::State& state, const char* routine, std::int32_t err,
+                   bool expected = true) {
+  if (err == 0 && expected) return false;
+  state.SkipWithError((std::string(routine) + " failed with " + std::to_string(err)).c_str());
+  return true;
+}
+
 // Binds the module's objects linked into the benchmark, through their descriptor, to `host`
 // with the log off, for a benchmark that calls an internal routine; null, with the benchmark
 // skipped, when it cannot.

@@ -21,9 +21,9 @@ constexpr std::size_t kLineChars = 60;
 // T3GRTXT of a record 150 of range(0) lines of 60 characters; the stacks it hands back are freed
 // each time.
 void BM_FreeTextLines(benchmark::State& state) {
-  minihost::Host host;
-  const auto module = gdt::bench::loadModule(state, host);
-  if (!module) return;
+  gdt::bench::LoadedModule loaded(state);
+  if (!loaded.module) return;
+  minihost::Host& host = loaded.host;
   minihost::model::Model& m = host.model();
   const auto lines = static_cast<std::int32_t>(state.range(0));
   minihost::model::DataRecord r;
@@ -40,14 +40,11 @@ void BM_FreeTextLines(benchmark::State& state) {
   }
   const minihost::model::Id e = m.create(1, 1);
   m.writeRecord(e, gdt::rel::kRecordFreeText, r);
-  auto* read = module->find<gdt::exp::T3GRTXT>();
+  auto* read = loaded.module->find<gdt::exp::T3GRTXT>();
   for (auto _ : state) {
     std::int32_t count = 0, lengths = 0, texts = 0, err = 0;
     benchmark::DoNotOptimize(read(kModel, e, count, lengths, texts, err));
-    if (err != 0 || count != lines) {
-      state.SkipWithError(("T3GRTXT failed with " + std::to_string(err)).c_str());
-      return;
-    }
+    if (gdt::bench::failed(state, "T3GRTXT", err, count == lines)) return;
     host.freeStack(lengths);
     host.freeStack(texts);
   }

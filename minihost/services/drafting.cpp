@@ -64,13 +64,9 @@ int gyregp(const std::int32_t& model, const std::int32_t& annotation, std::int32
 int gycgrp(const std::int32_t& model, const std::int32_t& owner, const std::int32_t& member,
            std::int32_t& err) {
   model::Model* m = modelOf(model, err);
-  if (!access::annotationIn(m, owner, err) || !access::annotationIn(m, member, err)) return 1;
-  if (owner == member) return fail(err, code::kGroupRefused);
-  const model::Id ownerOfMember = m->draftingLeader(member);
-  if (ownerOfMember == owner) return 0;
-  if (ownerOfMember != 0) return fail(err, code::kGroupRefused);
-  const model::Id ownerOfOwner = m->draftingLeader(owner);
-  if (ownerOfOwner != 0 && ownerOfOwner != owner) return fail(err, code::kGroupRefused);
+  if (!access::liveAnnotationIn(m, owner, err) || !access::liveAnnotationIn(m, member, err))
+    return 1;
+  if (member != owner && m->draftingLeader(member) == owner) return 0;
   if (!m->joinDraftingGroup(owner, member)) return fail(err, code::kGroupRefused);
   return 0;
 }

@@ -108,8 +108,8 @@ class Journal {
   }
   int finish() { return finish(noOwnKinds); }
 
-  // Whether the journal holds as many writes as it can: the next remember() fails.
-  [[nodiscard]] bool full() const { return n_ == kCapacity; }
+  // The writes the journal holds: one more fails the call before that write.
+  static constexpr std::size_t kCapacity = 1024;
 
   // A write that could not be taken back: the error exit gives the default code.
   void lose() { lost_ = true; }
@@ -168,7 +168,6 @@ class Journal {
 
   frame::Frame& f_;
   const Model& model_;
-  static constexpr std::size_t kCapacity = 1024;
   // Left uninitialised: only the entries written are read.
   std::array<JournalEntry, kCapacity> entries_;
   std::size_t n_ = 0;

@@ -1,6 +1,7 @@
 // The links a set holds on annotation elements: collected (t3gxvln, t3gxvl1), re-pointed
 // (t3gmvln) and copied onto new elements (t3gwvln).
 #include <algorithm>
+#include <cstdint>
 
 #include "definition/journal.hpp"
 #include "frame/codes.hpp"
@@ -27,7 +28,7 @@ std::int32_t placeOf(const std::int32_t* elems, std::int32_t n, Element e) {
 }
 
 // Whether one of the n elements is 0.
-bool holdsNone(const std::int32_t* elems, std::int32_t n) { return placeOf(elems, n, 0) >= 0; }
+bool anyElementZero(const std::int32_t* elems, std::int32_t n) { return placeOf(elems, n, 0) >= 0; }
 
 // The set that holds the links on the annotations: the set owning the target of the first
 // class-1 link of `first`; when that gives none (no such link, a target erased or in no set),
@@ -73,10 +74,10 @@ int collect(Frame& f, const Model& model, Element owner, const std::int32_t* ele
   }
 }
 
-// The body of t3gxvln (the owner found, into `found`) and t3gxvl1 (the owner `given`): for
-// each element, its links from the owner in the owner's order, as a stack and a count. The
+// The body of t3gxvln (the owner found, into `found`) and t3gxvl1 (the owner `given`, not 0):
+// for each element, its links from the owner in the owner's order, as a stack and a count. The
 // stacks are the caller's on the normal exit; the error exit frees them and leaves every entry
-// and count 0.
+// and count 0, and the owner found 0.
 int collectLinks(Spec sp, const Model& model, const std::int32_t& n, const std::int32_t* elems,
                  Element given, std::int32_t* found, std::int32_t* counts, std::int32_t* stacks,
                  std::int32_t& err) {
@@ -90,15 +91,14 @@ int collectLinks(Spec sp, const Model& model, const std::int32_t& n, const std::
   StackRow<LinkId> row(stacks, length);
   f.holdList(model, stacks, length, Frame::ListOf::Stacks, counts);
   f.handOverList(stacks, handed);
-  if (holdsNone(elems, n)) return f.raise(code::kBadArgument);
+  if (anyElementZero(elems, n) || (!found && given == 0)) return f.raise(code::kBadArgument);
   if (f.selectPool()) return f.fail();
   Element owner = given;
   Code own = 0;
   if (found && findOwner(f, model, elems[0], owner, own)) return own != 0 ? f.raise(own) : f.fail();
   if (collect(f, model, owner, elems, n, counts, row)) return f.fail();
-  if (found) *found = owner;
   const int result = f.done();
-  if (err != 0 && found) *found = 0;  // the stacks went back with the exit: no owner either
+  if (result == kGoOn && found) *found = owner;
   return result;
 }
 
@@ -121,8 +121,9 @@ int t3gxvl1(const std::int32_t& model, const std::int32_t& n, const std::int32_t
 }
 
 // Re-points the links collected for element i (the first counts(i) of stacks(i)) to
-// targets(i); an element with count 0 or stack 0 is passed over. The stacks stay the caller's.
-// A failure leaves the links re-pointed before it as they are.
+// targets(i); an element with count 0 or stack 0 is passed over. A count below 0, or a target
+// or owner 0 for an element that moves, is refused before anything is done. The stacks stay
+// the caller's. A failure leaves the links re-pointed before it as they are.
 int t3gmvln(const std::int32_t& model, const std::int32_t& n, const std::int32_t* targets,
             const std::int32_t& owner, const std::int32_t* counts, const std::int32_t* stacks,
             std::int32_t& err) {
@@ -130,7 +131,8 @@ int t3gmvln(const std::int32_t& model, const std::int32_t& n, const std::int32_t
   if (n < 0 || (n > 0 && (!targets || !counts || !stacks))) return f.raise(code::kBadArgument);
   const auto moves = [&](std::int32_t i) { return stacks[i] != 0 && counts[i] > 0; };
   for (std::int32_t i = 0; i < n; ++i)
-    if (moves(i) && targets[i] == 0) return f.raise(code::kBadArgument);
+    if (counts[i] < 0 || (moves(i) && (targets[i] == 0 || owner == 0)))
+      return f.raise(code::kBadArgument);
   if (n == 0) return f.done();
   if (f.selectPool()) return f.fail();
   for (std::int32_t i = 0; i < n; ++i) {
@@ -148,16 +150,22 @@ int t3gmvln(const std::int32_t& model, const std::int32_t& n, const std::int32_t
 }
 
 // Copies the first `count` links of `stack` onto each of the n new elements: for every link,
-// one new link of its class from `owner` to each element, link by link, element by element. The
-// stack stays the caller's. A failure deletes the links the call made.
+// one new link of its class from `owner` to each element, link by link, element by element; a
+// count of 0 or a stack of 0 does nothing. A count below 0 is refused, and so are an element or
+// owner 0 when there is work. More links than the call can take back fail it before the first
+// is made. The stack stays the caller's. A failure deletes the links the call made.
 int t3gwvln(const std::int32_t& model, const std::int32_t& n, const std::int32_t* elements,
             const std::int32_t& owner, const std::int32_t& count, const std::int32_t& stack,
             std::int32_t& err) {
   Frame f(spec("t3gwvln"), err);
-  if (n < 0 || (n > 0 && !elements)) return f.raise(code::kBadArgument);
+  if (n < 0 || count < 0 || (n > 0 && !elements)) return f.raise(code::kBadArgument);
   const std::int32_t m = stack != 0 ? count : 0;
-  if (n == 0 || m <= 0) return f.done();
-  if (holdsNone(elements, n)) return f.raise(code::kBadArgument);
+  if (n == 0 || m == 0) return f.done();
+  if (anyElementZero(elements, n) || owner == 0) return f.raise(code::kBadArgument);
+  if (std::int64_t{n} * m > std::int64_t{definition::Journal::kCapacity}) {
+    f.status = code::kInternal;  // more links than the call can take back
+    return f.fail();
+  }
   if (f.selectPool()) return f.fail();
   definition::Journal log(f, model);
   Handle given = stack;
@@ -170,10 +178,6 @@ int t3gwvln(const std::int32_t& model, const std::int32_t& n, const std::int32_t
     if (links.read(j, link, f.status) || gmlanl(model, owner, link, cls, target, word, f.status))
       return log.failed();
     for (std::int32_t k = 0; k < n; ++k) {
-      if (log.full()) {
-        f.status = code::kInternal;  // more links than the call can take back
-        return log.failed();
-      }
       LinkId made = 0;
       const int linked = gmlecr(model, owner, cls, elements[k], made, f.status);
       if (log.made(linked, definition::wrote::kHostLink, owner, made, cls)) return log.failed();

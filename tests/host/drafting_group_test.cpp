@@ -140,6 +140,28 @@ TEST_F(DraftingGroup, ApplicationLinks) {
   EXPECT_TRUE(m().linksOfClass(lonely, rel::kLinkGroupBase).empty());
 }
 
+TEST_F(DraftingGroup, AnAttachedMemberOfAHostGroupBringsItsOwner) {
+  // The class-14 link reaches a member of another host group: modes 1 and 2 merge what the
+  // host reads for that member, its owner; mode 0 takes the target alone.
+  const Id base = fx::addOtherAnnotation(m());
+  const Id attached = fx::addOtherAnnotation(m());
+  const Id head = fx::addOtherAnnotation(m());
+  fx::addApplicationGroup(m(), base, attached);
+  ASSERT_TRUE(fx::addDraftingGroup(m(), {head, attached}));
+  for (const Result& r : {group<exp::GT3RGP1>(base), group<exp::GT3RGP2>(base)}) {
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.source, 0);
+    EXPECT_EQ(r.leader, 1);
+    EXPECT_EQ(r.members, (std::vector<Id>{attached, head}));
+    EXPECT_EQ(r.count, 2);
+  }
+  const Result r0 = group<exp::GT3RGP>(base);
+  EXPECT_EQ(r0.source, 0);
+  EXPECT_EQ(r0.leader, 1);
+  EXPECT_EQ(r0.members, std::vector<Id>{attached});
+  expectBalanced();
+}
+
 TEST_F(DraftingGroup, FaultSweeps) {
   Id labelled = 0;
   const Id a = tolerance(0), b = tolerance(1, &labelled);

@@ -300,34 +300,42 @@ TEST_F(ViewLinks, MvlnRepointsTheLinksOfEachElementToItsTarget) {
   const std::vector<Id> to = others(3);
   const Collected c = collect({a(0), a(1), a(2)});
   const std::vector<std::int32_t> stacks = stacksOf(c.links);
-  markLedger();
   EXPECT_EQ(move(to, c.counts, stacks, err), 0);
   EXPECT_EQ(err, 0);
   for (std::size_t k = 0; k < 3; ++k)
     EXPECT_EQ(targetsOf(s.links[k]), std::vector<Id>(3, to[k])) << k;
   // The stacks stay the caller's.
   for (std::int32_t h : stacks) EXPECT_NE(host().stack(h), nullptr);
+  for (std::int32_t h : stacks) host().freeStack(h);
   expectBalanced();
 }
 
 TEST_F(ViewLinks, MvlnPassesOverAnElementWithCountZeroOrStackZero) {
+  // Element 1 has count 0, element 2 stack 0: their targets are not used, 0 included.
   const std::vector<Id> to = others(3);
-  std::vector<std::int32_t> stacks = stacksOf(s.links);
-  host().freeStack(stacks[2]);
-  stacks[2] = 0;
-  EXPECT_EQ(move(to, {3, 0, 3}, stacks, err), 0);
-  EXPECT_EQ(targetsOf(s.links[0]), std::vector<Id>(3, to[0]));
-  EXPECT_EQ(targetsOf(s.links[1]), std::vector<Id>(3, a(1)));
-  EXPECT_EQ(targetsOf(s.links[2]), std::vector<Id>(3, a(2)));
+  const std::vector<std::int32_t> stacks = stacksOf({s.links[0], s.links[1], {}});
+  for (const std::vector<Id>& targets : {to, std::vector<Id>{to[0], 0, 0}}) {
+    SCOPED_TRACE(targets[1]);
+    err = -1;
+    EXPECT_EQ(move(targets, {3, 0, 3}, stacks, err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(targetsOf(s.links[0]), std::vector<Id>(3, to[0]));
+    EXPECT_EQ(targetsOf(s.links[1]), std::vector<Id>(3, a(1)));
+    EXPECT_EQ(targetsOf(s.links[2]), std::vector<Id>(3, a(2)));
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(stackIds(host(), stacks[k]), s.links[k]);
+  }
+  for (std::int32_t h : stacks)
+    if (h != 0) host().freeStack(h);
+  expectBalanced();
 }
 
 TEST_F(ViewLinks, MvlnReadingPastAStackFailsAndKeepsWhatItRepointed) {
   const std::vector<Id> to = others(1);
   const std::vector<std::int32_t> stacks = stacksOf({s.links[0]});
-  markLedger();
   EXPECT_EQ(move(to, {4}, stacks, err), 1);
   EXPECT_EQ(err, 18100);
   EXPECT_EQ(targetsOf(s.links[0]), std::vector<Id>(3, to[0]));
+  host().freeStack(stacks[0]);
   expectBalanced();
 }
 
@@ -337,7 +345,6 @@ TEST_F(ViewLinks, WvlnMakesEveryLinkForEveryNewElementLinkByLink) {
   const std::vector<Id> to = others(2);
   const std::vector<std::int32_t> stacks = stacksOf({s.links[0]});
   const LinkId before = lastLink();
-  markLedger();
   EXPECT_EQ(copy(to, 3, stacks[0], err), 0);
   EXPECT_EQ(err, 0);
   using Made = std::vector<std::pair<std::int32_t, Id>>;
@@ -348,10 +355,11 @@ TEST_F(ViewLinks, WvlnMakesEveryLinkForEveryNewElementLinkByLink) {
   EXPECT_EQ(copy(to, 1, stacks[0], err), 0);
   EXPECT_EQ(madeAfter(after), (Made{{3, to[0]}, {3, to[1]}}));
   EXPECT_EQ(stackIds(host(), stacks[0]), s.links[0]);
+  host().freeStack(stacks[0]);
   expectBalanced();
 }
 
-// More links than the call can take back: it fails before the first over them.
+// More links than the call can take back: it fails before it makes the first.
 struct JournalCase {
   const char* name;
   std::size_t links, elements;
@@ -362,7 +370,8 @@ class ViewLinkJournal : public ViewLinks, public ::testing::WithParamInterface<J
 
 const JournalCase kJournalCases[] = {
     {"AsManyAsItTakesBack", 4, 256, 0},
-    {"OneMoreFailsAndDeletesTheOthers", 5, 205, 18100},
+    {"OneMoreFailsBeforeAnyLink", 5, 205, 18100},
+    {"AProductPastThirtyTwoBitsFails", 65536, 65536, 18100},
 };
 
 TEST_P(ViewLinkJournal, WvlnMakesNoMoreLinksThanItCanTakeBack) {
@@ -378,12 +387,12 @@ TEST_P(ViewLinkJournal, WvlnMakesNoMoreLinksThanItCanTakeBack) {
     EXPECT_EQ(madeAfter(before).size(), k.links * k.elements);
   } else {
     EXPECT_EQ(lastMessage(), "TOLERANCING INTERNAL ERROR");
-    EXPECT_EQ(log().count("gmlecr"), 1024);
-    EXPECT_EQ(log().count("gmldel"), 1024);
+    EXPECT_EQ(workCalls(), std::vector<std::string>{});
     EXPECT_TRUE(madeAfter(before).empty());
     expectModelUnchanged();
   }
   host().freeStack(stack);
+  expectBalanced();
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewLinks, ViewLinkJournal, ::testing::ValuesIn(kJournalCases),
@@ -391,24 +400,42 @@ INSTANTIATE_TEST_SUITE_P(ViewLinks, ViewLinkJournal, ::testing::ValuesIn(kJourna
 
 // ---- the four routines on bad arguments ----
 
-// One call of one of the four routines on a given argument list.
+// One call of one of the four routines on a given argument list: two elements (targets, new
+// elements), the set as owner, counts of 3 and the stacks of the first two annotations' links.
 struct ArgumentCase {
   const char* name;
   int routine;  // 0 T3GXVLN, 1 T3GXVL1, 2 T3GMVLN, 3 T3GWVLN
   std::int32_t n;
-  bool zeroElement;  // one element (target, new element) is 0
   std::int32_t err;
+  bool zeroElement = false;  // the second element (target, new element) is 0
+  bool zeroOwner = false;    // the owner given is 0
+  std::int32_t count = 3;    // T3GWVLN's count, T3GMVLN's second count
+  bool zeroStack = false;    // T3GWVLN's stack is 0
 };
 
 class ViewLinkArguments : public ViewLinks, public ::testing::WithParamInterface<ArgumentCase> {};
 
 const ArgumentCase kArgumentCases[] = {
-    {"XvlnNBelowZero", 0, -1, false, 18151}, {"Xvl1NBelowZero", 1, -1, false, 18151},
-    {"MvlnNBelowZero", 2, -1, false, 18151}, {"WvlnNBelowZero", 3, -1, false, 18151},
-    {"XvlnNZero", 0, 0, false, 0},           {"Xvl1NZero", 1, 0, false, 0},
-    {"MvlnNZero", 2, 0, false, 0},           {"WvlnNZero", 3, 0, false, 0},
-    {"XvlnElementZero", 0, 2, true, 18151},  {"Xvl1ElementZero", 1, 2, true, 18151},
-    {"MvlnTargetZero", 2, 2, true, 18151},   {"WvlnNewElementZero", 3, 2, true, 18151},
+    {"XvlnNBelowZero", 0, -1, 18151},
+    {"Xvl1NBelowZero", 1, -1, 18151},
+    {"MvlnNBelowZero", 2, -1, 18151},
+    {"WvlnNBelowZero", 3, -1, 18151},
+    {"XvlnNZero", 0, 0, 0},
+    {"Xvl1NZero", 1, 0, 0},
+    {"MvlnNZero", 2, 0, 0},
+    {"WvlnNZero", 3, 0, 0},
+    {"XvlnElementZero", 0, 2, 18151, true},
+    {"Xvl1ElementZero", 1, 2, 18151, true},
+    {"MvlnTargetZero", 2, 2, 18151, true},
+    {"WvlnNewElementZero", 3, 2, 18151, true},
+    {"Xvl1OwnerZero", 1, 2, 18151, false, true},
+    {"MvlnOwnerZero", 2, 2, 18151, false, true},
+    {"WvlnOwnerZero", 3, 2, 18151, false, true},
+    {"MvlnCountBelowZero", 2, 2, 18151, false, false, -1},
+    {"WvlnCountBelowZero", 3, 2, 18151, false, false, -1},
+    {"WvlnCountBelowZeroWithStackZero", 3, 2, 18151, false, false, -1, true},
+    {"WvlnCountZero", 3, 2, 0, false, false, 0},
+    {"WvlnStackZero", 3, 2, 0, false, false, 3, true},
 };
 
 // Refused before any host call, or nothing done: only the frame's services are called, the
@@ -417,7 +444,8 @@ TEST_P(ViewLinkArguments, AreRefusedOrDoNothingBeforeAnyHostCall) {
   const ArgumentCase& k = GetParam();
   std::vector<Id> elems{a(0), a(1)};
   if (k.zeroElement) elems[1] = 0;
-  std::vector<std::int32_t> counts{3, 3}, stacks = stacksOf({s.links[0], s.links[1]});
+  const Id setGiven = k.zeroOwner ? 0 : s.part.set;
+  std::vector<std::int32_t> counts{3, k.count}, stacks = stacksOf({s.links[0], s.links[1]});
   const std::vector<std::int32_t> given = stacks;
   markLedger();
   log().clear();
@@ -429,16 +457,16 @@ TEST_P(ViewLinkArguments, AreRefusedOrDoNothingBeforeAnyHostCall) {
                                            stacks.data(), err);
       break;
     case 1:
-      status = module().call<exp::T3GXVL1>(kModel, k.n, elems.data(), s.part.set, counts.data(),
+      status = module().call<exp::T3GXVL1>(kModel, k.n, elems.data(), setGiven, counts.data(),
                                            stacks.data(), err);
       break;
     case 2:
-      status = module().call<exp::T3GMVLN>(kModel, k.n, elems.data(), s.part.set, counts.data(),
+      status = module().call<exp::T3GMVLN>(kModel, k.n, elems.data(), setGiven, counts.data(),
                                            stacks.data(), err);
       break;
     case 3:
-      status =
-          module().call<exp::T3GWVLN>(kModel, k.n, elems.data(), s.part.set, 3, stacks[0], err);
+      status = module().call<exp::T3GWVLN>(kModel, k.n, elems.data(), setGiven, k.count,
+                                           k.zeroStack ? 0 : stacks[0], err);
       break;
   }
   EXPECT_EQ(status, k.err != 0 ? 1 : 0);
