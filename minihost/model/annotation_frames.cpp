@@ -86,27 +86,30 @@ bool rewriteText(Model& m, std::int32_t a, std::string text) {
   if (!s) return false;
   CellPart* part = partOf(s->cells, kTextSlot, kTextPart);
   if (!part || part->lines.empty() || part->lines.front().empty()) {
+    if (part) part->lines.clear();
     writeText(m, a, *s, 1, std::move(text), std::nullopt);
     return true;
   }
-  std::vector<Cell>& pieces = part->lines.front();
-  pieces.resize(1);
-  pieces.front().text = std::move(text);
+  // The first piece keeps its style and takes the text; every other piece and line goes.
+  Cell first = std::move(part->lines.front().front());
+  first.text = std::move(text);
+  part->lines.assign(1, {std::move(first)});
   return true;
 }
 
 bool makeFrameBox(Model& m, std::int32_t a, std::int32_t kind, std::int32_t view,
                   const std::array<double, 9>* frame, std::array<Point2, 2> ends,
                   std::int32_t leaderFrom, std::int32_t attach) {
-  if (!isAnnotation(m, a) || (view == 0) != (frame != nullptr) ||
-      (leaderFrom != 1 && leaderFrom != 2))
+  // Every check before the first change, so that a refusal leaves the annotation as it was.
+  if (!isAnnotation(m, a) || (view == 0) != (frame != nullptr) || (view != 0 && !viewOf(m, view)) ||
+      !finitePoint(ends[0]) || !finitePoint(ends[1]) || (leaderFrom != 1 && leaderFrom != 2))
     return false;
   // No text: the height is the one a block without lines is never measured by.
   constexpr double kNoTextHeight = 1.0;
   if (!placeDimension(m, a, view, {ends[0], ends[1]}, {}, ends[0], 0.0, {}, kNoTextHeight))
     return false;
-  if (frame) m.setViewFrame(a, *frame);
   AnnotationState& s = *annotationFor(m, a);
+  if (frame) m.setViewFrame(a, *frame);  // cannot fail: `a` is live
   s.kind = kind;
   const std::size_t from = leaderFrom == 1 ? 0 : 1;
   const std::array<Point2, 2> leader{ends[from], ends[1 - from]};

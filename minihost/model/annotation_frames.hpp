@@ -244,20 +244,22 @@ bool makeFrameAnnotation(Model& m, std::int32_t a, std::int32_t kind,
                          std::optional<std::int32_t> font, FrameCreation creation,
                          std::int32_t view = 0);
 
-// Rewrites the text of live annotation `a`: line 1 of slot 1, part 0 becomes one piece holding
-// `text`, the piece that was first keeping its height, font and settings (one made in the style
-// in force when the line had none); its other lines and its placement stay. False, changing
-// nothing, for another element.
+// Rewrites the text of live annotation `a`: slot 1, part 0 becomes one line of one piece holding
+// `text`, the first piece of its first line keeping its height, font and settings (one made in
+// the style in force when that line had none); its other pieces and lines go, its placement
+// stays. False, changing nothing, for another element.
 bool rewriteText(Model& m, std::int32_t a, std::string text);
 
 // Makes live annotation `a` a frame box of AnnotationKind `kind`: a dimension-like annotation
 // without text whose ends p1 and p2 are `ends`, in view `view` or, in none (view 0), in the
 // frame `frame` (given then), and one leader from the end `leaderFrom` (1 or 2) to the other,
 // attached to `attach`, with end symbol kBoxLeaderSymbol. False, changing nothing, for another
-// element, a view `m` does not have or ends that are not finite.
-bool makeFrameBox(Model& m, std::int32_t a, std::int32_t kind, std::int32_t view,
-                  const std::array<double, 9>* frame, std::array<std::array<double, 2>, 2> ends,
-                  std::int32_t leaderFrom, std::int32_t attach);
+// element, a view `m` does not have, a frame given with a view (or none without one), ends that
+// are not finite or another `leaderFrom`.
+[[nodiscard]] bool makeFrameBox(Model& m, std::int32_t a, std::int32_t kind, std::int32_t view,
+                                const std::array<double, 9>* frame,
+                                std::array<std::array<double, 2>, 2> ends, std::int32_t leaderFrom,
+                                std::int32_t attach);
 
 }  // namespace minihost::model
 // ---- end of the frame-type annotations ----

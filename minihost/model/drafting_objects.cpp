@@ -17,13 +17,11 @@ namespace {
 // The state of an annotation never placed.
 const AnnotationState kUnplaced{};
 
-bool finite(Point2 p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
-
 // Whether a view number names a view of `m`, 0 (in none) included.
 bool viewOrNone(const Model& m, std::int32_t view) { return view == 0 || viewOf(m, view); }
 
 bool textArguments(Point2 position, double rotation, double textHeight) {
-  return finite(position) && std::isfinite(rotation) && std::isfinite(textHeight) &&
+  return finitePoint(position) && std::isfinite(rotation) && std::isfinite(textHeight) &&
          textHeight > 0.0;
 }
 
@@ -138,7 +136,7 @@ bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
                     std::vector<Point2> points, std::array<std::int32_t, 3> words, Point2 position,
                     double rotation, std::vector<std::string> lines, double textHeight) {
   if (points.empty() || points.size() > kDefinitionPoints ||
-      !std::all_of(points.begin(), points.end(), finite))
+      !std::all_of(points.begin(), points.end(), finitePoint))
     return false;
   if (!placeText(m, annotation, view, position, rotation, std::move(lines), textHeight))
     return false;
@@ -149,7 +147,7 @@ bool placeDimension(Model& m, std::int32_t annotation, std::int32_t view,
 }
 
 bool moveAnnotation(Model& m, std::int32_t annotation, Point2 by) {
-  if (!finite(by)) return false;
+  if (!finitePoint(by)) return false;
   AnnotationState* a = annotationFor(m, annotation);
   if (!a) return false;
   const auto shift = [by](Point2& p) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -19,6 +20,9 @@
 namespace minihost::model {
 
 using Point2 = std::array<double, 2>;
+
+// Whether both coordinates of `p` are finite.
+inline bool finitePoint(Point2 p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
 // A drafting view: its ViewAxisFrame and its working plane (a type-4 plane element), whose nine
 // doubles the host keeps in the area `data` at double b + word (b the integer at byte 64 of

@@ -1,6 +1,7 @@
 // Moves and boxes of frame annotations: an annotation translated in its view with its group
 // (gymtpo), the box on two points in 3D (gycco3) and in a drafting view (gycdb2), and the
 // distance of a dimension's two ends (gyrdvl).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -72,6 +73,24 @@ bool noneOrLive(model::Model* m, model::Id id, std::int32_t& err) {
   return id == 0 || elementIn(m, id, err);
 }
 
+// Whether both ends of a box are finite (kBadArgument otherwise).
+bool finiteEnds(const std::array<Point2, 2>& ends, std::int32_t& err) {
+  if (model::finitePoint(ends[0]) && model::finitePoint(ends[1])) return true;
+  err = code::kBadArgument;
+  return false;
+}
+
+// Makes the new annotation `box` a frame box (model::makeFrameBox); when the model refuses, the
+// box is erased again and the call fails with kBadArgument.
+bool madeBox(model::Model& m, model::Id box, std::int32_t kind, std::int32_t view,
+             const std::array<double, 9>* frame, const std::array<Point2, 2>& ends,
+             std::int32_t leaderFrom, model::Id attach, std::int32_t& err) {
+  if (model::makeFrameBox(m, box, kind, view, frame, ends, leaderFrom, attach)) return true;
+  m.erase(box);
+  err = code::kBadArgument;
+  return false;
+}
+
 }  // namespace
 
 // Translates an annotation in its view by the offset (two doubles, view coordinates), in mode 2:
@@ -107,7 +126,8 @@ int gymtpo(const std::int32_t& model, const std::int32_t& element, const std::in
 // Refused, with nothing made and the annotation 0: a support count outside 1..2, a position
 // flag other than 1 and 2, a missing or non-finite argument, a frame that is no ViewAxisFrame
 // (bad arguments); a support or an anchor that is not live (kNoElement); one support, a support
-// that is no point element, position flag 1 or a line flag other than 0 (kBoxNotMade).
+// that is no point element, position flag 1 or a line flag other than 0 (kBoxNotMade); ends
+// that are not finite in the frame, a point too far out for it (a bad argument).
 int gycco3(const std::int32_t& model, const std::int32_t& supportCount,
            const std::int32_t* supports, const std::int32_t& kind, const std::int32_t& positionFlag,
            const double* position, const double& placementLength, const std::int32_t* anchors,
@@ -145,11 +165,12 @@ int gycco3(const std::int32_t& model, const std::int32_t& supportCount,
   if (!first) return 1;
   const std::optional<Vec3> second = supportPoint(m, points[1], err);
   if (!second) return 1;
+  const std::array<Point2, 2> ends{inFrame(f, *first), inFrame(f, *second)};
+  if (!finiteEnds(ends, err)) return 1;
   const model::CreatedKind made = model::dimensionTypeKind(dimensionKind);
   const model::Id box =
       creation.made(*m, m->create(made.type, made.subtype, 0, creation.temporary()));
-  model::makeFrameBox(*m, box, made.kind, 0, &f.values, {inFrame(f, *first), inFrame(f, *second)},
-                      2, points[0]);
+  if (!madeBox(*m, box, made.kind, 0, &f.values, ends, 2, points[0], err)) return 1;
   annotation = box;
   return 0;
 }
@@ -201,9 +222,9 @@ int gycdb2(const std::int32_t& model, const std::int32_t& count, const std::int3
   model::Model* m = modelOf(handle, err);
   if (!m) return 1;
   if (!given || n != kBoxSupports || flag != kPositionOfPoints || !std::isfinite(v) ||
-      !std::isfinite(length) || !vec::allFinite({position, 2}) ||
-      !vec::allFinite({ends[0].data(), 2}) || !vec::allFinite({ends[1].data(), 2}))
+      !std::isfinite(length) || !vec::allFinite({position, 2}))
     return fail(err, code::kBadArgument);
+  if (!finiteEnds(ends, err)) return 1;
   if (!supportPoint(m, first, err) || !supportPoint(m, second, err) ||
       !noneOrLive(m, anchorId, err))
     return 1;
@@ -212,7 +233,7 @@ int gycdb2(const std::int32_t& model, const std::int32_t& count, const std::int3
   const model::CreatedKind made = model::kViewBoxKind;
   const model::Id id =
       creation.made(*m, m->create(made.type, made.subtype, 0, creation.temporary()));
-  model::makeFrameBox(*m, id, made.kind, view, nullptr, ends, 1, second);
+  if (!madeBox(*m, id, made.kind, view, nullptr, ends, 1, second, err)) return 1;
   box = id;
   return 0;
 }

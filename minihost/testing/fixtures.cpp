@@ -191,8 +191,8 @@ void writeStored(model::Model& m, Id owner, std::int32_t number, std::vector<std
   m.writeRecord(owner, number, stored(std::move(ints), std::move(reals), texts));
 }
 
-Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number) {
-  const Id a = m.create(model::type::kAnnotation, 1);
+Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number, std::int32_t type) {
+  const Id a = m.create(type, 1);
   m.link(a, gdt::rel::draftingToOwner(number), owner);
   m.link(owner, gdt::rel::ownerToDrafting(number), a);
   return a;

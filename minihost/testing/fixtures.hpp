@@ -61,11 +61,12 @@ Id addLabelSet(model::Model& m, Id owner, std::int32_t c, std::int32_t subtype, 
 void writeStored(model::Model& m, Id owner, std::int32_t number, std::vector<std::int32_t> ints,
                  std::vector<double> reals, std::vector<std::string_view> texts);
 
-// Annotations of tolerance `number` on `owner`: the main annotation (host type 37, subtype 1)
-// with +N to the owner and -N from the owner; a secondary annotation (37/2, mark 115, links
-// 115 both ways with the main one); and the older layout whose first link, of class 102,
-// points straight at the satellite.
-Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number);
+// Annotations of tolerance `number` on `owner`: the main annotation (host type 37, or `type`
+// when given, subtype 1) with +N to the owner and -N from the owner; a secondary annotation
+// (37/2, mark 115, links 115 both ways with the main one); and the older layout whose first
+// link, of class 102, points straight at the satellite.
+Id addMainAnnotation(model::Model& m, Id owner, std::int32_t number,
+                     std::int32_t type = model::type::kAnnotation);
 Id addSecondaryAnnotation(model::Model& m, Id main);
 Id addOlderAnnotation(model::Model& m, Id satellite);
 

@@ -1,5 +1,4 @@
-// Fixture builders for boxed frames, the host's switch of "IAFHAU" with the font, and a set
-// linking annotation elements.
+// Fixture builders for boxed frames and the host's switch of "IAFHAU" with the font.
 #include "minihost/testing/frame_box_fixtures.hpp"
 
 #include <string>
@@ -7,7 +6,6 @@
 
 #include "gdt/drafting_parameters.hpp"
 #include "gdt/numbering.hpp"
-#include "gdt/relations.hpp"
 #include "minihost/model/annotation_frames.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
 #include "minihost/testing/frame_cell_fixtures.hpp"
@@ -43,14 +41,6 @@ void makeFrame(model::Model& m, Id a, std::array<double, 2> at, const std::array
                              std::move(c), view);
 }
 
-// Makes `set` a tolerancing set of `percent` text size, with its status element, current.
-ToleranceSet makeToleranceSet(model::Model& m, Id set, std::int32_t percent) {
-  ToleranceSet t{set, m.statusElementOrNew(set)};
-  m.find(set)->sibling().setData.textStyle.ints[2] = percent;
-  m.setCurrentSet(set);
-  return t;
-}
-
 // `e` a member of `set`, as host membership and as the sibling's owning set.
 void joinSet(model::Model& m, Id set, Id e) {
   if (m.find(e)->set() == 0) m.addToSet(set, e);
@@ -66,6 +56,7 @@ BoxedFrame addBoxedFrame(Host& host, BoxSupport on, std::int32_t percent) {
   b.faces = addLeaderFaces(host);
   const Id set = b.faces.part.set;
   b.set = makeToleranceSet(m, set, percent);
+  m.setCurrentSet(set);
   const bool hole = on == BoxSupport::CylindricalFace;
   switch (on) {
     case BoxSupport::PlanarFace: b.designated = b.faces.topCopy; break;
@@ -108,10 +99,8 @@ ViewBoxedFrame addViewBoxedFrame(Host& host, std::int32_t percent) {
   v.shown = v.base.frame;
   v.viewNumber = addView(host, kFrontAtFifteen);
   const std::int32_t number = m.find(v.base.tolerance)->application()->number;
-  v.frame = m.create(model::type::kOtherAnnotation, model::kMainSubtype, v.base.set.set);
-  m.link(v.frame, gdt::rel::draftingToOwner(number), v.base.owner);
-  m.link(v.base.owner, gdt::rel::ownerToDrafting(number), v.frame);
-  m.setOwningSet(v.frame, v.base.set.set);
+  v.frame = addMainAnnotation(m, v.base.owner, number, model::type::kOtherAnnotation);
+  joinSet(m, v.base.set.set, v.frame);
   makeFrame(m, v.frame, {10, 45}, kFrontAtFifteen, v.viewNumber);
   m.draftingObjects().currentPlane = model::viewOf(m, v.viewNumber)->plane;
   return v;
@@ -126,32 +115,6 @@ void switchHeightWithFont(Host& host, double symbolHeight) {
 
 void setFontHeights(Host& host, std::map<std::int32_t, double> heights) {
   host.fontHeights = std::move(heights);
-}
-
-LinkedSet addLinkedSet(Host& host) {
-  model::Model& m = host.model();
-  LinkedSet s;
-  s.part = addBoxPart(host);
-  const Id set = s.part.set;
-  s.tolerance = addType2(m, s.part.owner, kToleranceSlot, 1, {}, {0.1});
-  const std::int32_t number = m.find(s.tolerance)->application()->number;
-  const Id main = addMainAnnotation(m, s.part.owner, number);
-  m.link(main, 1, s.part.owner);
-  s.annotations = {main, addSecondaryAnnotation(m, main),
-                   addDimensionAnnotation(m, s.part.owner, number)};
-  s.stranger = addOtherAnnotation(m);
-  for (const Id a : s.annotations) joinSet(m, set, a);
-  joinSet(m, set, s.stranger);
-  const std::array<Id, 7> targets{
-      main, s.annotations[1], s.stranger, main, s.annotations[2], s.annotations[1], main};
-  for (std::size_t i = 0; i < targets.size(); ++i) {
-    const model::LinkId l = m.link(set, kLinkedSetClasses[i], targets[i]);
-    s.links.push_back(l);
-    for (std::size_t k = 0; k < s.annotations.size(); ++k)
-      if (targets[i] == s.annotations[k]) s.linksTo[k].push_back(l);
-  }
-  s.links.push_back(m.link(set, 7, s.part.owner));
-  return s;
 }
 
 }  // namespace minihost::testing

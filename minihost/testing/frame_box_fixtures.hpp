@@ -1,7 +1,6 @@
 // Fixture builders for boxed frames: a type-4 tolerance whose frame annotation stands in 3D over
 // a face, a line or a reference of the hole part, or in a drafting view, with its datum satellite
-// and its set; the host's switch that changes "IAFHAU" with the font; and a set holding links of
-// several classes to annotation elements.
+// and its set; and the host's switch that changes "IAFHAU" with the font.
 #pragma once
 
 #include <array>
@@ -78,11 +77,10 @@ BoxedFrame addBoxedFrame(Host& host, BoxSupport on, std::int32_t percent = kPlai
 // solid's top face (type 36), the tolerance's main annotation `shown` (37/1, its second element
 // S), and `frame`, a drafting-view annotation (host type 98, AnnotationKind 14) of the same
 // tolerance (the owner's next drafting element, as the main annotation is linked) holding
-// kBoxedFrameText in cell
-// (1, 0, 1, 1), placed at (10, 45) in `viewNumber`: the view on the plane y = 15 (O (0, 15, 0),
-// U = +x, V = +z), whose working plane is current (gycttc and gycdb2 make their elements there)
-// and whose nine doubles are in the host's area `data`. The frame's point (10, 15, 45) stands
-// 5 over the top face.
+// kBoxedFrameText in cell (1, 0, 1, 1), placed at (10, 45) in `viewNumber`: the view on the
+// plane y = 15 (O (0, 15, 0), U = +x, V = +z), whose working plane is current (gycttc and gycdb2
+// make their elements there) and whose nine doubles are in the host's area `data`. The frame's
+// point (10, 15, 45) stands 5 over the top face.
 struct ViewBoxedFrame {
   BoxedFrame base;  // its `frame` is `shown`
   std::int32_t viewNumber = 0;
@@ -98,26 +96,5 @@ ViewBoxedFrame addViewBoxedFrame(Host& host, std::int32_t percent = kPlainTextSi
 void switchHeightWithFont(Host& host, double symbolHeight);
 // The switch set as given; none lifts it.
 void setFontHeights(Host& host, std::map<std::int32_t, double> heights);
-
-// ---- A set linking annotation elements ----
-// The box part's set (the host set owning its owner) with a type-2 tolerance on the owner and
-// three annotation elements of it, made in the set: `annotations` = its main annotation (37/1,
-// its first class-1 link to the owner), a secondary annotation (37/2) and a dimension
-// annotation (98); and `stranger`, an annotation of no tolerance in the set. The set holds
-// links to them, in this order, each with its class:
-//   main 3, secondary 37, stranger 5, main 115, dimension 52, secondary 3, main 1,
-// and one to the owner (class 7) after them. `linksTo[i]` are the set's links to annotations[i]
-// in that order.
-struct LinkedSet {
-  BoxPart part;
-  Id tolerance = 0;
-  std::array<Id, 3> annotations{};
-  Id stranger = 0;
-  std::vector<model::LinkId> links;  // every link of the set, in order
-  std::array<std::vector<model::LinkId>, 3> linksTo;
-};
-LinkedSet addLinkedSet(Host& host);
-// The class of each link the set holds for the annotations, in the order above.
-inline constexpr std::array<std::int32_t, 7> kLinkedSetClasses{3, 37, 5, 115, 52, 3, 1};
 
 }  // namespace minihost::testing

@@ -20,5 +20,9 @@ struct ToleranceSet {
 ToleranceSet addToleranceSet(model::Model& m, std::int32_t percent,
                              const std::vector<model::Id>& planes,
                              const std::vector<model::Id>& owned = {}, bool withStatus = true);
+// Host set `set` made a tolerancing set as addToleranceSet makes a new one.
+ToleranceSet makeToleranceSet(model::Model& m, model::Id set, std::int32_t percent,
+                              const std::vector<model::Id>& planes = {},
+                              const std::vector<model::Id>& owned = {}, bool withStatus = true);
 
 }  // namespace minihost::testing

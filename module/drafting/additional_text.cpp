@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "annotation_geometry/annotation_kind.hpp"
@@ -156,15 +157,15 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
   const bool create = made != nullptr;
   const Model& model = r.model;
   const Element a = r.frame;
-  // The error exits: t3gwatx's text is 0 after any of them.
-  const auto fail = [&] {
+  std::optional<definition::Journal> journal;  // t3gwatx's, from before its first write
+  // The one error exit: t3gwatx's text is 0 after it and, once the journal exists, what the call
+  // made is taken back; `passOn` hands the failed call's code on unchanged.
+  const auto fail = [&](bool passOn = false) {
     if (create) *made = 0;
-    return f.fail();
+    if (!journal) return passOn ? f.pass() : f.fail();
+    return passOn ? journal->passed(definition::noOwnKinds) : journal->failed();
   };
-  const auto pass = [&] {
-    if (create) *made = 0;
-    return f.pass();
-  };
+  constexpr bool kPassOn = true;
   const Text16 current;  // blank: the standard in force
   if (gylin2(model, current, f.status)) return fail();
   if (f.selectPool()) return fail();
@@ -177,7 +178,7 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
   std::int32_t length = 0;
   if (compose(f, r.textKind, r.n, text, length)) return fail();
 
-  if (context.saveSelected(f)) return pass();
+  if (context.saveSelected(f)) return fail(kPassOn);
   std::array<std::int32_t, 1> mode{};
   bool written = false;
   if (drafting::read(model, drafting::param::kUvuwta, mode, f.status) ||
@@ -192,7 +193,7 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
     if (gycttc(model, kPlainText, kBlockView.data(), none, zero, kPositionFlags.data(),
                origin.data(), zero, none, length, text, t, f.status))
       return fail();
-    if (context.restore(f.status)) return pass();
+    if (context.restore(f.status)) return fail(kPassOn);
     Point2 d{};
     if (placement(f, model, a, t, r.textKind, d) ||
         gymtpo(model, t, kMoveInView, d.data(), f.status))
@@ -201,11 +202,7 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
     return f.done();
   }
 
-  definition::Journal j(f, model);
-  const auto failed = [&] {
-    *made = 0;
-    return j.failed();
-  };
+  definition::Journal& j = journal.emplace(f, model);
   std::array<double, 9> view{};
   std::int32_t w1 = 0, w2 = 0;
   if (gytudb(model, a, kViewOfElement, w1, w2, view.data(), f.status)) return fail();
@@ -216,41 +213,38 @@ int additionalText(Spec sp, const Request& r, std::int32_t* made, std::int32_t& 
   const int wrote = gycte3(model, kPlainText, kBlock3d.data(), none, zero, kPositionFlags.data(),
                            origin.data(), zero, none, length, text, none, zero, font, none,
                            labelLengths.data(), label, view.data(), w1, t, f.status);
-  if (j.made(wrote, definition::wrote::kElement, t, t)) return failed();
+  if (j.made(wrote, definition::wrote::kElement, t, t)) return fail();
   Element set = 0;
-  if (gmares(model, r.feature, set, f.status)) return failed();
+  if (gmares(model, r.feature, set, f.status)) return fail();
   Text8 styleFont;
   std::array<std::int32_t, 3> style{};
   std::int32_t s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-  if (t3grtsi(model, set, styleFont, style.data(), s1, s2, s3, s4, f.status)) return failed();
+  if (t3grtsi(model, set, styleFont, style.data(), s1, s2, s3, s4, f.status)) return fail();
   const std::int32_t percent = style[2];
   if (percent != kFullSize) {
     const std::int32_t category = kTextCategory;
     const double scale = percent / 100.0;
-    if (t3gmcsz(model, t, category, scale, percent, f.status)) return failed();
+    if (t3gmcsz(model, t, category, scale, percent, f.status)) return fail();
   }
-  if (context.restore(f.status)) {
-    *made = 0;
-    return j.passed(definition::noOwnKinds);
-  }
+  if (context.restore(f.status)) return fail(kPassOn);
 
   Point2 d{};
   if (placement(f, model, a, t, r.textKind, d) || gymtpo(model, t, kMoveInView, d.data(), f.status))
-    return failed();
+    return fail();
   // Erasing the text takes it out of the group again (a group it alone made goes with it).
-  if (gycgrp(model, a, t, f.status)) return failed();
+  if (gycgrp(model, a, t, f.status)) return fail();
 
   // The text's marks and its link to the frame go with it when it is erased.
   const std::int32_t secondary = rel::kMarkSecondary, additional = rel::kMarkAdditionalText;
   if (t3gwmk(model, t, secondary, f.status) || t3gwmk(model, t, additional, f.status))
-    return failed();
+    return fail();
   const std::int32_t cls = rel::kLinkAdditionalText;
   LinkId back = 0, link = 0;
-  if (gmlecr(model, t, cls, a, back, f.status)) return failed();
+  if (gmlecr(model, t, cls, a, back, f.status)) return fail();
   const int linked = gmlecr(model, a, cls, t, link, f.status);
-  if (j.made(linked, definition::wrote::kHostLink, a, link)) return failed();
+  if (j.made(linked, definition::wrote::kHostLink, a, link)) return fail();
   const std::int32_t level = kVersionHighest;
-  if (j.rememberLevel(r.feature) || t3gwver(model, r.feature, level, f.status)) return failed();
+  if (j.rememberLevel(r.feature) || t3gwver(model, r.feature, level, f.status)) return fail();
   *made = t;
   return f.done();
 }

@@ -156,33 +156,57 @@ TEST_F(RewriteTextTest, TheTextModeIsForcedWhileTheTextIsWritten) {
   EXPECT_EQ(drafting(), before);
 }
 
-// Every call failed in turn: gyusec's and gyurec's codes unchanged, the others style 1; what
-// was rewritten or moved before the failure stays (keepsOnFailure), and the drafting context is
-// back.
+// Every call failed in turn, also after its work: gyusec's and gyurec's codes unchanged, the
+// others style 1; what was rewritten or moved before the failure stays (keepsOnFailure): the text
+// is alive, linked 115 both ways with the frame and in its group, "OLD" when the failure came
+// before gycttc wrote it and "4 SURFACES" from then on, and the drafting context is back.
 TEST_F(RewriteTextTest, FaultSweep) {
   const auto before = drafting();
   const fx::Placement apart = fx::textBlock(view, {60, 40}, {"OLD"}, 2.0);
+  const auto reset = [&] {
+    ASSERT_TRUE(fx::place(m(), text, apart));
+    ASSERT_TRUE(minihost::model::writeFrameText(m(), text, 1, "OLD"));
+  };
+  // The calls of a clean run, in order: a failure at a call before gycttc's, or instead of
+  // gycttc's work, leaves the text as it was.
+  log().clear();
+  std::int32_t err = kUnset;
+  ASSERT_EQ(rewrite(kTextKindSurfaces, 4, err), 0);
+  const std::vector<std::string> calls = log().names();
+  const std::size_t written = firstCall("gycttc");
+  ASSERT_LT(written, calls.size());
+  reset();
+  const auto rewritten = [&](const FaultPoint& p) {
+    std::int32_t seen = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i)
+      if (calls[i] == p.service && ++seen == p.k)
+        return i > written || (i == written && p.afterWork);
+    ADD_FAILURE() << p << " is no call of the clean run";
+    return false;
+  };
   for (const std::int32_t code : {9999, 7, 198}) {
     SCOPED_TRACE(code);
-    sweepFaults(host(),
-                {.routine = "t3gwat1",
-                 .call = [&](std::int32_t& err) { return rewrite(kTextKindSurfaces, 4, err); },
-                 .check =
-                     [&, code](const FaultPoint& p, int status, std::int32_t err) {
-                       EXPECT_EQ(drafting(), before) << p;
-                       EXPECT_EQ(membersOf(main), std::vector<Id>{text}) << p;
-                       if (status == 0) return;
-                       const bool passed = p.service == "gyusec" || p.service == "gyurec";
-                       EXPECT_EQ(err, passed ? code : mappedCode(code)) << p;
-                     },
-                 .code = code,
-                 .reset =
-                     [&] {
-                       ASSERT_TRUE(fx::place(m(), text, apart));
-                       ASSERT_TRUE(minihost::model::writeFrameText(m(), text, 1, "OLD"));
-                     },
-                 .writes = true,
-                 .keepsOnFailure = true});
+    sweepFaults(
+        host(),
+        {.routine = "t3gwat1",
+         .call = [&](std::int32_t& e) { return rewrite(kTextKindSurfaces, 4, e); },
+         .check =
+             [&, code](const FaultPoint& p, int status, std::int32_t e) {
+               EXPECT_EQ(drafting(), before) << p;
+               ASSERT_NE(m().find(text), nullptr) << p;
+               EXPECT_EQ(membersOf(main), std::vector<Id>{text}) << p;
+               EXPECT_EQ(linked(main, rel::kLinkAdditionalText), std::vector<Id>{text}) << p;
+               EXPECT_EQ(linked(text, rel::kLinkAdditionalText), std::vector<Id>{main}) << p;
+               if (status == 0) return;
+               const bool passed = p.service == "gyusec" || p.service == "gyurec";
+               EXPECT_EQ(e, passed ? code : mappedCode(code)) << p;
+               EXPECT_EQ(textOf(text), rewritten(p) ? "4 SURFACES" : "OLD") << p;
+             },
+         .code = code,
+         .reset = reset,
+         .writes = true,
+         .keepsOnFailure = true,
+         .afterWork = true});
   }
 }
 

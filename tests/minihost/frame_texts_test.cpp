@@ -1,7 +1,7 @@
 // The host's texts, moves and boxes of frame annotations: the 3D text of gycte3, the
 // drafting-view text of gycttc, the move of gymtpo with a group, the boxes of gycco3 and gycdb2
 // with the value gyrdvl gives, the host's switch of "IAFHAU" with the font, and the fixtures of
-// boxed frames and of a set linking annotation elements.
+// boxed frames.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +18,7 @@
 #include "gdt/drafting_parameters.hpp"
 #include "gdt/relations.hpp"
 #include "minihost/host.hpp"
+#include "minihost/model/annotation_frames.hpp"
 #include "minihost/model/leaders.hpp"
 #include "minihost/services/geometry_access.hpp"
 #include "minihost/services/registry.hpp"
@@ -297,17 +298,33 @@ TEST_F(FrameTexts, Gycttc_CreatesATextInTheCurrentViewAndRewritesOneWhateverItsT
   EXPECT_EQ(textCell(made.element)->font, 3);
   expectNear(stateOf(made.element).position, {4.0, 6.0}, "place kept");
 
-  // A 3D text, and a text of several pieces: line 1 becomes the one text.
-  const Made text3d = make3D({});
-  ASSERT_EQ(text3d.status, 0) << text3d.err;
-  ASSERT_TRUE(fx::setCells(m, text3d.element, 1, 0,
-                           {{{"ONE", 1.5, 4}, {"TWO", 2.0, 5}}, {{"LINE 2", 1.0, 0}}}));
-  ASSERT_EQ(writeViewText({}, text3d.element).status, 0);
-  EXPECT_EQ(fx::piecesPerLine(m, text3d.element, 1, 0), (std::vector<std::int32_t>{1, 1}));
-  EXPECT_EQ(textCell(text3d.element)->text, "A|B");
-  EXPECT_EQ(textCell(text3d.element)->height, 1.5);
-  EXPECT_EQ(fx::cellOf(m, text3d.element, {1, 0, 2, 1})->text, "LINE 2");
-  // A text annotation without cells gets its cell in the style in force.
+  // A 3D text of several pieces and lines, or of none, becomes the one piece of one line: in the
+  // style of its first piece, or in the style in force when its first line has none.
+  struct Rewrite {
+    const char* name;
+    std::vector<fx::LineSpec> lines;
+    double height;
+    std::int32_t font;
+  };
+  const Rewrite rewrites[] = {
+      {"pieces and lines", {{{"ONE", 1.5, 4}, {"TWO", 2.0, 5}}, {{"LINE 2", 1.0, 0}}}, 1.5, 4},
+      {"an empty first line", {{}, {{"LINE 2", 1.0, 0}}}, 9.0, 6},
+      {"no cells", {}, 9.0, 6},
+  };
+  for (const Rewrite& c : rewrites) {
+    SCOPED_TRACE(c.name);
+    const Made text3d = make3D({});
+    ASSERT_EQ(text3d.status, 0) << text3d.err;
+    ASSERT_TRUE(fx::setCells(m, text3d.element, 1, 0, c.lines));
+    const model::Point2 place = stateOf(text3d.element).position;
+    ASSERT_EQ(writeViewText({}, text3d.element).status, 0);
+    EXPECT_EQ(fx::piecesPerLine(m, text3d.element, 1, 0), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(textCell(text3d.element)->text, "A|B");
+    EXPECT_EQ(textCell(text3d.element)->height, c.height);
+    EXPECT_EQ(textCell(text3d.element)->font, c.font);
+    expectNear(stateOf(text3d.element).position, place, "place kept");
+  }
+  // A text annotation never placed gets its cell in the style in force.
   const Id bare = m.create(model::type::kOtherAnnotation, 2);
   ASSERT_EQ(writeViewText({}, bare).status, 0);
   EXPECT_EQ(textCell(bare)->text, "A|B");
@@ -509,9 +526,19 @@ TEST_F(FrameTexts, Gycco3_MakesADimensionTypeBoxWhoseEndsKeepThePointsCoordinate
     EXPECT_EQ(w1, 0);
     EXPECT_EQ(w2, 0);
   }
-  // The points go; the boxes stay as they are, and the builder writes the leader's symbol.
+  // The box keeps nothing of the parameters in force: one made with "UMOBAS" forced is one made
+  // without.
   Box3D b;
   b.supports = {g, e};
+  const Made plain = makeBox3D(b);
+  const std::int32_t saved = fx::parameter(m, p::kUmobas)[0], forced = saved + 1;
+  ASSERT_EQ(gymcpn(mh, "UMOBAS", 4, 1, &forced, err), 0) << err;
+  const Made withForced = makeBox3D(b);
+  ASSERT_EQ(gymcpn(mh, "UMOBAS", 4, 1, &saved, err), 0) << err;
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(withForced.status, 0) << withForced.err;
+  EXPECT_EQ(stateOf(withForced.element), stateOf(plain.element));
+  // The points go; the boxes stay as they are, and the builder writes the leader's symbol.
   const Made r = makeBox3D(b);
   ASSERT_TRUE(m.erase(g));
   ASSERT_TRUE(m.erase(e));
@@ -583,6 +610,12 @@ TEST_F(FrameTexts, Gycco3_RefusesWhatItDoesNotMakeYetAndBadArguments) {
     b.anchorsGiven = true;
     b.anchors = {g, erased};
   });
+  // Along a first axis of length 4, a point 1.7e308 out has no finite place in the frame.
+  const Id far = pointAt({10, 15, 1.7e308});
+  add("a point too far out for the frame", code::kBadArgument, [&](Box3D& b) {
+    b.supports = {g, far};
+    b.frame = {10, 0, 1, 15, 0, 0, 40, 4, 0};
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fx::ModelSnapshot before = snap();
@@ -601,6 +634,42 @@ TEST_F(FrameTexts, Gycco3_RefusesWhatItDoesNotMakeYetAndBadArguments) {
   EXPECT_EQ(value, 0.0);
   EXPECT_EQ(gyrdvl(mh, g, w1, w2, value, err), 1);
   EXPECT_EQ(err, code::kNotAnAnnotation);
+}
+
+// The model's frame box refuses before it changes anything: the annotation stays as it was.
+TEST_F(FrameTexts, AFrameBoxTheModelRefusesChangesNothing) {
+  const Id note = fx::addNoteWithCells(m, view, {4, 6}, {{{"NOTE", 1.0, 0}}});
+  const Id point = pointAt({1, 2, 3});
+  struct Case {
+    const char* name;
+    Id a;
+    std::int32_t view;
+    bool frame;
+    std::array<Point2, 2> ends;
+    std::int32_t leaderFrom;
+  };
+  const std::array<Point2, 2> ends{{{0, 0}, {20, 0}}};
+  const Case cases[] = {
+      {"no annotation", point, 0, true, ends, 2},
+      {"a view the model lacks", note, 99, false, ends, 1},
+      {"a frame given with a view", note, view, true, ends, 1},
+      {"no frame without a view", note, 0, false, ends, 2},
+      {"an end not finite", note, view, false, {{{0, 0}, {kNaN, 0}}}, 1},
+      {"an end infinite",
+       note,
+       0,
+       true,
+       {{{std::numeric_limits<double>::infinity(), 0}, {1, 0}}},
+       2},
+      {"a leader from end 3", note, view, false, ends, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fx::ModelSnapshot before = snap();
+    EXPECT_FALSE(model::makeFrameBox(m, c.a, 5, c.view, c.frame ? &kBoxFrame : nullptr, c.ends,
+                                     c.leaderFrom, 0));
+    EXPECT_EQ(fx::firstDifference(before, snap()), "");
+  }
 }
 
 // ---- gycdb2 ------------------------------------------------------------------------------------
@@ -677,38 +746,6 @@ TEST_F(FrameTexts, Gycdb2_RefusesAndMakesNothing) {
     EXPECT_EQ(r.element, 0);
     EXPECT_EQ(fx::firstDifference(before, snap()), "");
   }
-}
-
-// The parameters in force while a box is made show in the call log, around the creating call;
-// the box keeps nothing of them.
-TEST_F(FrameTexts, TheCallLogShowsTheParametersWrittenAroundTheBox) {
-  const Id g = pointAt({10, 15, 40}), e = pointAt({10, 15, 60});
-  const std::size_t from = host.log().calls().size();
-  const std::int32_t forced = 2, saved = 1;
-  const auto write = viaHost<gdt::imp::Id::gymcpn>();
-  ASSERT_EQ(write(mh, gdt::TextIn("UMOBAS"), 4, 1, &forced, err), 0) << err;
-  const std::array<Id, 2> points{g, e};
-  const std::array<double, 2> position{1.0, 1.0};
-  const std::array<double, 3> none{};
-  Id withForced = 0;
-  ASSERT_EQ(viaHost<gdt::imp::Id::gycco3>()(mh, 2, points.data(), 1, 2, position.data(), 0.0,
-                                            points.data(), 0, kBoxFrame.data(), 0, none.data(),
-                                            none.data(), withForced, err),
-            0)
-      << err;
-  ASSERT_EQ(write(mh, gdt::TextIn("UMOBAS"), 4, 1, &saved, err), 0) << err;
-  std::vector<std::string> order;
-  for (std::size_t i = from; i < host.log().calls().size(); ++i)
-    order.push_back(host.log().calls()[i].service);
-  EXPECT_EQ(order, (std::vector<std::string>{"gymcpn", "gycco3", "gymcpn"}));
-  EXPECT_EQ(fx::parameterWrites(host.log(), from),
-            (std::vector<fx::ParameterWrite>{{"UMOBAS", {2}, {}}, {"UMOBAS", {1}, {}}}));
-  Box3D b;
-  b.supports = points;
-  const Made without = makeBox3D(b);
-  ASSERT_EQ(without.status, 0) << without.err;
-  EXPECT_EQ(stateOf(withForced), stateOf(without.element))
-      << "the box records nothing of the parameters";
 }
 
 // ---- The switch of "IAFHAU" with the font -----------------------------------------------------
@@ -882,36 +919,6 @@ TEST_F(BoxedFrames, TheDraftingViewFrameStandsInACurrentViewWhoseFrameIsInData) 
   EXPECT_EQ(targetsOf(m, v.frame, gdt::rel::draftingToOwner(number)),
             std::vector<Id>{v.base.owner});
   EXPECT_EQ(v.shown, v.base.frame);
-}
-
-TEST_F(BoxedFrames, TheLinkedSetHoldsLinksOfSeveralClassesInOrder) {
-  const fx::LinkedSet s = fx::addLinkedSet(host);
-  std::vector<model::LinkId> walked;
-  std::vector<std::int32_t> classes;
-  for (std::int32_t previous = 0, link = 0, end = 0;; previous = link) {
-    ASSERT_EQ(gmlesc(mh, s.part.set, previous, link, end, err), 0) << err;
-    if (end != 0) break;
-    walked.push_back(link);
-    std::int32_t cls = 0, target = 0, word = 0;
-    ASSERT_EQ(gmlanl(mh, s.part.set, link, cls, target, word, err), 0) << err;
-    classes.push_back(cls);
-  }
-  EXPECT_EQ(walked, s.links);
-  EXPECT_EQ(classes, (std::vector<std::int32_t>{3, 37, 5, 115, 52, 3, 1, 7}));
-  EXPECT_EQ(s.linksTo[0], (std::vector<model::LinkId>{s.links[0], s.links[3], s.links[6]}));
-  EXPECT_EQ(s.linksTo[1], (std::vector<model::LinkId>{s.links[1], s.links[5]}));
-  EXPECT_EQ(s.linksTo[2], (std::vector<model::LinkId>{s.links[4]}));
-  for (const Id a : s.annotations) {
-    Id set = 0;
-    ASSERT_EQ(gmares(mh, a, set, err), 0);
-    EXPECT_EQ(set, s.part.set);
-  }
-  // The main annotation reaches the owner through its first class-1 link, and the owner is the
-  // set's.
-  EXPECT_EQ(m.linksOfClass(s.annotations[0], 1).size(), 1u);
-  Id set = 0;
-  ASSERT_EQ(gmares(mh, s.part.owner, set, err), 0);
-  EXPECT_EQ(set, s.part.set);
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 // The creation of a frame's additional text (t3gwatx) through its white-box entry: the text of
-// each kind and its place against the frame, which frames get one, its group, marks, links and
-// size, the drafting parameters around the write, and the fault sweep that leaves the model as
-// it was on every failed run.
+// each kind and its place against the frame, in a drafting view and in a 3D frame's own view
+// frame, which frames get one, its group, marks, links and size, the drafting parameters around
+// the write, a rewrite of it (t3gwat1) that changes nothing, and the fault sweep that leaves the
+// model as it was on every failed run.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "drafting/drafting.hpp"
+#include "gdt/exports.hpp"
 #include "gdt/numbering.hpp"
 #include "gdt/relations.hpp"
 #include "host/host_codes.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
+#include "minihost/testing/frame_box_fixtures.hpp"
 #include "minihost/testing/frame_cell_fixtures.hpp"
 #include "support/additional_text_fixture.hpp"
 #include "support/fixture.hpp"
@@ -45,6 +49,22 @@ class MakeTextTest : public AdditionalTextFixture {
     EXPECT_EQ(firstCall("gyusec"), log().names().size()) << "no context saved";
     expectModelUnchanged();
     expectBalanced();
+  }
+
+  // The element's view frame as gytudb gives it.
+  std::array<double, 9> viewFrameOf(Id e) {
+    std::array<double, 9> f{};
+    std::int32_t w1 = 0, w2 = 0, err = 0;
+    EXPECT_EQ(minihost::svc::gytudb(kModel, e, 1, w1, w2, f.data(), err), 0) << err;
+    return f;
+  }
+  // The model point of view coordinates `p` in frame `f`: O + u U + v V.
+  using Point3 = std::array<double, 3>;
+  static Point3 inModel(const std::array<double, 9>& f, Point2 p) {
+    Point3 out{};
+    for (std::size_t i = 0; i < 3; ++i)
+      out[i] = f[3 * i] + p[0] * f[3 * i + 1] + p[1] * f[3 * i + 2];
+    return out;
   }
 
   // A call that makes a text: gives it.
@@ -260,41 +280,150 @@ TEST_F(MakeTextTest, AFeatureInNoSetFails) {
   expectBalanced();
 }
 
-// Every call failed in turn: gyusec's and gyurec's codes unchanged, the others style 1; the text
-// word 0, no link 115 on the frame, the drafting context as it was and the model as before.
-TEST_F(MakeTextTest, FaultSweep) {
+// A frame in 3D with its own view frame (a boxed frame over a planar face): the text is made in
+// that frame, and its corner meets the frame's there, in the model's coordinates too.
+TEST_F(MakeTextTest, TheTextOfA3DFrameStandsInTheFramesViewFrame) {
+  const fx::BoxedFrame b = fx::addBoxedFrame(host(), fx::BoxSupport::PlanarFace);
+  main = b.frame;
+  feature = b.designated;
+  ASSERT_EQ(viewFrameOf(main), b.view.values);
+  ASSERT_NE(b.view.values, fx::kPlainViewFrame);
+  const Box frame = boxOf(main);
+  const Id t = expectText();
+  ASSERT_NE(t, 0);
+  EXPECT_EQ(viewFrameOf(t), b.view.values);
+  const minihost::model::FrameCells* cells = fx::frameCellsOf(m(), t);
+  ASSERT_TRUE(cells && cells->creation);
+  EXPECT_EQ(cells->creation->frame, b.view.values);
+  expectPoint(corner(boxOf(t), 1), corner(frame, 2), "its corner in the frame");
+  const Point3 got = inModel(viewFrameOf(t), corner(boxOf(t), 1));
+  const Point3 want = inModel(b.view.values, corner(frame, 2));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "coordinate " << i;
+}
+
+// t3gwat1 on the text t3gwatx made (a 3D text, 37/2), for the same kind and count: the model
+// stands as t3gwatx left it (its text, place, group, marks and links), and the text scaled at
+// 150 % is not scaled again.
+TEST_F(MakeTextTest, ARewriteOfTheMadeTextChangesNothing) {
+  struct Case {
+    const char* what;
+    std::int32_t textKind, n;
+    bool grouped;  // the frame leads a group with one member
+  };
+  const Case cases[] = {
+      {"kind 10", kTextKindCount, 3, false},
+      {"kind 21", kTextKindSurfaces, 4, false},
+      {"kind 10 in a group", kTextKindCount, 12, true},
+  };
   setPercent(150);
-  const auto before = drafting();
-  const std::int32_t level = levelOf(feature);
-  for (const std::int32_t code : {9999, 7, 198}) {
-    SCOPED_TRACE(code);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Id> members;
+    if (c.grouped) {
+      freshFrame();
+      members.push_back(main);
+    }
+    freshFrame();
+    if (c.grouped) {
+      ASSERT_TRUE(fx::addDraftingGroup(m(), {main, members[0]}));
+    }
+    const Id t = expectText(c.textKind, c.n);
+    ASSERT_NE(t, 0);
+    members.push_back(t);
+    const std::string text = textOf(t);
+    const double height = heightOf(t);
+    const Box box = boxOf(t);
+    markModel();
+    markLedger();
+    log().clear();
+    std::int32_t err = kUnset;
+    ASSERT_EQ(module().call<exp::T3GWAT1>(kModel, feature, main, c.textKind, c.n, t, err), 0);
+    EXPECT_EQ(err, 0);
+    EXPECT_LT(firstCall("gycttc"), log().names().size()) << "rewritten";
+    EXPECT_EQ(firstCall("t3gmcsz"), log().names().size()) << "not scaled";
+    EXPECT_EQ(textOf(t), text);
+    EXPECT_DOUBLE_EQ(heightOf(t), height);
+    expectBox(boxOf(t), box, "placed where it was");
+    EXPECT_EQ(membersOf(main), members);
+    EXPECT_TRUE(marked(t, rel::kMarkSecondary));
+    EXPECT_TRUE(marked(t, rel::kMarkAdditionalText));
+    EXPECT_EQ(linked(t, rel::kLinkAdditionalText), std::vector<Id>{main});
+    EXPECT_EQ(linked(main, rel::kLinkAdditionalText), std::vector<Id>{t});
+    expectModelUnchanged();
+    expectBalanced();
+  }
+}
+
+// Every call failed in turn, on a plain frame in no group, a kind-13 frame under "ISO", a kind-9
+// frame marked 118 and a frame leading a group with one member: gyusec's and gyurec's codes
+// unchanged, the others style 1; the text word 0, no link 115 on the frame, the frame's group as
+// it was, the drafting context as it was and the model as before.
+TEST_F(MakeTextTest, FaultSweep) {
+  struct Setup {
+    const char* what;
+    std::int32_t kind;
+    bool mark118;
+    bool grouped;  // the frame leads a group with one member
+  };
+  const Setup setups[] = {
+      {"a plain frame in no group", kKindPlainFrame, false, false},
+      {"kind 13 under ISO", kKindFrame, false, false},
+      {"kind 9 marked 118", kKindMultiLine, true, false},
+      {"a frame leading a group with one member", kKindPlainFrame, false, true},
+  };
+  setPercent(150);
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.what);
+    std::vector<Id> members;  // the frame's group before the call
+    if (s.grouped) {
+      freshFrame();
+      members.push_back(main);
+    }
+    freshFrame();
+    ASSERT_TRUE(fx::setAnnotationKind(m(), main, s.kind));
+    if (s.mark118) m().setMark(main, kMarkKindAsFrame);
+    selectStandard(fx::kIsoStandard);
+    if (s.grouped) {
+      ASSERT_TRUE(fx::addDraftingGroup(m(), {main, members[0]}));
+    }
+    const auto before = drafting();
+    const std::int32_t level = levelOf(feature);
     std::int32_t text = kUnset;
-    sweepFaults(host(),
-                {.routine = "t3gwatx",
-                 .call = [&](std::int32_t& err) { return make(kTextKindCount, 3, text, err); },
-                 .check =
-                     [&, code](const FaultPoint& p, int status, std::int32_t err) {
-                       EXPECT_EQ(drafting(), before) << p;
-                       if (status == 0) return;
-                       const bool passed = p.service == "gyusec" || p.service == "gyurec";
-                       EXPECT_EQ(err, passed ? code : mappedCode(code)) << p;
-                       EXPECT_EQ(text, 0) << p;
-                       EXPECT_EQ(linked(main, rel::kLinkAdditionalText), std::vector<Id>{}) << p;
-                       EXPECT_EQ(membersOf(main), std::vector<Id>{}) << p;
-                       EXPECT_EQ(levelOf(feature), level) << p;
-                     },
-                 .code = code,
-                 .reset =
-                     [&] {
-                       for (const minihost::model::LinkId l :
-                            m().linksOfClass(main, rel::kLinkAdditionalText).vector())
-                         m().removeLink(l);
-                       if (text > 0) m().erase(text);
-                       text = kUnset;
-                       m().find(feature)->sibling().versionLevel = level;
-                     },
-                 .writes = true,
-                 .afterWork = true});
+    const auto reset = [&] {
+      for (const minihost::model::LinkId l :
+           m().linksOfClass(main, rel::kLinkAdditionalText).vector())
+        m().removeLink(l);
+      if (text > 0) m().erase(text);
+      text = kUnset;
+      m().find(feature)->sibling().versionLevel = level;
+    };
+    // The setup makes a text, which the sweep then fails call by call.
+    std::int32_t err = kUnset;
+    ASSERT_EQ(make(kTextKindCount, 3, text, err), 0);
+    ASSERT_GT(text, 0);
+    reset();
+    ASSERT_EQ(membersOf(main), members);
+    for (const std::int32_t code : {9999, 7, 198}) {
+      SCOPED_TRACE(code);
+      sweepFaults(host(),
+                  {.routine = "t3gwatx",
+                   .call = [&](std::int32_t& e) { return make(kTextKindCount, 3, text, e); },
+                   .check =
+                       [&, code](const FaultPoint& p, int status, std::int32_t e) {
+                         EXPECT_EQ(drafting(), before) << p;
+                         if (status == 0) return;
+                         const bool passed = p.service == "gyusec" || p.service == "gyurec";
+                         EXPECT_EQ(e, passed ? code : mappedCode(code)) << p;
+                         EXPECT_EQ(text, 0) << p;
+                         EXPECT_EQ(linked(main, rel::kLinkAdditionalText), std::vector<Id>{}) << p;
+                         EXPECT_EQ(membersOf(main), members) << p;
+                         EXPECT_EQ(levelOf(feature), level) << p;
+                       },
+                   .code = code,
+                   .reset = reset,
+                   .writes = true,
+                   .afterWork = true});
+    }
   }
 }
 
