@@ -173,19 +173,23 @@ class FrameBuilder : public HostTest {
   }
   // The values of parameter `p` in force when call `at` was made: its last write since `from`,
   // else what it held before.
-  template <class T, std::size_t N>
-  std::vector<double> inForce(const drafting::Parameter<T, N>& q, std::size_t from, std::size_t at,
+  std::vector<double> inForce(std::string_view name, std::size_t from, std::size_t at,
                               const std::vector<double>& before) {
     std::vector<double> v = before;
     const std::vector<Call>& calls = log().calls();
     for (std::size_t i = from; i < at && i < calls.size(); ++i) {
       const Call& c = calls[i];
-      if (c.service != "gymcpn" || c.failed || c.text != q.name) continue;
+      if (c.service != "gymcpn" || c.failed || c.text != name) continue;
       v.clear();
       for (const std::int64_t x : c.ints) v.push_back(static_cast<double>(x));
       for (const double x : c.reals) v.push_back(x);
     }
     return v;
+  }
+  template <class T, std::size_t N>
+  std::vector<double> inForce(const drafting::Parameter<T, N>& q, std::size_t from, std::size_t at,
+                              const std::vector<double>& before) {
+    return inForce(q.name, from, at, before);
   }
   // The calls of `service` since `from` made by the routine itself, not within a framed routine
   // it calls.
@@ -545,18 +549,9 @@ class FrameBox : public FrameBuilder {
   }
   // Every one of them in force at call `at`, and written in its own order.
   void expectForcedAt(const std::vector<Forced>& forced, std::size_t from, std::size_t at) {
-    const std::vector<Call>& calls = log().calls();
-    for (const Forced& q : forced) {
-      std::vector<double> v = q.before;
-      for (std::size_t i = from; i < at && i < calls.size(); ++i) {
-        const Call& c = calls[i];
-        if (c.service != "gymcpn" || c.failed || c.text != q.name) continue;
-        v.clear();
-        for (const std::int64_t x : c.ints) v.push_back(static_cast<double>(x));
-        for (const double x : c.reals) v.push_back(x);
-      }
-      EXPECT_EQ(v, q.during) << q.name << " while the box is made";
-    }
+    for (const Forced& q : forced)
+      EXPECT_EQ(inForce(q.name, from, at, q.before), q.during)
+          << q.name << " while the box is made";
   }
   // The box's first leader: end symbol 0 and its end where the box's leader data put it.
   void expectLeader(Id box, const Point2& end) {
@@ -591,6 +586,9 @@ TEST_F(FrameBox, OnAFaceOneBoxLengthAlongTheNormal) {
       {"a face held reversed, -0.05", BoxSupport::ReversedFace, -0.05, 1.0},
       {"a face of a solid, 0.05", BoxSupport::SolidFace, 0.05, 1.0},
       {"a cylindrical face, 0.05", BoxSupport::CylindricalFace, 0.05, 1.0, true},
+      {"a plane element, 0.05", BoxSupport::PlaneElement, 0.05, 1.0},
+      {"a plane element, -0.05", BoxSupport::PlaneElement, -0.05, -1.0},
+      {"a skin, 0.05", BoxSupport::Skin, 0.05, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -859,18 +857,44 @@ std::int32_t expectedCode(const minihost::testing::CallLog& log, std::size_t fro
 // copy and the plane gone; every parameter of both brackets back.
 class FrameBuilderSweep : public FrameBox {
  protected:
-  // Whether a framed routine it called had a read refused in the run logged since `from` (the
-  // result of a section, an item of a list the routine's frame holds): what that routine made is
-  // then out of its reach, left to the end of the unit of work.
-  bool readRefusedInCallee(std::size_t from) {
+  // The temporaries a framed routine it called made in the run logged since `from` and left
+  // live when a read of that routine was refused (the result of a section, an item of a list the
+  // routine's frame holds): those are out of its reach, left to the end of the unit of work. One
+  // that routine handed out, which a later call of the builder's own names, is not excused. Each
+  // giuope and giuclo notes the model's last element (a giuclo its state after it).
+  std::vector<Id> outOfReach(std::size_t from) {
+    const std::vector<Call>& calls = log().calls();
+    std::vector<Id> out;
     int depth = 0;
-    for (std::size_t i = from; i < log().calls().size(); ++i) {
-      const Call& c = log().calls()[i];
-      if (c.service == "giuope") ++depth;
-      if (c.service == "giuclo") --depth;
+    Id opened = 0;
+    bool refused = false;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      const Call& c = calls[i];
+      if (c.service == "giuope" && depth++ == 0) {
+        opened = c.ints.empty() ? 0 : static_cast<Id>(c.ints.front());
+        refused = false;
+      }
       const bool read = c.service == "gucele" || c.service == "gusinf" || c.service == "gusrea" ||
                         c.service == "gislim";
-      if (depth > 0 && read && c.failed && c.text == "injected") return true;
+      if (depth > 0 && read && c.failed && c.text == "injected") refused = true;
+      if (c.service != "giuclo" || --depth != 0 || !refused || c.ints.size() < 2) continue;
+      const auto closed = static_cast<Id>(c.ints[c.ints.size() - 2]);
+      for (Id e = opened + 1; e <= closed; ++e)
+        if (live(e) && temporary(e) && !namedAfter(i, e)) out.push_back(e);
+    }
+    return out;
+  }
+  // Whether a call of the builder's own after call `at` names element `e`.
+  bool namedAfter(std::size_t at, Id e) {
+    const std::vector<Call>& calls = log().calls();
+    int depth = 0;
+    for (std::size_t i = at + 1; i < calls.size(); ++i) {
+      const Call& c = calls[i];
+      if (c.service == "giuope") ++depth;
+      if (c.service == "giuclo") --depth;
+      if (depth == 0 && c.service != "giuclo" &&
+          std::find(c.ints.begin(), c.ints.end(), e) != c.ints.end())
+        return true;
     }
     return false;
   }
@@ -880,6 +904,10 @@ class FrameBuilderSweep : public FrameBox {
     const std::map<std::string, std::string> before = drafting();
     const minihost::model::AnnotationState saved = state(frame);
     const Id base = m().lastId();
+    // What was there before: found, never erased.
+    std::vector<Id> present;
+    for (Id e = 1; e <= base; ++e)
+      if (live(e)) present.push_back(e);
     std::size_t reportsFrom = 0;
     Built r;
     std::int32_t failedRuns = 0;
@@ -891,8 +919,12 @@ class FrameBuilderSweep : public FrameBox {
       std::vector<Id> allowed = r.made();
       for (std::size_t i = r.from; i < log().calls().size(); ++i) {
         const Call& c = log().calls()[i];
-        if (c.service == "gidelt" && c.text == "injected" && c.ints.size() >= 3 &&
-            live(static_cast<Id>(c.ints[2])))
+        // A temporary whose deletion or type read the host refused is left to the end of the
+        // unit of work.
+        const bool refused = c.text == "injected" && c.ints.size() >= 3 &&
+                             (c.service == "gidelt" || c.service == "girtps");
+        if (refused && live(static_cast<Id>(c.ints[2])) &&
+            (c.service == "gidelt" || temporary(static_cast<Id>(c.ints[2]))))
           allowed.push_back(static_cast<Id>(c.ints[2]));
         // The base points of a box made in a drafting view stay with it.
         if (status == 0 && c.service == "gicsha" && !c.failed && !c.ints.empty())
@@ -902,6 +934,8 @@ class FrameBuilderSweep : public FrameBox {
         if (std::find(allowed.begin(), allowed.end(), e) == allowed.end())
           ADD_FAILURE() << at.str() << ": element " << e << " left";
       for (const Id e : r.made()) EXPECT_TRUE(live(e)) << at.str() << ": listed " << e;
+      for (const Id e : present)
+        if (!live(e)) ADD_FAILURE() << at.str() << ": element " << e << " there before erased";
       if (expected == 0) {
         EXPECT_EQ(status, 0) << at.str();
         EXPECT_EQ(err, 0) << at.str();
@@ -936,9 +970,7 @@ class FrameBuilderSweep : public FrameBox {
                          .handed =
                              [&] {
                                Handed h;
-                               if (readRefusedInCallee(r.from))
-                                 for (Id e = r.last + 1; e <= m().lastId(); ++e)
-                                   if (live(e) && temporary(e)) h.temporaries.push_back(e);
+                               h.temporaries = outOfReach(r.from);
                                return h;
                              },
                          .writes = true,
