@@ -553,6 +553,26 @@ class FrameBox : public FrameBuilder {
       EXPECT_EQ(inForce(q.name, from, at, q.before), q.during)
           << q.name << " while the box is made";
   }
+  // The frame over the hole's face, standing in the plane z = 20 across the hole, its c1 half its
+  // height under the middle line's pick `middle` (a coordinate below 1 is a quarter of the
+  // frame's height off the hole's centre (50, 30)); `height` the frame's.
+  void acrossTheHole(Point2& middle, double& height) {
+    over(BoxSupport::CylindricalFace);
+    minihost::model::FrameCreation made;
+    made.frameTextKind = 3;
+    made.frame = {0, 1, 0, 0, 0, 1, 20, 0, 0};
+    ASSERT_TRUE(minihost::model::makeFrameAnnotation(m(), frame, state(frame).kind, {0, 0}, 0.0,
+                                                     std::string(fx::kBoxedFrameText), std::nullopt,
+                                                     made));
+    height = distance(corners(frame)[0], corners(frame)[1]);
+    ASSERT_GT(height, 0.0);
+    ASSERT_LT(height, 9.0) << "the jumps must pass 0.75 L";
+    if (middle[0] < 1) middle[0] = 50 + height / 4;
+    if (middle[1] < 1) middle[1] = 30 + height / 4;
+    ASSERT_TRUE(minihost::model::makeFrameAnnotation(
+        m(), frame, state(frame).kind, {middle[0], middle[1] - height / 2}, 0.0,
+        std::string(fx::kBoxedFrameText), std::nullopt, made));
+  }
   // The box's first leader: end symbol 0 and its end where the box's leader data put it.
   void expectLeader(Id box, const Point2& end) {
     const std::span<const minihost::model::LeaderState> leaders = fx::leadersOf(m(), box);
@@ -643,7 +663,6 @@ TEST_F(FrameBox, TheAttachLineNearestTheMiddleOne) {
       {"just above the centre: the inner line", {50, 0.25}, Chosen::Inner},
       {"just right of the centre: the middle line", {0.25, 30}, Chosen::Middle},
   };
-  const std::array<double, 9> acrossHole{0, 1, 0, 0, 0, 1, 20, 0, 0};
   const Point2 centre{50, 30};
   const double radius = 10;
   auto nearest = [&](const Point2& q) {
@@ -654,23 +673,10 @@ TEST_F(FrameBox, TheAttachLineNearestTheMiddleOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    over(BoxSupport::CylindricalFace);
-    minihost::model::FrameCreation made;
-    made.frameTextKind = 3;
-    made.frame = acrossHole;
-    ASSERT_TRUE(minihost::model::makeFrameAnnotation(m(), frame, state(frame).kind, {0, 0}, 0.0,
-                                                     std::string(fx::kBoxedFrameText), std::nullopt,
-                                                     made));
-    const double height = distance(corners(frame)[0], corners(frame)[1]);
-    ASSERT_GT(height, 0.0);
-    ASSERT_LT(height, 9.0) << "the jumps must pass 0.75 L";
     Point2 middle = c.middle;
-    if (middle[0] < 1) middle[0] = centre[0] + height / 4;
-    if (middle[1] < 1) middle[1] = centre[1] + height / 4;
-    // The frame's c1 half its height under the middle pick.
-    ASSERT_TRUE(minihost::model::makeFrameAnnotation(
-        m(), frame, state(frame).kind, {middle[0], middle[1] - height / 2}, 0.0,
-        std::string(fx::kBoxedFrameText), std::nullopt, made));
+    double height = 0.0;
+    acrossTheHole(middle, height);
+    if (HasFatalFailure()) return;
     const Built r = built();
     ASSERT_EQ(r.count, 4);
     const double limit = 0.75 * boxLength();
@@ -999,6 +1005,15 @@ TEST_F(FrameBuilderSweep, OnAFaceOfASolid) {
 
 TEST_F(FrameBuilderSweep, OnAReference) {
   over(BoxSupport::Reference);
+  sweep(9999);
+}
+
+// The attach point's inner line and middle fallback: the pick just right of the hole's centre.
+TEST_F(FrameBuilderSweep, AcrossTheHoleJustRightOfTheCentre) {
+  Point2 middle{0.25, 30};
+  double height = 0.0;
+  acrossTheHole(middle, height);
+  if (HasFatalFailure()) return;
   sweep(9999);
 }
 
