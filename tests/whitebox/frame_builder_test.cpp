@@ -402,6 +402,19 @@ TEST_F(FrameBuilder, TheCompartmentTexts) {
   }
 }
 
+// A datum built from other datums is asked for before a labelled one: with both on the second
+// feature (the labelled one first by number), the built one's text is cut.
+TEST_F(FrameBuilder, ADatumBuiltFromOthersBeforeALabelledOne) {
+  over(BoxSupport::Line);
+  constexpr std::int32_t kBuiltDatum = 1181;  // subtype 2
+  const Id composite = fx::addDatum(m(), boxed.second, kBuiltDatum, "");
+  ASSERT_NE(composite, 0);
+  ASSERT_TRUE(fx::setReferenceText(m(), composite, "D|E"));
+  in.record.ints[1] = 0;
+  const Built r = built();
+  EXPECT_EQ(textsOf(r), (std::vector<std::string>{"0,05", "D", "E"}));
+}
+
 // With no datum satellite on the second feature, reading item 1 of no list fails with the
 // host's code, handed on; the value text made stays, in the list.
 TEST_F(FrameBuilder, NoDatumSatelliteFailsWithTheHostsCode) {
