@@ -385,6 +385,18 @@ TEST_F(FrameBuilder, TheCompartmentTexts) {
        {"Am", " l", "Cs"}},
       {"digits outside the table", fx::kIsoStandard, "A|B-C|D", 151, {}, {"A", "B-C", "D"}},
       {"a hyphen at each place", fx::kAnsiStandard, "A-B-C", 3, {}, {"A l -B-C"}},
+      {"a full compartment: the letter in, its end cut",
+       fx::kIsoStandard,
+       "A-" + std::string(78, 'x'),
+       2,
+       {},
+       {"Am-" + std::string(77, 'x')}},
+      {"a full compartment: no room for the letter at its end",
+       fx::kIsoStandard,
+       "A" + std::string(79, 'x'),
+       2,
+       {},
+       {"A" + std::string(79, 'x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -449,13 +461,25 @@ TEST_F(FrameBuilder, ARecordThatDoesNotFitIsRefused) {
 
 // With the texts and the frame at one height the pad is one blank more than the texts hold
 // characters; then the last compartment ends on the frame's c4 and each earlier text where the
-// next begins, the value text first. Record 106 flags the frame and every text, and every text
-// joins the frame's group in list order.
+// next begins, the value text first. The pad stops at 80 blanks. Record 106 flags the frame and
+// every text, and every text joins the frame's group in list order.
 TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
-  for (const BoxSupport on : {BoxSupport::Line, BoxSupport::PlanarFace}) {
-    SCOPED_TRACE(on == BoxSupport::Line ? "no box" : "with a box");
+  struct Case {
+    const char* what;
+    BoxSupport on;
+    std::string reference;
+  };
+  const Case cases[] = {
+      {"no box", BoxSupport::Line, "A|B-C"},
+      {"with a box", BoxSupport::PlanarFace, "A|B-C"},
+      {"texts wider than 80 blanks", BoxSupport::Line, "A|" + std::string(78, 'B')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BoxSupport on = c.on;
     fresh();
     over(on);
+    referTo(c.reference);
     fx::setParameter(m(), p::kUgehau, fx::parameter(m(), p::kIashau)[0]);
     const Built r = built();
     ASSERT_EQ(r.count, on == BoxSupport::Line ? 3 : 4);
@@ -465,7 +489,9 @@ TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
       EXPECT_DOUBLE_EQ(heightOf(t), heightOf(frame)) << "one height";
       characters += textOf(t).size();
     }
-    EXPECT_EQ(textOf(frame, 3), std::string(characters + 1, ' ')) << "the pad";
+    if (c.reference.size() > 40) ASSERT_GT(characters + 1, 80u) << "the case stands as named";
+    EXPECT_EQ(textOf(frame, 3), std::string(std::min<std::size_t>(characters + 1, 80), ' '))
+        << "the pad";
 
     Point2 next = corners(frame)[3];
     for (auto t = texts.rbegin(); t != texts.rend(); ++t) {
