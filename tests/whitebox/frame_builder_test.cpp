@@ -489,7 +489,9 @@ TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
       EXPECT_DOUBLE_EQ(heightOf(t), heightOf(frame)) << "one height";
       characters += textOf(t).size();
     }
-    if (c.reference.size() > 40) ASSERT_GT(characters + 1, 80u) << "the case stands as named";
+    if (c.reference.size() > 40) {
+      ASSERT_GT(characters + 1, 80u) << "the case stands as named";
+    }
     EXPECT_EQ(textOf(frame, 3), std::string(std::min<std::size_t>(characters + 1, 80), ' '))
         << "the pad";
 
