@@ -327,7 +327,7 @@ TEST_F(FrameBuilder, TheSymbolFontAndTheOffsetLengthItMoves) {
 
 // ---- The value and compartment texts --------------------------------------------------------
 
-// |real 1| as text, "y" after it from a first integer of 11 on; a 3D text (37/2) in the frame's
+// |real 1| as text, "y" after it from a first integer of 11 on, cut at 70 characters; a 3D text (37/2) in the frame's
 // view frame as element 1.
 TEST_F(FrameBuilder, TheValueText) {
   struct Case {
@@ -341,6 +341,8 @@ TEST_F(FrameBuilder, TheValueText) {
       {"first integer 11", 11, 0.05, "0,05y"},
       {"first integer 14", 14, 0.05, "0,05y"},
       {"a negative value", 10, -0.05, "0,05"},
+      // 2^220 has 67 digits: the field's 70 stars leave no room for the "y".
+      {"a value wider than its field: the y cut at 70", 11, 0x1p220, std::string(70, '*')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
