@@ -513,6 +513,30 @@ TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
   }
 }
 
+// The pad's blank measured against the frame's height H: a blank of no width beside H writes no
+// pad (the ten probe blanks stay); a narrow one pads the most.
+TEST_F(FrameBuilder, NoPadWhenABlankHasNoWidthBesideTheHeight) {
+  struct Case {
+    const char* what;
+    double share;  // of H: the height the blanks are written in
+    std::size_t pad;
+  };
+  const Case cases[] = {
+      {"a blank of no width", 1e-10, 10},
+      {"a narrow blank", 1e-6, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    over(BoxSupport::Line);
+    std::array<double, 12> heights = fx::parameter(m(), p::kIashau);
+    heights.fill(heightOf(frame) * c.share);
+    fx::setParameter(m(), p::kIashau, heights);
+    built();
+    EXPECT_EQ(textOf(frame, 3), std::string(c.pad, ' '));
+  }
+}
+
 // Under a text size of 150 % the frame is scaled by 1.5 and each new text to the frame's height
 // H; at 100 % nothing is scaled and no new text's height is read.
 TEST_F(FrameBuilder, TheSetsTextSizeScalesTheFrameAndTheTexts) {
