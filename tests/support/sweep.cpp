@@ -136,10 +136,10 @@ void Sweeper::freeHanded(const FaultPoint* point) {
 }
 
 // A temporary element the host refused to delete or erase (gidelt, gieras failed instead of
-// their work), or whose type it refused to read (girtps: the routine cannot tell it was made, and
-// leaves it, when the run made it), stays until the unit of work ends, when the host deletes it: the sweep deletes it
-// as that end would, before it compares the ledger and the model. The log gives the code, then
-// the model and the element.
+// their work), or one the run made whose type it refused to read (girtps: the routine cannot
+// tell it was made, and leaves it), stays until the unit of work ends, when the host deletes it:
+// the sweep deletes it as that end would, before it compares the ledger and the model. The log
+// gives the code, then the model and the element.
 void Sweeper::deleteRefusedTemporaries(const Run& r) {
   for (std::size_t i = r.callsFrom; i < r.callsTo; ++i) {
     const minihost::testing::Call& c = host_.log().calls()[i];

@@ -327,8 +327,8 @@ TEST_F(FrameBuilder, TheSymbolFontAndTheOffsetLengthItMoves) {
 
 // ---- The value and compartment texts --------------------------------------------------------
 
-// |real 1| as text, "y" after it from a first integer of 11 on, cut at 70 characters; a 3D text (37/2) in the frame's
-// view frame as element 1.
+// |real 1| as text, "y" after it from a first integer of 11 on, cut at 70 characters; a 3D text
+// (37/2) in the frame's view frame as element 1.
 TEST_F(FrameBuilder, TheValueText) {
   struct Case {
     const char* what;
