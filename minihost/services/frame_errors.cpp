@@ -7,11 +7,26 @@
 
 namespace minihost::svc {
 
-void giuope() { ++Host::current().openFrames; }
+namespace {
+// The model's last element, noted at each frame's open and close: what a framed routine made lies
+// between the two.
+void noteLastElement(Host& h) {
+  const model::Model* m = h.model(Host::kModel);
+  h.log().note(m != nullptr ? m->lastId() : 0);
+}
+}  // namespace
 
+void giuope() {
+  Host& h = Host::current();
+  ++h.openFrames;
+  noteLastElement(h);
+}
+
+// The state is noted last.
 void giuclo(const std::int32_t& state) {
   Host& h = Host::current();
   --h.openFrames;
+  noteLastElement(h);
   h.log().note(state);
 }
 

@@ -8,6 +8,7 @@
 #include "gdt/numbering.hpp"
 #include "minihost/model/annotation_frames.hpp"
 #include "minihost/testing/drafting_fixtures.hpp"
+#include "minihost/testing/feature_fixtures.hpp"
 #include "minihost/testing/frame_cell_fixtures.hpp"
 #include "minihost/testing/geometry_fixtures.hpp"
 #include "minihost/testing/note_fixtures.hpp"
@@ -68,6 +69,12 @@ BoxedFrame addBoxedFrame(Host& host, BoxSupport on, std::int32_t percent) {
           host.geometry().addLine(m, lineRecord(0.0, 100.0, {1, 0, 0}, {0, 15, 40}), false).value;
       break;
     case BoxSupport::Reference: b.designated = addReference(m, b.faces.topCopy, set); break;
+    case BoxSupport::PlaneElement:
+      b.designated = host.geometry().addPlane(m, planeFrame({0, 0, 40}, {0, 0, 1}), false).value;
+      break;
+    case BoxSupport::Skin:
+      b.designated = addSkinOfSenses(m, {{b.faces.topCopy, 1}, {b.faces.sideCopy, 1}});
+      break;
   }
   joinSet(m, set, b.designated);
   const bool onFace = on != BoxSupport::Line && on != BoxSupport::Reference;

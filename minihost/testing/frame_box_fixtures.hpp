@@ -31,6 +31,8 @@ enum class BoxSupport {
   SolidFace,        // top: the solid's own top face (type 36)
   Line,             // a line (type 2) from (0, 15, 40) to (100, 15, 40) along the top face
   Reference,        // a reference (type 12) naming topCopy
+  PlaneElement,     // a plane element (type 4) through the top face, its normal +z
+  Skin,             // a skin (type 13) of topCopy, then sideCopy, both as they lie
 };
 
 // The record the frame annotation builder is given for a boxed frame: type 4, symbol subtype 7,
@@ -53,9 +55,9 @@ inline constexpr std::string_view kBoxedFrameText = "0,1 ";
 // style in force; a second SING owner over sideCopy (the side face x = 100) with a datum "A"
 // whose reference text (gt3xir) is "A|B-C", the builder's second feature. The 3D frame's
 // ViewAxisFrame (gytudb) is `view`:
-// - over the top face (planar, reversed, solid face, line, reference): O (0, 15, 40), U = +x,
-//   V = +z, the frame at (10, 5): the plane y = 15 cuts the top face in the segment
-//   (0, 15, 40)..(100, 15, 40) below the frame, and holds the face's normal;
+// - over the top face (planar, reversed, solid face, line, reference, plane element, skin):
+//   O (0, 15, 40), U = +x, V = +z, the frame at (10, 5): the plane y = 15 cuts the top face in
+//   the segment (0, 15, 40)..(100, 15, 40) below the frame, and holds the face's normal;
 // - over the hole's face: O (0, 30, 0), U = +x, V = +z, the frame at (62, 20): the plane through
 //   the hole's axis cuts its face in the lines x = 40 and x = 60, the frame beside the second.
 // `normal` is the designated face's normal under the frame as sksbpl gives it (+z on the top, +x

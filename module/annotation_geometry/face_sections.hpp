@@ -176,7 +176,13 @@ template <class Use>
 int Owner::eachResult(std::int32_t n, Stack<Element>* list, Use use) {
   for (std::int32_t i = 1; i <= n; ++i) {
     Element e = 0;
-    if (list != nullptr ? take(*list, i, e) : gucele(i, e, f_.status)) return kFailed;
+    if (list != nullptr) {
+      if (take(*list, i, e)) return kFailed;
+    } else if (gucele(i, e, f_.status)) {
+      // The refused one is asked for again with the rest.
+      dropResults(i, n);
+      return kFailed;
+    }
     if (use(e) == kGoOn) continue;
     if (list == nullptr) dropResults(i + 1, n);
     return kFailed;

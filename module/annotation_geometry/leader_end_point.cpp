@@ -8,6 +8,7 @@
 #include "annotation_geometry/annotation_geometry.hpp"
 #include "annotation_geometry/annotation_kind.hpp"
 #include "annotation_geometry/leader_builder.hpp"
+#include "annotation_geometry/temporary_elements.hpp"
 #include "frame/codes.hpp"
 #include "frame/routines.hpp"
 #include "gdt/host_types.hpp"
@@ -391,14 +392,11 @@ int Builder::project(Projection p, Element on, bool& found) {
 
 // A support the projection handed out is the call's when it is neither the element projected
 // on, nor the target, nor the element a reference target names, and the host marks it temporary
-// (a curve of the target's own is found, not made): it is held from now on. One whose type
-// cannot be read is held all the same.
+// (a curve of the target's own is found, not made): it is held from now on.
 int Builder::holdSupport(Element support, Element on) {
   if (support == 0 || support == on || support == target_ || support == named_) return kGoOn;
-  std::int32_t type = 0, subtype = 0, temporary = 0;
-  const bool failed = girtps(model_, support, type, subtype, temporary, f_.status) != kGoOn;
-  if (failed || temporary != 0) f_.holdTemporary(model_, support);
-  return failed ? kFailed : kGoOn;
+  bool held = false;
+  return temporaries::holdIfTemporary(f_, model_, support, held);
 }
 
 // The element a reference target names (existing 1), or one gscted makes for it in temporary

@@ -76,6 +76,15 @@ int threePointCircle(Frame& f, const Model& model, Element curve, std::array<Ele
 
 }  // namespace
 
+int holdIfTemporary(Frame& f, const Model& model, Element e, bool& held) {
+  held = false;
+  std::int32_t type = 0, subtype = 0, temporary = 0;
+  if (girtps(model, e, type, subtype, temporary, f.status)) return kFailed;
+  held = temporary != 0;
+  if (held) f.holdTemporary(model, e);
+  return kGoOn;
+}
+
 int mark(Frame& f, const Model& model, Element e) {
   const std::int32_t flag = kMarked;
   return giitns(model, e, flag, f.status);

@@ -15,6 +15,11 @@ namespace gdt::temporaries {
 // Marks `e` temporary (giitns).
 [[nodiscard]] int mark(frame::Frame& f, const Model& model, Element e);
 
+// An element a host call handed out is held when the host marks it temporary (`held` 1); one
+// not marked was found, not made, and is never held. One whose type cannot be read is not held
+// either: 1, with the code in the status word.
+[[nodiscard]] int holdIfTemporary(frame::Frame& f, const Model& model, Element e, bool& held);
+
 // A plane of frame `fr`, marked.
 [[nodiscard]] int newPlane(frame::Frame& f, const Model& model, const ViewAxisFrame& fr,
                            Element& plane);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "annotation_geometry/annotation_geometry.hpp"
+#include "annotation_geometry/temporary_elements.hpp"
 #include "drafting/frame_builder.hpp"
 #include "drafting/parameters.hpp"
 #include "frame/frame.hpp"
@@ -120,16 +121,14 @@ int FrameBox::attach(Line line, bool bare, Element& point) {
   return holdSupport(support, point);
 }
 
-// A support the projection handed out that the host marks temporary goes at once (one whose type
-// cannot be read is held, for the exit).
+// A support the projection handed out that the host marks temporary goes at once; one it found
+// stays.
 int FrameBox::holdSupport(Element support, Element point) {
   if (support == 0 || support == b_.designated || support == point || support == working_)
     return kGoOn;
-  std::int32_t type = 0, subtype = 0, temporary = 0;
-  const bool failed = girtps(b_.model, support, type, subtype, temporary, f_.status) != kGoOn;
-  if (failed || temporary != 0) f_.holdTemporary(b_.model, support);
-  if (failed) return kFailed;
-  return temporary != 0 ? f_.releaseTemporary(support) : kGoOn;
+  bool held = false;
+  if (temporaries::holdIfTemporary(f_, b_.model, support, held)) return kFailed;
+  return held ? f_.releaseTemporary(support) : kGoOn;
 }
 
 int FrameBox::coordinates(Element point, Triple& x) {

@@ -219,6 +219,7 @@ int Builder::textStyle() {
         return b_.passed();
     }
   }
+  // H is read in a drafting view too: the pad's blank width is measured against it.
   Text16 text1, text2;
   std::int32_t word = 0;
   std::array<std::int32_t, 5> words{};

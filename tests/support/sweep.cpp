@@ -71,6 +71,7 @@ struct Run {
   int status = 0;
   std::int32_t err = 0;
   std::size_t callsFrom = 0, callsTo = 0;
+  minihost::model::Id lastBefore = 0;  // the model's last element before the run
 };
 
 class Sweeper {
@@ -135,16 +136,18 @@ void Sweeper::freeHanded(const FaultPoint* point) {
 }
 
 // A temporary element the host refused to delete or erase (gidelt, gieras failed instead of
-// their work) stays until the unit of work ends, when the host deletes it: the sweep deletes it
-// as that end would, before it compares the ledger and the model. The log gives the code, then
-// the model and the element.
+// their work), or one the run made whose type it refused to read (girtps: the routine cannot
+// tell it was made, and leaves it), stays until the unit of work ends, when the host deletes it:
+// the sweep deletes it as that end would, before it compares the ledger and the model. The log
+// gives the code, then the model and the element.
 void Sweeper::deleteRefusedTemporaries(const Run& r) {
   for (std::size_t i = r.callsFrom; i < r.callsTo; ++i) {
     const minihost::testing::Call& c = host_.log().calls()[i];
     if (!c.failed || c.text != "injected" || c.ints.size() < 3) continue;
-    if (c.service != "gidelt" && c.service != "gieras") continue;
+    if (c.service != "gidelt" && c.service != "gieras" && c.service != "girtps") continue;
     minihost::model::Model* m = host_.model(static_cast<std::int32_t>(c.ints[1]));
     const auto id = static_cast<minihost::model::Id>(c.ints[2]);
+    if (c.service == "girtps" && (m != &host_.model() || id <= r.lastBefore)) continue;
     if (const minihost::model::Element* e = m ? m->find(id) : nullptr; e && e->temporary())
       m->erase(id);
   }
@@ -234,6 +237,7 @@ Run Sweeper::run(const FaultPoint* point) {
   }
   Run r;
   r.callsFrom = host_.log().calls().size();
+  r.lastBefore = host_.model().lastId();
   const std::size_t reportsFrom = host_.log().reports().size();
   // A routine without error exit may leave the word alone: it starts 0 for those.
   r.err = p_.routine->exit == ExitKind::None ? 0 : kPoisonErr;

@@ -173,19 +173,23 @@ class FrameBuilder : public HostTest {
   }
   // The values of parameter `p` in force when call `at` was made: its last write since `from`,
   // else what it held before.
-  template <class T, std::size_t N>
-  std::vector<double> inForce(const drafting::Parameter<T, N>& q, std::size_t from, std::size_t at,
+  std::vector<double> inForce(std::string_view name, std::size_t from, std::size_t at,
                               const std::vector<double>& before) {
     std::vector<double> v = before;
     const std::vector<Call>& calls = log().calls();
     for (std::size_t i = from; i < at && i < calls.size(); ++i) {
       const Call& c = calls[i];
-      if (c.service != "gymcpn" || c.failed || c.text != q.name) continue;
+      if (c.service != "gymcpn" || c.failed || c.text != name) continue;
       v.clear();
       for (const std::int64_t x : c.ints) v.push_back(static_cast<double>(x));
       for (const double x : c.reals) v.push_back(x);
     }
     return v;
+  }
+  template <class T, std::size_t N>
+  std::vector<double> inForce(const drafting::Parameter<T, N>& q, std::size_t from, std::size_t at,
+                              const std::vector<double>& before) {
+    return inForce(q.name, from, at, before);
   }
   // The calls of `service` since `from` made by the routine itself, not within a framed routine
   // it calls.
@@ -323,8 +327,8 @@ TEST_F(FrameBuilder, TheSymbolFontAndTheOffsetLengthItMoves) {
 
 // ---- The value and compartment texts --------------------------------------------------------
 
-// |real 1| as text, "y" after it from a first integer of 11 on; a 3D text (37/2) in the frame's
-// view frame as element 1.
+// |real 1| as text, "y" after it from a first integer of 11 on, cut at 70 characters; a 3D text
+// (37/2) in the frame's view frame as element 1.
 TEST_F(FrameBuilder, TheValueText) {
   struct Case {
     const char* what;
@@ -337,6 +341,8 @@ TEST_F(FrameBuilder, TheValueText) {
       {"first integer 11", 11, 0.05, "0,05y"},
       {"first integer 14", 14, 0.05, "0,05y"},
       {"a negative value", 10, -0.05, "0,05"},
+      // 2^220 has 67 digits: the field's 70 stars leave no room for the "y".
+      {"a value wider than its field: the y cut at 70", 11, 0x1p220, std::string(70, '*')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,6 +387,18 @@ TEST_F(FrameBuilder, TheCompartmentTexts) {
        {"Am", " l", "Cs"}},
       {"digits outside the table", fx::kIsoStandard, "A|B-C|D", 151, {}, {"A", "B-C", "D"}},
       {"a hyphen at each place", fx::kAnsiStandard, "A-B-C", 3, {}, {"A l -B-C"}},
+      {"a full compartment: the letter in, its end cut",
+       fx::kIsoStandard,
+       "A-" + std::string(78, 'x'),
+       2,
+       {},
+       {"Am-" + std::string(77, 'x')}},
+      {"a full compartment: no room for the letter at its end",
+       fx::kIsoStandard,
+       "A" + std::string(79, 'x'),
+       2,
+       {},
+       {"A" + std::string(79, 'x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -396,6 +414,19 @@ TEST_F(FrameBuilder, TheCompartmentTexts) {
     EXPECT_EQ(textsOf(r), want);
     EXPECT_EQ(r.count, static_cast<std::int32_t>(want.size())) << "1 + n";
   }
+}
+
+// A datum built from other datums is asked for before a labelled one: with both on the second
+// feature (the labelled one first by number), the built one's text is cut.
+TEST_F(FrameBuilder, ADatumBuiltFromOthersBeforeALabelledOne) {
+  over(BoxSupport::Line);
+  constexpr std::int32_t kBuiltDatum = 1181;  // subtype 2
+  const Id composite = fx::addDatum(m(), boxed.second, kBuiltDatum, "");
+  ASSERT_NE(composite, 0);
+  ASSERT_TRUE(fx::setReferenceText(m(), composite, "D|E"));
+  in.record.ints[1] = 0;
+  const Built r = built();
+  EXPECT_EQ(textsOf(r), (std::vector<std::string>{"0,05", "D", "E"}));
 }
 
 // With no datum satellite on the second feature, reading item 1 of no list fails with the
@@ -432,13 +463,25 @@ TEST_F(FrameBuilder, ARecordThatDoesNotFitIsRefused) {
 
 // With the texts and the frame at one height the pad is one blank more than the texts hold
 // characters; then the last compartment ends on the frame's c4 and each earlier text where the
-// next begins, the value text first. Record 106 flags the frame and every text, and every text
-// joins the frame's group in list order.
+// next begins, the value text first. The pad stops at 80 blanks. Record 106 flags the frame and
+// every text, and every text joins the frame's group in list order.
 TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
-  for (const BoxSupport on : {BoxSupport::Line, BoxSupport::PlanarFace}) {
-    SCOPED_TRACE(on == BoxSupport::Line ? "no box" : "with a box");
+  struct Case {
+    const char* what;
+    BoxSupport on;
+    std::string reference;
+  };
+  const Case cases[] = {
+      {"no box", BoxSupport::Line, "A|B-C"},
+      {"with a box", BoxSupport::PlanarFace, "A|B-C"},
+      {"texts wider than 80 blanks", BoxSupport::Line, "A|" + std::string(78, 'B')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const BoxSupport on = c.on;
     fresh();
     over(on);
+    referTo(c.reference);
     fx::setParameter(m(), p::kUgehau, fx::parameter(m(), p::kIashau)[0]);
     const Built r = built();
     ASSERT_EQ(r.count, on == BoxSupport::Line ? 3 : 4);
@@ -448,7 +491,11 @@ TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
       EXPECT_DOUBLE_EQ(heightOf(t), heightOf(frame)) << "one height";
       characters += textOf(t).size();
     }
-    EXPECT_EQ(textOf(frame, 3), std::string(characters + 1, ' ')) << "the pad";
+    if (c.reference.size() > 40) {
+      ASSERT_GT(characters + 1, 80u) << "the case stands as named";
+    }
+    EXPECT_EQ(textOf(frame, 3), std::string(std::min<std::size_t>(characters + 1, 80), ' '))
+        << "the pad";
 
     Point2 next = corners(frame)[3];
     for (auto t = texts.rbegin(); t != texts.rend(); ++t) {
@@ -463,6 +510,30 @@ TEST_F(FrameBuilder, ThePadThePlacementAndTheGroup) {
       member = m().nextInDraftingGroup(member);
       EXPECT_EQ(member, t) << "in list order";
     }
+  }
+}
+
+// The pad's blank measured against the frame's height H: a blank of no width beside H writes no
+// pad (the ten probe blanks stay); a narrow one pads the most.
+TEST_F(FrameBuilder, NoPadWhenABlankHasNoWidthBesideTheHeight) {
+  struct Case {
+    const char* what;
+    double share;  // of H: the height the blanks are written in
+    std::size_t pad;
+  };
+  const Case cases[] = {
+      {"a blank of no width", 1e-10, 10},
+      {"a narrow blank", 1e-6, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    over(BoxSupport::Line);
+    std::array<double, 12> heights = fx::parameter(m(), p::kIashau);
+    heights.fill(heightOf(frame) * c.share);
+    fx::setParameter(m(), p::kIashau, heights);
+    built();
+    EXPECT_EQ(textOf(frame, 3), std::string(c.pad, ' '));
   }
 }
 
@@ -545,18 +616,29 @@ class FrameBox : public FrameBuilder {
   }
   // Every one of them in force at call `at`, and written in its own order.
   void expectForcedAt(const std::vector<Forced>& forced, std::size_t from, std::size_t at) {
-    const std::vector<Call>& calls = log().calls();
-    for (const Forced& q : forced) {
-      std::vector<double> v = q.before;
-      for (std::size_t i = from; i < at && i < calls.size(); ++i) {
-        const Call& c = calls[i];
-        if (c.service != "gymcpn" || c.failed || c.text != q.name) continue;
-        v.clear();
-        for (const std::int64_t x : c.ints) v.push_back(static_cast<double>(x));
-        for (const double x : c.reals) v.push_back(x);
-      }
-      EXPECT_EQ(v, q.during) << q.name << " while the box is made";
-    }
+    for (const Forced& q : forced)
+      EXPECT_EQ(inForce(q.name, from, at, q.before), q.during)
+          << q.name << " while the box is made";
+  }
+  // The frame over the hole's face, standing in the plane z = 20 across the hole, its c1 half its
+  // height under the middle line's pick `middle` (a coordinate below 1 is a quarter of the
+  // frame's height off the hole's centre (50, 30)); `height` the frame's.
+  void acrossTheHole(Point2& middle, double& height) {
+    over(BoxSupport::CylindricalFace);
+    minihost::model::FrameCreation made;
+    made.frameTextKind = 3;
+    made.frame = {0, 1, 0, 0, 0, 1, 20, 0, 0};
+    ASSERT_TRUE(minihost::model::makeFrameAnnotation(m(), frame, state(frame).kind, {0, 0}, 0.0,
+                                                     std::string(fx::kBoxedFrameText), std::nullopt,
+                                                     made));
+    height = distance(corners(frame)[0], corners(frame)[1]);
+    ASSERT_GT(height, 0.0);
+    ASSERT_LT(height, 9.0) << "the jumps must pass 0.75 L";
+    if (middle[0] < 1) middle[0] = 50 + height / 4;
+    if (middle[1] < 1) middle[1] = 30 + height / 4;
+    ASSERT_TRUE(minihost::model::makeFrameAnnotation(
+        m(), frame, state(frame).kind, {middle[0], middle[1] - height / 2}, 0.0,
+        std::string(fx::kBoxedFrameText), std::nullopt, made));
   }
   // The box's first leader: end symbol 0 and its end where the box's leader data put it.
   void expectLeader(Id box, const Point2& end) {
@@ -591,6 +673,9 @@ TEST_F(FrameBox, OnAFaceOneBoxLengthAlongTheNormal) {
       {"a face held reversed, -0.05", BoxSupport::ReversedFace, -0.05, 1.0},
       {"a face of a solid, 0.05", BoxSupport::SolidFace, 0.05, 1.0},
       {"a cylindrical face, 0.05", BoxSupport::CylindricalFace, 0.05, 1.0, true},
+      {"a plane element, 0.05", BoxSupport::PlaneElement, 0.05, 1.0},
+      {"a plane element, -0.05", BoxSupport::PlaneElement, -0.05, -1.0},
+      {"a skin, 0.05", BoxSupport::Skin, 0.05, 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -645,7 +730,6 @@ TEST_F(FrameBox, TheAttachLineNearestTheMiddleOne) {
       {"just above the centre: the inner line", {50, 0.25}, Chosen::Inner},
       {"just right of the centre: the middle line", {0.25, 30}, Chosen::Middle},
   };
-  const std::array<double, 9> acrossHole{0, 1, 0, 0, 0, 1, 20, 0, 0};
   const Point2 centre{50, 30};
   const double radius = 10;
   auto nearest = [&](const Point2& q) {
@@ -656,23 +740,10 @@ TEST_F(FrameBox, TheAttachLineNearestTheMiddleOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    over(BoxSupport::CylindricalFace);
-    minihost::model::FrameCreation made;
-    made.frameTextKind = 3;
-    made.frame = acrossHole;
-    ASSERT_TRUE(minihost::model::makeFrameAnnotation(m(), frame, state(frame).kind, {0, 0}, 0.0,
-                                                     std::string(fx::kBoxedFrameText), std::nullopt,
-                                                     made));
-    const double height = distance(corners(frame)[0], corners(frame)[1]);
-    ASSERT_GT(height, 0.0);
-    ASSERT_LT(height, 9.0) << "the jumps must pass 0.75 L";
     Point2 middle = c.middle;
-    if (middle[0] < 1) middle[0] = centre[0] + height / 4;
-    if (middle[1] < 1) middle[1] = centre[1] + height / 4;
-    // The frame's c1 half its height under the middle pick.
-    ASSERT_TRUE(minihost::model::makeFrameAnnotation(
-        m(), frame, state(frame).kind, {middle[0], middle[1] - height / 2}, 0.0,
-        std::string(fx::kBoxedFrameText), std::nullopt, made));
+    double height = 0.0;
+    acrossTheHole(middle, height);
+    if (HasFatalFailure()) return;
     const Built r = built();
     ASSERT_EQ(r.count, 4);
     const double limit = 0.75 * boxLength();
@@ -859,18 +930,44 @@ std::int32_t expectedCode(const minihost::testing::CallLog& log, std::size_t fro
 // copy and the plane gone; every parameter of both brackets back.
 class FrameBuilderSweep : public FrameBox {
  protected:
-  // Whether a framed routine it called had a read refused in the run logged since `from` (the
-  // result of a section, an item of a list the routine's frame holds): what that routine made is
-  // then out of its reach, left to the end of the unit of work.
-  bool readRefusedInCallee(std::size_t from) {
+  // The temporaries a framed routine it called made in the run logged since `from` and left
+  // live when a read of that routine was refused (the result of a section, an item of a list the
+  // routine's frame holds): those are out of its reach, left to the end of the unit of work. One
+  // that routine handed out, which a later call of the builder's own names, is not excused. Each
+  // giuope and giuclo notes the model's last element (a giuclo its state after it).
+  std::vector<Id> outOfReach(std::size_t from) {
+    const std::vector<Call>& calls = log().calls();
+    std::vector<Id> out;
     int depth = 0;
-    for (std::size_t i = from; i < log().calls().size(); ++i) {
-      const Call& c = log().calls()[i];
-      if (c.service == "giuope") ++depth;
-      if (c.service == "giuclo") --depth;
+    Id opened = 0;
+    bool refused = false;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      const Call& c = calls[i];
+      if (c.service == "giuope" && depth++ == 0) {
+        opened = c.ints.empty() ? 0 : static_cast<Id>(c.ints.front());
+        refused = false;
+      }
       const bool read = c.service == "gucele" || c.service == "gusinf" || c.service == "gusrea" ||
                         c.service == "gislim";
-      if (depth > 0 && read && c.failed && c.text == "injected") return true;
+      if (depth > 0 && read && c.failed && c.text == "injected") refused = true;
+      if (c.service != "giuclo" || --depth != 0 || !refused || c.ints.size() < 2) continue;
+      const auto closed = static_cast<Id>(c.ints[c.ints.size() - 2]);
+      for (Id e = opened + 1; e <= closed; ++e)
+        if (live(e) && temporary(e) && !namedAfter(i, e)) out.push_back(e);
+    }
+    return out;
+  }
+  // Whether a call of the builder's own after call `at` names element `e`.
+  bool namedAfter(std::size_t at, Id e) {
+    const std::vector<Call>& calls = log().calls();
+    int depth = 0;
+    for (std::size_t i = at + 1; i < calls.size(); ++i) {
+      const Call& c = calls[i];
+      if (c.service == "giuope") ++depth;
+      if (c.service == "giuclo") --depth;
+      if (depth == 0 && c.service != "giuclo" &&
+          std::find(c.ints.begin(), c.ints.end(), e) != c.ints.end())
+        return true;
     }
     return false;
   }
@@ -880,6 +977,10 @@ class FrameBuilderSweep : public FrameBox {
     const std::map<std::string, std::string> before = drafting();
     const minihost::model::AnnotationState saved = state(frame);
     const Id base = m().lastId();
+    // What was there before: found, never erased.
+    std::vector<Id> present;
+    for (Id e = 1; e <= base; ++e)
+      if (live(e)) present.push_back(e);
     std::size_t reportsFrom = 0;
     Built r;
     std::int32_t failedRuns = 0;
@@ -891,8 +992,12 @@ class FrameBuilderSweep : public FrameBox {
       std::vector<Id> allowed = r.made();
       for (std::size_t i = r.from; i < log().calls().size(); ++i) {
         const Call& c = log().calls()[i];
-        if (c.service == "gidelt" && c.text == "injected" && c.ints.size() >= 3 &&
-            live(static_cast<Id>(c.ints[2])))
+        // A temporary whose deletion or type read the host refused is left to the end of the
+        // unit of work.
+        const bool refused = c.text == "injected" && c.ints.size() >= 3 &&
+                             (c.service == "gidelt" || c.service == "girtps");
+        if (refused && live(static_cast<Id>(c.ints[2])) &&
+            (c.service == "gidelt" || temporary(static_cast<Id>(c.ints[2]))))
           allowed.push_back(static_cast<Id>(c.ints[2]));
         // The base points of a box made in a drafting view stay with it.
         if (status == 0 && c.service == "gicsha" && !c.failed && !c.ints.empty())
@@ -902,6 +1007,8 @@ class FrameBuilderSweep : public FrameBox {
         if (std::find(allowed.begin(), allowed.end(), e) == allowed.end())
           ADD_FAILURE() << at.str() << ": element " << e << " left";
       for (const Id e : r.made()) EXPECT_TRUE(live(e)) << at.str() << ": listed " << e;
+      for (const Id e : present)
+        if (!live(e)) ADD_FAILURE() << at.str() << ": element " << e << " there before erased";
       if (expected == 0) {
         EXPECT_EQ(status, 0) << at.str();
         EXPECT_EQ(err, 0) << at.str();
@@ -936,9 +1043,7 @@ class FrameBuilderSweep : public FrameBox {
                          .handed =
                              [&] {
                                Handed h;
-                               if (readRefusedInCallee(r.from))
-                                 for (Id e = r.last + 1; e <= m().lastId(); ++e)
-                                   if (live(e) && temporary(e)) h.temporaries.push_back(e);
+                               h.temporaries = outOfReach(r.from);
                                return h;
                              },
                          .writes = true,
@@ -967,6 +1072,15 @@ TEST_F(FrameBuilderSweep, OnAFaceOfASolid) {
 
 TEST_F(FrameBuilderSweep, OnAReference) {
   over(BoxSupport::Reference);
+  sweep(9999);
+}
+
+// The attach point's inner line and middle fallback: the pick just right of the hole's centre.
+TEST_F(FrameBuilderSweep, AcrossTheHoleJustRightOfTheCentre) {
+  Point2 middle{0.25, 30};
+  double height = 0.0;
+  acrossTheHole(middle, height);
+  if (HasFatalFailure()) return;
   sweep(9999);
 }
 
