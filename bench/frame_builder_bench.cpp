@@ -12,15 +12,12 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_module.hpp"
 #include "drafting/drafting.hpp"
-#include "gdt/descriptor.hpp"
-#include "minihost/binder/binder.hpp"
 #include "minihost/host.hpp"
 #include "minihost/model/annotation_frames.hpp"
 #include "minihost/model/drafting_objects.hpp"
 #include "minihost/testing/frame_box_fixtures.hpp"
-
-extern "C" gdt::desc::Descriptor zorhead;
 
 namespace {
 
@@ -81,12 +78,11 @@ bool addScene(minihost::Host& host, std::int64_t n, Scene& s) {
 
 void BoxedFrame3d(benchmark::State& state) {
   minihost::Host host;
-  host.log().setEnabled(false);
-  std::string error;
-  const auto binder = minihost::Binder::bindImage(&zorhead, host, error);
+  const auto module = gdt::bench::bindLinkedModule(state, host);
+  if (!module) return;
   Scene s;
-  if (!binder || !addScene(host, state.range(0), s)) {
-    state.SkipWithError(binder ? "no scene" : error.c_str());
+  if (!addScene(host, state.range(0), s)) {
+    state.SkipWithError("no scene");
     return;
   }
   for (auto _ : state) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "annotation_geometry/extent_boxes.hpp"
 #include "drafting/drafting.hpp"
 #include "drafting/frame_builder.hpp"
+#include "drafting/frame_text.hpp"
 #include "drafting/parameters.hpp"
 #include "frame/codes.hpp"
 #include "frame/frame.hpp"
@@ -30,6 +32,7 @@ namespace {
 using drafting::ParameterBracket;
 using drafting::frame_builder::Build;
 using drafting::frame_builder::Leave;
+using drafting::frame_text::Composed;
 using frame::Frame;
 using frame::spec;
 namespace param = drafting::param;
@@ -85,37 +88,14 @@ constexpr std::array<char, kLabelFields * kLabelLength> blankLabels() {
 }
 constexpr std::array<char, kLabelFields* kLabelLength> kBlankLabels = blankLabels();
 
-using Box = std::array<double, 8>;  // an ExtentBox: c1 .. c4
-using Point2 = std::array<double, 2>;
+using Box = extent::ExtentBox;
+using extent::Point2;
 
-Point2 corner(const Box& b, std::size_t k) { return {b[2 * (k - 1)], b[2 * (k - 1) + 1]}; }
 // |c4 - c1|: the length of a box's second edge.
-double secondEdge(const Box& b) { return std::hypot(b[6] - b[0], b[7] - b[1]); }
-
-// A text of N characters being composed: what does not fit is cut.
-template <std::int32_t N>
-struct Composed {
-  FixedText<N> text;
-  std::int32_t length = 0;
-
-  void assign(std::string_view s) {
-    length = std::min<std::int32_t>(static_cast<std::int32_t>(s.size()), N);
-    text = {};
-    std::copy_n(s.data(), length, text.chars);
-  }
-  // `s` put in before position `at` (from 0); the tail moves on, what passes N is cut.
-  void insert(std::size_t at, std::string_view s) {
-    const auto pos = static_cast<std::int32_t>(std::min<std::size_t>(at, length));
-    const std::int32_t n = std::min<std::int32_t>(static_cast<std::int32_t>(s.size()), N - pos);
-    const std::int32_t kept = std::min(length - pos, N - pos - n);
-    std::copy_backward(text.chars + pos, text.chars + pos + kept, text.chars + pos + n + kept);
-    std::copy_n(s.data(), n, text.chars + pos);
-    length = pos + n + kept;
-  }
-  [[nodiscard]] std::string_view view() const {
-    return {text.chars, static_cast<std::size_t>(length)};
-  }
-};
+double secondEdge(const Box& b) {
+  const Point2 d = b.edge(1, 4);
+  return std::hypot(d[0], d[1]);
+}
 
 using Compartment = Composed<kCompartmentRoom>;
 
@@ -145,7 +125,7 @@ class Builder {
   int group();
   int putBack();
 
-  int box(Element e, Box& out) { return gygenc(b_.model, e, out.data(), f_.status); }
+  int box(Element e, Box& out) { return gygenc(b_.model, e, out.values.data(), f_.status); }
   int write(std::int32_t k, std::int32_t how, std::int32_t length, TextIn text) {
     const std::array<std::int32_t, 4> address = cell(k);
     const std::int32_t piece = kPiece;
@@ -279,11 +259,8 @@ int Builder::makeText(std::size_t i, TextIn text, std::int32_t length) {
 // F follows, for the box.
 int Builder::valueText() {
   Composed<kValueRoom> v;
-  const double value = std::abs(b_.record.reals[0]);
-  const std::int32_t decimals = kDecimals, room = kValueRoom;
-  (void)t3gfrch(b_.model, value, decimals, room, v.text, v.length);
-  v.length = std::clamp(v.length, 0, kValueRoom);
-  if (b_.record.ints[0] >= kYieldModifier) v.insert(static_cast<std::size_t>(v.length), "y");
+  v.append(b_.model, std::abs(b_.record.reals[0]), kDecimals);
+  if (b_.record.ints[0] >= kYieldModifier) v.append("y");
   if (viewFrame() || makeText(1, v.text, v.length)) return kFailed;
   if (!b_.threeD()) return kGoOn;
   const bool failed = giwpln(b_.model, b_.view.data(), b_.plane, f_.status) != kGoOn;
@@ -387,12 +364,12 @@ int Builder::blankFill() {
 int Builder::placement() {
   Box frame{};
   if (box(b_.annotation, frame)) return kFailed;
-  Point2 q = corner(frame, 4);
+  Point2 q = frame.corner(4);
   for (std::int32_t i = b_.count; i >= 1; --i) {
     const Element e = b_.elements[i - 1];
     Box own{};
     if (box(e, own)) return kFailed;
-    const Point2 c1 = corner(own, 1), c4 = corner(own, 4);
+    const Point2 c1 = own.corner(1), c4 = own.corner(4);
     const std::array<double, 2> d = {q[0] - c4[0], q[1] - c4[1]};
     const std::int32_t mode = kMoveInView;
     if (gymtpo(b_.model, e, mode, d.data(), f_.status)) return kFailed;

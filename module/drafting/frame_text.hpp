@@ -62,6 +62,20 @@ struct Composed {
     length += static_cast<std::int32_t>(n);
   }
   void append(char c) { append(std::string_view(&c, 1)); }
+  void assign(std::string_view s) {
+    text = {};
+    length = 0;
+    append(s);
+  }
+  // `s` put in before position `at` (from 0); the tail moves on, what passes N is cut.
+  void insert(std::size_t at, std::string_view s) {
+    const auto pos = static_cast<std::int32_t>(std::min<std::size_t>(at, length));
+    const std::int32_t n = std::min<std::int32_t>(static_cast<std::int32_t>(s.size()), N - pos);
+    const std::int32_t kept = std::min(length - pos, N - pos - n);
+    std::copy_backward(text.chars + pos, text.chars + pos + kept, text.chars + pos + n + kept);
+    std::copy_n(s.data(), n, text.chars + pos);
+    length = pos + n + kept;
+  }
   // `value` with `decimals` decimals as the drawing shows it (t3gfrch), in the room left. The
   // conversion dismisses what fails in it and always gives a text: it has nothing to report.
   void append(const Model& model, double value, std::int32_t decimals) {

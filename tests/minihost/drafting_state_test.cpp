@@ -35,13 +35,6 @@ constexpr std::uint8_t kGuard = 0xAB;
 constexpr std::int32_t kNumbered = fx::kNumberedEntries;
 constexpr std::int32_t kFormats = fx::kNumberFormats;
 
-// The routine the resolver hands the module for service I: through the wrapper, which logs.
-template <gdt::imp::Id I>
-auto* viaHost() {
-  using Sig = typename gdt::imp::Service<I>::Sig;
-  return reinterpret_cast<Sig*>(serviceFor(gdt::imp::Service<I>::name));
-}
-
 // A byte buffer of `size` bytes and `guard` more, all guard bytes to begin with.
 struct Guarded {
   std::vector<std::uint8_t> bytes;

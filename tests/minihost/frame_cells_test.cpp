@@ -38,13 +38,6 @@ using Frame9 = std::array<double, 9>;
 constexpr Frame9 kTurnedFrame = fx::kTurnedViewFrame;
 constexpr Frame9 kPlainFrame = fx::kPlainViewFrame;
 
-// The routine the resolver hands the module for service I: through the wrapper, which logs.
-template <gdt::imp::Id I>
-auto* viaHost() {
-  using Sig = typename gdt::imp::Service<I>::Sig;
-  return reinterpret_cast<Sig*>(serviceFor(gdt::imp::Service<I>::name));
-}
-
 // A text of exactly `n` characters: `s` blank-padded or cut.
 std::string padded(std::string_view s, std::size_t n) {
   std::string out(s.substr(0, std::min(s.size(), n)));

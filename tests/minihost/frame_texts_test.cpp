@@ -48,13 +48,6 @@ std::string padded(std::string_view s, std::size_t n) {
   return out;
 }
 
-// The routine the resolver hands the module for service I: through the wrapper, which logs.
-template <gdt::imp::Id I>
-auto* viaHost() {
-  using Sig = typename gdt::imp::Service<I>::Sig;
-  return reinterpret_cast<Sig*>(serviceFor(gdt::imp::Service<I>::name));
-}
-
 // The targets of the links of class `cls` that `holder` holds, in order.
 std::vector<Id> targetsOf(const model::Model& m, Id holder, std::int32_t cls) {
   std::vector<Id> out;

@@ -13,6 +13,7 @@
 #include "gdt/numbering.hpp"
 #include "minihost/host.hpp"
 #include "minihost/services/model_access.hpp"
+#include "minihost/services/registry.hpp"
 #include "minihost/services/services.hpp"
 #include "tests/support/fixture.hpp"
 
@@ -21,6 +22,13 @@ namespace minihost::svc {
 // Whether two points or vectors agree within eps in every coordinate.
 inline bool near(geometry::Vec3 a, geometry::Vec3 b, double eps = 1e-9) {
   return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
+}
+
+// The routine the resolver hands the module for service I: through the wrapper, which logs.
+template <gdt::imp::Id I>
+auto* viaHost() {
+  using Sig = typename gdt::imp::Service<I>::Sig;
+  return reinterpret_cast<Sig*>(serviceFor(gdt::imp::Service<I>::name));
 }
 
 // The handle of the host's model, and one the host does not know.
