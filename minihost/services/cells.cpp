@@ -81,11 +81,8 @@ void matchValueSlots(const model::Model& m, model::Id id, model::AnnotationState
 // The part of the cell at `at` among the parts of `s`, null when it has no cell there (or `s`
 // is null).
 CellPart* partHolding(model::AnnotationState* s, const CellAddress& at) {
-  CellPart* part = s ? model::partOf(s->cells, at.slot, at.part) : nullptr;
-  if (!part || at.line < 1 || static_cast<std::size_t>(at.line) > part->lines.size())
-    return nullptr;
-  const std::vector<Cell>& pieces = part->lines[static_cast<std::size_t>(at.line - 1)];
-  return at.piece >= 1 && static_cast<std::size_t>(at.piece) <= pieces.size() ? part : nullptr;
+  if (!s || !model::cellAt(s->cells, at)) return nullptr;
+  return model::partOf(s->cells, at.slot, at.part);
 }
 
 void noteAddress(testing::CallLog& log, model::Id id, const std::int32_t* words) {

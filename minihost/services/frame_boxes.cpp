@@ -131,7 +131,7 @@ int gymtpo(const std::int32_t& model, const std::int32_t& element, const std::in
 int gycco3(const std::int32_t& model, const std::int32_t& supportCount,
            const std::int32_t* supports, const std::int32_t& kind, const std::int32_t& positionFlag,
            const double* position, const double& placementLength, const std::int32_t* anchors,
-           const std::int32_t& orientation, const double* frame, const std::int32_t& lineFlag,
+           const std::int32_t& /*orientation*/, const double* frame, const std::int32_t& lineFlag,
            const double* /*pointA*/, const double* /*pointB*/, std::int32_t& annotation,
            std::int32_t& err) {
   const access::Creation creation;
@@ -139,7 +139,6 @@ int gycco3(const std::int32_t& model, const std::int32_t& supportCount,
   const std::int32_t handle = model, n = supportCount, dimensionKind = kind, flag = positionFlag,
                      line = lineFlag;
   const double length = placementLength;
-  static_cast<void>(orientation);
   std::array<model::Id, 2> points{}, anchorIds{};
   gdt::ViewAxisFrame f;
   const bool given = supports && anchors && position && frame;

@@ -545,8 +545,9 @@ int gycttc(const std::int32_t& model, const std::int32_t& kind, const std::int32
     return fail(err, code::kBadArgument);
   if (call.kept.anchor != 0 && !elementIn(m, call.kept.anchor, err)) return 1;
   if (rewritten != 0) {
-    if (!annotationIn(m, rewritten, err)) return 1;
-    if (model::annotationSubtype(*m, rewritten) != model::kTextSubtype)
+    const model::AnnotationState* a = annotationIn(m, rewritten, err);
+    if (!a) return 1;
+    if (model::annotationSubtype(*m, rewritten, *a) != model::kTextSubtype)
       return fail(err, code::kNotAText);
     model::rewriteText(*m, rewritten, std::move(call.text));
     return 0;
